@@ -1,0 +1,7 @@
+#include "crawl/crawl_progress.h"
+
+namespace veltrane {
+
+CrawlProgress* ActiveProgressWindow = nullptr;
+
+}  // namespace veltrane

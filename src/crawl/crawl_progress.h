@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "model/str255.h"
+
+namespace veltrane {
+
+// What the crawl and the scanner need of the window that shows a crawl's
+// progress. The crawl makes one through a CrawlProgressFactory when it starts and
+// destroys it (the destructor) when it ends, finished or cancelled.
+class CrawlProgress {
+ public:
+  virtual ~CrawlProgress() = default;
+  // Shows "Parsing the file : " followed by `path` at the next repaint.
+  virtual void SetStatus(const Str255& path) = 0;
+  // Marks the status line for repainting.
+  virtual void InvalidateStatus() = 0;
+  // Handles waiting user input and steps the animation; called once per byte
+  // the scanner reads at the top level of a page, so it must be cheap.
+  virtual void PumpMessages() = 0;
+};
+
+// Makes the progress window of a crawl, given its title ("Home Page : " and the
+// home page's path). The window is shown when this returns.
+using CrawlProgressFactory = std::function<std::unique_ptr<CrawlProgress>(const Str255& title)>;
+
+// The progress window of the crawl in progress, or null. Set by the crawl right
+// after it makes the window, reset to null when the window is destroyed.
+extern CrawlProgress* ActiveProgressWindow;
+
+}  // namespace veltrane

@@ -1,0 +1,7 @@
+#include "cancel_requested.h"
+
+namespace veltrane {
+
+bool CancelRequested = false;
+
+}  // namespace veltrane

@@ -1,0 +1,35 @@
+#include "link_node.h"
+
+namespace veltrane {
+namespace {
+
+std::int64_t live_nodes = 0;
+
+}  // namespace
+
+LinkNode::LinkNode(const LinkAddress& address)
+    : Host(address.Host), Scheme(address.Scheme), Path(address.Path) {
+  ++live_nodes;
+}
+
+LinkNode::~LinkNode() { --live_nodes; }
+
+std::int64_t LinkNode::LiveCount() { return live_nodes; }
+
+LinkKind KindOf(const LinkNode& node) {
+  if (node.Offsite) return LinkKind::Offsite;
+  if (!node.Exists) return LinkKind::Missing;
+  if (node.Circular) return LinkKind::Circular;
+  return LinkKind::Ordinary;
+}
+
+std::string DisplayText(const LinkNode& node) {
+  if (!node.Offsite) return node.Path.ToString();
+  std::string text;
+  text.reserve(node.Scheme.Length() + node.Host.Length() + node.Path.Length() + 4);
+  text.append(node.Scheme.View()).append("://").append(node.Host.View()).append("/");
+  text.append(node.Path.View());
+  return text;
+}
+
+}  // namespace veltrane

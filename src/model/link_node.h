@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "link_address.h"
+
+namespace veltrane {
+
+// One link of the tree: its address, its place among its siblings and its kind.
+// A new node exists, is not offsite and not circular, and has no links.
+struct LinkNode {
+  explicit LinkNode(const LinkAddress& address);
+  LinkNode(const LinkNode&) = delete;
+  LinkNode& operator=(const LinkNode&) = delete;
+  ~LinkNode();
+
+  Str255 Host;
+  Str255 Scheme;
+  Str255 Path;
+  LinkNode* Next = nullptr;
+  LinkNode* Prev = nullptr;
+  LinkNode* Parent = nullptr;
+  LinkNode* FirstChild = nullptr;
+  // The child appended last, so that appending k links costs k steps.
+  LinkNode* LastChild = nullptr;
+  bool Exists = true;
+  bool Offsite = false;
+  bool Circular = false;
+  // The node's file was found only when letter case was ignored below the base directory.
+  bool FoundIgnoringCase = false;
+
+  // Nodes alive in this process; lets tests see that a released map freed its tree.
+  static std::int64_t LiveCount();
+};
+
+enum class LinkKind { Ordinary, Missing, Circular, Offsite };
+
+// The node's kind: offsite, else missing when its file did not open, else
+// circular, else ordinary. At most one of the three flags holds in a crawled tree.
+LinkKind KindOf(const LinkNode& node);
+
+// Scheme "://" Host "/" Path for an offsite node (ends in "/" when Path is
+// empty); Path alone for every other node. Not cut: renderers cut as they need.
+std::string DisplayText(const LinkNode& node);
+
+}  // namespace veltrane

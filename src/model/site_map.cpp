@@ -1,0 +1,66 @@
+#include "site_map.h"
+
+#include "cancel_requested.h"
+
+namespace veltrane {
+
+SiteMap::SiteMap() { CancelRequested = false; }
+
+LinkNode& SiteMap::AddLink(const LinkAddress& address) {
+  LinkNode& node = nodes_.emplace_back(address);
+  ++LinkCount;
+  if (Root == nullptr) {
+    Root = &node;
+    Cursor = &node;
+    return node;
+  }
+  if (node.Host != SiteHost) {
+    node.Offsite = true;
+    ++OffsiteCount;
+  }
+  node.Parent = Cursor;
+  if (Cursor->FirstChild == nullptr) {
+    Cursor->FirstChild = &node;
+  } else {
+    node.Prev = Cursor->LastChild;
+    Cursor->LastChild->Next = &node;
+  }
+  Cursor->LastChild = &node;
+  return node;
+}
+
+void SiteMap::StartWalk() {
+  Cursor = Root;
+  Depth = 0;
+}
+
+bool SiteMap::GoDown() {
+  if (Cursor == nullptr || Cursor->FirstChild == nullptr) return false;
+  ++Depth;
+  Cursor = Cursor->FirstChild;
+  return true;
+}
+
+bool SiteMap::GoNext() {
+  if (Cursor == nullptr || Cursor->Next == nullptr) return false;
+  Cursor = Cursor->Next;
+  return true;
+}
+
+bool SiteMap::GoUp() {
+  if (Cursor == nullptr || Cursor->Parent == nullptr) return false;
+  --Depth;
+  Cursor = Cursor->Parent;
+  return true;
+}
+
+bool SiteMap::GoUpToNext() {
+  for (;;) {
+    if (!GoUp()) return false;
+    if (GoNext()) return true;
+  }
+}
+
+bool SiteMap::WalkStep() { return GoDown() || GoNext() || GoUpToNext(); }
+
+}  // namespace veltrane

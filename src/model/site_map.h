@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+
+#include "link_address.h"
+#include "link_node.h"
+#include "str255.h"
+#include "visited_index.h"
+
+namespace veltrane {
+
+// One mapped site: the link tree, its counters, the single walk position that
+// every renderer uses, the index of pages parsed, the base directory and the
+// site's host. Creating one clears CancelRequested. It owns every node; releasing
+// it frees them all without recursion, however deep the tree.
+class SiteMap {
+ public:
+  SiteMap();
+  SiteMap(const SiteMap&) = delete;
+  SiteMap& operator=(const SiteMap&) = delete;
+
+  // Appends a node made from `address` under Cursor and returns it. The first node
+  // becomes Root and Cursor and is never offsite; a later one is offsite when its
+  // Host differs from SiteHost (letter case counts). Moves neither Cursor nor Depth.
+  LinkNode& AddLink(const LinkAddress& address);
+
+  // Cursor := Root, Depth := 0.
+  void StartWalk();
+  // Each moves Cursor and returns true, or returns false and changes nothing.
+  bool GoDown();
+  bool GoNext();
+  bool GoUp();
+  // Climbs until a parent has a next sibling and moves onto it; false (Cursor on
+  // Root, Depth 0) when it climbed to the root.
+  bool GoUpToNext();
+  // The pre-order step: GoDown, else GoNext, else GoUpToNext. False only at the end.
+  bool WalkStep();
+
+  std::int32_t LinkCount = 0;
+  std::int32_t MissingCount = 0;
+  std::int32_t CircularCount = 0;
+  std::int32_t OffsiteCount = 0;
+  std::int32_t Depth = 0;
+  LinkNode* Root = nullptr;
+  LinkNode* Cursor = nullptr;
+  VisitedIndex Visited;
+  Str255 BaseDir;
+  Str255 SiteHost;
+
+ private:
+  std::deque<LinkNode> nodes_;
+};
+
+}  // namespace veltrane

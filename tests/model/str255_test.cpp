@@ -1,0 +1,52 @@
+#include "model/str255.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace veltrane {
+namespace {
+
+TEST(Str255, AssignCutsAt255) {
+  const std::string long_text(300, 'x');
+  Str255 s(long_text);
+  EXPECT_EQ(s.Length(), 255u);
+  EXPECT_EQ(s.View(), long_text.substr(0, 255));
+}
+
+TEST(Str255, AppendDropsBytesOnceFull) {
+  Str255 s;
+  for (int i = 0; i < 300; ++i) s.Append(static_cast<char>('a' + i % 26));
+  EXPECT_EQ(s.Length(), 255u);
+  EXPECT_EQ(s[254], static_cast<char>('a' + 254 % 26));
+  s.Append("more");
+  EXPECT_EQ(s.Length(), 255u);
+}
+
+TEST(Str255, KeepsEveryByteAcrossInlineAndHeap) {
+  const std::string bytes("a\0b\xff", 4);
+  Str255 s(bytes);
+  EXPECT_EQ(s.View(), bytes);
+  std::string grown = bytes;
+  for (int i = 0; i < 40; ++i) {
+    s.Append(static_cast<char>(i));
+    grown.push_back(static_cast<char>(i));
+  }
+  EXPECT_EQ(s.View(), grown);
+  Str255 copy = s;
+  Str255 moved = std::move(s);
+  EXPECT_EQ(copy, moved);
+  copy = "short";
+  EXPECT_EQ(copy.View(), "short");
+}
+
+TEST(Str255, AssignFromItselfAndAppendOfItself) {
+  Str255 s(std::string(40, 'q'));
+  s = s.View().substr(5);
+  EXPECT_EQ(s.View(), std::string(35, 'q'));
+  s.Append(s.View());
+  EXPECT_EQ(s.View(), std::string(70, 'q'));
+}
+
+}  // namespace
+}  // namespace veltrane
