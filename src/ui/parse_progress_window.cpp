@@ -3,11 +3,17 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPushButton>
 
 #include "model/cancel_requested.h"
 #include "platform/command_ids.h"
+#include "platform/application.h"
 #include "platform/drawing_surface.h"
+#include "platform/log_font.h"
+#include "platform/mdi_frame.h"
+#include "platform/painter_surface.h"
+#include "platform/resources.h"
 #include "ui/text_field.h"
 
 namespace veltrane {
@@ -32,25 +38,22 @@ int CentredX(int width) { return ParseProgressWindow::kWidth / 2 - width / 2; }
 
 }  // namespace
 
-ParseProgressWindow::ParseProgressWindow(QWidget* owner, const Str255& title,
+ParseProgressWindow::ParseProgressWindow(Window* owner, const Str255& title,
                                          const ProgressClock& clock, PumpTiming timing)
-    : QWidget(owner, Qt::Dialog | Qt::FramelessWindowHint),
-      owner_(owner),
+    : PlainWindow(owner, QString()),
       clock_(clock),
       throttle_(clock, timing.CallsPerClockCheck, timing.EventIntervalMs) {
+  SetMdiChild(false);
   setAttribute(Qt::WA_OpaquePaintEvent);
-  setAttribute(Qt::WA_DeleteOnClose, false);
   setGeometry(kLeft, kTop, kWidth, kHeight);
   setFixedSize(kWidth, kHeight);
   title_ = FitToField(title.View(), kTextCapacity);
-  // TODO(platform): bitmaps by name.
+  background_ = resources::LoadBitmap(QStringLiteral("Background_1"));
+  for (int n = 1; n <= kFrameCount; ++n)
+    frames_[n - 1] = resources::LoadBitmap(QStringLiteral("Parse_%1").arg(n));
   current_frame_ = 7;
-  cancel_button_ = new QPushButton(QStringLiteral("Cancel"), this);
-  cancel_button_->setObjectName(QStringLiteral("Cancel"));
-  cancel_button_->setProperty("controlId", kCancelId);
-  cancel_button_->setGeometry(ButtonPlace());
-  cancel_button_->setDefault(true);
-  connect(cancel_button_, &QPushButton::clicked, this, [] { CancelRequested = true; });
+  cancel_button_ = AddPushButton(kCancelId, QStringLiteral("Cancel"), ButtonPlace(), true);
+  OnControl(kCancelId, [] { CancelRequested = true; });
   title_font_ = MakeTitleFont();
   SetCommandsGrayed(true);
   EnableOwnerChildren(false);
@@ -66,14 +69,14 @@ ParseProgressWindow::~ParseProgressWindow() {
 }
 
 QFont ParseProgressWindow::MakeTitleFont() const {
-  // TODO(platform): through the LOGFONT record.
-  QFont font(QStringLiteral("Terminal"));
-  font.setStyleHint(QFont::TypeWriter);
-  font.setFixedPitch(true);
-  font.setPixelSize(12);
-  font.setBold(true);
-  font.setItalic(true);
-  return font;
+  LogFont log_font;
+  log_font.Height = 12;
+  log_font.Weight = 700;
+  log_font.Italic = 1;
+  log_font.CharSet = OEM_CHARSET;
+  log_font.PitchAndFamily = FIXED_PITCH | FF_MODERN;
+  log_font.FaceName = QStringLiteral("Terminal");
+  return ToQFont(log_font);
 }
 
 void ParseProgressWindow::SetStatus(const Str255& path) {
@@ -101,14 +104,16 @@ void ParseProgressWindow::StepAnimation(int second) {
 }
 
 void ParseProgressWindow::SetCommandsGrayed(bool grayed) {
-  // TODO(platform): command states by id.
-  (void)grayed;
-  (void)kCrawlCommands;
+  auto* frame = dynamic_cast<MdiFrame*>(ParentWindow());
+  if (frame == nullptr) return;
+  const MenuState state = grayed ? MenuState::DisabledAndGrayed : MenuState::Enabled;
+  for (int id : kCrawlCommands) frame->EnableMenuItem(id, state);
 }
 
 void ParseProgressWindow::EnableOwnerChildren(bool enabled) {
-  // TODO(platform): the owner's child list.
-  (void)enabled;
+  if (ParentWindow() == nullptr) return;
+  for (Window* child : ParentWindow()->ChildWindows())
+    if (child != this) child->EnableWindow(enabled);
 }
 
 void ParseProgressWindow::Paint(DrawingSurface& surface) const {
@@ -130,9 +135,12 @@ void ParseProgressWindow::Paint(DrawingSurface& surface) const {
   surface.SetBackgroundMode(previous_mode);
 }
 
-void ParseProgressWindow::paintEvent(QPaintEvent* event) {
-  // TODO(platform): the Qt drawing surface.
-  (void)event;
+void ParseProgressWindow::paintEvent(QPaintEvent*) {
+  // The painter is clipped to the dirty area, so the background is copied under
+  // it alone and nothing is erased first.
+  QPainter painter(this);
+  PainterSurface surface(painter);
+  Paint(surface);
 }
 
 void ParseProgressWindow::closeEvent(QCloseEvent* event) {
@@ -145,7 +153,20 @@ void ParseProgressWindow::keyPressEvent(QKeyEvent* event) {
     cancel_button_->click();
     return;
   }
-  QWidget::keyPressEvent(event);
+  PlainWindow::keyPressEvent(event);
+}
+
+CrawlProgressFactory ParseProgressFactory(Window& owner) {
+  return [&owner](const Str255& title) -> std::unique_ptr<CrawlProgress> {
+    auto* window = new ParseProgressWindow(&owner, title);
+    Application* application = Application::Current();
+    if (application == nullptr) {
+      window->show();
+    } else if (!application->MakeWindow(window)) {
+      return nullptr;  // reported and destroyed by MakeWindow; the crawl runs without it
+    }
+    return std::unique_ptr<CrawlProgress>(window);
+  };
 }
 
 }  // namespace veltrane

@@ -6,10 +6,10 @@
 
 #include <QFont>
 #include <QRect>
-#include <QWidget>
 
 #include "crawl/crawl_progress.h"
 #include "platform/bitmap.h"
+#include "platform/plain_window.h"
 #include "ui/progress_clock.h"
 #include "ui/pump_throttle.h"
 
@@ -30,7 +30,7 @@ struct PumpTiming {
 // whole life the owner's menu commands are grayed and the owner's child windows
 // disabled; its destructor gives them back and resets ActiveProgressWindow. It
 // refuses every close request: only the crawl ends it.
-class ParseProgressWindow : public QWidget, public CrawlProgress {
+class ParseProgressWindow : public PlainWindow, public CrawlProgress {
   Q_OBJECT
 
  public:
@@ -39,9 +39,10 @@ class ParseProgressWindow : public QWidget, public CrawlProgress {
   static constexpr int kFrameCount = 13;
   static constexpr std::size_t kTextCapacity = 62;
 
-  // Makes the window for `owner` (the main frame) with `title`, which is cut to
-  // 62 characters ending in "..." when longer. Not shown until show().
-  ParseProgressWindow(QWidget* owner, const Str255& title,
+  // Makes the window for `owner` (the main frame; may be null) with `title`, cut
+  // to 62 characters ending in "..." when longer. Grays the owner's commands and
+  // disables its other child windows at once. Shown by Application::MakeWindow.
+  ParseProgressWindow(Window* owner, const Str255& title,
                       const ProgressClock& clock = SystemProgressClock(), PumpTiming timing = {});
   ~ParseProgressWindow() override;
 
@@ -55,7 +56,7 @@ class ParseProgressWindow : public QWidget, public CrawlProgress {
   void PumpMessages() override;
 
   // Grays (disabled and grayed) or enables the ten commands a crawl must not
-  // start; does nothing while the owner has no window yet.
+  // start, in the owner's menu; does nothing when the owner is not an MDI frame.
   void SetCommandsGrayed(bool grayed);
 
   // Draws the window through `surface`: background, current frame, title, status.
@@ -81,7 +82,6 @@ class ParseProgressWindow : public QWidget, public CrawlProgress {
   void StepAnimation(int second);
   void EnableOwnerChildren(bool enabled);
 
-  QWidget* owner_;
   std::string status_text_;
   Bitmap background_;
   std::array<Bitmap, kFrameCount> frames_;
@@ -94,5 +94,10 @@ class ParseProgressWindow : public QWidget, public CrawlProgress {
   const ProgressClock& clock_;
   PumpThrottle throttle_;
 };
+
+// The factory the crawl makes its progress window with: a ParseProgressWindow
+// owned by `owner`, made on screen by the current application. When the window
+// cannot be made, the application reports it and the crawl runs without one.
+CrawlProgressFactory ParseProgressFactory(Window& owner);
 
 }  // namespace veltrane
