@@ -144,7 +144,7 @@ TEST_F(VeltraneMapTest, HomePageWithoutLinksExitsOneWithTheMessage) {
 TEST_F(VeltraneMapTest, UnwritableMapFileExitsThreeWithTheWritersMessage) {
   SmallSite();
   fs::create_directory(dir_ / "taken");
-  for (const std::string name :
+  for (const std::string& name :
        {(dir_ / "taken").string(), (dir_ / "nowhere" / "map.txt").string(), std::string("/dev/full")}) {
     SCOPED_TRACE(name);
     const ProgramRun run = Run({"-o", name, site_.string()});
@@ -184,6 +184,21 @@ TEST_F(VeltraneMapTest, HelpPrintsTheUsageOnStandardOutput) {
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.out.rfind("usage: veltrane-map [--home FILE]", 0), 0u);
   EXPECT_EQ(run.err, "");
+}
+
+TEST(VeltraneMapExample, SampleSiteGivesTheExpectedMapFile) {
+  const fs::path examples = VELTRANE_EXAMPLES_DIR;
+  const fs::path dir = fs::temp_directory_path() / ("veltrane-example-" + std::to_string(::getpid()));
+  fs::create_directory(dir);
+  const fs::path map = dir / "site.map.txt";
+  const ProgramRun run = RunProgram(kProgram, {"--home", "index.htm", "--host", "www.example.test",
+                                               "-o", map.string(), (examples / "site").string()});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.err, "20 links, 2 missing, 3 circular, 2 offsite\n");
+  const std::string expected = ReadFile(examples / "site.map.txt");
+  EXPECT_EQ(expected.find("\r\n"), kLegend.size()) << "the expected file keeps its CR LF";
+  EXPECT_TRUE(ReadFile(map) == expected) << "differs from examples/site.map.txt";
+  fs::remove_all(dir);
 }
 
 }  // namespace
