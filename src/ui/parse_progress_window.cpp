@@ -44,6 +44,9 @@ ParseProgressWindow::ParseProgressWindow(Window* owner, const Str255& title,
       clock_(clock),
       throttle_(clock, timing.CallsPerClockCheck, timing.EventIntervalMs) {
   SetMdiChild(false);
+  // A borderless popup: no caption, no border, no system menu.
+  setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+  setAttribute(Qt::WA_QuitOnClose, false);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setGeometry(kLeft, kTop, kWidth, kHeight);
   setFixedSize(kWidth, kHeight);
@@ -90,6 +93,9 @@ void ParseProgressWindow::InvalidateStatus() { update(TextRect()); }
 void ParseProgressWindow::PumpMessages() {
   if (!throttle_.Due()) return;
   QCoreApplication::processEvents(QEventLoop::AllEvents);
+  // A program told to end stops its crawl too.
+  const Application* application = Application::Current();
+  if (application != nullptr && application->EndRequested()) CancelRequested = true;
   StepAnimation(clock_.Second());
 }
 
@@ -143,9 +149,13 @@ void ParseProgressWindow::paintEvent(QPaintEvent*) {
   Paint(surface);
 }
 
+bool ParseProgressWindow::CanClose() { return false; }
+
 void ParseProgressWindow::closeEvent(QCloseEvent* event) {
-  // Only the crawl ends this window.
+  // Only the crawl ends this window; a close request from the system counts as
+  // Cancel, as it does for a dialog.
   event->ignore();
+  CancelRequested = true;
 }
 
 void ParseProgressWindow::keyPressEvent(QKeyEvent* event) {

@@ -29,7 +29,8 @@ struct PumpTiming {
 // the file being parsed and a Cancel button that sets CancelRequested. For its
 // whole life the owner's menu commands are grayed and the owner's child windows
 // disabled; its destructor gives them back and resets ActiveProgressWindow. It
-// refuses every close request: only the crawl ends it.
+// refuses every close request (one from the system counts as Cancel): only the
+// crawl ends it.
 class ParseProgressWindow : public PlainWindow, public CrawlProgress {
   Q_OBJECT
 
@@ -52,8 +53,12 @@ class ParseProgressWindow : public PlainWindow, public CrawlProgress {
   // Marks the status line for repainting, without erasing.
   void InvalidateStatus() override;
   // Cheap on most calls; every few milliseconds it handles all waiting events
-  // and steps the animation when the clock's second has changed since the last look.
+  // and steps the animation when the clock's second has changed since the last
+  // look. Sets CancelRequested once the application has been told to end.
   void PumpMessages() override;
+
+  // Always false: the window lives until the crawl destroys it.
+  bool CanClose() override;
 
   // Grays (disabled and grayed) or enables the ten commands a crawl must not
   // start, in the owner's menu; does nothing when the owner is not an MDI frame.

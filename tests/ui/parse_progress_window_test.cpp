@@ -2,11 +2,19 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QAction>
 #include <QPushButton>
+#include <memory>
 #include <gtest/gtest.h>
 
 #include "model/cancel_requested.h"
+#include "platform/application.h"
+#include "platform/command_ids.h"
+#include "platform/command_menu.h"
+#include "platform/mdi_frame.h"
+#include "platform/plain_window.h"
 #include "platform/recording_surface.h"
+#include "platform/resources.h"
 
 namespace veltrane {
 namespace {
@@ -175,16 +183,82 @@ TEST(ParseProgressWindowShape, BorderlessPopupWithDefaultCancel) {
   EXPECT_TRUE(cancel->isDefault());
 }
 
-TEST(ParseProgressWindowInput, CancelSetsTheFlagAndCloseIsRefused) {
+TEST(ParseProgressWindowInput, CancelSetsTheFlagAndTheWindowStays) {
   FakeClock clock;
   CancelRequested = false;
   ParseProgressWindow window(nullptr, "t", clock, kEveryCall);
   window.show();
-  EXPECT_FALSE(window.close()) << "the system cannot close it";
-  EXPECT_TRUE(window.isVisible());
   window.CancelButton()->click();
   EXPECT_TRUE(CancelRequested);
   EXPECT_TRUE(window.isVisible()) << "it stays until the crawl ends";
+  CancelRequested = false;
+}
+
+TEST(ParseProgressWindowInput, CloseFromTheSystemIsRefusedAndCountsAsCancel) {
+  FakeClock clock;
+  CancelRequested = false;
+  ParseProgressWindow window(nullptr, "t", clock, kEveryCall);
+  window.show();
+  EXPECT_FALSE(window.close());
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_TRUE(CancelRequested);
+  EXPECT_FALSE(window.CanClose()) << "an owner that asks its children is refused too";
+  CancelRequested = false;
+}
+
+// The ten commands a crawl grays.
+constexpr int kCrawlCommands[] = {CM_NEWMAP,       CM_SAVEMAP,      CM_PRINTMAP,
+                                  CM_PRINTERFONT,  CM_ABOUT,        CM_EXIT,
+                                  CM_ARRANGEICONS, CM_TILECHILDREN, CM_CASCADECHILDREN,
+                                  CM_CLOSECHILDREN};
+
+// A frame with the program's menu, and a plain child window in its list.
+struct FrameWithChild {
+  FrameWithChild() : frame(QStringLiteral("Veltrane"), *resources::LoadMenu(QStringLiteral("Menu_1"))) {
+    child = new PlainWindow(&frame, QStringLiteral("child"));
+  }
+  MdiFrame frame;
+  PlainWindow* child;
+};
+
+TEST(ParseProgressWindowOwner, GraysTheTenCommandsAndDisablesChildrenForItsLife) {
+  FakeClock clock;
+  FrameWithChild owner;
+  // Save Map and the Window commands start grayed: no map window is open.
+  ASSERT_EQ(owner.frame.MenuItemState(CM_SAVEMAP), MenuState::Grayed);
+  {
+    ParseProgressWindow window(&owner.frame, "t", clock, kEveryCall);
+    for (int id : kCrawlCommands)
+      EXPECT_EQ(owner.frame.MenuItemState(id), MenuState::DisabledAndGrayed) << id;
+    EXPECT_FALSE(owner.frame.Menu().Action(CM_NEWMAP)->isEnabled());
+    EXPECT_FALSE(owner.child->isEnabled());
+    EXPECT_TRUE(owner.frame.isEnabled()) << "the main window stays usable";
+    EXPECT_TRUE(window.isEnabled());
+  }
+  for (int id : kCrawlCommands) EXPECT_EQ(owner.frame.MenuItemState(id), MenuState::Enabled) << id;
+  EXPECT_TRUE(owner.frame.Menu().Action(CM_SAVEMAP)->isEnabled())
+      << "enabled after the crawl even though no map window is open";
+  EXPECT_TRUE(owner.child->isEnabled());
+}
+
+TEST(ParseProgressWindowOwner, ClearsActiveProgressWindowWhenDestroyed) {
+  FakeClock clock;
+  auto window = std::make_unique<ParseProgressWindow>(nullptr, "t", clock, kEveryCall);
+  ActiveProgressWindow = window.get();
+  window.reset();
+  EXPECT_EQ(ActiveProgressWindow, nullptr);
+}
+
+TEST(ParseProgressWindowOwner, AnEndedProgramCancelsTheCrawlAtTheNextPump) {
+  FakeClock clock;
+  CancelRequested = false;
+  Application application(QStringLiteral("test"));
+  ParseProgressWindow window(nullptr, "t", clock, kEveryCall);
+  window.PumpMessages();
+  EXPECT_FALSE(CancelRequested);
+  application.EndProgram(3);
+  window.PumpMessages();
+  EXPECT_TRUE(CancelRequested);
   CancelRequested = false;
 }
 
