@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -23,17 +24,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kPages = 2000;
-constexpr int kLinksPerPage = 8;
-constexpr int kTextBytesPerLink = 200;
+constexpr int kPages = 10000;
+constexpr int kLinksPerPage = 15;
+constexpr int kTextBytesPerLink = 120;
 
-// Page i links to pages 8i+1 to 8i+8 (a tree), then back to the home page and to
+// The file name of page `page`: names scattered by a multiplicative hash, so that
+// the crawl does not meet them in the order of their names (the index of pages
+// read is not rebalanced, and names met in order would make it a list).
+std::string PageName(int page) {
+  const std::uint32_t scattered = static_cast<std::uint32_t>(page) * 2654435761u;
+  char name[16];
+  std::snprintf(name, sizeof name, "p%08x.htm", scattered);
+  return name;
+}
+
+// Page i links to pages 15i+1 to 15i+15 (a tree), then back to the home page and to
 // its parent (circular links); plain text stands before every link.
 std::string PageText(int page) {
   const std::string text(kTextBytesPerLink, 'w');
   std::string html = "<HTML><HEAD><TITLE>Page " + std::to_string(page) + "</TITLE></HEAD><BODY>\n";
   auto link = [&](int target) {
-    html += "<P>" + text + " <A HREF=\"p" + std::to_string(target) + ".htm\">next</A>\n";
+    html += "<P>" + text + " <A HREF=\"" + PageName(target) + "\">next</A>\n";
   };
   for (int k = 1; k <= kLinksPerPage; ++k) {
     const int target = page * kLinksPerPage + k;
@@ -52,7 +63,7 @@ const fs::path& Site() {
                                                       std::to_string(::getpid()));
     fs::create_directories(dir);
     for (int page = 0; page < kPages; ++page)
-      std::ofstream(dir / ("p" + std::to_string(page) + ".htm"), std::ios::binary) << PageText(page);
+      std::ofstream(dir / PageName(page), std::ios::binary) << PageText(page);
     std::ofstream(dir / "logo.gif", std::ios::binary) << "GIF89a";
     return dir;
   }();
@@ -67,7 +78,7 @@ void Crawl(const veltrane::CrawlProgressFactory& make_progress, benchmark::State
     veltrane::LinkAddress home;
     home.Host = "www.example.com";
     home.Scheme = "http";
-    home.Path = "p0.htm";
+    home.Path = PageName(0);
     veltrane::SiteCrawl(map, home, make_progress);
     links = map.LinkCount;
   }

@@ -88,10 +88,18 @@ void ParseProgressWindow::SetStatus(const Str255& path) {
   status_text_ = FitToField(joined.View(), kTextCapacity);
 }
 
-void ParseProgressWindow::InvalidateStatus() { update(TextRect()); }
+void ParseProgressWindow::InvalidateStatus() {
+  // Painting happens only when events are handled, so the mark is handed to Qt
+  // then: a crawl passes many pages between two rounds.
+  status_invalid_ = true;
+}
 
 void ParseProgressWindow::PumpMessages() {
   if (!throttle_.Due()) return;
+  if (status_invalid_) {
+    status_invalid_ = false;
+    update(TextRect());
+  }
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   // A program told to end stops its crawl too.
   const Application* application = Application::Current();

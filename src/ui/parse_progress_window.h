@@ -21,7 +21,7 @@ class DrawingSurface;
 
 // How often the pump looks at the clock and handles waiting events.
 struct PumpTiming {
-  int CallsPerClockCheck = 128;  // pump calls between two readings of the clock
+  int CallsPerClockCheck = 1024; // pump calls between two readings of the clock
   int EventIntervalMs = 10;      // least time between two rounds of event handling
 };
 
@@ -50,7 +50,8 @@ class ParseProgressWindow : public PlainWindow, public CrawlProgress {
   // Status line := "Parsing the file : " + path, cut to 62 characters ending in
   // "..." when longer. No repaint.
   void SetStatus(const Str255& path) override;
-  // Marks the status line for repainting, without erasing.
+  // Marks the status line for repainting, without erasing; the repaint comes
+  // with the next round of event handling.
   void InvalidateStatus() override;
   // Cheap on most calls; every few milliseconds it handles all waiting events
   // and steps the animation when the clock's second has changed since the last
@@ -95,6 +96,7 @@ class ParseProgressWindow : public PlainWindow, public CrawlProgress {
   int current_frame_ = 7;
   std::uint16_t last_second_ = 0;
   std::uint8_t frame_interval_ = 1;
+  bool status_invalid_ = false;
   QPushButton* cancel_button_ = nullptr;
   const ProgressClock& clock_;
   PumpThrottle throttle_;
