@@ -73,7 +73,8 @@ QString MapPainter::ShownName(const LinkNode& node) {
   return NameText(text);
 }
 
-void MapPainter::Paint(DrawingSurface& surface, const QFont& font, const QRect& area) {
+void MapPainter::Paint(DrawingSurface& surface, const QFont& font, const QRect& area,
+                       Origin origin) {
   const QFont previous_font = surface.SelectFont(font);
   surface.SetBackgroundMode(DrawingSurface::BackgroundMode::Transparent);
   const TextMetrics metrics = surface.GetTextMetrics();
@@ -82,10 +83,12 @@ void MapPainter::Paint(DrawingSurface& surface, const QFont& font, const QRect& 
   const QColor previous_color = surface.SetTextColor(kPieceColor);
 
   const std::int64_t drawable = std::min<std::int64_t>(lines_.Count(), std::max(0, map_.LinkCount));
-  const std::int64_t top = area.top();
+  const std::int64_t top = origin.Y + area.top();
+  const std::int64_t left = origin.X + area.left();
   const LineRange range = LinesMeeting(top, top + area.height(), unit_down_, drawable);
   if (area.width() > 0) {
-    for (std::int64_t line = range.first; line <= range.last; ++line) PaintLine(surface, line, area);
+    for (std::int64_t line = range.first; line <= range.last; ++line)
+      PaintLine(surface, line, left, left + area.width(), origin);
   }
 
   surface.SetTextColor(previous_color);
@@ -93,11 +96,10 @@ void MapPainter::Paint(DrawingSurface& surface, const QFont& font, const QRect& 
   map_.StartWalk();
 }
 
-void MapPainter::PaintLine(DrawingSurface& surface, std::int64_t line, const QRect& area) {
-  const std::int64_t left = area.left();
-  const std::int64_t right_exclusive = left + area.width();
+void MapPainter::PaintLine(DrawingSurface& surface, std::int64_t line, std::int64_t left,
+                           std::int64_t right_exclusive, Origin origin) {
   const std::int64_t step = static_cast<std::int64_t>(kPieceColumns) * unit_across_;
-  const int y = static_cast<int>(line * unit_down_);
+  const int y = static_cast<int>(line * unit_down_ - origin.Y);
   const int depth = lines_.Depth(line);
 
   // Pieces k = 0 .. depth-1 stand at kLeftEdge + k*step and are `step` wide.
@@ -108,7 +110,7 @@ void MapPainter::PaintLine(DrawingSurface& surface, std::int64_t line, const QRe
     for (std::int64_t k = first; k < end; ++k) {
       const bool connector = k == depth - 1;
       const Piece piece = !connector ? Piece::Bar : lines_.IsLast(line) ? Piece::Corner : Piece::Tee;
-      surface.TextOut(static_cast<int>(kLeftEdge + k * step), y, PieceText(piece));
+      surface.TextOut(static_cast<int>(kLeftEdge + k * step - origin.X), y, PieceText(piece));
     }
   }
 
@@ -119,7 +121,7 @@ void MapPainter::PaintLine(DrawingSurface& surface, std::int64_t line, const QRe
   if (name_x + surface.GetTextExtent(name).width() <= left) return;
   const std::optional<QColor> color = KindColor(node);
   const QColor remembered = color ? surface.SetTextColor(*color) : QColor();
-  surface.TextOut(static_cast<int>(name_x), y, name);
+  surface.TextOut(static_cast<int>(name_x - origin.X), y, name);
   if (color) surface.SetTextColor(remembered);
 }
 

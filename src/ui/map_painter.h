@@ -28,14 +28,26 @@ class MapPainter {
 
   enum class Piece { Bar, Tee, Corner };
 
+  // The point of the tree that lands at the surface's (0, 0): the scroll offset
+  // in pixels. Wide enough for any map, so no coordinate limit applies.
+  struct Origin {
+    std::int64_t X = 0;
+    std::int64_t Y = 0;
+  };
+
   // `lines` must be the index of `map`; both must outlive the painter.
   MapPainter(SiteMap& map, const MapLineIndex& lines) : map_(map), lines_(lines) {}
 
-  // Paints what meets `area` (in the tree's coordinates) in `font`, transparent,
-  // taking the units from the font's metrics (column = average character width,
-  // line = height). Restores the surface's font and text colour, and leaves the
-  // map's walk position on its root. An empty area or an empty map draws nothing.
-  void Paint(DrawingSurface& surface, const QFont& font, const QRect& area);
+  // Paints what meets `area` (in the surface's coordinates) in `font`, transparent,
+  // with the tree shifted by `origin`, taking the units from the font's metrics
+  // (column = average character width, line = height). Restores the surface's
+  // font and text colour, and leaves the map's walk position on its root. An
+  // empty area or an empty map draws nothing.
+  void Paint(DrawingSurface& surface, const QFont& font, const QRect& area, Origin origin);
+  // The same, unscrolled: the surface's coordinates are the tree's.
+  void Paint(DrawingSurface& surface, const QFont& font, const QRect& area) {
+    Paint(surface, font, area, Origin{0, 0});
+  }
 
   // The units of the last paint (1 before the first).
   int UnitAcross() const { return unit_across_; }
@@ -52,7 +64,9 @@ class MapPainter {
   static QString ShownName(const LinkNode& node);
 
  private:
-  void PaintLine(DrawingSurface& surface, std::int64_t line, const QRect& area);
+  // `left` and `right_exclusive` bound the area in the tree's coordinates.
+  void PaintLine(DrawingSurface& surface, std::int64_t line, std::int64_t left,
+                 std::int64_t right_exclusive, Origin origin);
 
   SiteMap& map_;
   const MapLineIndex& lines_;

@@ -109,6 +109,16 @@ struct Painted {
     painter.Paint(surface, QFont(), area);
     return TextCalls(surface);
   }
+  // Paints `area` of the tree scrolled to `origin`, and gives the calls back in
+  // the tree's coordinates.
+  std::vector<Drawn> PaintScrolled(const QRect& area, QPoint origin) {
+    surface.Clear();
+    MapPainter painter(map, *index);
+    painter.Paint(surface, QFont(), area.translated(-origin), {origin.x(), origin.y()});
+    std::vector<Drawn> calls = TextCalls(surface);
+    for (auto& [x, y, text, rgb] : calls) x += origin.x(), y += origin.y();
+    return calls;
+  }
 };
 
 TEST(MapPainter, SmallTreeStandsAtItsCoordinates) {
@@ -198,6 +208,9 @@ TEST(MapPainter, DrawsWhatTheWholeTreePaintDrawsInTheArea) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(p.Paint(c.area), TextCallsMeeting(whole, c.area));
+    EXPECT_EQ(p.PaintScrolled(c.area, QPoint(3 * kColumn, 97 * kLine)),
+              TextCallsMeeting(whole, c.area))
+        << "scrolled";
   }
 }
 
