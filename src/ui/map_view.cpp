@@ -26,7 +26,7 @@ int Outside(int value, int size) {
 
 MapView::MapView(Window* parent, const QString& title, SiteMap& map)
     : QAbstractScrollArea(parent != nullptr ? parent->Widget() : nullptr),
-      Window(parent),
+      Window(this, parent),
       map_(map),
       lines_(map),
       painter_(map, lines_) {
@@ -64,6 +64,11 @@ void MapView::FitToParent() {
 
 QPoint MapView::ScrollPosition() const {
   return QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
+void MapView::ScrollTo(QPoint position) {
+  horizontalScrollBar()->setValue(position.x());
+  verticalScrollBar()->setValue(position.y());
 }
 
 void MapView::SetUnits(int across, int down) {

@@ -30,7 +30,6 @@ class MapView : public QAbstractScrollArea, public Window {
   MapView(Window* parent, const QString& title, SiteMap& map);
   ~MapView() override;
 
-  QWidget* Widget() override { return this; }
   // Places the view as FitToParent does.
   void SetupWindow() override;
 
@@ -48,6 +47,8 @@ class MapView : public QAbstractScrollArea, public Window {
   int UnitDown() const { return unit_down_; }
   // The scroll position in units (columns, lines).
   QPoint ScrollPosition() const;
+  // Scrolls to `position` in units, kept within the ranges.
+  void ScrollTo(QPoint position);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

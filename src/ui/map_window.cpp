@@ -1,10 +1,10 @@
 #include "ui/map_window.h"
 
+#include <QMdiSubWindow>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
 
-#include "platform/command_ids.h"
 #include "platform/mdi_frame.h"
 #include "platform/painter_surface.h"
 #include "platform/resources.h"
@@ -18,9 +18,13 @@ constexpr QPoint kMissingCountAt(30, 2);
 constexpr QPoint kOffsiteCountAt(400, 2);
 constexpr QPoint kCircularCountAt(210, 2);
 
-// The commands that need a map, in the order they are grayed.
-constexpr int kMapCommands[] = {CM_PRINTMAP,        CM_SAVEMAP,          CM_ARRANGEICONS,
-                                CM_TILECHILDREN,    CM_CASCADECHILDREN,  CM_CLOSECHILDREN};
+bool HoldsNumber(const Window& frame, int number) {
+  for (const Window* child : frame.ChildWindows()) {
+    const auto* map_window = dynamic_cast<const MapWindow*>(child);
+    if (map_window != nullptr && map_window->WindowNumber == number) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -32,18 +36,32 @@ MapWindow::MapWindow(Window* parent, const QString& title, int window_number, Si
       BarBitmap(resources::LoadBitmap("MessageBar")) {
   setObjectName(kClassName);
   setWindowIcon(resources::LoadIcon("ACHLD"));
-  setWindowState(Qt::WindowMaximized);
+  OnCommand(CM_SAVEMAP, [this] { SaveMap(); });
+  OnCommand(CM_PRINTMAP, [this] { PrintMap(); });
 }
 
 MapWindow::~MapWindow() {
+  // Counted while this window is still in the frame's list: at most 1 means it
+  // is the last child window of the frame.
   if (auto* frame = dynamic_cast<MdiFrame*>(ParentWindow());
       frame != nullptr && frame->ChildWindowCount() <= 1) {
     for (int id : kMapCommands) frame->EnableMenuItem(id, MenuState::Grayed);
   }
 }
 
+int MapWindow::NextWindowNumber(const Window& frame) {
+  int number = 1;
+  while (HoldsNumber(frame, number)) ++number;
+  return number;
+}
+
+void MapWindow::SetupWindow() {
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->setWindowState(Qt::WindowMaximized);
+  View->FitToParent();
+}
+
 void MapWindow::PaintBar(DrawingSurface& surface, const QRect& client) const {
-  surface.CopyBitmap(BarBitmap, 0, 0, client.right() + 1, client.bottom() + 1);
+  surface.CopyBitmap(BarBitmap, 0, 0, client.width(), client.height());
   const auto previous = surface.SetBackgroundMode(DrawingSurface::BackgroundMode::Transparent);
   surface.TextOut(kMissingCountAt.x(), kMissingCountAt.y(), QString::number(Map->MissingCount));
   surface.TextOut(kOffsiteCountAt.x(), kOffsiteCountAt.y(), QString::number(Map->OffsiteCount));
