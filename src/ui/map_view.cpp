@@ -85,18 +85,22 @@ void MapView::SetUnits(int across, int down) {
   v->setPageStep(std::max(1, area.height() / unit_down_ - 1));
 }
 
-void MapView::paintEvent(QPaintEvent* event) {
-  QPainter painter(viewport());
-  PainterSurface surface(painter);
+void MapView::Paint(DrawingSurface& surface, const QRect& area) {
+  const QFont previous = surface.SelectFont(font_);
+  const TextMetrics metrics = surface.GetTextMetrics();
+  surface.SelectFont(previous);
+  if (std::max(1, metrics.AverageCharWidth) != unit_across_ || std::max(1, metrics.Height) != unit_down_)
+    SetUnits(metrics.AverageCharWidth, metrics.Height);
   const QPoint position = ScrollPosition();
   const MapPainter::Origin origin{static_cast<std::int64_t>(position.x()) * unit_across_,
                                   static_cast<std::int64_t>(position.y()) * unit_down_};
-  painter_.Paint(surface, font_, event->rect(), origin);
-  if (painter_.UnitAcross() != unit_across_ || painter_.UnitDown() != unit_down_) {
-    // The device measured the font otherwise: take its units and paint again.
-    SetUnits(painter_.UnitAcross(), painter_.UnitDown());
-    viewport()->update();
-  }
+  painter_.Paint(surface, font_, area, origin);
+}
+
+void MapView::paintEvent(QPaintEvent* event) {
+  QPainter painter(viewport());
+  PainterSurface surface(painter);
+  Paint(surface, event->rect());
 }
 
 void MapView::resizeEvent(QResizeEvent* event) {

@@ -45,6 +45,11 @@ class MapView : public QAbstractScrollArea, public Window {
   SiteMap& Map() const { return map_; }
   int UnitAcross() const { return unit_across_; }
   int UnitDown() const { return unit_down_; }
+  // Paints what meets `area` of the viewport on `surface`, scrolled to the scroll
+  // position: the scroller's units are first taken from the metrics of the font
+  // on that surface. Leaves the map's walk on its root.
+  void Paint(DrawingSurface& surface, const QRect& area);
+
   // The scroll position in units (columns, lines).
   QPoint ScrollPosition() const;
   // Scrolls to `position` in units, kept within the ranges.
