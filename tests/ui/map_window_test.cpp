@@ -1,0 +1,197 @@
+#include "ui/map_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <memory>
+#include <vector>
+
+#include "platform/application.h"
+#include "platform/command_ids.h"
+#include "platform/mdi_client.h"
+#include "platform/mdi_frame.h"
+#include "platform/recording_surface.h"
+#include "platform/resources.h"
+#include "test_maps.h"
+#include "ui/map_view.h"
+
+namespace veltrane {
+namespace {
+
+// A map window whose Save Map and Print Map count their calls.
+class CountingMapWindow : public MapWindow {
+ public:
+  using MapWindow::MapWindow;
+  void SaveMap() override { ++saves; }
+  void PrintMap() override { ++prints; }
+  int saves = 0;
+  int prints = 0;
+};
+
+// A shown frame with its MDI client, and map windows opened in it as the frame's
+// child creation opens them.
+struct Shell {
+  Application application{"Veltrane"};
+  MdiFrame* frame = nullptr;
+
+  Shell() {
+    frame = new MdiFrame("Veltrane", *resources::LoadMenu("MENU_1"));
+    application.SetMainWindow(frame);
+    EXPECT_TRUE(application.MakeWindow(frame));
+    frame->resize(1000, 800);
+    frame->show();
+    for (int id : MapWindow::kMapCommands) frame->EnableMenuItem(id, MenuState::Grayed);
+  }
+  ~Shell() { delete frame; }
+
+  CountingMapWindow* Open(const std::string& home = "index.htm") {
+    auto* map = new SiteMap;
+    std::vector<MapLine> lines = SmallTree();
+    lines[0].path = home;
+    BuildMap(*map, lines);
+    for (int id : MapWindow::kMapCommands) frame->EnableMenuItem(id, MenuState::Enabled);
+    auto* window = new CountingMapWindow(frame, QString::fromStdString(home),
+                                         MapWindow::NextWindowNumber(*frame), map);
+    EXPECT_TRUE(application.MakeWindow(window));
+    return window;
+  }
+  // Closes `window` as the user does, from its sub-window.
+  static void Close(MapWindow* window) {
+    auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    sub->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  std::vector<MenuState> MapCommandStates() const {
+    std::vector<MenuState> states;
+    for (int id : MapWindow::kMapCommands) states.push_back(frame->MenuItemState(id));
+    return states;
+  }
+};
+
+const std::vector<MenuState> kAllEnabled(6, MenuState::Enabled);
+const std::vector<MenuState> kAllGrayed(6, MenuState::Grayed);
+
+TEST(MapWindow, TakesTheSmallestFreeNumber) {
+  Shell shell;
+  std::vector<int> numbers;
+  MapWindow* first = shell.Open();
+  MapWindow* second = shell.Open();
+  MapWindow* third = shell.Open();
+  EXPECT_EQ(first->WindowNumber, 1);
+  EXPECT_EQ(second->WindowNumber, 2);
+  EXPECT_EQ(third->WindowNumber, 3);
+  Shell::Close(second);
+  EXPECT_EQ(shell.frame->ChildWindowCount(), 2);
+  EXPECT_EQ(shell.Open()->WindowNumber, 2) << "the number of a closed window is used again";
+  EXPECT_EQ(shell.Open()->WindowNumber, 4);
+}
+
+TEST(MapWindow, ClosingTheLastMapWindowGraysTheMapCommands) {
+  Shell shell;
+  MapWindow* first = shell.Open();
+  MapWindow* second = shell.Open();
+  EXPECT_EQ(shell.MapCommandStates(), kAllEnabled);
+  Shell::Close(first);
+  EXPECT_EQ(shell.MapCommandStates(), kAllEnabled) << "one map window is still open";
+  Shell::Close(second);
+  EXPECT_EQ(shell.MapCommandStates(), kAllGrayed);
+  EXPECT_EQ(shell.frame->ChildWindowCount(), 0);
+}
+
+TEST(MapWindow, OpensMaximisedAsAnMdiChildOfItsClass) {
+  Shell shell;
+  MapWindow* window = shell.Open("home/start.htm");
+  auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+  ASSERT_NE(sub, nullptr);
+  EXPECT_TRUE(sub->isMaximized());
+  EXPECT_EQ(sub->windowTitle(), "home/start.htm");
+  EXPECT_STREQ(window->ClassName(), "MapChildren");
+  EXPECT_EQ(window->View->ParentWindow(), window);
+  EXPECT_EQ(window->ChildWindowCount(), 1) << "the view is its one child window";
+}
+
+TEST(MapWindow, ViewFillsTheClientAreaBelowTheBar) {
+  Shell shell;
+  MapWindow* window = shell.Open();
+  auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+  sub->showNormal();
+  for (const QSize size : {QSize(500, 300), QSize(900, 700), QSize(300, 120)}) {
+    sub->resize(size);
+    const QRect client = window->rect();
+    EXPECT_EQ(window->View->geometry(), QRect(1, 20, client.width(), client.height() - 20))
+        << size.width() << "x" << size.height();
+  }
+}
+
+TEST(MapWindow, BarShowsTheThreeCountsLeftOfTheirCaptions) {
+  struct Case {
+    const char* name;
+    int missing, offsite, circular;
+    QString missing_text, offsite_text, circular_text;
+  };
+  const Case cases[] = {
+      {"no-missing-circular-or-offsite", 0, 0, 0, "0", "0", "0"},
+      {"counts-of-each", 3, 17, 250, "3", "17", "250"},
+      {"beyond-four-digits-shown-in-full", 12345, 9999, 10000, "12345", "9999", "10000"},
+  };
+  Shell shell;
+  MapWindow* window = shell.Open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    window->Map->MissingCount = c.missing;
+    window->Map->OffsiteCount = c.offsite;
+    window->Map->CircularCount = c.circular;
+    RecordingSurface surface;
+    const QFont window_font = window->font();
+    surface.SelectFont(window_font);
+    window->PaintBar(surface, QRect(0, 0, 800, 500));
+    const auto& calls = surface.Calls();
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[0].Kind, RecordingSurface::Op::Bitmap);
+    EXPECT_EQ(calls[0].Text.toUpper(), "MESSAGEBAR");
+    EXPECT_EQ(QRect(calls[0].X, calls[0].Y, calls[0].X2, calls[0].Y2), QRect(0, 0, 800, 500))
+        << "copied 1:1 from the top-left corner, as large as the client area";
+    const QString texts[] = {c.missing_text, c.offsite_text, c.circular_text};
+    const QPoint places[] = {{30, 2}, {400, 2}, {210, 2}};
+    for (int i = 0; i < 3; ++i) {
+      const auto& call = calls[static_cast<std::size_t>(i) + 1];
+      EXPECT_EQ(call.Kind, RecordingSurface::Op::Text);
+      EXPECT_EQ(QPoint(call.X, call.Y), places[i]);
+      EXPECT_EQ(call.Text, texts[i]);
+      EXPECT_EQ(call.Color, QColor(0, 0, 0));
+      EXPECT_EQ(call.Mode, DrawingSurface::BackgroundMode::Transparent);
+      EXPECT_EQ(call.Font, window_font);
+    }
+    EXPECT_EQ(surface.SetBackgroundMode(DrawingSurface::BackgroundMode::Opaque),
+              DrawingSurface::BackgroundMode::Opaque)
+        << "the background mode is restored";
+  }
+}
+
+TEST(MapWindow, SaveMapAndPrintMapReachTheActiveWindow) {
+  Shell shell;
+  CountingMapWindow* first = shell.Open();
+  CountingMapWindow* second = shell.Open();
+  MdiClient* client = shell.frame->ClientWindow();
+  client->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(first->parentWidget()));
+  EXPECT_TRUE(shell.frame->RouteCommand(CM_SAVEMAP));
+  EXPECT_TRUE(shell.frame->RouteCommand(CM_PRINTMAP));
+  client->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(second->parentWidget()));
+  EXPECT_TRUE(shell.frame->RouteCommand(CM_PRINTMAP));
+  EXPECT_EQ(first->saves, 1);
+  EXPECT_EQ(first->prints, 1);
+  EXPECT_EQ(second->saves, 0);
+  EXPECT_EQ(second->prints, 1);
+
+  // From the view, which passes them on to its window.
+  EXPECT_FALSE(second->View->HandleCommand(CM_SAVEMAP));
+  for (Window* w = second->View; w != nullptr; w = w->ParentWindow())
+    if (w->HandleCommand(CM_SAVEMAP)) break;
+  EXPECT_EQ(second->saves, 1);
+}
+
+}  // namespace
+}  // namespace veltrane
