@@ -3,7 +3,8 @@
 // paint should not grow with the map.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QScrollBar>
 #include <QImage>
 #include <QPainter>
 #include <cstdint>
@@ -14,6 +15,8 @@
 
 #include "model/site_map.h"
 #include "platform/painter_surface.h"
+#include "platform/plain_window.h"
+#include "ui/map_view.h"
 #include "ui/map_line_index.h"
 #include "ui/map_painter.h"
 
@@ -120,6 +123,29 @@ void BM_RepaintScreen_Depth8000_Left(benchmark::State& state) {
 void BM_RepaintScreen_Depth8000_Right(benchmark::State& state) {
   RepaintLastScreen(state, -8000, 5 * 7990);
 }
+// The view itself: scrolled to the map's last line, its viewport repainted
+// through its paint event, as a window does after the user scrolled to the end.
+void RepaintViewAtEnd(benchmark::State& state, std::int64_t count) {
+  Fixture& f = MapOf(count);
+  PlainWindow parent(nullptr, "bench");
+  parent.resize(kScreenWidth, kScreenHeight);
+  auto* view = new MapView(&parent, QString(), *f.map);
+  parent.Create();
+  parent.show();
+  // The last screenful: the map's last line at the bottom of the viewport.
+  const int lines_per_screen = view->viewport()->height() / view->UnitDown();
+  view->verticalScrollBar()->setValue(static_cast<int>(f.index->Count()) + 1 - lines_per_screen);
+  QImage screen(view->viewport()->size(), QImage::Format_RGB32);
+  for (auto _ : state) {
+    view->viewport()->render(&screen);
+    benchmark::DoNotOptimize(screen.constBits());
+  }
+  state.counters["lines"] = static_cast<double>(f.index->Count());
+  state.counters["viewport_h"] = screen.height();
+}
+void BM_ViewRepaint_1k(benchmark::State& state) { RepaintViewAtEnd(state, 1000); }
+void BM_ViewRepaint_1M(benchmark::State& state) { RepaintViewAtEnd(state, 1000000); }
+
 // Opening a map window builds the line index in one walk.
 void BM_BuildLineIndex_1M(benchmark::State& state) {
   Fixture& f = MapOf(1000000);
@@ -129,6 +155,8 @@ void BM_BuildLineIndex_1M(benchmark::State& state) {
   }
 }
 
+BENCHMARK(BM_ViewRepaint_1k)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ViewRepaint_1M)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RepaintScreen_1k)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RepaintScreen_1M)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RepaintScreen_Depth8000_Left)->Unit(benchmark::kMicrosecond);
@@ -140,7 +168,7 @@ BENCHMARK(BM_BuildLineIndex_1M)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
+  QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

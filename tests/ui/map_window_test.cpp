@@ -109,6 +109,9 @@ TEST(MapWindow, OpensMaximisedAsAnMdiChildOfItsClass) {
   EXPECT_TRUE(sub->isMaximized());
   EXPECT_EQ(sub->windowTitle(), "home/start.htm");
   EXPECT_STREQ(window->ClassName(), "MapChildren");
+  EXPECT_FALSE(window->windowIcon().isNull()) << "the ACHLD icon";
+  EXPECT_EQ(window->windowIcon().pixmap(32, 32).size(), QSize(32, 32));
+  EXPECT_EQ(window->BarBitmap.Image.size(), QSize(640, 20));
   EXPECT_EQ(window->View->ParentWindow(), window);
   EXPECT_EQ(window->ChildWindowCount(), 1) << "the view is its one child window";
 }
