@@ -17,6 +17,7 @@ namespace {
 constexpr QPoint kMissingCountAt(30, 2);
 constexpr QPoint kOffsiteCountAt(400, 2);
 constexpr QPoint kCircularCountAt(210, 2);
+constexpr QColor kPanelGrey(192, 192, 192);
 
 bool HoldsNumber(const Window& frame, int number) {
   for (const Window* child : frame.ChildWindows()) {
@@ -71,6 +72,10 @@ void MapWindow::PaintBar(DrawingSurface& surface, const QRect& client) const {
 
 void MapWindow::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
+  // Right of the bitmap (or in its place when it failed to load) the bar goes
+  // on as a plain panel of its grey.
+  const QRect beyond(BarBitmap.Width(), 0, width() - BarBitmap.Width(), kBarHeight);
+  if (beyond.width() > 0) painter.fillRect(beyond, kPanelGrey);
   PainterSurface surface(painter);
   PaintBar(surface, rect());
 }

@@ -174,6 +174,20 @@ TEST(MapWindow, BarShowsTheThreeCountsLeftOfTheirCaptions) {
   }
 }
 
+TEST(MapWindow, BarBitmapLandsOneToOneAndTheBarGoesOnInGrey) {
+  Shell shell;
+  MapWindow* window = shell.Open();
+  auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+  sub->showNormal();
+  sub->resize(900, 400);
+  QImage shown(window->size(), QImage::Format_RGB32);
+  window->render(&shown);
+  const QImage& bar = window->BarBitmap.Image;
+  for (const QPoint at : {QPoint(0, 0), QPoint(5, 5), QPoint(120, 10), QPoint(639, 19), QPoint(300, 18)})
+    EXPECT_EQ(shown.pixelColor(at), bar.pixelColor(at)) << at.x() << "," << at.y();
+  EXPECT_EQ(shown.pixelColor(800, 10), QColor(192, 192, 192)) << "right of the bitmap";
+}
+
 TEST(MapWindow, SaveMapAndPrintMapReachTheActiveWindow) {
   Shell shell;
   CountingMapWindow* first = shell.Open();
