@@ -50,6 +50,7 @@ void Application::InitInstance() {
     return;
   }
   main_window_->Widget()->show();
+  main_window_->RaiseOwnedPopups();
 }
 
 void Application::SetMainWindow(Window* window) {
