@@ -1,5 +1,6 @@
 // The frame's child creation: one map window for the map the last New Map made.
 #include "platform/application.h"
+#include "ui/command_states.h"
 #include "ui/main_frame.h"
 #include "ui/map_window.h"
 #include "ui/name_text.h"
@@ -8,7 +9,7 @@ namespace veltrane {
 
 bool MainFrame::CreateChild() {
   if (CurrentMap == nullptr) return false;
-  for (int id : MapWindow::kMapCommands) EnableMenuItem(id, MenuState::Enabled);
+  command_states::MapWindowOpened(*this);
   const int number = MapWindow::NextWindowNumber(*this);
   const QString title = CurrentMap->Root != nullptr ? NameText(CurrentMap->Root->Path.View()) : QString();
   // The window owns the map from here on; the frame keeps no pointer that would

@@ -5,9 +5,11 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include "platform/command_ids.h"
 #include "platform/mdi_frame.h"
 #include "platform/painter_surface.h"
 #include "platform/resources.h"
+#include "ui/command_states.h"
 #include "ui/map_view.h"
 
 namespace veltrane {
@@ -44,10 +46,7 @@ MapWindow::MapWindow(Window* parent, const QString& title, int window_number, Si
 MapWindow::~MapWindow() {
   // Counted while this window is still in the frame's list: at most 1 means it
   // is the last child window of the frame.
-  if (auto* frame = dynamic_cast<MdiFrame*>(ParentWindow());
-      frame != nullptr && frame->ChildWindowCount() <= 1) {
-    for (int id : kMapCommands) frame->EnableMenuItem(id, MenuState::Grayed);
-  }
+  if (auto* frame = dynamic_cast<MdiFrame*>(ParentWindow())) command_states::MapWindowClosing(*frame);
 }
 
 int MapWindow::NextWindowNumber(const Window& frame) {

@@ -5,7 +5,6 @@
 
 #include "model/site_map.h"
 #include "platform/bitmap.h"
-#include "platform/command_ids.h"
 #include "platform/drawing_surface.h"
 #include "platform/plain_window.h"
 
@@ -24,9 +23,6 @@ class MapWindow : public PlainWindow {
   // The window class map windows are registered under.
   static constexpr const char* kClassName = "MapChildren";
   static constexpr int kBarHeight = 20;
-  // The commands that need a map, in the order they are enabled and grayed.
-  static constexpr int kMapCommands[] = {CM_PRINTMAP,     CM_SAVEMAP,         CM_ARRANGEICONS,
-                                         CM_TILECHILDREN, CM_CASCADECHILDREN, CM_CLOSECHILDREN};
 
   // Takes over `map`, which must not be null. `parent` is the frame.
   MapWindow(Window* parent, const QString& title, int window_number, SiteMap* map);

@@ -15,10 +15,16 @@
 #include "platform/recording_surface.h"
 #include "platform/resources.h"
 #include "test_maps.h"
+#include "ui/about_window.h"
+#include "ui/main_frame.h"
 #include "ui/map_view.h"
 
 namespace veltrane {
 namespace {
+
+// The commands that need a map.
+constexpr int kMapCommands[] = {CM_PRINTMAP,     CM_SAVEMAP,         CM_ARRANGEICONS,
+                                CM_TILECHILDREN, CM_CASCADECHILDREN, CM_CLOSECHILDREN};
 
 // A map window whose Save Map and Print Map count their calls.
 class CountingMapWindow : public MapWindow {
@@ -30,30 +36,43 @@ class CountingMapWindow : public MapWindow {
   int prints = 0;
 };
 
-// A shown frame with its MDI client, and map windows opened in it as the frame's
-// child creation opens them.
+// A shown main frame, its About window closed, and map windows opened in it by
+// the frame's child creation.
 struct Shell {
   Application application{"Veltrane"};
-  MdiFrame* frame = nullptr;
+  MainFrame* frame = nullptr;
 
   Shell() {
-    frame = new MdiFrame("Veltrane", *resources::LoadMenu("MENU_1"));
+    frame = new MainFrame("Veltrane", *resources::LoadMenu("MENU_1"));
     application.SetMainWindow(frame);
     EXPECT_TRUE(application.MakeWindow(frame));
     frame->resize(1000, 800);
     frame->show();
-    for (int id : MapWindow::kMapCommands) frame->EnableMenuItem(id, MenuState::Grayed);
+    for (Window* child : frame->ChildWindows())
+      if (dynamic_cast<AboutWindow*>(child) != nullptr) child->HandleControl(AboutWindow::kOkButtonId);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(frame->ChildWindowCount(), 0);
   }
   ~Shell() { delete frame; }
 
-  CountingMapWindow* Open(const std::string& home = "index.htm") {
+  static SiteMap* NewMap(const std::string& home) {
     auto* map = new SiteMap;
     std::vector<MapLine> lines = SmallTree();
     lines[0].path = home;
     BuildMap(*map, lines);
-    for (int id : MapWindow::kMapCommands) frame->EnableMenuItem(id, MenuState::Enabled);
-    auto* window = new CountingMapWindow(frame, QString::fromStdString(home),
-                                         MapWindow::NextWindowNumber(*frame), map);
+    return map;
+  }
+  // A map window for a new map of `home`, made by the frame's child creation.
+  MapWindow* Open(const std::string& home = "index.htm") {
+    frame->CurrentMap = NewMap(home);
+    EXPECT_TRUE(frame->CreateChild());
+    EXPECT_EQ(frame->CurrentMap, nullptr) << "the window owns the map now";
+    return dynamic_cast<MapWindow*>(frame->ChildWindows().back());
+  }
+  // A map window whose Save Map and Print Map count their calls.
+  CountingMapWindow* OpenCounting() {
+    auto* window = new CountingMapWindow(frame, "index.htm", MapWindow::NextWindowNumber(*frame),
+                                         NewMap("index.htm"));
     EXPECT_TRUE(application.MakeWindow(window));
     return window;
   }
@@ -66,7 +85,7 @@ struct Shell {
   }
   std::vector<MenuState> MapCommandStates() const {
     std::vector<MenuState> states;
-    for (int id : MapWindow::kMapCommands) states.push_back(frame->MenuItemState(id));
+    for (int id : kMapCommands) states.push_back(frame->MenuItemState(id));
     return states;
   }
 };
@@ -76,7 +95,6 @@ const std::vector<MenuState> kAllGrayed(6, MenuState::Grayed);
 
 TEST(MapWindow, TakesTheSmallestFreeNumber) {
   Shell shell;
-  std::vector<int> numbers;
   MapWindow* first = shell.Open();
   MapWindow* second = shell.Open();
   MapWindow* third = shell.Open();
@@ -91,6 +109,7 @@ TEST(MapWindow, TakesTheSmallestFreeNumber) {
 
 TEST(MapWindow, ClosingTheLastMapWindowGraysTheMapCommands) {
   Shell shell;
+  EXPECT_EQ(shell.MapCommandStates(), kAllGrayed) << "before the first map";
   MapWindow* first = shell.Open();
   MapWindow* second = shell.Open();
   EXPECT_EQ(shell.MapCommandStates(), kAllEnabled);
@@ -99,6 +118,18 @@ TEST(MapWindow, ClosingTheLastMapWindowGraysTheMapCommands) {
   Shell::Close(second);
   EXPECT_EQ(shell.MapCommandStates(), kAllGrayed);
   EXPECT_EQ(shell.frame->ChildWindowCount(), 0);
+  shell.Open();
+  EXPECT_EQ(shell.MapCommandStates(), kAllEnabled) << "the next map enables them again";
+}
+
+TEST(MapWindow, ChildCreationTitlesTheWindowWithTheHomePage) {
+  Shell shell;
+  MapWindow* window = shell.Open("start/home.htm");
+  EXPECT_EQ(window->windowTitle(), "start/home.htm");
+  EXPECT_EQ(window->Map->Root->Path, "start/home.htm");
+  EXPECT_EQ(window->ParentWindow(), shell.frame);
+  EXPECT_FALSE(shell.frame->CreateChild()) << "no map, no window";
+  EXPECT_EQ(shell.frame->ChildWindowCount(), 1);
 }
 
 TEST(MapWindow, OpensMaximisedAsAnMdiChildOfItsClass) {
@@ -190,8 +221,8 @@ TEST(MapWindow, BarBitmapLandsOneToOneAndTheBarGoesOnInGrey) {
 
 TEST(MapWindow, SaveMapAndPrintMapReachTheActiveWindow) {
   Shell shell;
-  CountingMapWindow* first = shell.Open();
-  CountingMapWindow* second = shell.Open();
+  CountingMapWindow* first = shell.OpenCounting();
+  CountingMapWindow* second = shell.OpenCounting();
   MdiClient* client = shell.frame->ClientWindow();
   client->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(first->parentWidget()));
   EXPECT_TRUE(shell.frame->RouteCommand(CM_SAVEMAP));
