@@ -1,5 +1,6 @@
-// Closing a map window frees its map: the program's operator delete is replaced
-// here so the test sees the very block of the map being freed.
+// Closing a map window frees its map. In an AddressSanitizer build the map's
+// block must be poisoned once freed; otherwise the program's operator delete is
+// replaced here so the test sees that very block being freed.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,9 +15,28 @@
 #include "ui/map_view.h"
 #include "ui/map_window.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELTRANE_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define VELTRANE_ASAN 1
+#endif
+
+#ifdef VELTRANE_ASAN
+#include <sanitizer/asan_interface.h>
+
+namespace {
+void* watched = nullptr;
+bool WatchedFreed() { return __asan_address_is_poisoned(watched) != 0; }
+}  // namespace
+
+#else
 namespace {
 void* watched = nullptr;
 bool watched_freed = false;
+bool WatchedFreed() { return watched_freed; }
 
 void Forget(void* block) {
   if (block != nullptr && block == watched) watched_freed = true;
@@ -35,6 +55,7 @@ void operator delete(void* block, std::size_t) noexcept {
   Forget(block);
   std::free(block);
 }
+#endif
 
 namespace veltrane {
 namespace {
@@ -42,10 +63,12 @@ namespace {
 struct Watch {
   explicit Watch(void* block) {
     watched = block;
+#ifndef VELTRANE_ASAN
     watched_freed = false;
+#endif
   }
   ~Watch() { watched = nullptr; }
-  bool Freed() const { return watched_freed; }
+  bool Freed() const { return WatchedFreed(); }
 };
 
 MapWindow* OpenMap(Application& application, MdiFrame* frame, SiteMap* map) {
