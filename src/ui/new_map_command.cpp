@@ -63,9 +63,14 @@ void RunNewMapCommand(MainFrame& frame) {
     frame.CurrentMap = nullptr;
     return;
   }
-  // From here on the map window owns the map.
-  map.release();
-  frame.CreateChild();
+  // The child creation hands the map to the new window, which then owns it
+  // (released with it, also when the window cannot be made). A map it did not
+  // take is released here.
+  SiteMap* handed = map.release();
+  if (!frame.CreateChild() && frame.CurrentMap == handed) {
+    frame.CurrentMap = nullptr;
+    delete handed;
+  }
 }
 
 Str255 BaseDirFor(std::string_view typed) {
