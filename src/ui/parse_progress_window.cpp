@@ -7,13 +7,13 @@
 #include <QPushButton>
 
 #include "model/cancel_requested.h"
-#include "platform/command_ids.h"
 #include "platform/application.h"
 #include "platform/drawing_surface.h"
 #include "platform/log_font.h"
 #include "platform/mdi_frame.h"
 #include "platform/painter_surface.h"
 #include "platform/resources.h"
+#include "ui/command_states.h"
 #include "ui/text_field.h"
 
 namespace veltrane {
@@ -26,12 +26,6 @@ constexpr int kStatusY = 50;
 constexpr int kCancelId = 2;
 
 constexpr std::string_view kStatusPrefix = "Parsing the file : ";
-
-// The commands a running crawl keeps from being started, in the order they are grayed.
-constexpr int kCrawlCommands[] = {CM_NEWMAP,        CM_SAVEMAP,      CM_PRINTMAP,
-                                  CM_PRINTERFONT,   CM_ABOUT,        CM_EXIT,
-                                  CM_ARRANGEICONS,  CM_TILECHILDREN, CM_CASCADECHILDREN,
-                                  CM_CLOSECHILDREN};
 
 // x at which a text `width` pixels wide stands centred in the window.
 int CentredX(int width) { return ParseProgressWindow::kWidth / 2 - width / 2; }
@@ -119,9 +113,12 @@ void ParseProgressWindow::StepAnimation(int second) {
 
 void ParseProgressWindow::SetCommandsGrayed(bool grayed) {
   auto* frame = dynamic_cast<MdiFrame*>(ParentWindow());
-  if (frame == nullptr) return;
-  const MenuState state = grayed ? MenuState::DisabledAndGrayed : MenuState::Enabled;
-  for (int id : kCrawlCommands) frame->EnableMenuItem(id, state);
+  if (frame == nullptr || !frame->IsCreated()) return;
+  if (grayed) {
+    command_states::CrawlStarted(*frame);
+  } else {
+    command_states::CrawlEnded(*frame);
+  }
 }
 
 void ParseProgressWindow::EnableOwnerChildren(bool enabled) {

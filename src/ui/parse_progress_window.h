@@ -62,7 +62,8 @@ class ParseProgressWindow : public PlainWindow, public CrawlProgress {
   bool CanClose() override;
 
   // Grays (disabled and grayed) or enables the ten commands a crawl must not
-  // start, in the owner's menu; does nothing when the owner is not an MDI frame.
+  // start, in the owner's menu; does nothing when the owner is not an MDI frame
+  // or has not been made on screen yet.
   void SetCommandsGrayed(bool grayed);
 
   // Draws the window through `surface`: background, current frame, title, status.

@@ -215,6 +215,7 @@ constexpr int kCrawlCommands[] = {CM_NEWMAP,       CM_SAVEMAP,      CM_PRINTMAP,
 // A frame with the program's menu, and a plain child window in its list.
 struct FrameWithChild {
   FrameWithChild() : frame(QStringLiteral("Veltrane"), *resources::LoadMenu(QStringLiteral("Menu_1"))) {
+    frame.Create();
     child = new PlainWindow(&frame, QStringLiteral("child"));
   }
   MdiFrame frame;
@@ -239,6 +240,14 @@ TEST(ParseProgressWindowOwner, GraysTheTenCommandsAndDisablesChildrenForItsLife)
   EXPECT_TRUE(owner.frame.Menu().Action(CM_SAVEMAP)->isEnabled())
       << "enabled after the crawl even though no map window is open";
   EXPECT_TRUE(owner.child->isEnabled());
+}
+
+TEST(ParseProgressWindowOwner, LeavesTheMenuOfAFrameNotYetMadeAlone) {
+  FakeClock clock;
+  MdiFrame frame(QStringLiteral("Veltrane"), *resources::LoadMenu(QStringLiteral("Menu_1")));
+  ParseProgressWindow window(&frame, "t", clock, kEveryCall);
+  EXPECT_EQ(frame.MenuItemState(CM_NEWMAP), MenuState::Enabled);
+  EXPECT_EQ(frame.MenuItemState(CM_SAVEMAP), MenuState::Grayed);
 }
 
 TEST(ParseProgressWindowOwner, ClearsActiveProgressWindowWhenDestroyed) {
