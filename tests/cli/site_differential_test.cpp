@@ -107,7 +107,8 @@ RandomSite MakeSite(QuirkyText& random) {
   static const std::vector<std::string> kHomes = {"index.htm", "index.htm", "index.htm",
                                                   "index.htm", "index.htm", "index.htm",
                                                   "INDEX.HTM", "docs\\index.htm", "a.htm",
-                                                  "gone.htm",  "index.htm#top"};
+                                                  "gone.htm",  "index.htm#top",
+                                                  "docs/index.htm", "Docs\\P.htm"};
   r.host = random.Pick(kHosts);
   r.give_host = !r.host.empty() || random.OneIn(2);
   r.give_scheme = random.OneIn(3);
@@ -153,7 +154,9 @@ TEST(SiteDifferential, MapFilesAgreeWithThePlainReadingOnRandomSites) {
     if (r.give_host) args.insert(args.end(), {"--host", r.host});
     if (r.give_scheme) args.insert(args.end(), {"--scheme", r.scheme});
     if (r.give_home) args.insert(args.end(), {"--home", r.home});
-    args.push_back(root.string());
+    const int ending = random.Below(4);  // the base directory given with a final "\\" or "/"
+    const std::string base_arg = root.string() + (ending == 0 ? "\\" : ending == 1 ? "/" : "");
+    args.push_back(base_arg);
     const ProgramRun run = RunProgram(kProgram, args);
 
     const ReferenceMap expected = ReferenceCrawl(r.site).Run(r.host, r.scheme, r.home);
@@ -161,7 +164,7 @@ TEST(SiteDifferential, MapFilesAgreeWithThePlainReadingOnRandomSites) {
                                std::to_string(expected.missing) + " missing, " +
                                std::to_string(expected.circular) + " circular, " +
                                std::to_string(expected.offsite) + " offsite\n";
-    const std::string base = root.string() + "\\";
+    const std::string base = ending == 0 ? base_arg : base_arg + "\\";
     if (expected.links <= 1) {
       expected_err += "The file \"" + base + r.home + "\" does not exist or has no links.\n";
     }
@@ -181,7 +184,7 @@ TEST(SiteDifferential, MapFilesAgreeWithThePlainReadingOnRandomSites) {
     total_links += expected.links;
     total_kinds += expected.missing + expected.circular + expected.offsite;
   }
-  EXPECT_GT(mapped, 200) << "most sites should have links";
+  EXPECT_GT(mapped, 150) << "most sites should have links";
   EXPECT_GT(total_links, 3000) << "the sites should be richly linked";
   EXPECT_GT(total_kinds, 2000) << "with many missing, circular and offsite links";
 }

@@ -91,7 +91,9 @@ TEST(LinkScannerDifferential, AgreesWithThePlainReadingOnRandomPages) {
   int compared = 0;
   for (int round = 0; round < 4000; ++round) {
     const PageSetting s = RandomSetting(random);
-    std::string bytes = random.Page(static_cast<std::size_t>(random.Below(40)));
+    // Now and then a page longer than the reader's buffer.
+    const int pieces = random.OneIn(50) ? 4000 + random.Below(4000) : random.Below(40);
+    std::string bytes = random.Page(static_cast<std::size_t>(pieces));
     // Now and then a page whose end falls inside a tag.
     if (random.OneIn(4) && !bytes.empty()) {
       bytes.resize(static_cast<std::size_t>(random.Below(static_cast<int>(bytes.size()))) + 1);
