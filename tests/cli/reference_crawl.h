@@ -80,8 +80,7 @@ class ReferenceCrawl {
 
   // The map text file: legend, empty line, a line per node, CR LF.
   static std::string MapFile(const ReferenceMap& map) {
-    std::string out =
-        "#...# Missing Link File, (...) Circular Link, \"...\" Offsite Link\r\n\r\n";
+    std::string out = "#...# Missing Link File, (...) Circular Link, \"...\" Offsite Link\r\n\r\n";
     Lines(*map.root, 0, false, out);
     return out;
   }
@@ -120,8 +119,7 @@ class ReferenceCrawl {
   void ProcessFile(ReferenceNode& node, ReferenceMap& map) {
     const std::string& path = node.path;
     const std::size_t cut = path.find_first_of("#?");
-    if (cut != std::string::npos &&
-        (cut == 0 || path[cut - 1] == '\\' || path[cut - 1] == '/')) {
+    if (cut != std::string::npos && (cut == 0 || path[cut - 1] == '\\' || path[cut - 1] == '/')) {
       return;  // a link into a page: nothing is opened
     }
     const std::optional<std::string> content = Open(path.substr(0, cut));

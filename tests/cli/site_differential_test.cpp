@@ -6,7 +6,6 @@
 #include <stdlib.h>
 
 #include <cstdlib>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -37,11 +36,26 @@ std::string ReadFile(const fs::path& path) {
 
 // Files a site may hold; directories named like pages and names that differ only in
 // letter case included.
-const std::vector<std::string> kFiles = {
-    "index.htm",     "a.htm",        "B.HTM",          "c.html",          "d.html5",
-    "e.htm~",        "notes.txt",    "docs/index.htm", "docs/p.htm",      "docs/Q.Htm",
-    "Docs/r.htm",    "Docs/p.htm",   "docs/sub/deep.htm", "img/logo.gif", "img/Logo.GIF",
-    "old.dir/x.htm", "my page.htm",  "dir.htm/inner.htm", "A.htm",        "top.htm"};
+const std::vector<std::string> kFiles = {"index.htm",
+                                         "a.htm",
+                                         "B.HTM",
+                                         "c.html",
+                                         "d.html5",
+                                         "e.htm~",
+                                         "notes.txt",
+                                         "docs/index.htm",
+                                         "docs/p.htm",
+                                         "docs/Q.Htm",
+                                         "Docs/r.htm",
+                                         "Docs/p.htm",
+                                         "docs/sub/deep.htm",
+                                         "img/logo.gif",
+                                         "img/Logo.GIF",
+                                         "old.dir/x.htm",
+                                         "my page.htm",
+                                         "dir.htm/inner.htm",
+                                         "A.htm",
+                                         "top.htm"};
 
 // Texts a page may name another file by.
 std::vector<std::string> LinkNames(QuirkyText& random, const std::vector<std::string>& files) {
@@ -64,9 +78,9 @@ std::vector<std::string> LinkNames(QuirkyText& random, const std::vector<std::st
     names.push_back("..\\" + back);
     names.push_back("sub/..\\" + back);
   }
-  for (const char* extra : {"my%20page.htm", "a%2Ehtm", "%00.htm", "dir.htm", "docs\\",
-                            "#top", "docs\\#a", "?x=1", "", "nowhere.htm", "mailto:x@y",
-                            "..\\..\\etc\\passwd", "p.htm", "index.htm"}) {
+  for (const char* extra :
+       {"my%20page.htm", "a%2Ehtm", "%00.htm", "dir.htm", "docs\\", "#top", "docs\\#a", "?x=1", "",
+        "nowhere.htm", "mailto:x@y", "..\\..\\etc\\passwd", "p.htm", "index.htm"}) {
     names.push_back(extra);
   }
   return names;
@@ -104,11 +118,10 @@ RandomSite MakeSite(QuirkyText& random) {
   }
   if (random.OneIn(3)) r.site.AddDir("empty.htm");
   static const std::vector<std::string> kHosts = {"site", "site", "site", "", "Site"};
-  static const std::vector<std::string> kHomes = {"index.htm", "index.htm", "index.htm",
-                                                  "index.htm", "index.htm", "index.htm",
-                                                  "INDEX.HTM", "docs\\index.htm", "a.htm",
-                                                  "gone.htm",  "index.htm#top",
-                                                  "docs/index.htm", "Docs\\P.htm"};
+  static const std::vector<std::string> kHomes = {
+      "index.htm",     "index.htm",      "index.htm",       "index.htm", "index.htm",
+      "index.htm",     "INDEX.HTM",      "docs\\index.htm", "a.htm",     "gone.htm",
+      "index.htm#top", "docs/index.htm", "Docs\\P.htm"};
   r.host = random.Pick(kHosts);
   r.give_host = !r.host.empty() || random.OneIn(2);
   r.give_scheme = random.OneIn(3);

@@ -74,9 +74,14 @@ std::string Escaped(const std::string& bytes) {
 }
 
 PageSetting RandomSetting(QuirkyText& random) {
-  static const std::vector<std::string> kPages = {
-      "index.htm", "docs\\index.htm", "docs\\guide\\p.htm", "a/b.htm", "\\", "",
-      "old.dir\\x.htm", std::string(250, 'd') + "\\p.htm"};
+  static const std::vector<std::string> kPages = {"index.htm",
+                                                  "docs\\index.htm",
+                                                  "docs\\guide\\p.htm",
+                                                  "a/b.htm",
+                                                  "\\",
+                                                  "",
+                                                  "old.dir\\x.htm",
+                                                  std::string(250, 'd') + "\\p.htm"};
   static const std::vector<std::string> kSchemes = {"http", "", "FILE", "x"};
   PageSetting s;
   s.site_host = random.OneIn(8) ? "" : "site";

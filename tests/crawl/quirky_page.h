@@ -6,6 +6,7 @@
 // long runs that pass the 255-character cut.
 
 #include <cstddef>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -41,12 +42,13 @@ class QuirkyText {
  private:
   std::string Piece(const std::vector<std::string>& names) {
     static const std::vector<std::string> kTagStarts = {
-        "<A ", "<A HREF=", "<A", "< A ", "<  A", "<IMG SRC=", "<IMG", "<IM", "<I", "<IMGX ",
-        "<  IMG ", "<IM G", "<a href=", "<img src=", "<Img ", "<ADDRESS>", "<AREA ", "</A>",
-        "<\tA ", "<\r\nA ", "<<A ", "<", "<B>", "<I<A "};
+        "<A ",    "<A HREF=", "<A",      "< A ",    "<  A",     "<IMG SRC=", "<IMG",  "<IM",
+        "<I",     "<IMGX ",   "<  IMG ", "<IM G",   "<a href=", "<img src=", "<Img ", "<ADDRESS>",
+        "<AREA ", "</A>",     "<\tA ",   "<\r\nA ", "<<A ",     "<",         "<B>",   "<I<A "};
     static const std::vector<std::string> kText = {
-        "text ", " ", "\n", "\r\n", "\t", ">", "=", "x", "see ", "</A>", "<P>", std::string(1, '\0'), "\xE9",
-        "\xFF", "<", ":", "/", "\\"};
+        "text ", " ",    "\n",   "\r\n", "\t",  ">",
+        "=",     "x",    "see ", "</A>", "<P>", std::string(1, '\0'),
+        "\xE9",  "\xFF", "<",    ":",    "/",   "\\"};
     switch (Below(8)) {
       case 0:
       case 1:
@@ -68,15 +70,18 @@ class QuirkyText {
 
   std::string TargetPart(const std::vector<std::string>& names) {
     static const std::vector<std::string> kSchemes = {
-        "http:", "Http:", "HTTP:", "file:", "File:", "FILE:", "gopher:", "GOPHER:", "Gopher:",
-        "news:", "NEWS:", "News:", "telnet:", "Telnet:", "TELNET:", "hTTp:", "https:", "ftp:",
-        "mailto:", " http :", "ht tp:", "http", "news"};
-    static const std::vector<std::string> kHosts = {"site", "other", "Site", " site ", "si te",
-                                                    "", "site:80", "other:8080", "host:"};
+        "http:",   "Http:", "HTTP:",   "file:",   "File:",   "FILE:",   "gopher:", "GOPHER:",
+        "Gopher:", "news:", "NEWS:",   "News:",   "telnet:", "Telnet:", "TELNET:", "hTTp:",
+        "https:",  "ftp:",  "mailto:", " http :", "ht tp:",  "http",    "news"};
+    static const std::vector<std::string> kHosts = {
+        "site", "other", "Site", " site ", "si te", "", "site:80", "other:8080", "host:"};
     static const std::vector<std::string> kBits = {
-        "/", "//", "///", "\\", "dir/", "dir\\", "Dir\\", "a.htm", "b.html", "c.gif", "#top",
-        "?q=1", " ", "page.htm", "..", "../", ".", "x:y", "<A ", "<IMG ", ">", "\r\n", "%20",
-        "%2F", std::string(1, '\0'), "index.htm", "Index.HTM", "p.htm~", "q.shtml", "old.dir\\p.htm"};
+        "/",         "//",        "///",    "\\",       "dir/",
+        "dir\\",     "Dir\\",     "a.htm",  "b.html",   "c.gif",
+        "#top",      "?q=1",      " ",      "page.htm", "..",
+        "../",       ".",         "x:y",    "<A ",      "<IMG ",
+        ">",         "\r\n",      "%20",    "%2F",      std::string(1, '\0'),
+        "index.htm", "Index.HTM", "p.htm~", "q.shtml",  "old.dir\\p.htm"};
     switch (Below(6)) {
       case 0:
         return Pick(kSchemes) + (OneIn(3) ? "" : "//") + Pick(kHosts) + (OneIn(2) ? "/" : "");
