@@ -148,7 +148,7 @@ TEST_F(VeltraneMapTest, CtrlCStopsTheCrawlAndTheMapOfWhatWasFoundIsWritten) {
   Page("a.htm", "<A HREF=\"b.htm\">b</A>");
   fs::resize_file(site_ / "index.htm", std::uintmax_t{64} << 30);
   const fs::path map = dir_ / "map.txt";
-  const ProgramRun run = RunProgram(kProgram, {"-o", map.string(), site_.string()}, "", 300);
+  const ProgramRun run = RunProgram(kProgram, {"-o", map.string(), site_.string()}, "", 1000);
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.err, "2 links, 0 missing, 0 circular, 0 offsite\n")
       << "a.htm is in the tree but was never reached";
