@@ -1,6 +1,7 @@
 #include "crawl/link_scanner.h"
 
 #include <array>
+#include <cstring>
 
 #include "crawl/crawl_progress.h"
 #include "model/cancel_requested.h"
@@ -67,17 +68,36 @@ class ScanCall {
         page_path_(map.Cursor ? map.Cursor->Path : EmptyText()) {}
 
   // Top level: before each byte stop at end of file, once a link was found, or on
-  // cancel; pump once per byte; a "<" starts the tag check.
+  // cancel; pump once per byte; a "<" starts the tag check. The bytes before a "<"
+  // are taken as one run, pumped for together; a cancel during the run ends it.
   bool ReadTopLevel() {
     while (!file_.AtEnd() && !found_ && !CancelRequested) {
-      ReadByte();
-      if (ActiveProgressWindow != nullptr) ActiveProgressWindow->PumpMessages();
+      const std::string_view run = TopLevelRun();
+      const std::size_t taken = PumpFor(run.size());
+      file_.Skip(taken);
+      current_ = run[taken - 1];
       if (current_ == kLess) CheckTag();
     }
     return found_;
   }
 
  private:
+  // The buffered bytes up to and including the next "<", or all of them.
+  std::string_view TopLevelRun() const {
+    const std::string_view buffered = file_.Buffered();
+    const void* less = std::memchr(buffered.data(), kLess, buffered.size());
+    if (less == nullptr) return buffered;
+    return buffered.substr(0, static_cast<std::size_t>(static_cast<const char*>(less) -
+                                                       buffered.data()) + 1);
+  }
+
+  // The pumps for `bytes` bytes read at the top level: how many were taken (all, or
+  // up to the one whose pump requested a cancel).
+  static std::size_t PumpFor(std::size_t bytes) {
+    if (ActiveProgressWindow == nullptr) return bytes;
+    return ActiveProgressWindow->PumpMessagesFor(bytes);
+  }
+
   // Takes one byte into the current character; only called when not at end of file.
   void ReadByte() { current_ = file_.Read(); }
 
@@ -88,25 +108,46 @@ class ScanCall {
 
   // Appends the current character to `text` and reads on until a stop character is
   // current (consumed, not collected) or the file ends (the current byte is then not
-  // collected either).
+  // collected either). Takes the buffered bytes a run at a time: a byte of the run
+  // other than its last has a byte after it, so it is collected unless it stops.
   template <typename IsStop>
   void ReadUntil(Str255& text, IsStop is_stop) {
     while (!file_.AtEnd() && !is_stop(current_)) {
       text.Append(current_);
-      ReadByte();
+      const std::string_view run = RunThrough(is_stop);
+      text.Append(run.substr(0, run.size() - 1));
+      TakeRun(run);
     }
   }
 
   // Reads on until a stop character is current or the file ends; collects nothing.
   template <typename IsStop>
   void SkipUntil(IsStop is_stop) {
-    while (!file_.AtEnd() && !is_stop(current_)) ReadByte();
+    while (!file_.AtEnd() && !is_stop(current_)) TakeRun(RunThrough(is_stop));
   }
 
   // Reads on while the current character is one of the skipped ones, until the file ends.
   template <typename IsSkipped>
   void SkipWhile(IsSkipped is_skipped) {
-    while (!file_.AtEnd() && is_skipped(current_)) ReadByte();
+    while (!file_.AtEnd() && is_skipped(current_)) {
+      TakeRun(RunThrough([&is_skipped](char c) { return !is_skipped(c); }));
+    }
+  }
+
+  // The buffered bytes up to and including the first stop character, or all of them;
+  // call only when not at end of file.
+  template <typename IsStop>
+  std::string_view RunThrough(IsStop is_stop) const {
+    const std::string_view buffered = file_.Buffered();
+    std::size_t n = 0;
+    while (n < buffered.size() && !is_stop(buffered[n])) ++n;
+    return buffered.substr(0, n < buffered.size() ? n + 1 : n);
+  }
+
+  // Reads the bytes of `run`: the last becomes the current character.
+  void TakeRun(std::string_view run) {
+    file_.Skip(run.size());
+    current_ = run.back();
   }
 
   // After "<": blanks are skipped, then "A" or "I" "M" "G" makes a link tag; any

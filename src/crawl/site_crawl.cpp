@@ -65,30 +65,50 @@ class SiteCrawler {
   // Checks the Cursor node's file: a link into a page opens nothing; a file that
   // does not open is missing; a new HTML page is read, its links becoming the
   // node's children; an HTML page met before is circular. The file is closed again.
+  // A file already tried under the same name is not opened again to be checked.
   void ProcessFile(const Str255& path) {
-    const SiteFileName name(map_.BaseDir.View(), path.View());
+    name_.Assign(map_.BaseDir.View(), path.View());
+    const SiteFileName& name = name_;
     if (name.IntoPage()) return;
     LinkNode& node = *map_.Cursor;
-    bool found_ignoring_case = false;
-    const int fd = opener_.Open(name, found_ignoring_case);
-    if (fd < 0) {
+    const bool html = IsHtmlName(path.View());
+    if (html && IsParsedUnderThisPath(node, path)) return;
+    const SiteFileOpener::Check check = opener_.CheckOpens(name);
+    if (!check.Opens) {
       node.Exists = false;
       ++map_.MissingCount;
       return;
     }
-    node.FoundIgnoringCase = found_ignoring_case;
-    page_.Attach(fd);
-    if (IsHtmlName(path.View())) ReadPageOnce(node, path);
+    node.FoundIgnoringCase = check.FoundIgnoringCase;
+    page_.Attach(check.Fd);
+    if (html) ReadPageOnce(node, path, name);
     page_.Close();
   }
 
  private:
+  // A page parsed before under this very path has a file that opens (the site does not
+  // change while it is crawled): the node is circular, found as that page's file was,
+  // and its file is not opened again. False when the index holds no such page.
+  bool IsParsedUnderThisPath(LinkNode& node, const Str255& path) {
+    const VisitedEntry* entry = map_.Visited.EntryOf(path.View());
+    if (entry == nullptr || entry->Key != path) return false;
+    node.FoundIgnoringCase = entry->Node->FoundIgnoringCase;
+    node.Circular = true;
+    ++map_.CircularCount;
+    return true;
+  }
+
   // A page not yet in the index is read to its end; one already there is circular.
-  void ReadPageOnce(LinkNode& node, const Str255& path) {
+  void ReadPageOnce(LinkNode& node, const Str255& path, const SiteFileName& name) {
     if (!map_.Visited.Insert(path, map_.Cursor)) {
       node.Circular = true;
       ++map_.CircularCount;
       return;
+    }
+    // Its file opened before, under another path (one with a fragment): open it now.
+    if (!page_.IsOpen()) {
+      bool found_ignoring_case = false;
+      page_.Attach(opener_.Open(name, found_ignoring_case));
     }
     for (;;) {
       ClearAddress(address_);
@@ -98,6 +118,7 @@ class SiteCrawler {
   }
 
   SiteMap& map_;
+  SiteFileName name_;
   SiteFileOpener opener_;
   LinkScanner scanner_;
   PageReader page_;

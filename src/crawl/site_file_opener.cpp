@@ -50,17 +50,45 @@ std::string Folded(std::string_view text) {
 
 }  // namespace
 
+std::size_t SiteFileOpener::NameHash::operator()(std::string_view name) const noexcept {
+  constexpr std::size_t kEndLength = 32;
+  const std::string_view end = name.substr(name.size() > kEndLength ? name.size() - kEndLength : 0);
+  return std::hash<std::string_view>()(end) ^ name.size();
+}
+
+SiteFileOpener::Check SiteFileOpener::CheckOpens(const SiteFileName& name) {
+  Check check;
+  if (!name.MayOpen()) return check;
+  const auto known = outcomes_.find(name.Text());
+  if (known != outcomes_.end()) {
+    check.Opens = known->second.Opens;
+    check.FoundIgnoringCase = known->second.FoundIgnoringCase;
+    return check;
+  }
+  check.Fd = Open(name, check.FoundIgnoringCase);
+  check.Opens = check.Fd >= 0;
+  return check;
+}
+
 int SiteFileOpener::Open(const SiteFileName& name, bool& found_ignoring_case) {
   found_ignoring_case = false;
   if (!name.MayOpen()) return -1;
+  int fd = -1;
   int error = 0;
-  const int fd = OpenRegularFile(name.Text(), error);
-  if (fd >= 0 || !NoSuchName(error)) return fd;
-  const std::string matched = MatchIgnoringCase(name);
-  if (matched.empty()) return -1;
-  const int matched_fd = OpenRegularFile(matched, error);
-  found_ignoring_case = matched_fd >= 0;
-  return matched_fd;
+  fd = OpenRegularFile(name.Text(), error);
+  if (fd < 0 && NoSuchName(error)) {
+    const std::string matched = MatchIgnoringCase(name);
+    if (!matched.empty()) fd = OpenRegularFile(matched, error);
+    found_ignoring_case = fd >= 0;
+  }
+  const Outcome outcome{fd >= 0, found_ignoring_case};
+  const auto known = outcomes_.find(name.Text());
+  if (known != outcomes_.end()) {
+    known->second = outcome;
+  } else {
+    outcomes_.emplace(tried_.emplace_back(name.Text()), outcome);
+  }
+  return fd;
 }
 
 std::string SiteFileOpener::MatchIgnoringCase(const SiteFileName& name) {
