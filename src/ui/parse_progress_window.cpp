@@ -101,6 +101,24 @@ void ParseProgressWindow::PumpMessages() {
   StepAnimation(clock_.Second());
 }
 
+std::size_t ParseProgressWindow::PumpMessagesFor(std::size_t bytes) {
+  if (bytes == 0) return 0;
+  // A pump that would do nothing leaves CancelRequested as it found it.
+  if (CancelRequested) {
+    PumpMessages();
+    return 1;
+  }
+  std::size_t done = 0;
+  while (done < bytes) {
+    done += throttle_.Skip(bytes - done);
+    if (done == bytes) break;
+    PumpMessages();
+    ++done;
+    if (CancelRequested) break;
+  }
+  return done;
+}
+
 void ParseProgressWindow::StepAnimation(int second) {
   const auto now = static_cast<std::uint16_t>(second);
   const auto elapsed = static_cast<std::uint16_t>(now - last_second_);

@@ -58,6 +58,10 @@ class ParseProgressWindow : public PlainWindow, public CrawlProgress {
   // look. Sets CancelRequested once the application has been told to end.
   void PumpMessages() override;
 
+  // The same as `bytes` calls of PumpMessages, stopping after one that leaves
+  // CancelRequested set, without making the calls that would do nothing.
+  std::size_t PumpMessagesFor(std::size_t bytes) override;
+
   // Always false: the window lives until the crawl destroys it.
   bool CanClose() override;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "ui/progress_clock.h"
@@ -18,6 +19,15 @@ class PumpThrottle {
     if (++calls_ < calls_per_check_) return false;
     calls_ = 0;
     return ClockSaysDue();
+  }
+
+  // Counts up to `calls` calls at once that would not read the clock, and returns
+  // how many it counted: the next call after them is one that reads it.
+  std::size_t Skip(std::size_t calls) {
+    const auto room = static_cast<std::size_t>(calls_per_check_ - 1 - calls_);
+    const std::size_t skipped = calls < room ? calls : room;
+    calls_ += static_cast<int>(skipped);
+    return skipped;
   }
 
  private:

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QAction>
 #include <QPushButton>
+#include <QTimer>
 #include <memory>
 #include <gtest/gtest.h>
 
@@ -100,6 +101,43 @@ TEST(PumpThrottle, ReadsTheClockEveryNthCallAndSpacesRounds) {
   EXPECT_FALSE(throttle.Due());
   EXPECT_FALSE(throttle.Due());
   EXPECT_TRUE(throttle.Due());
+}
+
+TEST(PumpThrottle, SkipsOnlyCallsThatWouldNotReadTheClock) {
+  FakeClock clock;
+  PumpThrottle throttle(clock, 5, 0);
+  EXPECT_EQ(throttle.Skip(100), 4u);
+  EXPECT_EQ(throttle.Skip(100), 0u) << "the next call reads the clock";
+  EXPECT_TRUE(throttle.Due());
+  EXPECT_EQ(throttle.Skip(2), 2u);
+  EXPECT_EQ(throttle.Skip(9), 2u);
+  EXPECT_TRUE(throttle.Due());
+}
+
+TEST(ParseProgressWindowAnimation, PumpingARunIsLikePumpingEachByte) {
+  FakeClock clock;
+  clock.second = 10;
+  ParseProgressWindow one_by_one(nullptr, "t", clock, PumpTiming{4, 0});
+  ParseProgressWindow by_runs(nullptr, "t", clock, PumpTiming{4, 0});
+  const std::size_t runs[] = {1, 3, 7, 0, 2, 12, 5};
+  for (std::size_t run : runs) {
+    ++clock.second;
+    for (std::size_t i = 0; i < run; ++i) one_by_one.PumpMessages();
+    EXPECT_EQ(by_runs.PumpMessagesFor(run), run);
+    EXPECT_EQ(by_runs.CurrentFrame(), one_by_one.CurrentFrame()) << "after a run of " << run;
+  }
+}
+
+TEST(ParseProgressWindowAnimation, PumpingARunStopsAtACancel) {
+  FakeClock clock;
+  ParseProgressWindow window(nullptr, "t", clock, PumpTiming{4, 0});
+  // Cancel pressed while the events of the pump at the fourth byte are handled.
+  QTimer::singleShot(0, window.CancelButton(), [&window] { window.CancelButton()->click(); });
+  CancelRequested = false;
+  EXPECT_EQ(window.PumpMessagesFor(100), 4u);
+  EXPECT_TRUE(CancelRequested);
+  EXPECT_EQ(window.PumpMessagesFor(100), 1u) << "already cancelled: one pump";
+  CancelRequested = false;
 }
 
 TEST(ParseProgressWindowTexts, StatusAndTitleFitTheirFields) {
