@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,67 +17,35 @@
 #include "crawl/site_crawl.h"
 #include "model/site_map.h"
 #include "resources/veltrane_resources.h"
+#include "site_generator.h"
 #include "ui/parse_progress_window.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kPages = 10000;
-constexpr int kLinksPerPage = 15;
-constexpr int kTextBytesPerLink = 120;
-
-// The file name of page `page`: names scattered by a multiplicative hash, so that
-// the crawl does not meet them in the order of their names (the index of pages
-// read is not rebalanced, and names met in order would make it a list).
-std::string PageName(int page) {
-  const std::uint32_t scattered = static_cast<std::uint32_t>(page) * 2654435761u;
-  char name[16];
-  std::snprintf(name, sizeof name, "p%08x.htm", scattered);
-  return name;
-}
-
-// Page i links to pages 15i+1 to 15i+15 (a tree), then back to the home page and to
-// its parent (circular links); plain text stands before every link.
-std::string PageText(int page) {
-  const std::string text(kTextBytesPerLink, 'w');
-  std::string html = "<HTML><HEAD><TITLE>Page " + std::to_string(page) + "</TITLE></HEAD><BODY>\n";
-  auto link = [&](int target) {
-    html += "<P>" + text + " <A HREF=\"" + PageName(target) + "\">next</A>\n";
-  };
-  for (int k = 1; k <= kLinksPerPage; ++k) {
-    const int target = page * kLinksPerPage + k;
-    if (target < kPages) link(target);
-  }
-  link(0);
-  link(page / kLinksPerPage);
-  html += "<IMG SRC=\"logo.gif\"></BODY></HTML>\n";
-  return html;
-}
-
-// Writes the site once per run into a temporary directory and returns it.
-const fs::path& Site() {
-  static const fs::path directory = [] {
-    const fs::path dir = fs::temp_directory_path() / ("veltrane-progress-bench-" +
-                                                      std::to_string(::getpid()));
-    fs::create_directories(dir);
-    for (int page = 0; page < kPages; ++page)
-      std::ofstream(dir / PageName(page), std::ios::binary) << PageText(page);
-    std::ofstream(dir / "logo.gif", std::ios::binary) << "GIF89a";
-    return dir;
+// The benchmarks' usual site: 10,000 pages of 15 page links (in random order),
+// an image link and an offsite link each, written once per run.
+const veltrane::bench::GeneratedSite& Site() {
+  static const veltrane::bench::GeneratedSite site = [] {
+    const fs::path dir =
+        fs::temp_directory_path() / ("veltrane-progress-bench-" + std::to_string(::getpid()));
+    veltrane::bench::SiteSpec spec;
+    spec.Pages = 10000;
+    return veltrane::bench::GenerateSite(dir.string(), spec);
   }();
-  return directory;
+  return site;
 }
 
 void Crawl(const veltrane::CrawlProgressFactory& make_progress, benchmark::State& state) {
   std::int64_t links = 0;
   for (auto _ : state) {
     veltrane::SiteMap map;
-    map.BaseDir = Site().string() + "\\";
+    map.BaseDir = Site().Directory + "\\";
     veltrane::LinkAddress home;
-    home.Host = "www.example.com";
+    home.Host = "";
     home.Scheme = "http";
-    home.Path = PageName(0);
+    home.Path = Site().HomePage;
     veltrane::SiteCrawl(map, home, make_progress);
     links = map.LinkCount;
   }
@@ -127,7 +94,7 @@ int main(int argc, char** argv) {
     std::printf("progress window: %.2f ms with, %.2f ms without, ratio %.3f (target <= 1.25)\n",
                 with, without, with / without);
   std::error_code ignored;
-  fs::remove_all(Site(), ignored);
+  fs::remove_all(Site().Directory, ignored);
   benchmark::Shutdown();
   return 0;
 }

@@ -55,6 +55,7 @@ ParseProgressWindow::ParseProgressWindow(Window* owner, const Str255& title,
   SetCommandsGrayed(true);
   EnableOwnerChildren(false);
   frame_interval_ = 1;
+  status_text_.reserve(kTextCapacity);
   last_second_ = static_cast<std::uint16_t>(clock_.Second());
   setFocusProxy(cancel_button_);
 }
@@ -77,6 +78,13 @@ QFont ParseProgressWindow::MakeTitleFont() const {
 }
 
 void ParseProgressWindow::SetStatus(const Str255& path) {
+  // Called for every node the crawl passes, so the usual short path costs no
+  // allocation: the text is built in place.
+  if (kStatusPrefix.size() + path.Length() <= kTextCapacity) {
+    status_text_.assign(kStatusPrefix);
+    status_text_.append(path.View());
+    return;
+  }
   Str255 joined(kStatusPrefix);
   joined.Append(path.View());
   status_text_ = FitToField(joined.View(), kTextCapacity);
