@@ -60,7 +60,10 @@ int Window::Create() {
     sub_window_->show();
   } else {
     widget_->show();
-    if (widget_->isWindow()) widget_->raise();
+    if (widget_->isWindow()) {
+      widget_->raise();
+      widget_->activateWindow();
+    }
   }
   return kWindowOk;
 }
