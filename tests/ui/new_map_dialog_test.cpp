@@ -110,6 +110,20 @@ TEST_F(NewMapDialogTest, UsesATenPointTimesFontOrTheClosestOne) {
   EXPECT_FALSE(QFontInfo(dialog.font()).fixedPitch()) << "a proportional face stands in";
 }
 
+TEST_F(NewMapDialogTest, LabelsAndButtonTextsFitTheirControls) {
+  // Dialog units follow the letters' average width, so a stand-in face that is
+  // wider than the template's own gives wider controls, not clipped texts.
+  NewMapDialog dialog(nullptr);
+  for (QLabel* label : dialog.findChildren<QLabel*>())
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+        << label->text().toStdString();
+  for (int id : {101, 102}) {
+    auto* button = qobject_cast<QPushButton*>(dialog.Control(id));
+    EXPECT_LT(button->fontMetrics().horizontalAdvance(button->text()), button->width())
+        << button->text().toStdString();
+  }
+}
+
 TEST_F(NewMapDialogTest, DrawMapKeepsTheFieldsForTheNextDialogAndCancelCopiesNothing) {
   int result = Run([](NewMapDialog& dialog) {
     EXPECT_EQ(Shown(dialog), QStringList({"", "", "", ""})) << "empty the first time";
