@@ -49,12 +49,16 @@ void RunNewMapCommand(MainFrame& frame) {
   map->BaseDir = BaseDirFor(FieldText(NewMapFields.BaseDirectory));
   const LinkAddress home = HomePageAddress();
 
-  CrawlCloseGuard guard(&frame);
-  SiteCrawl(*map, home, ParseProgressFactory(frame));
-
-  if (ProgramEnding(guard)) {
-    frame.CurrentMap = nullptr;
+  // Close and quit requests are held back only while the crawl runs.
+  bool ending = false;
+  {
+    CrawlCloseGuard guard(&frame);
+    SiteCrawl(*map, home, ParseProgressFactory(frame));
+    ending = ProgramEnding(guard);
     if (guard.CloseRequested()) guard.CloseMainWindowLater();
+  }
+  if (ending) {
+    frame.CurrentMap = nullptr;
     return;
   }
   if (map->LinkCount <= 1) {

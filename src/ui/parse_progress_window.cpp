@@ -204,7 +204,10 @@ CrawlProgressFactory ParseProgressFactory(Window& owner) {
     if (application == nullptr) {
       window->show();
     } else if (!application->MakeWindow(window)) {
-      return nullptr;  // reported and destroyed by MakeWindow; the crawl runs without it
+      // Reported and destroyed by MakeWindow. The crawl runs without a window,
+      // unless the answer was to end the program.
+      if (application->EndRequested()) CancelRequested = true;
+      return nullptr;
     }
     return std::unique_ptr<CrawlProgress>(window);
   };
