@@ -3,16 +3,16 @@
 // of the run), side by side. Prints the ratio of their median times at the end.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/progress_window_bench
-#include <QApplication>
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <QApplication>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "crawl/site_crawl.h"
 #include "model/site_map.h"
@@ -73,7 +73,8 @@ class MedianKeeper : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs)
-      if (run.aggregate_name == "median") medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+      if (run.aggregate_name == "median")
+        medians[run.run_name.function_name] = run.GetAdjustedRealTime();
   }
   std::map<std::string, double> medians;
 };

@@ -20,14 +20,16 @@ CrawlCloseGuard::~CrawlCloseGuard() { StopGuarding(); }
 void CrawlCloseGuard::StopGuarding() {
   if (!guarding_) return;
   guarding_ = false;
-  if (QCoreApplication::instance() != nullptr) QCoreApplication::instance()->removeEventFilter(this);
+  if (QCoreApplication::instance() != nullptr)
+    QCoreApplication::instance()->removeEventFilter(this);
 }
 
 void CrawlCloseGuard::CloseMainWindowLater() {
   StopGuarding();
   if (main_window_ == nullptr) return;
   QMetaObject::invokeMethod(
-      main_window_.data(), [window = main_window_] {
+      main_window_.data(),
+      [window = main_window_] {
         if (window != nullptr) window->close();
       },
       Qt::QueuedConnection);

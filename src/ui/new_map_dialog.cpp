@@ -35,9 +35,8 @@ int TextAreaWidth(const QLineEdit& edit) {
   QStyleOptionFrame option;
   option.initFrom(&edit);
   option.rect = edit.contentsRect();
-  option.lineWidth = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth,
-                                                                 &option, &edit)
-                                     : 0;
+  option.lineWidth =
+      edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
   const QRect contents = edit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &edit);
   const QMargins margins = edit.textMargins();
   constexpr int kInnerMargin = 2;  // the line edit's own margin on each side
@@ -90,7 +89,8 @@ void NewMapDialog::DrawMap() {
   for (int id : kEditIds)
     if (QLineEdit* edit = Edit(id)) {
       const QByteArray text = edit->text().toUtf8();
-      SetField(FieldOf(id), std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+      SetField(FieldOf(id),
+               std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
     }
   EndDialog(kDrawMapResult);
 }

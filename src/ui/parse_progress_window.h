@@ -1,11 +1,10 @@
 #pragma once
 
+#include <QFont>
+#include <QRect>
 #include <array>
 #include <cstdint>
 #include <string>
-
-#include <QFont>
-#include <QRect>
 
 #include "crawl/crawl_progress.h"
 #include "platform/bitmap.h"
@@ -21,8 +20,8 @@ class DrawingSurface;
 
 // How often the pump looks at the clock and handles waiting events.
 struct PumpTiming {
-  int CallsPerClockCheck = 1024; // pump calls between two readings of the clock
-  int EventIntervalMs = 10;      // least time between two rounds of event handling
+  int CallsPerClockCheck = 1024;  // pump calls between two readings of the clock
+  int EventIntervalMs = 10;       // least time between two rounds of event handling
 };
 
 // The popup shown while a site is crawled: the title, the PARSING animation,

@@ -1,11 +1,12 @@
 #include "ui/new_map_command.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <cstring>
-#include <gtest/gtest.h>
 
 #include "../crawl/crawl_test_support.h"
 #include "crawl/crawl_progress.h"
@@ -30,10 +31,9 @@ using testing::ClickButton;
 using testing::MessageBoxRecorder;
 using testing::TempSite;
 
-constexpr int kCrawlCommands[] = {CM_NEWMAP,       CM_SAVEMAP,      CM_PRINTMAP,
-                                  CM_PRINTERFONT,  CM_ABOUT,        CM_EXIT,
-                                  CM_ARRANGEICONS, CM_TILECHILDREN, CM_CASCADECHILDREN,
-                                  CM_CLOSECHILDREN};
+constexpr int kCrawlCommands[] = {
+    CM_NEWMAP, CM_SAVEMAP,      CM_PRINTMAP,     CM_PRINTERFONT,     CM_ABOUT,
+    CM_EXIT,   CM_ARRANGEICONS, CM_TILECHILDREN, CM_CASCADECHILDREN, CM_CLOSECHILDREN};
 
 // What the dialog is answered with.
 struct Answer {
@@ -303,7 +303,8 @@ void WriteLongSite(const TempSite& site) {
 
 // The whole program: closes the About window, runs New Map on `site`, and during
 // the crawl calls `interrupt`. Returns the program's exit code.
-int RunProgramInterruptedDuringTheCrawl(const TempSite& site, std::function<void(MainFrame*)> interrupt,
+int RunProgramInterruptedDuringTheCrawl(const TempSite& site,
+                                        std::function<void(MainFrame*)> interrupt,
                                         MessageBoxRecorder& boxes, int& map_windows_made) {
   std::memset(&NewMapFields, 0, sizeof NewMapFields);
   MapApplication app;
@@ -385,7 +386,11 @@ TEST(NewMapFieldText, CutsAt61BytesWithoutSplittingACharacter) {
 TEST(TextField, FitsWithAnEllipsisAndDecodesForDisplay) {
   EXPECT_EQ(FitToField("abc", 3), "abc");
   EXPECT_EQ(FitToField("abcdefgh", 6), "abc...");
-  EXPECT_EQ(FitToField("ab\xC3\xA9" "defgh", 6), "ab...") << "a character is not split";
+  EXPECT_EQ(FitToField("ab\xC3\xA9"
+                       "defgh",
+                       6),
+            "ab...")
+      << "a character is not split";
   EXPECT_EQ(DisplayText("caf\xC3\xA9"), QString::fromUtf8("caf\xC3\xA9"));
   EXPECT_EQ(DisplayText("caf\xE9"), QString::fromLatin1("caf\xE9")) << "not UTF-8";
 }

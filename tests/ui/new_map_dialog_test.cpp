@@ -1,5 +1,7 @@
 #include "ui/new_map_dialog.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QFontInfo>
 #include <QLabel>
@@ -7,7 +9,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <cstring>
-#include <gtest/gtest.h>
 
 #include "modal_helper.h"
 #include "platform/application.h"
@@ -64,12 +65,9 @@ TEST_F(NewMapDialogTest, IsBuiltFromTheTableInTemplateOrder) {
     QRect units;
   };
   const Expected controls[] = {
-      {103, "edit", "", {12, 23, 140, 12}},
-      {104, "edit", "", {12, 52, 140, 12}},
-      {105, "edit", "", {12, 80, 140, 12}},
-      {106, "edit", "", {12, 110, 140, 12}},
-      {101, "button", "Draw Map", {17, 144, 36, 14}},
-      {102, "button", "Cancel", {113, 144, 36, 14}},
+      {103, "edit", "", {12, 23, 140, 12}},           {104, "edit", "", {12, 52, 140, 12}},
+      {105, "edit", "", {12, 80, 140, 12}},           {106, "edit", "", {12, 110, 140, 12}},
+      {101, "button", "Draw Map", {17, 144, 36, 14}}, {102, "button", "Cancel", {113, 144, 36, 14}},
   };
   for (const Expected& c : controls) {
     QWidget* control = dialog.Control(c.id);

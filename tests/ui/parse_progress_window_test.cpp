@@ -1,12 +1,13 @@
 #include "ui/parse_progress_window.h"
 
+#include <gtest/gtest.h>
+
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QAction>
 #include <QPushButton>
 #include <QTimer>
 #include <memory>
-#include <gtest/gtest.h>
 
 #include "model/cancel_requested.h"
 #include "platform/application.h"
@@ -245,14 +246,14 @@ TEST(ParseProgressWindowInput, CloseFromTheSystemIsRefusedAndCountsAsCancel) {
 }
 
 // The ten commands a crawl grays.
-constexpr int kCrawlCommands[] = {CM_NEWMAP,       CM_SAVEMAP,      CM_PRINTMAP,
-                                  CM_PRINTERFONT,  CM_ABOUT,        CM_EXIT,
-                                  CM_ARRANGEICONS, CM_TILECHILDREN, CM_CASCADECHILDREN,
-                                  CM_CLOSECHILDREN};
+constexpr int kCrawlCommands[] = {
+    CM_NEWMAP, CM_SAVEMAP,      CM_PRINTMAP,     CM_PRINTERFONT,     CM_ABOUT,
+    CM_EXIT,   CM_ARRANGEICONS, CM_TILECHILDREN, CM_CASCADECHILDREN, CM_CLOSECHILDREN};
 
 // A frame with the program's menu, and a plain child window in its list.
 struct FrameWithChild {
-  FrameWithChild() : frame(QStringLiteral("Veltrane"), *resources::LoadMenu(QStringLiteral("Menu_1"))) {
+  FrameWithChild()
+      : frame(QStringLiteral("Veltrane"), *resources::LoadMenu(QStringLiteral("Menu_1"))) {
     frame.Create();
     child = new PlainWindow(&frame, QStringLiteral("child"));
   }
