@@ -4,9 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QScrollBar>
 #include <QImage>
 #include <QPainter>
+#include <QScrollBar>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -16,9 +16,9 @@
 #include "model/site_map.h"
 #include "platform/painter_surface.h"
 #include "platform/plain_window.h"
-#include "ui/map_view.h"
 #include "ui/map_line_index.h"
 #include "ui/map_painter.h"
+#include "ui/map_view.h"
 
 namespace veltrane {
 namespace {
