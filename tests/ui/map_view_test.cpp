@@ -180,9 +180,10 @@ TEST(MapView, ScrollsTowardsTheMouseHeldOutside) {
                     viewport->mapToGlobal(QPointF(50, viewport->height() + 30)), Qt::NoButton,
                     Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(viewport, &below);
-  QTest::qWait(5 * MapView::kAutoScrollInterval);
+  // Waits for a few steps of the timer (a busy machine may delay them).
+  for (int waited = 0; v->value() < 3 && waited < 5000; waited += 10) QTest::qWait(10);
   const int scrolled = v->value();
-  EXPECT_GE(scrolled, 2) << "it scrolls on while the button is held outside";
+  EXPECT_GE(scrolled, 3) << "it scrolls on while the button is held outside";
   EXPECT_EQ(shown.view->horizontalScrollBar()->value(), 0);
   QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier,
                       QPoint(50, viewport->height() + 30));
