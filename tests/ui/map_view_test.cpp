@@ -182,11 +182,11 @@ TEST(MapView, ScrollsTowardsTheMouseHeldOutside) {
   QApplication::sendEvent(viewport, &below);
   // Waits for a few steps of the timer (a busy machine may delay them).
   for (int waited = 0; v->value() < 3 && waited < 5000; waited += 10) QTest::qWait(10);
-  const int scrolled = v->value();
-  EXPECT_GE(scrolled, 3) << "it scrolls on while the button is held outside";
+  EXPECT_GE(v->value(), 3) << "it scrolls on while the button is held outside";
   EXPECT_EQ(shown.view->horizontalScrollBar()->value(), 0);
   QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier,
                       QPoint(50, viewport->height() + 30));
+  const int scrolled = v->value();
   QTest::qWait(3 * MapView::kAutoScrollInterval);
   EXPECT_EQ(v->value(), scrolled) << "and stops when it is released";
 }
