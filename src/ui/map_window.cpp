@@ -46,7 +46,8 @@ MapWindow::MapWindow(Window* parent, const QString& title, int window_number, Si
 MapWindow::~MapWindow() {
   // Counted while this window is still in the frame's list: at most 1 means it
   // is the last child window of the frame.
-  if (auto* frame = dynamic_cast<MdiFrame*>(ParentWindow())) command_states::MapWindowClosing(*frame);
+  if (auto* frame = dynamic_cast<MdiFrame*>(ParentWindow()))
+    command_states::MapWindowClosing(*frame);
 }
 
 int MapWindow::NextWindowNumber(const Window& frame) {
@@ -56,7 +57,8 @@ int MapWindow::NextWindowNumber(const Window& frame) {
 }
 
 void MapWindow::SetupWindow() {
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->setWindowState(Qt::WindowMaximized);
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+    sub->setWindowState(Qt::WindowMaximized);
   View->FitToParent();
 }
 
