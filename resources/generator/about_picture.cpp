@@ -57,8 +57,8 @@ QImage AboutBox() {
   painter.setPen(palette16::kBlack);
   painter.setBrush(palette16::kWhite);
   painter.drawRect(QRect(14, 14, 271, 310));
-  drawing::FittedText(painter, QStringLiteral("Veltrane"), drawing::BoldFont(40), 50, 249, 30, 70,
-                      palette16::kNavy);
+  drawing::FittedText(painter, QStringLiteral("Veltrane"), drawing::FontForRows(drawing::BoldFont(40), 44),
+                      50, 249, 28, palette16::kNavy);
   painter.setFont(drawing::BoldFont(12));
   painter.setPen(palette16::kBlack);
   painter.drawText(QRect(14, 78, 272, 18), Qt::AlignCenter, QStringLiteral("Link maps of web sites"));
