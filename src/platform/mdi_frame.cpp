@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 #include <cmath>
 
 #include "platform/command_ids.h"
@@ -32,6 +33,21 @@ MdiFrame::MdiFrame(const QString& title, const MenuTemplate& menu)
     connect(popup, &QMenu::aboutToShow, this, [this, position] {
       if (position == child_menu_pos_) RebuildWindowMenu();
     });
+  AddMdiKeys();
+}
+
+void MdiFrame::AddMdiKeys() {
+  // The keys of the MDI client: Ctrl+F6 and Ctrl+Shift+F6 step through the
+  // children. Ctrl+F4, which closes the active one, is the sub-window's own.
+  auto add = [this](const QKeySequence& keys, auto step) {
+    auto* shortcut = new QShortcut(keys, this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this, step] {
+      if (client_ != nullptr) (client_->*step)();
+    });
+  };
+  add(QKeySequence(Qt::CTRL | Qt::Key_F6), &QMdiArea::activateNextSubWindow);
+  add(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6), &QMdiArea::activatePreviousSubWindow);
 }
 
 MdiFrame::~MdiFrame() {

@@ -68,6 +68,7 @@ class MdiFrame : public QMainWindow, public Window {
 
  private:
   void RebuildWindowMenu();
+  void AddMdiKeys();
 
   MdiClient* client_ = nullptr;
   std::unique_ptr<CommandMenu> menu_;
