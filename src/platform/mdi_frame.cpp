@@ -99,13 +99,17 @@ void MdiFrame::TileChildren() {
   for (QMdiSubWindow* sub : client_->subWindowList())
     if (!sub->isMinimized() && sub->isVisible()) tiles.push_back(sub);
   if (tiles.empty()) return;
-  // Columns side by side; the last columns take the windows left over.
+  // Vertical tiling: as many columns as there are windows per root of their
+  // count (so up to three windows stand side by side); the last columns take
+  // one more window each for what is left over.
   const int count = static_cast<int>(tiles.size());
-  const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
+  const int base_rows = static_cast<int>(std::sqrt(static_cast<double>(count)));
+  const int columns = count / base_rows;
+  const int extra = count % base_rows;
   const QRect area = client_->viewport()->rect();
   int index = 0;
   for (int column = 0; column < columns; ++column) {
-    const int rows = count / columns + (column >= columns - count % columns ? 1 : 0);
+    const int rows = base_rows + (column >= columns - extra ? 1 : 0);
     const int left = area.width() * column / columns;
     const int right = area.width() * (column + 1) / columns;
     for (int row = 0; row < rows && index < count; ++row, ++index) {

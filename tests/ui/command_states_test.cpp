@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QSet>
 #include <gtest/gtest.h>
 
 #include "message_box_recorder.h"
@@ -104,18 +105,30 @@ TEST_F(FrameWithMaps, CloseAllClosesNoneWhenOneRefuses) {
   EXPECT_EQ(frame_->ChildWindowCount(), 2);
 }
 
-TEST_F(FrameWithMaps, TileSetsTheMapWindowsSideBySideInColumns) {
-  OpenMap("one");
-  OpenMap("two");
-  frame_->Menu().Action(CM_TILECHILDREN)->trigger();
-  const auto places = SubWindowPlaces();
-  ASSERT_EQ(places.size(), 2u);
-  const QRect area = frame_->ClientWindow()->viewport()->rect();
-  EXPECT_EQ(places[0].height(), area.height());
-  EXPECT_EQ(places[1].height(), area.height());
-  EXPECT_EQ(places[0].left(), 0);
-  EXPECT_EQ(places[1].left(), places[0].right() + 1);
-  EXPECT_EQ(places[1].right(), area.right());
+TEST_F(FrameWithMaps, TileFillsTheClientWithColumnsOfMapWindows) {
+  struct Case {
+    int windows;
+    int columns;  // distinct left edges
+  };
+  const Case cases[] = {{1, 1}, {2, 2}, {3, 3}, {4, 2}, {5, 2}, {7, 3}};
+  for (const Case& c : cases) {
+    while (frame_->ChildWindowCount() < c.windows) OpenMap(QStringLiteral("map"));
+    frame_->Menu().Action(CM_TILECHILDREN)->trigger();
+    const auto places = SubWindowPlaces();
+    ASSERT_EQ(static_cast<int>(places.size()), c.windows);
+    const QRect area = frame_->ClientWindow()->viewport()->rect();
+    QSet<int> lefts;
+    long covered = 0;
+    for (size_t i = 0; i < places.size(); ++i) {
+      EXPECT_TRUE(area.contains(places[i])) << c.windows;
+      for (size_t j = i + 1; j < places.size(); ++j)
+        EXPECT_FALSE(places[i].intersects(places[j])) << c.windows << ": " << i << " and " << j;
+      lefts.insert(places[i].left());
+      covered += static_cast<long>(places[i].width()) * places[i].height();
+    }
+    EXPECT_EQ(covered, static_cast<long>(area.width()) * area.height()) << c.windows;
+    EXPECT_EQ(lefts.size(), c.columns) << c.windows;
+  }
 }
 
 TEST_F(FrameWithMaps, CascadeStepsTheMapWindowsDownAndRight) {
