@@ -50,7 +50,8 @@ void FittedText(QPainter& painter, const QString& text, QFont font, int left, in
   const int width = right - left + 1;
   auto ink = [&text](const QFont& f) { return QFontMetrics(f).tightBoundingRect(text); };
   // Stretch until the ink spans left to right.
-  for (int stretch = qBound(1, width * 100 / qMax(1, ink(font).width()), 4000), step = 0; step < 8; ++step) {
+  for (int stretch = qBound(1, width * 100 / qMax(1, ink(font).width()), 4000), step = 0; step < 8;
+       ++step) {
     font.setStretch(stretch);
     const int inked = ink(font).width();
     if (inked == width || inked <= 0) break;

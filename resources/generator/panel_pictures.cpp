@@ -15,7 +15,8 @@ QImage MessageBar() {
   drawing::FittedText(painter, QStringLiteral("Missing Files"), font, 70, 171, 5, palette16::kRed);
   drawing::FittedText(painter, QStringLiteral("Circular Links"), font, 240, 349, 5,
                       palette16::kDarkGreen);
-  drawing::FittedText(painter, QStringLiteral("Off Site Links"), font, 430, 539, 5, palette16::kBlue);
+  drawing::FittedText(painter, QStringLiteral("Off Site Links"), font, 430, 539, 5,
+                      palette16::kBlue);
   painter.end();
   return palette16::ToSixteenColours(image);
 }

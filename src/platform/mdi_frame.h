@@ -26,7 +26,6 @@ class MdiFrame : public QMainWindow, public Window {
   MdiFrame(const QString& title, const MenuTemplate& menu);
   ~MdiFrame() override;
 
-
   // The MDI client; null until SetClientWindow (or SetupWindow makes a plain one).
   MdiClient* ClientWindow() const { return client_; }
   // Makes `client` the MDI client (taking ownership); call once, before Create.

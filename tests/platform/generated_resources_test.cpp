@@ -1,12 +1,13 @@
 // The committed bitmaps and icons are what the generator makes now, and it makes
 // the same files every time.
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -45,7 +46,8 @@ TEST(GeneratedResources, CommittedPicturesAreTheGeneratorsAndItsOutputIsTheSameE
     const QImage made(first.filePath(file));
     const QImage kept(committed.filePath(file));
     ASSERT_FALSE(kept.isNull()) << file.toStdString() << " is not committed";
-    EXPECT_EQ(made.convertToFormat(QImage::Format_ARGB32), kept.convertToFormat(QImage::Format_ARGB32))
+    EXPECT_EQ(made.convertToFormat(QImage::Format_ARGB32),
+              kept.convertToFormat(QImage::Format_ARGB32))
         << file.toStdString() << " differs: run make_resources and commit its output";
   }
 }

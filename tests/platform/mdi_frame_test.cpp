@@ -1,9 +1,10 @@
 #include "platform/mdi_frame.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QMdiSubWindow>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "modal_helper.h"
 #include "platform/application.h"

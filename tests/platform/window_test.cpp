@@ -1,9 +1,10 @@
 #include "platform/window.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <gtest/gtest.h>
 
 #include "message_box_recorder.h"
 #include "modal_helper.h"
@@ -22,7 +23,8 @@ MenuTemplate MenuOne() { return *resources::LoadMenu(QStringLiteral("MENU_1")); 
 // A window whose construction failed, so making it fails.
 class BrokenWindow : public PlainWindow {
  public:
-  explicit BrokenWindow(Window* parent, bool* destroyed) : PlainWindow(parent, QString()), destroyed_(destroyed) {
+  explicit BrokenWindow(Window* parent, bool* destroyed)
+      : PlainWindow(parent, QString()), destroyed_(destroyed) {
     SetStatus(kErrorInvalidWindow);
   }
   ~BrokenWindow() override { *destroyed_ = true; }

@@ -1,10 +1,11 @@
 #include "ui/command_states.h"
 
+#include <gtest/gtest.h>
+
 #include <QAction>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QSet>
-#include <gtest/gtest.h>
 
 #include "message_box_recorder.h"
 #include "modal_helper.h"
@@ -17,21 +18,23 @@
 namespace veltrane {
 namespace {
 
-const int kMapCommands[] = {CM_SAVEMAP, CM_PRINTMAP, CM_TILECHILDREN, CM_CASCADECHILDREN,
-                            CM_ARRANGEICONS, CM_CLOSECHILDREN};
-const int kAllCommands[] = {CM_NEWMAP, CM_SAVEMAP, CM_PRINTMAP, CM_PRINTERFONT, CM_EXIT,
-                            CM_TILECHILDREN, CM_CASCADECHILDREN, CM_ARRANGEICONS,
+const int kMapCommands[] = {CM_SAVEMAP,         CM_PRINTMAP,     CM_TILECHILDREN,
+                            CM_CASCADECHILDREN, CM_ARRANGEICONS, CM_CLOSECHILDREN};
+const int kAllCommands[] = {CM_NEWMAP,        CM_SAVEMAP,      CM_PRINTMAP,        CM_PRINTERFONT,
+                            CM_EXIT,          CM_TILECHILDREN, CM_CASCADECHILDREN, CM_ARRANGEICONS,
                             CM_CLOSECHILDREN, CM_ABOUT};
 
 // A frame made and shown, its About window closed, with map windows to open.
 class FrameWithMaps : public ::testing::Test {
  protected:
   void SetUp() override {
-    frame_ = new MainFrame(QStringLiteral("Veltrane"), *resources::LoadMenu(QStringLiteral("MENU_1")));
+    frame_ =
+        new MainFrame(QStringLiteral("Veltrane"), *resources::LoadMenu(QStringLiteral("MENU_1")));
     ASSERT_TRUE(app_.MakeWindow(frame_));
     frame_->resize(1000, 800);
     frame_->show();
-    while (!frame_->ChildWindows().empty()) delete frame_->ChildWindows().back();  // the About window
+    while (!frame_->ChildWindows().empty())
+      delete frame_->ChildWindows().back();  // the About window
     ASSERT_TRUE(frame_->isEnabled());
   }
   void TearDown() override { delete frame_; }
@@ -53,7 +56,8 @@ class FrameWithMaps : public ::testing::Test {
   }
   std::vector<QRect> SubWindowPlaces() {
     std::vector<QRect> places;
-    for (QMdiSubWindow* sub : frame_->ClientWindow()->subWindowList()) places.push_back(sub->geometry());
+    for (QMdiSubWindow* sub : frame_->ClientWindow()->subWindowList())
+      places.push_back(sub->geometry());
     return places;
   }
 
@@ -138,7 +142,8 @@ TEST_F(FrameWithMaps, CascadeStepsTheMapWindowsDownAndRight) {
   frame_->Menu().Action(CM_CASCADECHILDREN)->trigger();
   auto places = SubWindowPlaces();
   ASSERT_EQ(places.size(), 3u);
-  std::sort(places.begin(), places.end(), [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
+  std::sort(places.begin(), places.end(),
+            [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
   EXPECT_LT(places[0].top(), places[1].top());
   EXPECT_LT(places[0].left(), places[1].left());
   EXPECT_LT(places[1].top(), places[2].top());
