@@ -28,6 +28,8 @@ bool IsUnder(Window* window, Window* ancestor) {
 MdiFrame::MdiFrame(const QString& title, const MenuTemplate& menu)
     : QMainWindow(nullptr), Window(this, nullptr) {
   setWindowTitle(title);
+  // A menu template without popups is a menu resource that was not found.
+  if (menu.Popups.empty()) SetStatus(kErrorMissingResource);
   menu_ = std::make_unique<CommandMenu>(menuBar(), menu, [this](int id) { RouteCommand(id); });
   for (int position = 0; QMenu* popup = menu_->Popup(position); ++position)
     connect(popup, &QMenu::aboutToShow, this, [this, position] {

@@ -18,6 +18,9 @@ class MdiClient;
 // all). The child-menu position names the popup to which the list of open MDI
 // children is appended each time it opens.
 //
+// A frame made with an empty menu template (its menu resource was not found)
+// has Status kErrorMissingResource, so making it reports the error.
+//
 // The MDI client is not a child window object: the frame holds it apart and it
 // is freed last, after every child window object still in the list.
 class MdiFrame : public QMainWindow, public Window {

@@ -128,5 +128,19 @@ TEST(CommandMenu, CommandGoesToTheFocusedChildFirstThenUpToTheFrame) {
   EXPECT_EQ(calls, (std::vector<QString>{"child", "frame new"}));
 }
 
+TEST(Application, FrameWithoutItsMenuResourceIsReportedAndNotMade) {
+  Application app(QStringLiteral("Test"));
+  testing::MessageBoxRecorder boxes(IDNO);
+  auto* frame =
+      new MdiFrame(QStringLiteral("Frame"),
+                   resources::LoadMenu(QStringLiteral("NO_MENU")).value_or(MenuTemplate()));
+  EXPECT_EQ(frame->Status(), kErrorMissingResource);
+  EXPECT_FALSE(app.MakeWindow(frame));
+  ASSERT_EQ(boxes.Requests().size(), 1u);
+  EXPECT_EQ(boxes.Requests()[0].Text,
+            QStringLiteral("Error code = %1. Continue?").arg(kErrorMissingResource));
+  EXPECT_EQ(app.ExitCode(), kErrorMissingResource);
+}
+
 }  // namespace
 }  // namespace veltrane
