@@ -5,15 +5,16 @@
 //
 // Runs on Qt's offscreen platform unless QT_QPA_PLATFORM names another (run it
 // under Xvfb with QT_QPA_PLATFORM=xcb for a real X server).
+#include <benchmark/benchmark.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QMdiArea>
-#include <benchmark/benchmark.h>
 
 #include "platform/mdi_client.h"
-#include "ui/map_application.h"
 #include "ui/main_frame.h"
+#include "ui/map_application.h"
 
 namespace {
 
@@ -72,7 +73,11 @@ void BareQtWindowToFirstPaint(benchmark::State& state) {
 
 // The first start in the process loads the resources, fonts and styles cold;
 // it runs once, before the warm repetitions.
-BENCHMARK(StartToFirstPaint)->Name("ColdStartToFirstPaint")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(StartToFirstPaint)
+    ->Name("ColdStartToFirstPaint")
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(StartToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BareQtWindowToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond);
 
