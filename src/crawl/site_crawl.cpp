@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 
+#include "crawl/flat_string_map.h"
 #include "crawl/link_scanner.h"
 #include "crawl/page_reader.h"
 #include "crawl/site_file_name.h"
@@ -88,11 +89,13 @@ class SiteCrawler {
  private:
   // A page parsed before under this very path has a file that opens (the site does not
   // change while it is crawled): the node is circular, found as that page's file was,
-  // and its file is not opened again. False when the index holds no such page.
+  // and its file is not opened again. The crawl keeps these paths itself, so that the
+  // index is searched only for a path it has not parsed in this spelling. False when
+  // no page was parsed under the path.
   bool IsParsedUnderThisPath(LinkNode& node, const Str255& path) {
-    const VisitedEntry* entry = map_.Visited.EntryOf(path.View());
-    if (entry == nullptr || entry->Key != path) return false;
-    node.FoundIgnoringCase = entry->Node->FoundIgnoringCase;
+    const bool* found_ignoring_case = parsed_.Find(path.View());
+    if (found_ignoring_case == nullptr) return false;
+    node.FoundIgnoringCase = *found_ignoring_case;
     node.Circular = true;
     ++map_.CircularCount;
     return true;
@@ -105,6 +108,7 @@ class SiteCrawler {
       ++map_.CircularCount;
       return;
     }
+    parsed_.Insert(node.Path.View(), node.FoundIgnoringCase);
     // Its file opened before, under another path (one with a fragment): open it now.
     if (!page_.IsOpen()) {
       bool found_ignoring_case = false;
@@ -123,6 +127,9 @@ class SiteCrawler {
   LinkScanner scanner_;
   PageReader page_;
   LinkAddress address_;
+  // Each page parsed, by its Path exactly as found: whether its file was found
+  // only ignoring letter case.
+  FlatStringMap<bool> parsed_;
 };
 
 }  // namespace
