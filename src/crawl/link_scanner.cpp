@@ -1,5 +1,6 @@
 #include "crawl/link_scanner.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -33,10 +34,17 @@ const Str255& EmptyText() {
   return empty;
 }
 
+bool Holds(std::string_view text, char c) {
+  for (const char t : text) {
+    if (t == c) return true;
+  }
+  return false;
+}
+
 // Every blank (code 32 only) is removed, wherever it stands.
 void StripBlanks(Str255& text) {
-  std::string_view view = text.View();
-  if (view.find(kBlank) == std::string_view::npos) return;
+  const std::string_view view = text.View();
+  if (!Holds(view, kBlank)) return;
   char kept[Str255::kMaxLength];
   std::size_t n = 0;
   for (char c : view) {
@@ -47,8 +55,8 @@ void StripBlanks(Str255& text) {
 
 // Every slash becomes a backslash.
 void ToBackslashes(Str255& text) {
-  std::string_view view = text.View();
-  if (view.find(kSlash) == std::string_view::npos) return;
+  const std::string_view view = text.View();
+  if (!Holds(view, kSlash)) return;
   char turned[Str255::kMaxLength];
   std::size_t n = 0;
   for (char c : view) turned[n++] = c == kSlash ? kBackslash : c;
@@ -248,12 +256,18 @@ bool LinkScanner::FindNextLink(PageReader& file, LinkAddress& address, const Sit
 }
 
 void LinkScanner::ResolvePath(Str255& path, const Str255& page_path) {
-  if (path.View().find(kBackslash) != std::string_view::npos) return;
-  const std::size_t last = page_path.View().rfind(kBackslash);
-  if (last == std::string_view::npos) return;
-  Str255 resolved(page_path.View().substr(0, last + 1));
-  resolved.Append(path.View());
-  path = std::move(resolved);
+  const std::string_view own = path.View();
+  if (Holds(own, kBackslash)) return;
+  const std::string_view page = page_path.View();
+  std::size_t directory = page.size();
+  while (directory > 0 && page[directory - 1] != kBackslash) --directory;
+  if (directory == 0) return;
+  // The directory part, then as much of the path as fits in 255 characters.
+  char resolved[Str255::kMaxLength];
+  const std::size_t kept = std::min(own.size(), Str255::kMaxLength - directory);
+  std::memcpy(resolved, page.data(), directory);
+  std::memcpy(resolved + directory, own.data(), kept);
+  path.Assign(std::string_view(resolved, directory + kept));
 }
 
 bool LinkScanner::IsKnownScheme(std::string_view word) {

@@ -68,12 +68,13 @@ class SiteCrawler {
   // node's children; an HTML page met before is circular. The file is closed again.
   // A file already tried under the same name is not opened again to be checked.
   void ProcessFile(const Str255& path) {
+    LinkNode& node = *map_.Cursor;
+    const bool html = IsHtmlName(path.View());
+    // A page parsed under this path had a file name, not a link into a page.
+    if (html && IsParsedUnderThisPath(node, path)) return;
     name_.Assign(map_.BaseDir.View(), path.View());
     const SiteFileName& name = name_;
     if (name.IntoPage()) return;
-    LinkNode& node = *map_.Cursor;
-    const bool html = IsHtmlName(path.View());
-    if (html && IsParsedUnderThisPath(node, path)) return;
     const SiteFileOpener::Check check = opener_.CheckOpens(name);
     if (!check.Opens) {
       node.Exists = false;
