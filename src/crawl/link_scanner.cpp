@@ -21,13 +21,29 @@ constexpr std::array<std::string_view, 15> kKnownSchemes = {
     "HTTP", "Http",   "http",   "FILE", "File", "file",   "GOPHER", "Gopher",
     "gopher", "NEWS", "News", "news", "TELNET", "Telnet", "telnet"};
 
-bool IsQuote(char c) { return c == kQuote; }
-bool IsBlank(char c) { return c == kBlank; }
-bool IsSlash(char c) { return c == kSlash; }
-bool IsSlashOrColon(char c) { return c == kSlash || c == kColon; }
-bool IsSlashOrQuote(char c) { return c == kSlash || c == kQuote; }
-bool EndsSchemeWord(char c) { return c == kColon || c == kQuote; }
-bool EndsHost(char c) { return c == kColon || c == kSlash || c == kQuote; }
+// The character classes of the reading steps, as function objects so that the steps'
+// loops test them inline.
+struct IsQuote {
+  bool operator()(char c) const { return c == kQuote; }
+};
+struct IsBlank {
+  bool operator()(char c) const { return c == kBlank; }
+};
+struct IsSlash {
+  bool operator()(char c) const { return c == kSlash; }
+};
+struct IsSlashOrColon {
+  bool operator()(char c) const { return c == kSlash || c == kColon; }
+};
+struct IsSlashOrQuote {
+  bool operator()(char c) const { return c == kSlash || c == kQuote; }
+};
+struct EndsSchemeWord {
+  bool operator()(char c) const { return c == kColon || c == kQuote; }
+};
+struct EndsHost {
+  bool operator()(char c) const { return c == kColon || c == kSlash || c == kQuote; }
+};
 
 const Str255& EmptyText() {
   static const Str255 empty;
@@ -163,7 +179,7 @@ class ScanCall {
   void CheckTag() {
     if (file_.AtEnd()) return;
     ReadByte();
-    SkipWhile(IsBlank);
+    SkipWhile(IsBlank());
     if (current_ == 'A') {
       SeekTarget();
       return;
@@ -179,7 +195,7 @@ class ScanCall {
   // The target is the text after the next quotation mark anywhere in the file; it
   // starts with a slash (an on-site path) or with a scheme word.
   void SeekTarget() {
-    SkipUntil(IsQuote);
+    SkipUntil(IsQuote());
     ReadUnlessAtEnd();
     if (current_ == kSlash) {
       ReadPath();
@@ -192,7 +208,7 @@ class ScanCall {
   // The word up to a colon or quotation mark, blanks removed: a known scheme is
   // followed by a host, any other word is a relative path.
   void ReadSchemeWord() {
-    ReadUntil(address_.Scheme, EndsSchemeWord);
+    ReadUntil(address_.Scheme, EndsSchemeWord());
     StripBlanks(address_.Scheme);
     if (LinkScanner::IsKnownScheme(address_.Scheme.View())) {
       ReadHost();
@@ -214,22 +230,22 @@ class ScanCall {
   // Slashes and colons are skipped, the host runs to a colon, slash or quotation
   // mark, blanks removed; a port after a colon is read and dropped.
   void ReadHost() {
-    SkipWhile(IsSlashOrColon);
-    ReadUntil(address_.Host, EndsHost);
+    SkipWhile(IsSlashOrColon());
+    ReadUntil(address_.Host, EndsHost());
     StripBlanks(address_.Host);
     if (current_ == kColon) SkipPort();
     ReadPath();
   }
 
   // A port runs to a slash or a quotation mark and is thrown away.
-  void SkipPort() { SkipUntil(IsSlashOrQuote); }
+  void SkipPort() { SkipUntil(IsSlashOrQuote()); }
 
   // Leading slashes are skipped, the path runs to the quotation mark, blanks
   // removed; the host is defaulted first, an on-site path turned and resolved, the
   // scheme defaulted last.
   void ReadPath() {
-    SkipWhile(IsSlash);
-    ReadUntil(address_.Path, IsQuote);
+    SkipWhile(IsSlash());
+    ReadUntil(address_.Path, IsQuote());
     StripBlanks(address_.Path);
     if (address_.Host.Empty()) address_.Host = page_host_;
     if (address_.Host == map_.SiteHost) {
