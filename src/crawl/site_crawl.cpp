@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 
+#include "crawl/flat_string_map.h"
 #include "crawl/link_scanner.h"
 #include "crawl/page_reader.h"
 #include "crawl/site_file_name.h"
@@ -67,12 +68,13 @@ class SiteCrawler {
   // node's children; an HTML page met before is circular. The file is closed again.
   // A file already tried under the same name is not opened again to be checked.
   void ProcessFile(const Str255& path) {
+    LinkNode& node = *map_.Cursor;
+    const bool html = IsHtmlName(path.View());
+    // A page parsed under this path had a file name, not a link into a page.
+    if (html && IsParsedUnderThisPath(node, path)) return;
     name_.Assign(map_.BaseDir.View(), path.View());
     const SiteFileName& name = name_;
     if (name.IntoPage()) return;
-    LinkNode& node = *map_.Cursor;
-    const bool html = IsHtmlName(path.View());
-    if (html && IsParsedUnderThisPath(node, path)) return;
     const SiteFileOpener::Check check = opener_.CheckOpens(name);
     if (!check.Opens) {
       node.Exists = false;
@@ -88,11 +90,13 @@ class SiteCrawler {
  private:
   // A page parsed before under this very path has a file that opens (the site does not
   // change while it is crawled): the node is circular, found as that page's file was,
-  // and its file is not opened again. False when the index holds no such page.
+  // and its file is not opened again. The crawl keeps these paths itself, so that the
+  // index is searched only for a path it has not parsed in this spelling. False when
+  // no page was parsed under the path.
   bool IsParsedUnderThisPath(LinkNode& node, const Str255& path) {
-    const VisitedEntry* entry = map_.Visited.EntryOf(path.View());
-    if (entry == nullptr || entry->Key != path) return false;
-    node.FoundIgnoringCase = entry->Node->FoundIgnoringCase;
+    const bool* found_ignoring_case = parsed_.Find(path.View());
+    if (found_ignoring_case == nullptr) return false;
+    node.FoundIgnoringCase = *found_ignoring_case;
     node.Circular = true;
     ++map_.CircularCount;
     return true;
@@ -105,6 +109,7 @@ class SiteCrawler {
       ++map_.CircularCount;
       return;
     }
+    parsed_.Insert(node.Path.View(), node.FoundIgnoringCase);
     // Its file opened before, under another path (one with a fragment): open it now.
     if (!page_.IsOpen()) {
       bool found_ignoring_case = false;
@@ -123,6 +128,9 @@ class SiteCrawler {
   LinkScanner scanner_;
   PageReader page_;
   LinkAddress address_;
+  // Each page parsed, by its Path exactly as found: whether its file was found
+  // only ignoring letter case.
+  FlatStringMap<bool> parsed_;
 };
 
 }  // namespace

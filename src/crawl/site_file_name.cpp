@@ -49,8 +49,8 @@ bool ClimbsAbove(std::string_view path) {
   long depth = 0;
   std::size_t start = 0;
   while (start <= path.size()) {
-    std::size_t end = path.find('/', start);
-    if (end == std::string_view::npos) end = path.size();
+    std::size_t end = start;
+    while (end < path.size() && path[end] != '/') ++end;
     const std::string_view part = path.substr(start, end - start);
     if (part == "..") {
       if (--depth < 0) return true;
@@ -58,6 +58,13 @@ bool ClimbsAbove(std::string_view path) {
       ++depth;
     }
     start = end + 1;
+  }
+  return false;
+}
+
+bool ContainsNul(std::string_view text) {
+  for (const char c : text) {
+    if (c == '\0') return true;
   }
   return false;
 }
@@ -77,14 +84,14 @@ void SiteFileName::Assign(std::string_view base_dir, std::string_view path) {
     text_.clear();
     AppendTurned(text_, base_dir);
     base_length_ = text_.size();
-    base_holds_nul_ = text_.find('\0') != std::string::npos;
+    base_holds_nul_ = ContainsNul(text_);
     has_base_ = true;
   }
   text_.resize(base_length_ + file_part.size());
   char* const below = &text_[base_length_];
   text_.resize(static_cast<std::size_t>(TurnAndDecode(file_part, below) - text_.data()));
   climbs_ = ClimbsAbove(BelowBase());
-  holds_nul_ = base_holds_nul_ || BelowBase().find('\0') != std::string_view::npos;
+  holds_nul_ = base_holds_nul_ || ContainsNul(BelowBase());
 }
 
 bool SiteFileName::PointsIntoPage(std::string_view path) {

@@ -50,19 +50,12 @@ std::string Folded(std::string_view text) {
 
 }  // namespace
 
-std::size_t SiteFileOpener::NameHash::operator()(std::string_view name) const noexcept {
-  constexpr std::size_t kEndLength = 32;
-  const std::string_view end = name.substr(name.size() > kEndLength ? name.size() - kEndLength : 0);
-  return std::hash<std::string_view>()(end) ^ name.size();
-}
-
 SiteFileOpener::Check SiteFileOpener::CheckOpens(const SiteFileName& name) {
   Check check;
   if (!name.MayOpen()) return check;
-  const auto known = outcomes_.find(name.Text());
-  if (known != outcomes_.end()) {
-    check.Opens = known->second.Opens;
-    check.FoundIgnoringCase = known->second.FoundIgnoringCase;
+  if (const Outcome* known = outcomes_.Find(name.Text())) {
+    check.Opens = known->Opens;
+    check.FoundIgnoringCase = known->FoundIgnoringCase;
     return check;
   }
   check.Fd = Open(name, check.FoundIgnoringCase);
@@ -81,13 +74,7 @@ int SiteFileOpener::Open(const SiteFileName& name, bool& found_ignoring_case) {
     if (!matched.empty()) fd = OpenRegularFile(matched, error);
     found_ignoring_case = fd >= 0;
   }
-  const Outcome outcome{fd >= 0, found_ignoring_case};
-  const auto known = outcomes_.find(name.Text());
-  if (known != outcomes_.end()) {
-    known->second = outcome;
-  } else {
-    outcomes_.emplace(tried_.emplace_back(name.Text()), outcome);
-  }
+  outcomes_.Insert(name.Text(), Outcome{fd >= 0, found_ignoring_case});
   return fd;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
+#include "crawl/flat_string_map.h"
 #include "crawl/site_file_name.h"
 
 namespace veltrane {
@@ -49,16 +49,10 @@ class SiteFileOpener {
   std::unordered_map<std::string, Listing> listings_;
   // The outcome of every name tried, by its whole text: opens, and found ignoring case.
   struct Outcome {
-    bool Opens;
-    bool FoundIgnoringCase;
+    bool Opens = false;
+    bool FoundIgnoringCase = false;
   };
-  // Names of one site share their start: the hash reads their ends.
-  struct NameHash {
-    std::size_t operator()(std::string_view name) const noexcept;
-  };
-  // Looked up by views of the names kept in `tried_`.
-  std::unordered_map<std::string_view, Outcome, NameHash> outcomes_;
-  std::deque<std::string> tried_;
+  FlatStringMap<Outcome> outcomes_;
 };
 
 }  // namespace veltrane

@@ -12,7 +12,12 @@ Str255::Str255(Str255&& other) noexcept {
 }
 
 Str255& Str255::operator=(const Str255& other) {
-  if (this != &other) Assign(other.View());
+  if (this == &other) return *this;
+  if (!OnHeap() && !other.OnHeap()) {
+    CopyInline(other);
+  } else {
+    Assign(other.View());
+  }
   return *this;
 }
 

@@ -18,7 +18,14 @@ class Str255 {
   Str255() noexcept { Reset(); }
   Str255(std::string_view text) { Reset(); Assign(text); }  // NOLINT: implicit on purpose
   Str255(const char* text) : Str255(std::string_view(text)) {}  // NOLINT
-  Str255(const Str255& other) { Reset(); Assign(other.View()); }
+  Str255(const Str255& other) {
+    if (other.OnHeap()) {
+      Reset();
+      Assign(other.View());
+    } else {
+      CopyInline(other);
+    }
+  }
   Str255(Str255&& other) noexcept;
   Str255& operator=(const Str255& other);
   Str255& operator=(Str255&& other) noexcept;
@@ -64,6 +71,10 @@ class Str255 {
   char* MutableData() noexcept { return OnHeap() ? HeapPointer() : bytes_; }
   void SetLength(std::size_t n) noexcept { bytes_[kLengthByte] = static_cast<char>(n); }
   void Reset() noexcept { bytes_[kLengthByte] = 0; bytes_[kModeByte] = 0; }
+  // Takes the bytes of a text kept inline; this one holds nothing on the heap.
+  void CopyInline(const Str255& other) noexcept {
+    for (std::size_t i = 0; i < sizeof bytes_; ++i) bytes_[i] = other.bytes_[i];
+  }
   void Release() noexcept;
   bool Aliases(std::string_view text) const noexcept;
   // Makes room for `n` bytes, keeping the current text.
