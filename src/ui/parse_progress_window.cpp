@@ -183,10 +183,12 @@ void ParseProgressWindow::paintEvent(QPaintEvent*) {
 bool ParseProgressWindow::CanClose() { return false; }
 
 void ParseProgressWindow::closeEvent(QCloseEvent* event) {
-  // Only the crawl ends this window; a close request from the system counts as
-  // Cancel, as it does for a dialog.
+  // Only the crawl ends this window. A close request (Alt+F4 while it is active)
+  // is taken as one for the program: the crawl is cancelled and the request goes
+  // on to the owner's main window, which closes once the crawl has ended.
   event->ignore();
   CancelRequested = true;
+  if (ParentWindow() != nullptr) ParentWindow()->Widget()->window()->close();
 }
 
 void ParseProgressWindow::keyPressEvent(QKeyEvent* event) {

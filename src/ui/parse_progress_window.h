@@ -28,8 +28,8 @@ struct PumpTiming {
 // the file being parsed and a Cancel button that sets CancelRequested. For its
 // whole life the owner's menu commands are grayed and the owner's child windows
 // disabled; its destructor gives them back and resets ActiveProgressWindow. It
-// refuses every close request (one from the system counts as Cancel): only the
-// crawl ends it.
+// refuses every close request: only the crawl ends it. A close request that
+// reaches it cancels the crawl and is passed on to the owner's main window.
 class ParseProgressWindow : public PlainWindow, public CrawlProgress {
   Q_OBJECT
 

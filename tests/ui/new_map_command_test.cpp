@@ -348,6 +348,24 @@ TEST(NewMapCommandEnding, ClosingTheMainWindowDuringTheCrawlEndsTheProgramWithCo
   EXPECT_EQ(ActiveProgressWindow, nullptr);
 }
 
+TEST(NewMapCommandEnding, AltF4OnTheProgressWindowEndsTheProgramOnceTheCrawlHasEnded) {
+  TempSite site;
+  WriteLongSite(site);
+  MessageBoxRecorder boxes;
+  int map_windows = -1;
+  bool progress_stayed = false;
+  const int code = RunProgramInterruptedDuringTheCrawl(
+      site,
+      [&](MainFrame*) {
+        ProgressWindow()->close();
+        progress_stayed = ProgressWindow() != nullptr && ProgressWindow()->isVisible();
+      },
+      boxes, map_windows);
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(progress_stayed);
+  EXPECT_EQ(map_windows, 0);
+}
+
 TEST(NewMapCommandEnding, AQuitRequestDuringTheCrawlEndsTheProgramWithCodeZero) {
   TempSite site;
   WriteLongSite(site);

@@ -233,7 +233,7 @@ TEST(ParseProgressWindowInput, CancelSetsTheFlagAndTheWindowStays) {
   CancelRequested = false;
 }
 
-TEST(ParseProgressWindowInput, CloseFromTheSystemIsRefusedAndCountsAsCancel) {
+TEST(ParseProgressWindowInput, CloseIsRefusedCancelsAndIsPassedToTheOwner) {
   FakeClock clock;
   CancelRequested = false;
   ParseProgressWindow window(nullptr, "t", clock, kEveryCall);
@@ -242,6 +242,23 @@ TEST(ParseProgressWindowInput, CloseFromTheSystemIsRefusedAndCountsAsCancel) {
   EXPECT_TRUE(window.isVisible());
   EXPECT_TRUE(CancelRequested);
   EXPECT_FALSE(window.CanClose()) << "an owner that asks its children is refused too";
+  CancelRequested = false;
+}
+
+TEST(ParseProgressWindowInput, TheOwnerAskedToCloseStaysWhileTheWindowLives) {
+  FakeClock clock;
+  CancelRequested = false;
+  MdiFrame frame(QStringLiteral("Veltrane"), *resources::LoadMenu(QStringLiteral("Menu_1")));
+  frame.Create();
+  frame.show();
+  {
+    ParseProgressWindow window(&frame, "t", clock, kEveryCall);
+    window.show();
+    EXPECT_FALSE(window.close());
+    EXPECT_TRUE(CancelRequested);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(frame.isVisible()) << "the frame asks its children, and the window refuses";
+  }
   CancelRequested = false;
 }
 
