@@ -204,8 +204,10 @@ void MdiFrame::RebuildWindowMenu() {
                                      : QStringLiteral("%1 %2").arg(number).arg(sub->windowTitle());
     QAction* action = popup->addAction(text);
     action->setProperty(kWindowListProperty, true);
-    action->setCheckable(true);
-    action->setChecked(sub == client_->activeSubWindow());
+    // Only the active window carries a check mark; the others show none.
+    const bool active = sub == client_->activeSubWindow();
+    action->setCheckable(active);
+    action->setChecked(active);
     connect(action, &QAction::triggered, client_, [this, sub] {
       if (client_->subWindowList().contains(sub)) client_->setActiveSubWindow(sub);
     });
