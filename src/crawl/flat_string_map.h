@@ -35,7 +35,7 @@ class FlatStringMap {
   // kMaxKeyLength is not kept.
   void Insert(std::string_view key, const Value& value) {
     if (key.size() > kMaxKeyLength) return;
-    if ((size_ + 1) * 2 > slots_.size()) Grow();
+    if ((size_ + 1) * 4 > slots_.size() * 3) Grow();  // at most three quarters full
     const std::uint32_t hash = HashOf(key);
     std::size_t i = hash & mask_;
     for (; slots_[i].used; i = (i + 1) & mask_) {
