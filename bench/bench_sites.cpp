@@ -52,12 +52,12 @@ GeneratedSite BenchSite(const SiteSpec& spec) {
   return site;
 }
 
-void CrawlSite(SiteMap& map, const GeneratedSite& site) {
+void CrawlSite(SiteMap& map, const GeneratedSite& site, const CrawlProgressFactory& make_progress) {
   map.BaseDir = site.Directory + "\\";
   LinkAddress home;
   home.Scheme = "http";
   home.Path = site.HomePage;
-  SiteCrawl(map, home, {});
+  SiteCrawl(map, home, make_progress);
 }
 
 }  // namespace veltrane::bench

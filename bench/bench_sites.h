@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 
+#include "crawl/crawl_progress.h"
 #include "model/site_map.h"
 #include "site_generator.h"
 
@@ -17,7 +18,9 @@ SiteSpec BenchSpec(std::size_t pages, LinkOrder order);
 GeneratedSite BenchSite(const SiteSpec& spec);
 
 // Crawls `site` into `map` as veltrane-map does with its defaults (home page
-// index.htm, empty host, scheme http), without a progress window and without a map.
-void CrawlSite(SiteMap& map, const GeneratedSite& site);
+// index.htm, empty host, scheme http), with the progress window `make_progress`
+// makes (none by default) and without writing a map.
+void CrawlSite(SiteMap& map, const GeneratedSite& site,
+               const CrawlProgressFactory& make_progress = {});
 
 }  // namespace veltrane::bench

@@ -26,18 +26,30 @@ struct CrawlTiming {
   std::int32_t Nodes = 0;
 };
 
+// A progress window that does nothing but is called once per byte, as a window that
+// only implements PumpMessages is.
+class PerBytePump : public CrawlProgress {
+ public:
+  void SetStatus(const Str255&) override {}
+  void InvalidateStatus() override {}
+  void PumpMessages() override { benchmark::DoNotOptimize(++pumps_); }
+
+ private:
+  std::uint64_t pumps_ = 0;
+};
+
 // One crawl of `site` without a map; the release of the tree is not timed.
-CrawlTiming TimeCrawl(const GeneratedSite& site) {
+CrawlTiming TimeCrawl(const GeneratedSite& site, const CrawlProgressFactory& make_progress = {}) {
   auto map = std::make_unique<SiteMap>();
   const Clock::time_point start = Clock::now();
-  CrawlSite(*map, site);
+  CrawlSite(*map, site, make_progress);
   CrawlTiming timing{SecondsSince(start), map->Visited.Size(), map->LinkCount};
   return timing;
 }
 
 // Per iteration: the read floor of the site, then the crawl of the same site; the
 // crawl's time is the iteration's time.
-void BM_CrawlVsReadFloor(benchmark::State& state) {
+void CrawlVsReadFloor(benchmark::State& state, const CrawlProgressFactory& make_progress) {
   const GeneratedSite site =
       BenchSite(BenchSpec(static_cast<std::size_t>(state.range(0)), LinkOrder::Random));
   const std::vector<std::string> files = ListSiteFiles(site.Directory);
@@ -50,7 +62,7 @@ void BM_CrawlVsReadFloor(benchmark::State& state) {
     const ReadFloorResult floor = ReadEveryFile(files);
     floor_seconds += SecondsSince(start);
     if (floor.Files != files.size()) state.SkipWithError("a file of the site did not open");
-    crawl = TimeCrawl(site);
+    crawl = TimeCrawl(site, make_progress);
     crawl_seconds += crawl.Seconds;
     state.SetIterationTime(crawl.Seconds);
   }
@@ -63,10 +75,24 @@ void BM_CrawlVsReadFloor(benchmark::State& state) {
   state.counters["floor_ms"] = floor_seconds / runs * 1e3;
   state.counters["crawl_over_floor"] = crawl_seconds / floor_seconds;
 }
+
+// The crawl without a progress window, as the core runs it.
+void BM_CrawlVsReadFloor(benchmark::State& state) { CrawlVsReadFloor(state, {}); }
 BENCHMARK(BM_CrawlVsReadFloor)
     ->ArgName("pages")
     ->Arg(10000)
     ->Arg(100000)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The crawl with a window that is pumped once for every byte read outside a tag.
+void BM_CrawlPumpingEachByteVsReadFloor(benchmark::State& state) {
+  CrawlVsReadFloor(state, [](const Str255&) { return std::make_unique<PerBytePump>(); });
+}
+BENCHMARK(BM_CrawlPumpingEachByteVsReadFloor)
+    ->ArgName("pages")
+    ->Arg(10000)
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

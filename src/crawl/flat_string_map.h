@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -10,10 +11,10 @@
 namespace veltrane {
 
 // A map from texts (compared byte for byte) to small values, made for the crawl's
-// look-ups of many short names: the keys are copied one after another into one
-// block and the slots (16 bytes for a value of a byte or two) are found by open
-// addressing, so that a look-up touches about two places in memory. Keys are at
-// most 65,535 bytes long; entries are never removed.
+// look-ups of many names: slots of 32 bytes found by open addressing, each holding a
+// short key itself (up to 22 bytes beside a value of a byte or two) and a longer one
+// in a block of keys kept one after another, so that a look-up of a short key touches
+// one place in memory. Keys are at most 65,535 bytes long; entries are never removed.
 template <typename Value>
 class FlatStringMap {
  public:
@@ -34,7 +35,7 @@ class FlatStringMap {
   // kMaxKeyLength is not kept.
   void Insert(std::string_view key, const Value& value) {
     if (key.size() > kMaxKeyLength) return;
-    if ((size_ + 1) * 2 > slots_.size()) Grow();
+    if ((size_ + 1) * 4 > slots_.size() * 3) Grow();  // at most three quarters full
     const std::uint32_t hash = HashOf(key);
     std::size_t i = hash & mask_;
     for (; slots_[i].used; i = (i + 1) & mask_) {
@@ -43,28 +44,45 @@ class FlatStringMap {
         return;
       }
     }
-    slots_[i] = Slot{keys_.size(), hash, static_cast<std::uint16_t>(key.size()), true, value};
-    keys_.append(key);
+    Slot& slot = slots_[i];
+    slot.used = true;
+    slot.hash = hash;
+    slot.length = static_cast<std::uint16_t>(key.size());
+    slot.value = value;
+    if (key.size() <= kInlineKeyLength) {
+      std::memcpy(slot.key, key.data(), key.size());
+    } else {
+      const std::uint64_t offset = keys_.size();
+      std::memcpy(slot.key, &offset, sizeof offset);
+      keys_.append(key);
+    }
     ++size_;
   }
 
   std::size_t Size() const { return size_; }
 
  private:
-  struct Slot {
-    std::uint64_t offset = 0;
+  static constexpr std::size_t kInlineKeyLength = sizeof(Value) <= 2 ? 22 : 16;
+
+  struct alignas(32) Slot {
     std::uint32_t hash = 0;
     std::uint16_t length = 0;
     bool used = false;
     Value value{};
+    // The key itself when it fits, else its offset in keys_.
+    char key[kInlineKeyLength];
   };
+  static_assert(sizeof(Value) > 8 || sizeof(Slot) == 32, "a slot fills half a cache line");
 
   static std::uint32_t HashOf(std::string_view key) {
     return static_cast<std::uint32_t>(std::hash<std::string_view>()(key));
   }
 
   std::string_view KeyOf(const Slot& slot) const {
-    return std::string_view(keys_.data() + slot.offset, slot.length);
+    if (slot.length <= kInlineKeyLength) return std::string_view(slot.key, slot.length);
+    std::uint64_t offset;
+    std::memcpy(&offset, slot.key, sizeof offset);
+    return std::string_view(keys_.data() + offset, slot.length);
   }
 
   // Doubles the slots (at least 16) and places every entry anew.

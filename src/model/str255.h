@@ -36,9 +36,26 @@ class Str255 {
   // Replaces the text with the first 255 bytes of `text`.
   void Assign(std::string_view text);
   // Appends one byte; dropped when the text already holds 255 bytes.
-  void Append(char c);
+  void Append(char c) {
+    const std::size_t length = Length();
+    if (!OnHeap() && length < kInlineCapacity) {
+      bytes_[length] = c;
+      SetLength(length + 1);
+      return;
+    }
+    AppendSlow(c);
+  }
   // Appends as much of `text` as fits in 255 bytes.
-  void Append(std::string_view text);
+  void Append(std::string_view text) {
+    const std::size_t length = Length();
+    // A text of this one's own bytes lies before `length`: copying it on is safe.
+    if (!OnHeap() && text.size() <= kInlineCapacity - length) {
+      for (std::size_t i = 0; i < text.size(); ++i) bytes_[length + i] = text[i];
+      SetLength(length + text.size());
+      return;
+    }
+    AppendSlow(text);
+  }
   void Clear() noexcept { SetLength(0); }
 
   std::size_t Length() const noexcept { return static_cast<unsigned char>(bytes_[kLengthByte]); }
@@ -77,6 +94,8 @@ class Str255 {
   }
   void Release() noexcept;
   bool Aliases(std::string_view text) const noexcept;
+  void AppendSlow(char c);
+  void AppendSlow(std::string_view text);
   // Makes room for `n` bytes, keeping the current text.
   void Reserve(std::size_t n);
 

@@ -24,6 +24,20 @@ TEST(FlatStringMap, FindsWhatWasInsertedByExactBytes) {
   EXPECT_EQ(map.Size(), 4u);
 }
 
+TEST(FlatStringMap, KeysKeptInTheirSlotAndOutside) {
+  // Short keys live in their slot, longer ones in the block of keys: both are found,
+  // and a key that begins another is a key of its own.
+  FlatStringMap<bool> map;
+  for (std::size_t length = 20; length <= 25; ++length) map.Insert(std::string(length, 'k'), length % 2 == 0);
+  for (std::size_t length = 20; length <= 25; ++length) {
+    const bool* value = map.Find(std::string(length, 'k'));
+    ASSERT_NE(value, nullptr) << length;
+    EXPECT_EQ(*value, length % 2 == 0) << length;
+  }
+  EXPECT_EQ(map.Find(std::string(26, 'k')), nullptr);
+  EXPECT_EQ(map.Find(std::string(19, 'k')), nullptr);
+}
+
 TEST(FlatStringMap, InsertOfAPresentKeySetsItsValue) {
   FlatStringMap<bool> map;
   map.Insert("a.htm", false);
