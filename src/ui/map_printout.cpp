@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "mapfile/map_legend.h"
+
 namespace veltrane {
 namespace {
 
@@ -22,9 +24,6 @@ QFont PrinterFontForPrinter() {
 QString FromBytes(const char* text) { return QString::fromUtf8(text); }
 
 }  // namespace
-
-const char MapPrintout::kLegend[] =
-    "#...# Missing Link File, (...) Circular Link, \"...\" Offsite Link";
 
 MapPrintout::MapPrintout(const QString& title, const PrintLineList& lines)
     : Printout(title), Lines(lines), Font(PrinterFontForPrinter()) {
@@ -75,7 +74,7 @@ void MapPrintout::PrintPage(int page) {
   const int per_page = std::max(LinesPerPage, 1);
   FirstIndex = per_page * (page - 1);
   LastIndex = std::min(per_page * page - 1, Lines.Count() - 1);
-  if (FirstRow > 0) surface.TextOut(kLegendX, 0, QString::fromLatin1(kLegend));
+  if (FirstRow > 0) surface.TextOut(kLegendX, 0, QString::fromLatin1(kMapLegend.data(), static_cast<int>(kMapLegend.size())));
   for (int i = FirstIndex; i <= LastIndex; ++i) {
     const PrintLine& line = Lines.At(i);
     const int level = line.Level;

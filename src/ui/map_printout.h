@@ -18,9 +18,6 @@ namespace veltrane {
 // goes, with one row or less the legend goes too.
 class MapPrintout : public Printout {
  public:
-  // The legend printed at the top of every page.
-  static const char kLegend[];
-
   // Does not own `lines`, which must outlive the printout.
   MapPrintout(const QString& title, const PrintLineList& lines);
   ~MapPrintout() override;
