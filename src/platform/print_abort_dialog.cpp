@@ -17,10 +17,9 @@ PrintAbortDialog::PrintAbortDialog(QWidget* owner, const QString& title, const Q
       title.isEmpty() ? QStringLiteral("Printing") : QStringLiteral("Printing \"%1\"").arg(title),
       this);
   title_label->setObjectName(QStringLiteral("title"));
-  auto* printer_label = new QLabel(
-      port.isEmpty() ? QStringLiteral("on %1").arg(printer)
-                     : QStringLiteral("on %1 (%2)").arg(printer, port),
-      this);
+  auto* printer_label = new QLabel(port.isEmpty() ? QStringLiteral("on %1").arg(printer)
+                                                  : QStringLiteral("on %1 (%2)").arg(printer, port),
+                                   this);
   printer_label->setObjectName(QStringLiteral("printer"));
   page_label_->setObjectName(QStringLiteral("page"));
   auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);

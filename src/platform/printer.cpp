@@ -72,8 +72,8 @@ class Printer::Job {
         parent_(parent),
         parent_widget_(WidgetOf(parent)),
         printout_(printout),
-        abort_box_(new PrintAbortDialog(AbortBoxOwner(parent_widget_), printout.Title(), name,
-                                        port)) {
+        abort_box_(
+            new PrintAbortDialog(AbortBoxOwner(parent_widget_), printout.Title(), name, port)) {
     if (parent_ != nullptr) parent_->EnableWindow(false);
     abort_box_->show();
     QCoreApplication::processEvents();

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "mapfile/map_legend.h"
+#include "platform/log_font.h"
+#include "ui/name_text.h"
+#include "ui/printer_font.h"
 
 namespace veltrane {
 namespace {
@@ -13,20 +16,10 @@ constexpr int kLegendX = 10;
 
 std::int64_t live_printouts = 0;
 
-// Stands in for the printer font until the font setting is in place.
-QFont PrinterFontForPrinter() {
-  QFont font(QStringLiteral("Monospace"));
-  font.setPixelSize(18);
-  return font;
-}
-
-// Names are kept as the bytes the site's pages hold; UTF-8 is read as such.
-QString FromBytes(const char* text) { return QString::fromUtf8(text); }
-
 }  // namespace
 
 MapPrintout::MapPrintout(const QString& title, const PrintLineList& lines)
-    : Printout(title), Lines(lines), Font(PrinterFontForPrinter()) {
+    : Printout(title), Lines(lines), Font(ToQFont(PrinterFont)) {
   ++live_printouts;
 }
 
@@ -60,7 +53,7 @@ bool MapPrintout::GetDialogInfo(int& min_page, int& max_page) {
 bool MapPrintout::HasPage(int) { return LastIndex < Lines.Count() - 1; }
 
 QString MapPrintout::MarkedText(const PrintLine& line) {
-  const QString text = FromBytes(line.Text);
+  const QString text = NameText(line.Text);
   if (line.Link == nullptr) return text;
   if (!line.Link->Exists) return QLatin1Char('#') + text + QLatin1Char('#');
   if (line.Link->Offsite) return QLatin1Char('"') + text + QLatin1Char('"');
@@ -74,7 +67,9 @@ void MapPrintout::PrintPage(int page) {
   const int per_page = std::max(LinesPerPage, 1);
   FirstIndex = per_page * (page - 1);
   LastIndex = std::min(per_page * page - 1, Lines.Count() - 1);
-  if (FirstRow > 0) surface.TextOut(kLegendX, 0, QString::fromLatin1(kMapLegend.data(), static_cast<int>(kMapLegend.size())));
+  if (FirstRow > 0)
+    surface.TextOut(kLegendX, 0,
+                    QString::fromLatin1(kMapLegend.data(), static_cast<int>(kMapLegend.size())));
   for (int i = FirstIndex; i <= LastIndex; ++i) {
     const PrintLine& line = Lines.At(i);
     const int level = line.Level;
