@@ -19,7 +19,6 @@ class Dialog : public QDialog, public Window {
   Dialog(Window* parent, const QString& resource_name);
   ~Dialog() override;
 
-  QWidget* Widget() override { return this; }
   const DialogTemplate& Template() const { return template_; }
 
   // Ends the modal run with `result`.

@@ -26,7 +26,6 @@ class MdiFrame : public QMainWindow, public Window {
   MdiFrame(const QString& title, const MenuTemplate& menu);
   ~MdiFrame() override;
 
-  QWidget* Widget() override { return this; }
 
   // The MDI client; null until SetClientWindow (or SetupWindow makes a plain one).
   MdiClient* ClientWindow() const { return client_; }

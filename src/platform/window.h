@@ -31,13 +31,14 @@ enum WindowError : int {
 // their parent window's widget.
 class Window {
  public:
-  explicit Window(Window* parent);
+  // `self` is the widget that is this window (constructed before Window).
+  Window(QWidget* self, Window* parent);
   virtual ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
   // The widget that is this window.
-  virtual QWidget* Widget() = 0;
+  QWidget* Widget() const { return widget_; }
 
   Window* ParentWindow() const { return parent_; }
   // The child window objects, in order of construction; never the MDI client.
@@ -59,6 +60,9 @@ class Window {
   // runs SetupWindow and shows it. Returns kWindowOk or a WindowError. Called by
   // Application::MakeWindow, which reports a failure.
   virtual int Create();
+
+  // Whether Create has run successfully.
+  bool IsCreated() const { return created_; }
 
   // Called by Create once the widget is placed and before it is shown.
   virtual void SetupWindow() {}
@@ -95,11 +99,12 @@ class Window {
   void BindControl(int id, QWidget* control);
 
  private:
-  friend class MdiFrame;
+  friend class MdiClient;
   void AddChild(Window* child);
   void RemoveChild(Window* child);
   void PlacePopup();
 
+  QWidget* widget_;
   Window* parent_;
   std::vector<Window*> children_;
   bool mdi_child_ = false;
@@ -107,7 +112,8 @@ class Window {
   std::map<int, std::function<void()>> commands_;
   std::map<int, std::function<void()>> control_handlers_;
   std::map<int, QWidget*> controls_;
-  QWidget* mdi_frame_ = nullptr;  // the sub-window that holds an MDI child
+  QWidget* sub_window_ = nullptr;  // the MDI client's sub-window that holds an MDI child
+  bool created_ = false;
 };
 
 // The window object that `widget` belongs to: the widget itself or its nearest
