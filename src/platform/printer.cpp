@@ -212,7 +212,13 @@ std::vector<Printer::PageRange> Printer::ChosenPages(int min_page, int max_page)
 }
 
 bool Printer::Print(Window* parent, Printout& printout) {
-  if (printing_) return false;
+  // One job at a time: a second one, started while the first lets messages
+  // through, would hold the first up and could write to the same file.
+  if (PrintJobs::Running()) {
+    MessageBox(QStringLiteral("Another document is being printed. Try again when it is done."),
+               kMessageCaption, MB_OK, WidgetOf(parent));
+    return false;
+  }
   if (!device_->isValid()) Bind();
   int min_page = 1;
   int max_page = 1;

@@ -32,7 +32,7 @@ class Printer {
   // Prints `printout`; `parent` (may be null) is disabled during the job and
   // owns the dialogs. Returns true when every page was printed; false when the
   // dialog was cancelled (no message), the job failed or was cancelled (a
-  // message), or this printer is busy with another job (no message).
+  // message), or another job is in progress (a message; nothing is printed).
   bool Print(Window* parent, Printout& printout);
 
   // Whether a job on this printer is in progress.
