@@ -1,6 +1,7 @@
 #include "platform/application.h"
 
 #include <QApplication>
+#include <QThread>
 #include <QWidget>
 
 #include "platform/dialog.h"
@@ -11,6 +12,12 @@ namespace veltrane {
 namespace {
 
 Application* current = nullptr;
+
+// Ends every event loop that runs now. Outside any loop nothing is done: Qt
+// would otherwise remember the request and end the next loop at once.
+void ExitRunningLoops(int code) {
+  if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(code);
+}
 
 }  // namespace
 
@@ -43,6 +50,7 @@ void Application::InitInstance() {
     return;
   }
   main_window_->Widget()->show();
+  main_window_->RaiseOwnedPopups();
 }
 
 void Application::SetMainWindow(Window* window) {
@@ -62,7 +70,7 @@ void Application::MainWindowGone() {
   main_window_ = nullptr;
   if (!end_requested_) {
     exit_code_ = 0;
-    QCoreApplication::exit(0);
+    ExitRunningLoops(0);
   }
 }
 
@@ -102,7 +110,7 @@ void Application::ReportMakeError(int code) {
 void Application::EndProgram(int code) {
   end_requested_ = true;
   exit_code_ = code;
-  QCoreApplication::exit(code);
+  ExitRunningLoops(code);
 }
 
 }  // namespace veltrane

@@ -63,6 +63,7 @@ void Dialog::BuildControls() {
 
 int Dialog::Create() {
   if (Status() != kWindowOk) return Status();
+  SetupWindowClass();
   const QRect place = DialogUnitsToPixels(template_.Place);
   QPoint origin;
   if (ParentWindow() != nullptr) origin = ParentWindow()->Widget()->mapToGlobal(QPoint(0, 0));

@@ -42,16 +42,17 @@ std::uint8_t FamilyFor(QFont::StyleHint hint) {
   }
 }
 
-// The pixel size whose cell height (ascent plus descent) is at most `cell`.
+// The largest pixel size whose cell height (ascent plus descent) is at most
+// `cell`; 1 when even that is taller.
 int PixelSizeForCell(QFont font, int cell) {
-  font.setPixelSize(cell);
-  const int measured = QFontMetrics(font).height();
-  int size = measured > 0 ? std::max(1, cell * cell / measured) : cell;
-  for (int tries = 0; tries < 4; ++tries) {
+  auto height_at = [&font](int size) {
     font.setPixelSize(size);
-    if (QFontMetrics(font).height() <= cell || size == 1) break;
-    --size;
-  }
+    return QFontMetrics(font).height();
+  };
+  const int measured = height_at(cell);
+  int size = measured > 0 ? std::max(1, cell * cell / measured) : cell;
+  while (size > 1 && height_at(size) > cell) --size;
+  while (size < 4 * cell && height_at(size + 1) <= cell) ++size;
   return size;
 }
 

@@ -1,6 +1,8 @@
 #include "platform/window.h"
 
 #include <QMdiSubWindow>
+#include <QScreen>
+#include <QTimer>
 #include <QPushButton>
 #include <QWidget>
 #include <QWindow>
@@ -38,6 +40,7 @@ void Window::RemoveChild(Window* child) {
 
 int Window::Create() {
   if (status_ != kWindowOk) return status_;
+  SetupWindowClass();
   auto* frame = dynamic_cast<MdiFrame*>(parent_);
   if (mdi_child_) {
     if (frame == nullptr || frame->ClientWindow() == nullptr) return kErrorInvalidWindow;
@@ -73,6 +76,30 @@ void Window::PlacePopup() {
   widget_->winId();
   if (widget_->windowHandle() != nullptr)
     widget_->windowHandle()->setTransientParent(owner->windowHandle());
+}
+
+void Window::ShowMaximized() {
+  widget_->showMaximized();
+  // A window manager answers within a moment; without one the window keeps its
+  // size although its state says maximised.
+  QTimer::singleShot(300, widget_, [widget = widget_] {
+    QScreen* screen = widget->screen();
+    if (screen == nullptr || !widget->isMaximized()) return;
+    const QRect area = screen->availableGeometry();
+    if (widget->frameGeometry().size() != area.size() && widget->geometry().size() != area.size())
+      widget->setGeometry(area);
+  });
+}
+
+void Window::RaiseOwnedPopups() {
+  for (Window* child : children_) {
+    if (!child->created_ || child->mdi_child_ || !child->widget_->isWindow()) continue;
+    if (child->widget_->isVisible()) {
+      child->widget_->raise();
+      child->widget_->activateWindow();
+    }
+    child->RaiseOwnedPopups();
+  }
 }
 
 bool Window::CanClose() {

@@ -64,8 +64,20 @@ class Window {
   // Whether Create has run successfully.
   bool IsCreated() const { return created_; }
 
+  // Called by Create first, before the widget is placed: the window's class
+  // settings (icon, cursor, background).
+  virtual void SetupWindowClass() {}
   // Called by Create once the widget is placed and before it is shown.
   virtual void SetupWindow() {}
+
+  // Shows the window maximised. Where no window manager maximises it (a bare X
+  // server), the window is given the screen's available area itself.
+  void ShowMaximized();
+
+  // Raises every popup this window owns (and theirs) above it; used after the
+  // window itself was shown or raised, so owned popups stay on top even where
+  // no window manager keeps them there.
+  void RaiseOwnedPopups();
 
   // Whether the window may close now; the default asks every child window.
   virtual bool CanClose();

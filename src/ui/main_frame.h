@@ -20,6 +20,9 @@ class MainFrame : public MdiFrame {
   // owns it. Null before the first New Map.
   SiteMap* CurrentMap = nullptr;
 
+  // Window-class set-up: the frame's icon MAIN_ICO.
+  void SetupWindowClass() override;
+  // The MDI frame's set-up (the client window), then the About window.
   void SetupWindow() override;
 
   // Child creation: opens a map window for CurrentMap. Returns whether a window
@@ -29,7 +32,10 @@ class MainFrame : public MdiFrame {
   // The commands the frame handles; each can be called directly.
   virtual void NewMap();
   void SelectPrinterFont();
+  // Closes the frame without a question, its map windows with it.
   void Exit();
+  // Constructs an About window owned by the frame and makes it; the frame is
+  // disabled until its OK button is pressed.
   void OpenAbout();
 
  protected:
