@@ -34,8 +34,6 @@ void MainFrame::SetupWindow() {
   OpenAbout();
 }
 
-bool MainFrame::CreateChild() { return false; }
-
 void MainFrame::NewMap() {}
 
 void MainFrame::SelectPrinterFont() { veltrane::SelectPrinterFont(this); }
