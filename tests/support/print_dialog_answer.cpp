@@ -27,7 +27,8 @@ void AnswerPrintDialog(const PrintChoice& choice, PrintDialogSeen* seen) {
     auto* to = Named<QSpinBox>(modal, "to");
     if (seen != nullptr) {
       seen->Shown = true;
-      if (auto* printers = Named<QComboBox>(modal, "printers")) seen->PrinterName = printers->currentText();
+      if (auto* printers = Named<QComboBox>(modal, "printers"))
+        seen->PrinterName = printers->currentText();
       if (auto* file = Named<QLineEdit>(modal, "filename")) seen->File = file->text();
       if (from != nullptr) {
         seen->FirstPage = from->minimum();

@@ -5,9 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
-#include <QRegularExpression>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <string>
 
@@ -109,7 +109,8 @@ TEST_F(PrintMapTest, PrintsTheSampleSiteToAPdfFile) {
        {"#...# Missing Link File, (...) Circular Link, \"...\" Offsite Link", "index.htm",
         "about.htm", "images/committee.png", "rides\\saturday.htm", "#history.htm#", "#mailto#",
         "(events\\calendar.htm)", "\"http://www.weather.example/forecast\""}) {
-    EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << "\n" << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << "\n"
+                                                              << text.toStdString();
   }
   // The legend comes first, the root's line next.
   EXPECT_TRUE(text.trimmed().startsWith("#...# Missing Link File")) << text.toStdString();

@@ -2,75 +2,23 @@
 
 #include <gtest/gtest.h>
 
-#include <QAbstractItemView>
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
-#include <QLineEdit>
-#include <functional>
 
 #include "mapfile/map_file_writer.h"
 #include "message_box_recorder.h"
 #include "modal_helper.h"
+#include "save_dialog_answer.h"
 #include "temporary_home.h"
 #include "test_maps.h"
 
 namespace veltrane {
 namespace {
 
+using testing::AnswerSaveDialog;
 using testing::MessageBoxRecorder;
+using testing::SaveDialogSeen;
 using testing::TemporaryHome;
-
-// What the test saw in the save dialog.
-struct SaveDialogSeen {
-  bool Shown = false;
-  QString Directory;
-  QString FileType;  // the type shown in the dialog's list of types
-  int FileTypes = 0;  // how many types the list offers
-  QString Name;      // the name field
-  QStringList Listed;
-};
-
-QStringList ListedNames(QFileDialog* dialog) {
-  QStringList names;
-  auto* list = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"));
-  if (list == nullptr || list->model() == nullptr) return names;
-  const QModelIndex root = list->rootIndex();
-  for (int row = 0; row < list->model()->rowCount(root); ++row)
-    names << list->model()->index(row, 0, root).data().toString();
-  names.sort();
-  return names;
-}
-
-// Answers the next save dialog: types `name` and accepts it, or cancels when
-// `name` is empty. `wait_for_listed` names to wait for in the file list first.
-void AnswerSaveDialog(const QString& name, SaveDialogSeen* seen = nullptr,
-                      int wait_for_listed = 0) {
-  testing::AnswerNextModal([=](QWidget* modal) {
-    auto* dialog = qobject_cast<QFileDialog*>(modal);
-    ASSERT_NE(dialog, nullptr);
-    if (seen != nullptr) {
-      seen->Shown = true;
-      seen->Directory = dialog->directory().absolutePath();
-      if (auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
-      {
-        seen->FileType = types->currentText();
-        seen->FileTypes = types->count();
-      }
-      if (auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-        seen->Name = field->text();
-      testing::WaitUntil([&] { return ListedNames(dialog).size() >= wait_for_listed; }, 2000);
-      seen->Listed = ListedNames(dialog);
-    }
-    if (name.isEmpty()) {
-      dialog->reject();
-      return;
-    }
-    dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(name);
-    static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept, as the Save button
-  });
-}
 
 QByteArray Contents(const QString& file) {
   QFile f(file);
