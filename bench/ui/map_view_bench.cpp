@@ -4,9 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QScrollBar>
 #include <QImage>
 #include <QPainter>
+#include <QScrollBar>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -16,9 +16,9 @@
 #include "model/site_map.h"
 #include "platform/painter_surface.h"
 #include "platform/plain_window.h"
-#include "ui/map_view.h"
 #include "ui/map_line_index.h"
 #include "ui/map_painter.h"
+#include "ui/map_view.h"
 
 namespace veltrane {
 namespace {
@@ -146,6 +146,18 @@ void RepaintViewAtEnd(benchmark::State& state, std::int64_t count) {
 void BM_ViewRepaint_1k(benchmark::State& state) { RepaintViewAtEnd(state, 1000); }
 void BM_ViewRepaint_1M(benchmark::State& state) { RepaintViewAtEnd(state, 1000000); }
 
+// Opening the view of a large map: its line index, scroll bars and placement.
+void BM_OpenView_1M(benchmark::State& state) {
+  Fixture& f = MapOf(1000000);
+  for (auto _ : state) {
+    PlainWindow parent(nullptr, "bench");
+    parent.resize(kScreenWidth, kScreenHeight);
+    auto* view = new MapView(&parent, QString(), *f.map);
+    parent.Create();
+    benchmark::DoNotOptimize(view->verticalScrollBar()->maximum());
+  }
+}
+
 // Opening a map window builds the line index in one walk.
 void BM_BuildLineIndex_1M(benchmark::State& state) {
   Fixture& f = MapOf(1000000);
@@ -161,6 +173,7 @@ BENCHMARK(BM_RepaintScreen_1k)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RepaintScreen_1M)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RepaintScreen_Depth8000_Left)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RepaintScreen_Depth8000_Right)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenView_1M)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildLineIndex_1M)->Unit(benchmark::kMillisecond);
 
 }  // namespace

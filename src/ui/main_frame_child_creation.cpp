@@ -11,7 +11,8 @@ bool MainFrame::CreateChild() {
   if (CurrentMap == nullptr) return false;
   command_states::MapWindowOpened(*this);
   const int number = MapWindow::NextWindowNumber(*this);
-  const QString title = CurrentMap->Root != nullptr ? NameText(CurrentMap->Root->Path.View()) : QString();
+  const QString title =
+      CurrentMap->Root != nullptr ? NameText(CurrentMap->Root->Path.View()) : QString();
   // The window owns the map from here on; the frame keeps no pointer that would
   // dangle once the window closes.
   SiteMap* map = CurrentMap;

@@ -89,7 +89,8 @@ void MapView::Paint(DrawingSurface& surface, const QRect& area) {
   const QFont previous = surface.SelectFont(font_);
   const TextMetrics metrics = surface.GetTextMetrics();
   surface.SelectFont(previous);
-  if (std::max(1, metrics.AverageCharWidth) != unit_across_ || std::max(1, metrics.Height) != unit_down_)
+  if (std::max(1, metrics.AverageCharWidth) != unit_across_ ||
+      std::max(1, metrics.Height) != unit_down_)
     SetUnits(metrics.AverageCharWidth, metrics.Height);
   const QPoint position = ScrollPosition();
   const MapPainter::Origin origin{static_cast<std::int64_t>(position.x()) * unit_across_,

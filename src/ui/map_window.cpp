@@ -50,7 +50,8 @@ MapWindow::MapWindow(Window* parent, const QString& title, int window_number, Si
 MapWindow::~MapWindow() {
   // Counted while this window is still in the frame's list: at most 1 means it
   // is the last child window of the frame.
-  if (auto* frame = dynamic_cast<MdiFrame*>(ParentWindow())) command_states::MapWindowClosing(*frame);
+  if (auto* frame = dynamic_cast<MdiFrame*>(ParentWindow()))
+    command_states::MapWindowClosing(*frame);
 }
 
 void MapWindow::SaveMap() { SaveMapCommand(*Map, this); }
@@ -66,7 +67,8 @@ int MapWindow::NextWindowNumber(const Window& frame) {
 }
 
 void MapWindow::SetupWindow() {
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->setWindowState(Qt::WindowMaximized);
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+    sub->setWindowState(Qt::WindowMaximized);
   View->FitToParent();
 }
 

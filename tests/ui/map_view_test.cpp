@@ -59,10 +59,10 @@ struct ShownView {
 TEST(MapView, PaintsTheSmallTreeAtItsCoordinates) {
   ShownView shown(SmallTree());
   const std::vector<Drawn> expected = {
-      {10, 12, "index.htm"},                                  // line 1: the root, no pieces
-      {10, 24, kTee},    {50, 24, "a.htm"},                   // line 2
-      {10, 36, kCorner}, {50, 36, "b.htm"},                   // line 3
-      {10, 48, kBar},    {50, 48, kCorner}, {90, 48, "c.htm"},  // line 4
+      {10, 12, "index.htm"},                                        // line 1: the root, no pieces
+      {10, 24, kTee},        {50, 24, "a.htm"},                     // line 2
+      {10, 36, kCorner},     {50, 36, "b.htm"},                     // line 3
+      {10, 48, kBar},        {50, 48, kCorner}, {90, 48, "c.htm"},  // line 4
   };
   EXPECT_EQ(shown.Paint(), expected);
 }
@@ -73,7 +73,8 @@ TEST(MapView, ScrollingMovesEveryLineByItsUnits) {
   shown.view->ScrollTo(QPoint(0, 1));
   const auto down_one = shown.Paint();
   ASSERT_FALSE(down_one.empty());
-  EXPECT_EQ(down_one.front(), Drawn(10, 0, "index.htm")) << "line 0 has scrolled out; the root is on top";
+  EXPECT_EQ(down_one.front(), Drawn(10, 0, "index.htm"))
+      << "line 0 has scrolled out; the root is on top";
   EXPECT_EQ(down_one.back(), Drawn(90, 36, "c.htm"));
 
   shown.view->ScrollTo(QPoint(2, 0));
@@ -88,7 +89,8 @@ TEST(MapView, ScrollRangesAreLinkCountLinesBy255Columns) {
     std::vector<MapLine> lines;
   };
   std::vector<MapLine> long_name = {{0, std::string(250, 'n')}, {1, std::string(250, 'm')}};
-  const Case cases[] = {{"small-tree", SmallTree()}, {"lines-longer-than-255-columns", long_name},
+  const Case cases[] = {{"small-tree", SmallTree()},
+                        {"lines-longer-than-255-columns", long_name},
                         {"five-hundred-lines", RandomTree(500, 20, 3)}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -159,7 +161,8 @@ TEST(MapView, FitsItsParentBelowTheBar) {
     const char* name;
     QSize parent;
   };
-  const Case cases[] = {{"narrow", QSize(300, 200)}, {"wide", QSize(1200, 900)}, {"bar-only", QSize(400, 20)}};
+  const Case cases[] = {
+      {"narrow", QSize(300, 200)}, {"wide", QSize(1200, 900)}, {"bar-only", QSize(400, 20)}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ShownView shown(SmallTree(), c.parent.width(), c.parent.height());
@@ -177,11 +180,13 @@ TEST(MapView, ScrollsTowardsTheMouseHeldOutside) {
                     viewport->mapToGlobal(QPointF(50, viewport->height() + 30)), Qt::NoButton,
                     Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(viewport, &below);
-  QTest::qWait(5 * MapView::kAutoScrollInterval);
-  const int scrolled = v->value();
-  EXPECT_GE(scrolled, 2) << "it scrolls on while the button is held outside";
+  // Waits for a few steps of the timer (a busy machine may delay them).
+  for (int waited = 0; v->value() < 3 && waited < 5000; waited += 10) QTest::qWait(10);
+  EXPECT_GE(v->value(), 3) << "it scrolls on while the button is held outside";
   EXPECT_EQ(shown.view->horizontalScrollBar()->value(), 0);
-  QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(50, viewport->height() + 30));
+  QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(50, viewport->height() + 30));
+  const int scrolled = v->value();
   QTest::qWait(3 * MapView::kAutoScrollInterval);
   EXPECT_EQ(v->value(), scrolled) << "and stops when it is released";
 }
@@ -192,7 +197,8 @@ TEST(MapView, ReachesTheLastLineOfALargeMap) {
   shown.view->ScrollTo(QPoint(0, shown.map.LinkCount));
   const auto calls = shown.Paint(QRect(0, 0, 640, kLine));
   ASSERT_FALSE(calls.empty());
-  EXPECT_EQ(std::get<2>(calls.back()), "page4999.htm") << "line LinkCount stands at the top, past 32767 pixels";
+  EXPECT_EQ(std::get<2>(calls.back()), "page4999.htm")
+      << "line LinkCount stands at the top, past 32767 pixels";
   EXPECT_EQ(std::get<1>(calls.back()), 0);
 }
 

@@ -49,7 +49,8 @@ struct Shell {
     frame->resize(1000, 800);
     frame->show();
     for (Window* child : frame->ChildWindows())
-      if (dynamic_cast<AboutWindow*>(child) != nullptr) child->HandleControl(AboutWindow::kOkButtonId);
+      if (dynamic_cast<AboutWindow*>(child) != nullptr)
+        child->HandleControl(AboutWindow::kOkButtonId);
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(frame->ChildWindowCount(), 0);
   }
@@ -214,7 +215,8 @@ TEST(MapWindow, BarBitmapLandsOneToOneAndTheBarGoesOnInGrey) {
   QImage shown(window->size(), QImage::Format_RGB32);
   window->render(&shown);
   const QImage& bar = window->BarBitmap.Image;
-  for (const QPoint at : {QPoint(0, 0), QPoint(5, 5), QPoint(120, 10), QPoint(639, 19), QPoint(300, 18)})
+  for (const QPoint at :
+       {QPoint(0, 0), QPoint(5, 5), QPoint(120, 10), QPoint(639, 19), QPoint(300, 18)})
     EXPECT_EQ(shown.pixelColor(at), bar.pixelColor(at)) << at.x() << "," << at.y();
   EXPECT_EQ(shown.pixelColor(800, 10), QColor(192, 192, 192)) << "right of the bitmap";
 }
