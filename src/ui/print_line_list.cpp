@@ -13,10 +13,10 @@ PrintLineList::PrintLineList(int limit, int delta)
 PrintLineList::~PrintLineList() = default;
 
 void PrintLineList::Add(std::unique_ptr<PrintLine> line) {
-  if (Count() == limit_) {
-    limit_ += delta_;
-    items_.reserve(static_cast<std::size_t>(limit_));
-  }
+  // The limit grows by the step, but the storage beneath grows as a vector
+  // does: reserving each step exactly would copy the whole list every ten
+  // lines, quadratic in the size of the map.
+  if (Count() == limit_) limit_ += delta_;
   items_.push_back(std::move(line));
 }
 

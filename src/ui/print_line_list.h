@@ -11,7 +11,7 @@ namespace veltrane {
 
 // The lines of a printout, in order (index 0 first). Owns its lines: releasing
 // the list frees every one. It starts with room for `limit` lines and, when
-// full, makes room for `delta` more.
+// full, raises its limit by `delta`; appending stays amortised constant time.
 class PrintLineList {
  public:
   explicit PrintLineList(int limit = 100, int delta = 10);
