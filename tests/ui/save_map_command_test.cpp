@@ -47,11 +47,12 @@ TEST(SaveMapCommand, DialogOpensInTheHomeDirectoryWithTheMapTypeAndNoName) {
   TemporaryHome home;
   WriteFile(home.File("MAP.TXT"), "old map");
   WriteFile(home.File("other.txt"), "not a map");
+  WriteFile(home.File("map.txt"), "old map in small letters");
   QDir().mkdir(home.File("sub"));
   SiteMap map;
   BuildMap(map, SmallTree());
   SaveDialogSeen seen;
-  AnswerSaveDialog(QString(), &seen, 2);
+  AnswerSaveDialog(QString(), &seen, 3);
   MessageBoxRecorder boxes;
   EXPECT_FALSE(SaveMapCommand(map, nullptr));
   ASSERT_TRUE(seen.Shown);
@@ -59,8 +60,9 @@ TEST(SaveMapCommand, DialogOpensInTheHomeDirectoryWithTheMapTypeAndNoName) {
   EXPECT_EQ(seen.FileType, "Map Files (*.TXT)");
   EXPECT_EQ(seen.FileTypes, 1);
   EXPECT_EQ(seen.Name, "");
-  // Only files named MAP.TXT are listed, and the directories to go through.
-  EXPECT_EQ(seen.Listed, (QStringList{"MAP.TXT", "sub"}));
+  // Only files named MAP.TXT, in any letter case, are listed, and the
+  // directories to go through.
+  EXPECT_EQ(seen.Listed, (QStringList{"MAP.TXT", "map.txt", "sub"}));
 }
 
 TEST(SaveMapCommand, CancelWritesNothingShowsNothingAndLeavesTheHomeDirectoryCurrent) {
