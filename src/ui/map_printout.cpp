@@ -70,18 +70,24 @@ void MapPrintout::PrintPage(int page) {
   if (FirstRow > 0)
     surface.TextOut(kLegendX, 0,
                     QString::fromLatin1(kMapLegend.data(), static_cast<int>(kMapLegend.size())));
+  const int paper_levels = PageSize().width() / kLevelWidth;
   for (int i = FirstIndex; i <= LastIndex; ++i) {
     const PrintLine& line = Lines.At(i);
     const int level = line.Level;
     const int y = (i - FirstIndex + FirstRow) * LineHeight;
     const int middle = y + LineHeight / 2;
     if (i != 0) {
-      for (int j = 1; j <= level; ++j) {
+      // Strokes right of the paper's edge would not show; a line thousands of
+      // levels deep would otherwise cost thousands of them.
+      const int last_stroke = std::min(level, paper_levels);
+      for (int j = 1; j <= last_stroke; ++j) {
         surface.MoveTo(kLevelWidth * j, y);
         surface.LineTo(kLevelWidth * j, line.IsLast && j == level ? middle : y + LineHeight);
       }
-      surface.MoveTo(kLevelWidth * level, middle);
-      surface.LineTo(kLevelWidth * level + kLevelWidth, middle);
+      if (level <= paper_levels) {
+        surface.MoveTo(kLevelWidth * level, middle);
+        surface.LineTo(kLevelWidth * level + kLevelWidth, middle);
+      }
     }
     surface.TextOut(kLevelWidth * level + kLevelWidth + kTextGap, y, MarkedText(line));
   }

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "model/site_map.h"
 #include "platform/recording_surface.h"
+#include "test_maps.h"
 #include "ui/print_line_list.h"
 
 namespace veltrane {
@@ -158,6 +160,29 @@ TEST(MapPrintout, OuterLevelsGetFullStrokesUnderALastChild) {
   EXPECT_EQ(std::vector<int>({lines[4].X, lines[4].Y, lines[4].X2, lines[4].Y2}),
             std::vector<int>({80, 81, 120, 81}));
   EXPECT_EQ(job.surface.CallsOf(Op::Text).back().X, 121);
+}
+
+TEST(MapPrintout, NoStrokesRightOfThePaper) {
+  // 700 pixels wide: strokes at 40 to 680 show, the 18th level's at 720 would not.
+  SiteMap map;
+  BuildMap(map, Chain(30));
+  Job job(map, 990);
+  job.printout.PrintPage(1);
+  int widest_stroke = 0, widest_connector = 0;
+  std::size_t strokes = 0;
+  for (const auto& c : job.surface.CallsOf(Op::Line)) {
+    int& widest = c.X == c.X2 ? widest_stroke : widest_connector;
+    widest = std::max({widest, c.X, c.X2});
+    ++strokes;
+  }
+  EXPECT_EQ(widest_stroke, 680);
+  EXPECT_EQ(widest_connector, 720);  // level 17's, which starts on the paper
+  // Line L draws min(L, 17) strokes and, up to level 17, a connector.
+  std::size_t expected = 0;
+  for (int level = 1; level <= 30; ++level) expected += std::min(level, 17) + (level <= 17 ? 1 : 0);
+  EXPECT_EQ(strokes, expected);
+  // Every line's text is still drawn, at its own level.
+  EXPECT_EQ(job.surface.CallsOf(Op::Text).back().X, 40 * 30 + 41);
 }
 
 TEST(MapPrintout, KindMarks) {
