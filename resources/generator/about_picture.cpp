@@ -12,9 +12,9 @@ void Page(QPainter& painter, const QPoint& at, const QColor& mark) {
   const QRect sheet(at.x() - 9, at.y() - 11, 18, 22);
   painter.setPen(palette16::kBlack);
   painter.setBrush(palette16::kWhite);
-  painter.drawPolygon(QPolygon({sheet.topLeft(), QPoint(sheet.right() - 5, sheet.top()),
-                                QPoint(sheet.right(), sheet.top() + 5), sheet.bottomRight(),
-                                sheet.bottomLeft()}));
+  painter.drawPolygon(
+      QPolygon({sheet.topLeft(), QPoint(sheet.right() - 5, sheet.top()),
+                QPoint(sheet.right(), sheet.top() + 5), sheet.bottomRight(), sheet.bottomLeft()}));
   painter.drawLine(sheet.right() - 5, sheet.top(), sheet.right() - 5, sheet.top() + 5);
   painter.drawLine(sheet.right() - 5, sheet.top() + 5, sheet.right(), sheet.top() + 5);
   painter.setPen(mark);
@@ -57,11 +57,13 @@ QImage AboutBox() {
   painter.setPen(palette16::kBlack);
   painter.setBrush(palette16::kWhite);
   painter.drawRect(QRect(14, 14, 271, 310));
-  drawing::FittedText(painter, QStringLiteral("Veltrane"), drawing::BoldFont(40), 50, 249, 30, 70,
+  drawing::FittedText(painter, QStringLiteral("Veltrane"),
+                      drawing::FontForRows(drawing::BoldFont(40), 44), 50, 249, 28,
                       palette16::kNavy);
   painter.setFont(drawing::BoldFont(12));
   painter.setPen(palette16::kBlack);
-  painter.drawText(QRect(14, 78, 272, 18), Qt::AlignCenter, QStringLiteral("Link maps of web sites"));
+  painter.drawText(QRect(14, 78, 272, 18), Qt::AlignCenter,
+                   QStringLiteral("Link maps of web sites"));
   LinkTree(painter);
   painter.setFont(drawing::BoldFont(11));
   painter.setPen(palette16::kRed);

@@ -27,7 +27,8 @@ class Fit {
       top = std::min(top, q.y());
       bottom = std::max(bottom, q.y());
     }
-    scale_ = std::min((kWidth - 2 * kMargin) / (right - left), (kHeight - 2 * kMargin) / (bottom - top));
+    scale_ =
+        std::min((kWidth - 2 * kMargin) / (right - left), (kHeight - 2 * kMargin) / (bottom - top));
     offset_x_ = (kWidth - scale_ * (right - left)) / 2 - scale_ * left;
     offset_y_ = (kHeight - scale_ * (bottom - top)) / 2 - scale_ * top;
   }

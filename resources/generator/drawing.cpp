@@ -1,8 +1,6 @@
 #include "drawing.h"
 
 #include <QFontMetrics>
-#include <QPainterPath>
-#include <QTransform>
 
 namespace drawing {
 
@@ -35,21 +33,37 @@ void RaisedEdge(QPainter& painter, const QRect& rect) {
   painter.drawLine(inner.topRight(), inner.bottomRight());
 }
 
+QFont FontForRows(QFont font, int rows) {
+  // "Mlg" inks from the top of the tallest letters to the bottom of the descenders.
+  const QString probe = QStringLiteral("Mlg");
+  int size = 4;
+  for (; size < 8 * rows; ++size) {
+    font.setPixelSize(size + 1);
+    if (QFontMetrics(font).tightBoundingRect(probe).height() > rows) break;
+  }
+  font.setPixelSize(size);
+  return font;
+}
+
 void FittedText(QPainter& painter, const QString& text, QFont font, int left, int right, int top,
-                int bottom, const QColor& color) {
-  // The outline of the text, scaled to the box, filled without antialiasing.
-  QPainterPath path;
-  path.addText(0, 0, font, text);
-  const QRectF bounds = path.boundingRect();
-  if (bounds.isEmpty()) return;
-  QTransform fit;
-  fit.translate(left, top);
-  fit.scale((right - left + 1) / bounds.width(), (bottom - top + 1) / bounds.height());
-  fit.translate(-bounds.left(), -bounds.top());
+                const QColor& color) {
+  const int width = right - left + 1;
+  auto ink = [&text](const QFont& f) { return QFontMetrics(f).tightBoundingRect(text); };
+  // Stretch until the ink spans left to right.
+  for (int stretch = qBound(1, width * 100 / qMax(1, ink(font).width()), 4000), step = 0; step < 8;
+       ++step) {
+    font.setStretch(stretch);
+    const int inked = ink(font).width();
+    if (inked == width || inked <= 0) break;
+    stretch = qBound(1, stretch * width / inked, 4000);
+  }
+  while (ink(font).width() > width && font.stretch() > 1) font.setStretch(font.stretch() - 1);
+  const QRect bounds = ink(font);
+  const int cap_top = QFontMetrics(font).tightBoundingRect(QStringLiteral("Mlg")).top();
   painter.save();
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(color);
-  painter.drawPath(fit.map(path));
+  painter.setFont(font);
+  painter.setPen(color);
+  painter.drawText(left - bounds.left() + (width - bounds.width()) / 2, top - cap_top, text);
   painter.restore();
 }
 

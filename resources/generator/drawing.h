@@ -21,9 +21,13 @@ QFont BoldFont(int pixel_size);
 // and right.
 void RaisedEdge(QPainter& painter, const QRect& rect);
 
-// `text` in `font`, horizontally stretched or squeezed to span `left` to
-// `right` (inclusive), its capitals between `top` and `bottom`.
+// `font` at the largest pixel size whose capitals and descenders together
+// take at most `rows` pixel rows.
+QFont FontForRows(QFont font, int rows);
+
+// `text` in `font` with the top of its capitals on row `top`, stretched or
+// squeezed across so its ink spans `left` to `right` (inclusive).
 void FittedText(QPainter& painter, const QString& text, QFont font, int left, int right, int top,
-                int bottom, const QColor& color);
+                const QColor& color);
 
 }  // namespace drawing

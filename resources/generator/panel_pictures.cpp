@@ -11,11 +11,12 @@ QImage MessageBar() {
   QPainter painter(&image);
   drawing::Prepare(painter);
   drawing::RaisedEdge(painter, image.rect());
-  const QFont font = drawing::BoldFont(12);
-  drawing::FittedText(painter, QStringLiteral("Missing Files"), font, 70, 171, 5, 15, palette16::kRed);
-  drawing::FittedText(painter, QStringLiteral("Circular Links"), font, 240, 349, 5, 15,
+  const QFont font = drawing::FontForRows(drawing::BoldFont(12), 11);  // rows 5 to 15
+  drawing::FittedText(painter, QStringLiteral("Missing Files"), font, 70, 171, 5, palette16::kRed);
+  drawing::FittedText(painter, QStringLiteral("Circular Links"), font, 240, 349, 5,
                       palette16::kDarkGreen);
-  drawing::FittedText(painter, QStringLiteral("Off Site Links"), font, 430, 539, 5, 15, palette16::kBlue);
+  drawing::FittedText(painter, QStringLiteral("Off Site Links"), font, 430, 539, 5,
+                      palette16::kBlue);
   painter.end();
   return palette16::ToSixteenColours(image);
 }

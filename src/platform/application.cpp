@@ -21,9 +21,7 @@ void ExitRunningLoops(int code) {
 
 }  // namespace
 
-Application::Application(const QString& name) : name_(name), previous_(current) {
-  current = this;
-}
+Application::Application(const QString& name) : name_(name), previous_(current) { current = this; }
 
 Application::~Application() {
   if (main_widget_) delete main_window_;

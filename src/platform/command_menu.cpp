@@ -6,8 +6,7 @@
 
 namespace veltrane {
 
-CommandMenu::CommandMenu(QMenuBar* bar, const MenuTemplate& menu,
-                         std::function<void(int)> dispatch)
+CommandMenu::CommandMenu(QMenuBar* bar, const MenuTemplate& menu, std::function<void(int)> dispatch)
     : QObject(bar) {
   for (const MenuPopupTemplate& popup_template : menu.Popups) {
     QMenu* popup = bar->addMenu(popup_template.Text);

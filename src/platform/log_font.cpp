@@ -72,7 +72,8 @@ QFont ToQFont(const LogFont& log_font) {
   font.setFixedPitch((log_font.PitchAndFamily & 0x03) == FIXED_PITCH);
   if (log_font.Height < 0) font.setPixelSize(-log_font.Height);
   if (log_font.Height > 0) font.setPixelSize(PixelSizeForCell(font, log_font.Height));
-  if (log_font.Weight > 0) font.setWeight(static_cast<QFont::Weight>(std::clamp(log_font.Weight, 1, 1000)));
+  if (log_font.Weight > 0)
+    font.setWeight(static_cast<QFont::Weight>(std::clamp(log_font.Weight, 1, 1000)));
   font.setItalic(log_font.Italic != 0);
   font.setUnderline(log_font.Underline != 0);
   font.setStrikeOut(log_font.StrikeOut != 0);
@@ -95,8 +96,8 @@ LogFont FromQFont(const QFont& font) {
   log_font.StrikeOut = font.strikeOut() ? 1 : 0;
   log_font.CharSet = DEFAULT_CHARSET;
   log_font.ClipPrecision = 2;
-  log_font.PitchAndFamily = static_cast<std::uint8_t>((info.fixedPitch() ? FIXED_PITCH : VARIABLE_PITCH) |
-                                                      FamilyFor(info.styleHint()));
+  log_font.PitchAndFamily = static_cast<std::uint8_t>(
+      (info.fixedPitch() ? FIXED_PITCH : VARIABLE_PITCH) | FamilyFor(info.styleHint()));
   log_font.FaceName = font.family().left(31);
   return log_font;
 }

@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 #include <cmath>
 
 #include "platform/command_ids.h"
@@ -27,11 +28,28 @@ bool IsUnder(Window* window, Window* ancestor) {
 MdiFrame::MdiFrame(const QString& title, const MenuTemplate& menu)
     : QMainWindow(nullptr), Window(this, nullptr) {
   setWindowTitle(title);
+  // A menu template without popups is a menu resource that was not found.
+  if (menu.Popups.empty()) SetStatus(kErrorMissingResource);
   menu_ = std::make_unique<CommandMenu>(menuBar(), menu, [this](int id) { RouteCommand(id); });
   for (int position = 0; QMenu* popup = menu_->Popup(position); ++position)
     connect(popup, &QMenu::aboutToShow, this, [this, position] {
       if (position == child_menu_pos_) RebuildWindowMenu();
     });
+  AddMdiKeys();
+}
+
+void MdiFrame::AddMdiKeys() {
+  // The keys of the MDI client: Ctrl+F6 and Ctrl+Shift+F6 step through the
+  // children. Ctrl+F4, which closes the active one, is the sub-window's own.
+  auto add = [this](const QKeySequence& keys, auto step) {
+    auto* shortcut = new QShortcut(keys, this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this, step] {
+      if (client_ != nullptr) (client_->*step)();
+    });
+  };
+  add(QKeySequence(Qt::CTRL | Qt::Key_F6), &QMdiArea::activateNextSubWindow);
+  add(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6), &QMdiArea::activatePreviousSubWindow);
 }
 
 MdiFrame::~MdiFrame() {
@@ -83,13 +101,17 @@ void MdiFrame::TileChildren() {
   for (QMdiSubWindow* sub : client_->subWindowList())
     if (!sub->isMinimized() && sub->isVisible()) tiles.push_back(sub);
   if (tiles.empty()) return;
-  // Columns side by side; the last columns take the windows left over.
+  // Vertical tiling: as many columns as there are windows per root of their
+  // count (so up to three windows stand side by side); the last columns take
+  // one more window each for what is left over.
   const int count = static_cast<int>(tiles.size());
-  const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
+  const int base_rows = static_cast<int>(std::sqrt(static_cast<double>(count)));
+  const int columns = count / base_rows;
+  const int extra = count % base_rows;
   const QRect area = client_->viewport()->rect();
   int index = 0;
   for (int column = 0; column < columns; ++column) {
-    const int rows = count / columns + (column >= columns - count % columns ? 1 : 0);
+    const int rows = base_rows + (column >= columns - extra ? 1 : 0);
     const int left = area.width() * column / columns;
     const int right = area.width() * (column + 1) / columns;
     for (int row = 0; row < rows && index < count; ++row, ++index) {
@@ -182,8 +204,10 @@ void MdiFrame::RebuildWindowMenu() {
                                      : QStringLiteral("%1 %2").arg(number).arg(sub->windowTitle());
     QAction* action = popup->addAction(text);
     action->setProperty(kWindowListProperty, true);
-    action->setCheckable(true);
-    action->setChecked(sub == client_->activeSubWindow());
+    // Only the active window carries a check mark; the others show none.
+    const bool active = sub == client_->activeSubWindow();
+    action->setCheckable(active);
+    action->setChecked(active);
     connect(action, &QAction::triggered, client_, [this, sub] {
       if (client_->subWindowList().contains(sub)) client_->setActiveSubWindow(sub);
     });

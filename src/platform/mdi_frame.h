@@ -18,6 +18,9 @@ class MdiClient;
 // all). The child-menu position names the popup to which the list of open MDI
 // children is appended each time it opens.
 //
+// A frame made with an empty menu template (its menu resource was not found)
+// has Status kErrorMissingResource, so making it reports the error.
+//
 // The MDI client is not a child window object: the frame holds it apart and it
 // is freed last, after every child window object still in the list.
 class MdiFrame : public QMainWindow, public Window {
@@ -25,7 +28,6 @@ class MdiFrame : public QMainWindow, public Window {
  public:
   MdiFrame(const QString& title, const MenuTemplate& menu);
   ~MdiFrame() override;
-
 
   // The MDI client; null until SetClientWindow (or SetupWindow makes a plain one).
   MdiClient* ClientWindow() const { return client_; }
@@ -68,6 +70,7 @@ class MdiFrame : public QMainWindow, public Window {
 
  private:
   void RebuildWindowMenu();
+  void AddMdiKeys();
 
   MdiClient* client_ = nullptr;
   std::unique_ptr<CommandMenu> menu_;

@@ -35,7 +35,8 @@ std::optional<MenuTemplate> MenuTemplate::FromJson(const QByteArray& json) {
   for (const QJsonValue& popup_value : document.object().value(QLatin1String("popups")).toArray()) {
     MenuPopupTemplate popup;
     popup.Text = popup_value.toObject().value(QLatin1String("text")).toString();
-    for (const QJsonValue& item_value : popup_value.toObject().value(QLatin1String("items")).toArray()) {
+    for (const QJsonValue& item_value :
+         popup_value.toObject().value(QLatin1String("items")).toArray()) {
       const auto item = ItemFrom(item_value.toObject());
       if (!item) return std::nullopt;
       popup.Items.push_back(*item);

@@ -17,7 +17,6 @@ class PlainWindow : public QWidget, public Window {
   PlainWindow(Window* parent, const QString& title);
   ~PlainWindow() override;
 
-
  protected:
   void closeEvent(QCloseEvent* event) override;
 };

@@ -1,9 +1,9 @@
 #include "platform/window.h"
 
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
-#include <QPushButton>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -60,7 +60,10 @@ int Window::Create() {
     sub_window_->show();
   } else {
     widget_->show();
-    if (widget_->isWindow()) widget_->raise();
+    if (widget_->isWindow()) {
+      widget_->raise();
+      widget_->activateWindow();
+    }
   }
   return kWindowOk;
 }
@@ -118,7 +121,9 @@ void Window::EnableWindow(bool enable) {
   (sub_window_ != nullptr ? sub_window_ : widget_)->setEnabled(enable);
 }
 
-void Window::OnCommand(int id, std::function<void()> handler) { commands_[id] = std::move(handler); }
+void Window::OnCommand(int id, std::function<void()> handler) {
+  commands_[id] = std::move(handler);
+}
 
 bool Window::HandleCommand(int id) {
   const auto it = commands_.find(id);

@@ -19,7 +19,10 @@ AboutWindow::AboutWindow(Window* parent) : PlainWindow(parent, QString()) {
 
 AboutWindow::~AboutWindow() {
   picture_ = Bitmap();
-  if (ParentWindow() != nullptr) ParentWindow()->EnableWindow(true);
+  if (ParentWindow() == nullptr) return;
+  ParentWindow()->EnableWindow(true);
+  // The input goes back to the frame, also where no window manager hands it on.
+  ParentWindow()->Widget()->window()->activateWindow();
 }
 
 void AboutWindow::paintEvent(QPaintEvent* event) {

@@ -6,12 +6,11 @@
 namespace veltrane::command_states {
 namespace {
 
-constexpr int kMapCommands[] = {CM_PRINTMAP,        CM_SAVEMAP,         CM_ARRANGEICONS,
-                                CM_TILECHILDREN,    CM_CASCADECHILDREN, CM_CLOSECHILDREN};
-constexpr int kAllCommands[] = {CM_NEWMAP,       CM_SAVEMAP,         CM_PRINTMAP,
-                                CM_PRINTERFONT,  CM_ABOUT,           CM_EXIT,
-                                CM_ARRANGEICONS, CM_TILECHILDREN,    CM_CASCADECHILDREN,
-                                CM_CLOSECHILDREN};
+constexpr int kMapCommands[] = {CM_PRINTMAP,     CM_SAVEMAP,         CM_ARRANGEICONS,
+                                CM_TILECHILDREN, CM_CASCADECHILDREN, CM_CLOSECHILDREN};
+constexpr int kAllCommands[] = {
+    CM_NEWMAP, CM_SAVEMAP,      CM_PRINTMAP,     CM_PRINTERFONT,     CM_ABOUT,
+    CM_EXIT,   CM_ARRANGEICONS, CM_TILECHILDREN, CM_CASCADECHILDREN, CM_CLOSECHILDREN};
 
 template <typename Ids>
 void SetAll(MdiFrame& frame, const Ids& ids, MenuState state) {

@@ -1,9 +1,10 @@
 #include "platform/dialog.h"
 
+#include <gtest/gtest.h>
+
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "message_box_recorder.h"
 #include "modal_helper.h"
@@ -26,7 +27,8 @@ TEST(Dialog, ControlsOfTheTemplateAreFoundByTheirIds) {
   TemplateDialog dialog(QStringLiteral("NEWMAPDLG"));
   ASSERT_EQ(dialog.Status(), kWindowOk);
   EXPECT_EQ(dialog.windowTitle(), "New Map");
-  for (int id : {103, 104, 105, 106}) EXPECT_NE(qobject_cast<QLineEdit*>(dialog.Control(id)), nullptr) << id;
+  for (int id : {103, 104, 105, 106})
+    EXPECT_NE(qobject_cast<QLineEdit*>(dialog.Control(id)), nullptr) << id;
   auto* draw = qobject_cast<QPushButton*>(dialog.Control(101));
   ASSERT_NE(draw, nullptr);
   EXPECT_EQ(draw->text(), "Draw Map");
@@ -57,7 +59,8 @@ TEST(Dialog, MissingTemplateIsReportedAsAWindowThatCannotBeMade) {
   testing::MessageBoxRecorder boxes(IDYES);
   EXPECT_EQ(app.ExecDialog(new TemplateDialog(QStringLiteral("NOSUCHDLG"))), IDCANCEL);
   ASSERT_EQ(boxes.Requests().size(), 1u);
-  EXPECT_EQ(boxes.Requests()[0].Text, QStringLiteral("Error code = %1. Continue?").arg(kErrorMissingResource));
+  EXPECT_EQ(boxes.Requests()[0].Text,
+            QStringLiteral("Error code = %1. Continue?").arg(kErrorMissingResource));
   EXPECT_EQ(boxes.Requests()[0].Caption, "Application Error");
 }
 

@@ -1,6 +1,7 @@
+#include <gtest/gtest.h>
+
 #include <QImage>
 #include <QPainter>
-#include <gtest/gtest.h>
 
 #include "platform/painter_surface.h"
 #include "platform/recording_surface.h"

@@ -1,8 +1,9 @@
 #include "platform/log_font.h"
 
+#include <gtest/gtest.h>
+
 #include <QFontInfo>
 #include <QFontMetrics>
-#include <gtest/gtest.h>
 
 namespace veltrane {
 namespace {
@@ -17,7 +18,8 @@ LogFont Mono(int height, int width) {
 }
 
 TEST(LogFont, PositiveHeightIsTheCellHeightAndWidthTheAverageCharacter) {
-  for (const auto& [height, width] : {std::pair{18, 12}, std::pair{12, 8}, std::pair{30, 10}, std::pair{40, 30}}) {
+  for (const auto& [height, width] :
+       {std::pair{18, 12}, std::pair{12, 8}, std::pair{30, 10}, std::pair{40, 30}}) {
     const QFontMetrics metrics(ToQFont(Mono(height, width)));
     EXPECT_LE(metrics.height(), height) << height;
     EXPECT_GE(metrics.height(), height - 2) << height;

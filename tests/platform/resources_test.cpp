@@ -1,7 +1,8 @@
 #include "platform/resources.h"
 
-#include <QSet>
 #include <gtest/gtest.h>
+
+#include <QSet>
 #include <algorithm>
 
 #include "platform/command_ids.h"
@@ -17,9 +18,9 @@ struct BitmapCase {
 
 TEST(Resources, BitmapsAreFoundWhateverTheLetterCaseAndHaveTheirSizes) {
   const BitmapCase cases[] = {
-      {"MAP", 640, 480},         {"map", 640, 480},          {"ABOUTBX", 300, 390},
-      {"AboutBx", 300, 390},     {"MessageBar", 640, 20},    {"BACKGROUND_1", 450, 200},
-      {"Background_1", 450, 200}, {"Parse_1", 400, 64},      {"PARSE_13", 400, 64},
+      {"MAP", 640, 480},          {"map", 640, 480},       {"ABOUTBX", 300, 390},
+      {"AboutBx", 300, 390},      {"MessageBar", 640, 20}, {"BACKGROUND_1", 450, 200},
+      {"Background_1", 450, 200}, {"Parse_1", 400, 64},    {"PARSE_13", 400, 64},
       {"parse_7", 400, 64},
   };
   for (const BitmapCase& c : cases) {

@@ -1,9 +1,10 @@
 #include "platform/window.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <gtest/gtest.h>
 
 #include "message_box_recorder.h"
 #include "modal_helper.h"
@@ -22,7 +23,8 @@ MenuTemplate MenuOne() { return *resources::LoadMenu(QStringLiteral("MENU_1")); 
 // A window whose construction failed, so making it fails.
 class BrokenWindow : public PlainWindow {
  public:
-  explicit BrokenWindow(Window* parent, bool* destroyed) : PlainWindow(parent, QString()), destroyed_(destroyed) {
+  explicit BrokenWindow(Window* parent, bool* destroyed)
+      : PlainWindow(parent, QString()), destroyed_(destroyed) {
     SetStatus(kErrorInvalidWindow);
   }
   ~BrokenWindow() override { *destroyed_ = true; }
@@ -124,6 +126,20 @@ TEST(CommandMenu, CommandGoesToTheFocusedChildFirstThenUpToTheFrame) {
   EXPECT_TRUE(frame.RouteCommand(CM_SAVEMAP));  // inner has none: its parent takes it
   EXPECT_TRUE(frame.RouteCommand(CM_NEWMAP));   // nobody below: the frame
   EXPECT_EQ(calls, (std::vector<QString>{"child", "frame new"}));
+}
+
+TEST(Application, FrameWithoutItsMenuResourceIsReportedAndNotMade) {
+  Application app(QStringLiteral("Test"));
+  testing::MessageBoxRecorder boxes(IDNO);
+  auto* frame =
+      new MdiFrame(QStringLiteral("Frame"),
+                   resources::LoadMenu(QStringLiteral("NO_MENU")).value_or(MenuTemplate()));
+  EXPECT_EQ(frame->Status(), kErrorMissingResource);
+  EXPECT_FALSE(app.MakeWindow(frame));
+  ASSERT_EQ(boxes.Requests().size(), 1u);
+  EXPECT_EQ(boxes.Requests()[0].Text,
+            QStringLiteral("Error code = %1. Continue?").arg(kErrorMissingResource));
+  EXPECT_EQ(app.ExitCode(), kErrorMissingResource);
 }
 
 }  // namespace

@@ -32,8 +32,8 @@ TEST_F(Backdrop, LargerClientShowsTheBitmapAtItsOwnSizeAtTheTopLeft) {
   EXPECT_EQ(shown.copy(0, 0, 640, 480), BackdropBitmap.Image);
   // Neither stretched nor tiled: right of and below the bitmap is plain ground.
   const QRgb ground = shown.pixel(shown.width() - 1, shown.height() - 1);
-  for (const QPoint& p : {QPoint(640, 0), QPoint(700, 100), QPoint(0, 480), QPoint(320, 600),
-                          QPoint(899, 599)})
+  for (const QPoint& p :
+       {QPoint(640, 0), QPoint(700, 100), QPoint(0, 480), QPoint(320, 600), QPoint(899, 599)})
     EXPECT_EQ(shown.pixel(p), ground) << p.x() << "," << p.y();
 }
 

@@ -1,9 +1,11 @@
 #include "ui/command_states.h"
 
+#include <gtest/gtest.h>
+
 #include <QAction>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <gtest/gtest.h>
+#include <QSet>
 
 #include "message_box_recorder.h"
 #include "modal_helper.h"
@@ -16,21 +18,23 @@
 namespace veltrane {
 namespace {
 
-const int kMapCommands[] = {CM_SAVEMAP, CM_PRINTMAP, CM_TILECHILDREN, CM_CASCADECHILDREN,
-                            CM_ARRANGEICONS, CM_CLOSECHILDREN};
-const int kAllCommands[] = {CM_NEWMAP, CM_SAVEMAP, CM_PRINTMAP, CM_PRINTERFONT, CM_EXIT,
-                            CM_TILECHILDREN, CM_CASCADECHILDREN, CM_ARRANGEICONS,
+const int kMapCommands[] = {CM_SAVEMAP,         CM_PRINTMAP,     CM_TILECHILDREN,
+                            CM_CASCADECHILDREN, CM_ARRANGEICONS, CM_CLOSECHILDREN};
+const int kAllCommands[] = {CM_NEWMAP,        CM_SAVEMAP,      CM_PRINTMAP,        CM_PRINTERFONT,
+                            CM_EXIT,          CM_TILECHILDREN, CM_CASCADECHILDREN, CM_ARRANGEICONS,
                             CM_CLOSECHILDREN, CM_ABOUT};
 
 // A frame made and shown, its About window closed, with map windows to open.
 class FrameWithMaps : public ::testing::Test {
  protected:
   void SetUp() override {
-    frame_ = new MainFrame(QStringLiteral("Veltrane"), *resources::LoadMenu(QStringLiteral("MENU_1")));
+    frame_ =
+        new MainFrame(QStringLiteral("Veltrane"), *resources::LoadMenu(QStringLiteral("MENU_1")));
     ASSERT_TRUE(app_.MakeWindow(frame_));
     frame_->resize(1000, 800);
     frame_->show();
-    while (!frame_->ChildWindows().empty()) delete frame_->ChildWindows().back();  // the About window
+    while (!frame_->ChildWindows().empty())
+      delete frame_->ChildWindows().back();  // the About window
     ASSERT_TRUE(frame_->isEnabled());
   }
   void TearDown() override { delete frame_; }
@@ -52,7 +56,8 @@ class FrameWithMaps : public ::testing::Test {
   }
   std::vector<QRect> SubWindowPlaces() {
     std::vector<QRect> places;
-    for (QMdiSubWindow* sub : frame_->ClientWindow()->subWindowList()) places.push_back(sub->geometry());
+    for (QMdiSubWindow* sub : frame_->ClientWindow()->subWindowList())
+      places.push_back(sub->geometry());
     return places;
   }
 
@@ -104,18 +109,30 @@ TEST_F(FrameWithMaps, CloseAllClosesNoneWhenOneRefuses) {
   EXPECT_EQ(frame_->ChildWindowCount(), 2);
 }
 
-TEST_F(FrameWithMaps, TileSetsTheMapWindowsSideBySideInColumns) {
-  OpenMap("one");
-  OpenMap("two");
-  frame_->Menu().Action(CM_TILECHILDREN)->trigger();
-  const auto places = SubWindowPlaces();
-  ASSERT_EQ(places.size(), 2u);
-  const QRect area = frame_->ClientWindow()->viewport()->rect();
-  EXPECT_EQ(places[0].height(), area.height());
-  EXPECT_EQ(places[1].height(), area.height());
-  EXPECT_EQ(places[0].left(), 0);
-  EXPECT_EQ(places[1].left(), places[0].right() + 1);
-  EXPECT_EQ(places[1].right(), area.right());
+TEST_F(FrameWithMaps, TileFillsTheClientWithColumnsOfMapWindows) {
+  struct Case {
+    int windows;
+    int columns;  // distinct left edges
+  };
+  const Case cases[] = {{1, 1}, {2, 2}, {3, 3}, {4, 2}, {5, 2}, {7, 3}};
+  for (const Case& c : cases) {
+    while (frame_->ChildWindowCount() < c.windows) OpenMap(QStringLiteral("map"));
+    frame_->Menu().Action(CM_TILECHILDREN)->trigger();
+    const auto places = SubWindowPlaces();
+    ASSERT_EQ(static_cast<int>(places.size()), c.windows);
+    const QRect area = frame_->ClientWindow()->viewport()->rect();
+    QSet<int> lefts;
+    long covered = 0;
+    for (size_t i = 0; i < places.size(); ++i) {
+      EXPECT_TRUE(area.contains(places[i])) << c.windows;
+      for (size_t j = i + 1; j < places.size(); ++j)
+        EXPECT_FALSE(places[i].intersects(places[j])) << c.windows << ": " << i << " and " << j;
+      lefts.insert(places[i].left());
+      covered += static_cast<long>(places[i].width()) * places[i].height();
+    }
+    EXPECT_EQ(covered, static_cast<long>(area.width()) * area.height()) << c.windows;
+    EXPECT_EQ(lefts.size(), c.columns) << c.windows;
+  }
 }
 
 TEST_F(FrameWithMaps, CascadeStepsTheMapWindowsDownAndRight) {
@@ -125,7 +142,8 @@ TEST_F(FrameWithMaps, CascadeStepsTheMapWindowsDownAndRight) {
   frame_->Menu().Action(CM_CASCADECHILDREN)->trigger();
   auto places = SubWindowPlaces();
   ASSERT_EQ(places.size(), 3u);
-  std::sort(places.begin(), places.end(), [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
+  std::sort(places.begin(), places.end(),
+            [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
   EXPECT_LT(places[0].top(), places[1].top());
   EXPECT_LT(places[0].left(), places[1].left());
   EXPECT_LT(places[1].top(), places[2].top());

@@ -1,12 +1,13 @@
 #include "ui/main_frame.h"
 
+#include <gtest/gtest.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include "message_box_recorder.h"
 #include "modal_helper.h"
@@ -70,11 +71,11 @@ TEST_F(StartedProgram, FrameIsTitledMaximisedWithIconBackdropAndMenu) {
 
 TEST_F(StartedProgram, CommandStatesAtStartUp) {
   const std::pair<int, MenuState> expected[] = {
-      {CM_NEWMAP, MenuState::Enabled},          {CM_SAVEMAP, MenuState::Grayed},
-      {CM_PRINTMAP, MenuState::Grayed},         {CM_PRINTERFONT, MenuState::Enabled},
-      {CM_EXIT, MenuState::Enabled},            {CM_TILECHILDREN, MenuState::Grayed},
-      {CM_CASCADECHILDREN, MenuState::Grayed},  {CM_ARRANGEICONS, MenuState::Grayed},
-      {CM_CLOSECHILDREN, MenuState::Grayed},    {CM_ABOUT, MenuState::Enabled},
+      {CM_NEWMAP, MenuState::Enabled},         {CM_SAVEMAP, MenuState::Grayed},
+      {CM_PRINTMAP, MenuState::Grayed},        {CM_PRINTERFONT, MenuState::Enabled},
+      {CM_EXIT, MenuState::Enabled},           {CM_TILECHILDREN, MenuState::Grayed},
+      {CM_CASCADECHILDREN, MenuState::Grayed}, {CM_ARRANGEICONS, MenuState::Grayed},
+      {CM_CLOSECHILDREN, MenuState::Grayed},   {CM_ABOUT, MenuState::Enabled},
   };
   for (const auto& [id, state] : expected) {
     EXPECT_EQ(frame_->MenuItemState(id), state) << id;
@@ -175,7 +176,8 @@ TEST(Program, ExitWithMapWindowsOpenAsksNothingAndEndsWithCodeZero) {
   EXPECT_EQ(app.MainWindow(), nullptr);
   EXPECT_TRUE(BackdropBitmap.IsNull());
   EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty() ||
-              std::none_of(QApplication::topLevelWidgets().begin(), QApplication::topLevelWidgets().end(),
+              std::none_of(QApplication::topLevelWidgets().begin(),
+                           QApplication::topLevelWidgets().end(),
                            [](QWidget* w) { return w->isVisible(); }));
 }
 
@@ -194,7 +196,9 @@ TEST(Program, ClosingTheFrameLikeAltF4EndsWithCodeZero) {
 TEST(Program, MainWindowThatCannotBeMadeEndsWithItsCodeOnNo) {
   class BrokenFrame : public MainFrame {
    public:
-    BrokenFrame() : MainFrame("Veltrane", *resources::LoadMenu("MENU_1")) { SetStatus(kErrorInvalidWindow); }
+    BrokenFrame() : MainFrame("Veltrane", *resources::LoadMenu("MENU_1")) {
+      SetStatus(kErrorInvalidWindow);
+    }
   };
   class BrokenApplication : public MapApplication {
    public:

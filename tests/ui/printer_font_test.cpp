@@ -1,8 +1,9 @@
 #include "ui/printer_font.h"
 
+#include <gtest/gtest.h>
+
 #include <QFontDatabase>
 #include <QFontDialog>
-#include <gtest/gtest.h>
 
 #include "modal_helper.h"
 #include "platform/application.h"
@@ -17,7 +18,8 @@ class PrinterFontTest : public ::testing::Test {
  protected:
   void SetUp() override {
     PrinterFont = LogFont();
-    frame_ = new MainFrame(QStringLiteral("Veltrane"), *resources::LoadMenu(QStringLiteral("MENU_1")));
+    frame_ =
+        new MainFrame(QStringLiteral("Veltrane"), *resources::LoadMenu(QStringLiteral("MENU_1")));
   }
   void TearDown() override { delete frame_; }
 

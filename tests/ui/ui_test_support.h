@@ -12,7 +12,8 @@ namespace veltrane::testing {
 // state rules a map window keeps when it opens and closes.
 class StandInMapWindow : public PlainWindow {
  public:
-  StandInMapWindow(MainFrame* frame, const QString& title) : PlainWindow(frame, title), frame_(frame) {}
+  StandInMapWindow(MainFrame* frame, const QString& title)
+      : PlainWindow(frame, title), frame_(frame) {}
   ~StandInMapWindow() override { command_states::MapWindowClosing(*frame_); }
   int Create() override {
     const int status = PlainWindow::Create();
