@@ -9,7 +9,6 @@
 namespace veltrane {
 
 bool PrintMapCommand(SiteMap& map, Printer& printer, Window* window) {
-  if (printer.Printing()) return false;
   PrintLineList lines(100, 10);
   AddMapLines(map, lines);
   // The printout goes before the lines it refers to.

@@ -183,5 +183,28 @@ TEST(MapWindowCommands, CommandsThatCloseTheWindowWaitForTheJob) {
   }
 }
 
+TEST(MapWindowCommands, PrintMapDuringAJobIsRefusedWithAMessage) {
+  Shell shell;
+  MapWindow* printing = shell.Open("printing.htm");
+  MapWindow* other = shell.Open("other.htm");
+  shell.Activate(printing);
+  std::vector<MessageBoxRequest> during;
+  DuringTheJob([&] {
+    MessageBoxRecorder boxes;
+    shell.frame->RouteCommand(CM_PRINTMAP);  // the same window, disabled but active
+    shell.Activate(other);
+    shell.frame->RouteCommand(CM_PRINTMAP);
+    during = boxes.Requests();
+  });
+  AnswerPrintDialog(PrintChoice{});
+  EXPECT_TRUE(shell.frame->RouteCommand(CM_PRINTMAP));
+  ASSERT_EQ(during.size(), 2u);
+  for (const MessageBoxRequest& box : during)
+    EXPECT_EQ(box.Text, "Another document is being printed. Try again when it is done.");
+  const QString text = PdfText(shell.home.File("map.pdf"));
+  EXPECT_TRUE(text.contains("printing.htm"));
+  EXPECT_FALSE(text.contains("other.htm"));
+}
+
 }  // namespace
 }  // namespace veltrane
