@@ -107,6 +107,10 @@ TEST(Printer, LaysOutThenCountsThenPrintsEveryPageInPrinterPixels) {
   EXPECT_TRUE(seen.Shown);
   EXPECT_EQ(seen.FirstPage, 1);
   EXPECT_EQ(seen.LastPage, 3);
+  EXPECT_TRUE(seen.OffersFromTo);
+  EXPECT_FALSE(seen.OffersOtherRanges);
+  EXPECT_TRUE(seen.OffersCopies);
+  EXPECT_TRUE(seen.OffersCollation);
   EXPECT_EQ(seen.File, home.File("map.pdf"));
   ASSERT_GE(printout.Calls.size(), 2u);
   EXPECT_STREQ(printout.Calls[0], "layout");

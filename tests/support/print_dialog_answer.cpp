@@ -30,6 +30,15 @@ void AnswerPrintDialog(const PrintChoice& choice, PrintDialogSeen* seen) {
       if (auto* printers = Named<QComboBox>(modal, "printers"))
         seen->PrinterName = printers->currentText();
       if (auto* file = Named<QLineEdit>(modal, "filename")) seen->File = file->text();
+      const auto offered = [modal](const char* name) {
+        QWidget* w = modal->findChild<QWidget*>(QString::fromLatin1(name));
+        return w != nullptr && !w->isHidden() && w->isEnabled();
+      };
+      seen->OffersFromTo = offered("printRange");
+      seen->OffersOtherRanges =
+          offered("printSelection") || offered("printCurrentPage") || offered("pagesRadioButton");
+      seen->OffersCopies = offered("copies");
+      seen->OffersCollation = offered("collate");
       if (from != nullptr) {
         seen->FirstPage = from->minimum();
         seen->LastPage = from->maximum();

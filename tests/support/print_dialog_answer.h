@@ -26,6 +26,11 @@ struct PrintDialogSeen {
   QString File;         // the output file shown, for a file printer
   int FirstPage = 0;    // the range the page boxes allow
   int LastPage = 0;
+  // The ranges offered besides "Print all": "Pages from" and any others.
+  bool OffersFromTo = false;
+  bool OffersOtherRanges = false;
+  bool OffersCopies = false;
+  bool OffersCollation = false;
 };
 
 // Answers the next print dialog (see AnswerNextModal) with `choice`: sets its
