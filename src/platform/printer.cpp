@@ -228,7 +228,8 @@ bool Printer::Print(Window* parent, Printout& printout) {
     // resolution; the job lays the printout out again on the printer itself.
     WaitCursor wait;
     QImage measure(1, 1, QImage::Format_RGB32);
-    const int dots_per_meter = qRound(kResolution / 0.0254);
+    // The device's own resolution: a printer may keep its own instead of ours.
+    const int dots_per_meter = qRound(device_->resolution() / 0.0254);
     measure.setDotsPerMeterX(dots_per_meter);
     measure.setDotsPerMeterY(dots_per_meter);
     QPainter painter(&measure);
