@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 
+#include "crawl/flat_string_map.h"
 #include "crawl/link_scanner.h"
 #include "crawl/page_reader.h"
 #include "crawl/site_file_name.h"
@@ -65,30 +66,54 @@ class SiteCrawler {
   // Checks the Cursor node's file: a link into a page opens nothing; a file that
   // does not open is missing; a new HTML page is read, its links becoming the
   // node's children; an HTML page met before is circular. The file is closed again.
+  // A file already tried under the same name is not opened again to be checked.
   void ProcessFile(const Str255& path) {
-    const SiteFileName name(map_.BaseDir.View(), path.View());
-    if (name.IntoPage()) return;
     LinkNode& node = *map_.Cursor;
-    bool found_ignoring_case = false;
-    const int fd = opener_.Open(name, found_ignoring_case);
-    if (fd < 0) {
+    const bool html = IsHtmlName(path.View());
+    // A page parsed under this path had a file name, not a link into a page.
+    if (html && IsParsedUnderThisPath(node, path)) return;
+    name_.Assign(map_.BaseDir.View(), path.View());
+    const SiteFileName& name = name_;
+    if (name.IntoPage()) return;
+    const SiteFileOpener::Check check = opener_.CheckOpens(name);
+    if (!check.Opens) {
       node.Exists = false;
       ++map_.MissingCount;
       return;
     }
-    node.FoundIgnoringCase = found_ignoring_case;
-    page_.Attach(fd);
-    if (IsHtmlName(path.View())) ReadPageOnce(node, path);
+    node.FoundIgnoringCase = check.FoundIgnoringCase;
+    page_.Attach(check.Fd);
+    if (html) ReadPageOnce(node, path, name);
     page_.Close();
   }
 
  private:
+  // A page parsed before under this very path has a file that opens (the site does not
+  // change while it is crawled): the node is circular, found as that page's file was,
+  // and its file is not opened again. The crawl keeps these paths itself, so that the
+  // index is searched only for a path it has not parsed in this spelling. False when
+  // no page was parsed under the path.
+  bool IsParsedUnderThisPath(LinkNode& node, const Str255& path) {
+    const bool* found_ignoring_case = parsed_.Find(path.View());
+    if (found_ignoring_case == nullptr) return false;
+    node.FoundIgnoringCase = *found_ignoring_case;
+    node.Circular = true;
+    ++map_.CircularCount;
+    return true;
+  }
+
   // A page not yet in the index is read to its end; one already there is circular.
-  void ReadPageOnce(LinkNode& node, const Str255& path) {
+  void ReadPageOnce(LinkNode& node, const Str255& path, const SiteFileName& name) {
     if (!map_.Visited.Insert(path, map_.Cursor)) {
       node.Circular = true;
       ++map_.CircularCount;
       return;
+    }
+    parsed_.Insert(node.Path.View(), node.FoundIgnoringCase);
+    // Its file opened before, under another path (one with a fragment): open it now.
+    if (!page_.IsOpen()) {
+      bool found_ignoring_case = false;
+      page_.Attach(opener_.Open(name, found_ignoring_case));
     }
     for (;;) {
       ClearAddress(address_);
@@ -98,10 +123,14 @@ class SiteCrawler {
   }
 
   SiteMap& map_;
+  SiteFileName name_;
   SiteFileOpener opener_;
   LinkScanner scanner_;
   PageReader page_;
   LinkAddress address_;
+  // Each page parsed, by its Path exactly as found: whether its file was found
+  // only ignoring letter case.
+  FlatStringMap<bool> parsed_;
 };
 
 }  // namespace

@@ -50,17 +50,32 @@ std::string Folded(std::string_view text) {
 
 }  // namespace
 
+SiteFileOpener::Check SiteFileOpener::CheckOpens(const SiteFileName& name) {
+  Check check;
+  if (!name.MayOpen()) return check;
+  if (const Outcome* known = outcomes_.Find(name.Text())) {
+    check.Opens = known->Opens;
+    check.FoundIgnoringCase = known->FoundIgnoringCase;
+    return check;
+  }
+  check.Fd = Open(name, check.FoundIgnoringCase);
+  check.Opens = check.Fd >= 0;
+  return check;
+}
+
 int SiteFileOpener::Open(const SiteFileName& name, bool& found_ignoring_case) {
   found_ignoring_case = false;
   if (!name.MayOpen()) return -1;
+  int fd = -1;
   int error = 0;
-  const int fd = OpenRegularFile(name.Text(), error);
-  if (fd >= 0 || !NoSuchName(error)) return fd;
-  const std::string matched = MatchIgnoringCase(name);
-  if (matched.empty()) return -1;
-  const int matched_fd = OpenRegularFile(matched, error);
-  found_ignoring_case = matched_fd >= 0;
-  return matched_fd;
+  fd = OpenRegularFile(name.Text(), error);
+  if (fd < 0 && NoSuchName(error)) {
+    const std::string matched = MatchIgnoringCase(name);
+    if (!matched.empty()) fd = OpenRegularFile(matched, error);
+    found_ignoring_case = fd >= 0;
+  }
+  outcomes_.Insert(name.Text(), Outcome{fd >= 0, found_ignoring_case});
+  return fd;
 }
 
 std::string SiteFileOpener::MatchIgnoringCase(const SiteFileName& name) {

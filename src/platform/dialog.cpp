@@ -34,9 +34,13 @@ Dialog::~Dialog() = default;
 
 QRect Dialog::DialogUnitsToPixels(const QRect& units) const {
   // One unit is a quarter of the font's average character width across and an
-  // eighth of its height down.
+  // eighth of its height down. The average is that of the 52 letters, rounded, as
+  // dialog templates are laid out by; a font's own average width (taken over all
+  // its glyphs) can be far narrower and would clip the templates' texts.
   const QFontMetrics metrics(font());
-  const int base_x = metrics.averageCharWidth();
+  const int letters =
+      metrics.horizontalAdvance(QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+  const int base_x = (letters / 26 + 1) / 2;
   const int base_y = metrics.height();
   return QRect(units.x() * base_x / 4, units.y() * base_y / 8, units.width() * base_x / 4,
                units.height() * base_y / 8);

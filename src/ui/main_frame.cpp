@@ -34,8 +34,6 @@ void MainFrame::SetupWindow() {
   OpenAbout();
 }
 
-void MainFrame::NewMap() {}
-
 void MainFrame::SelectPrinterFont() { veltrane::SelectPrinterFont(this); }
 
 void MainFrame::Exit() { close(); }
