@@ -69,10 +69,13 @@ int Window::Create() {
 }
 
 void Window::PlacePopup() {
-  // A popup has no widget parent, so disabling its owner leaves it enabled; the
-  // owner keeps it above itself through the transient-parent link.
+  // A popup has no widget parent, so disabling its owner leaves it enabled. It
+  // is a borderless window of the dialog type: for that type the X11 platform
+  // hands the transient-parent link to the window manager, which then keeps the
+  // popup above its owner (also when the owner is clicked) and out of the task
+  // bar.
   const QRect place = widget_->geometry();
-  widget_->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+  widget_->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
   widget_->setGeometry(place);
   QWidget* owner = parent_->Widget()->window();
   owner->winId();

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 
 #include "message_box_recorder.h"
 #include "modal_helper.h"
@@ -87,6 +89,27 @@ TEST(Application, RealBoxHasYesAndNoAndNoIcon) {
   EXPECT_TRUE(has_no);
   EXPECT_FALSE(has_ok);
   EXPECT_FALSE(app.EndRequested());
+}
+
+TEST(MessageBox, OkStyleHasOnlyOkAndNoIconAndIsOwnedByTheMainWindow) {
+  Application app(QStringLiteral("Test"));
+  MdiFrame* frame = new MdiFrame(QStringLiteral("Frame"), MenuOne());
+  app.SetMainWindow(frame);
+  QStringList buttons;
+  QMessageBox::Icon icon = QMessageBox::Warning;
+  QWidget* owner = nullptr;
+  testing::AnswerNextModal([&](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    ASSERT_NE(box, nullptr);
+    for (QAbstractButton* button : box->buttons()) buttons << button->text().remove('&');
+    icon = box->icon();
+    owner = box->parentWidget();
+    box->buttons().front()->click();
+  });
+  EXPECT_EQ(MessageBox(QStringLiteral("The map was saved."), QStringLiteral("Update")), IDOK);
+  EXPECT_EQ(buttons, QStringList{"OK"});
+  EXPECT_EQ(icon, QMessageBox::NoIcon);
+  EXPECT_EQ(owner, frame);
 }
 
 TEST(CommandMenu, StatesByIdAndChoosingRoutesToTheFrame) {
