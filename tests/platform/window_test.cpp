@@ -165,5 +165,22 @@ TEST(Application, FrameWithoutItsMenuResourceIsReportedAndNotMade) {
   EXPECT_EQ(app.ExitCode(), kErrorMissingResource);
 }
 
+TEST(Window, ClosedPopupHandsTheInputBackToItsOwner) {
+  Application app(QStringLiteral("Test"));
+  auto* frame = new MdiFrame(QStringLiteral("Frame"), MenuOne());
+  app.SetMainWindow(frame);
+  ASSERT_TRUE(app.MakeWindow(frame));
+  frame->show();
+  auto* popup = new PlainWindow(frame, QString());
+  popup->SetMdiChild(false);
+  popup->setGeometry(100, 100, 200, 100);
+  ASSERT_TRUE(app.MakeWindow(popup));
+  ASSERT_TRUE(testing::WaitUntil([&] { return QApplication::activeWindow() == popup; }));
+  EXPECT_TRUE(popup->windowFlags() & Qt::FramelessWindowHint);
+  popup->CloseWindow();
+  ASSERT_TRUE(testing::WaitUntil([&] { return frame->ChildWindowCount() == 0; }));
+  EXPECT_TRUE(testing::WaitUntil([&] { return QApplication::activeWindow() == frame; }));
+}
+
 }  // namespace
 }  // namespace veltrane
