@@ -12,7 +12,7 @@ QImage MainIcon() {
   image.fill(Qt::transparent);
   QPainter painter(&image);
   drawing::Prepare(painter);
-  // A grey disc (the world) behind a tree of three pages.
+  // A globe behind a tree of three pages.
   painter.setPen(QPen(palette16::kBlack, 1));
   painter.setBrush(palette16::kAqua);
   painter.drawEllipse(QRect(2, 2, 59, 59));

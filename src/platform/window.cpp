@@ -1,5 +1,6 @@
 #include "platform/window.h"
 
+#include <QApplication>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScreen>
@@ -29,7 +30,19 @@ Window::~Window() {
     widget_->setParent(nullptr);
     delete sub;
   }
-  if (parent_ != nullptr) parent_->RemoveChild(this);
+  if (parent_ == nullptr) return;
+  parent_->RemoveChild(this);
+  HandInputToOwner();
+}
+
+void Window::HandInputToOwner() {
+  // A popup or dialog that had the input hands it back to the window that owns
+  // it, as a window manager would; without one the input would go nowhere.
+  if (!widget_->isWindow() || mdi_child_) return;
+  QWidget* active = QApplication::activeWindow();
+  if (active != nullptr && active != widget_) return;
+  QWidget* owner = parent_->Widget()->window();
+  if (owner != widget_ && owner->isVisible()) owner->activateWindow();
 }
 
 void Window::AddChild(Window* child) { children_.push_back(child); }
@@ -69,10 +82,13 @@ int Window::Create() {
 }
 
 void Window::PlacePopup() {
-  // A popup has no widget parent, so disabling its owner leaves it enabled; the
-  // owner keeps it above itself through the transient-parent link.
+  // A popup has no widget parent, so disabling its owner leaves it enabled. It
+  // is a borderless window of the dialog type: for that type the X11 platform
+  // hands the transient-parent link to the window manager, which then keeps the
+  // popup above its owner (also when the owner is clicked) and out of the task
+  // bar.
   const QRect place = widget_->geometry();
-  widget_->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+  widget_->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
   widget_->setGeometry(place);
   QWidget* owner = parent_->Widget()->window();
   owner->winId();

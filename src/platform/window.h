@@ -115,6 +115,7 @@ class Window {
   void AddChild(Window* child);
   void RemoveChild(Window* child);
   void PlacePopup();
+  void HandInputToOwner();
 
   QWidget* widget_;
   Window* parent_;

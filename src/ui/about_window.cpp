@@ -19,10 +19,7 @@ AboutWindow::AboutWindow(Window* parent) : PlainWindow(parent, QString()) {
 
 AboutWindow::~AboutWindow() {
   picture_ = Bitmap();
-  if (ParentWindow() == nullptr) return;
-  ParentWindow()->EnableWindow(true);
-  // The input goes back to the frame, also where no window manager hands it on.
-  ParentWindow()->Widget()->window()->activateWindow();
+  if (ParentWindow() != nullptr) ParentWindow()->EnableWindow(true);
 }
 
 void AboutWindow::paintEvent(QPaintEvent* event) {

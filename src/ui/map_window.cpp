@@ -8,9 +8,12 @@
 #include "platform/command_ids.h"
 #include "platform/mdi_frame.h"
 #include "platform/painter_surface.h"
+#include "platform/printer.h"
 #include "platform/resources.h"
 #include "ui/command_states.h"
 #include "ui/map_view.h"
+#include "ui/print_map_command.h"
+#include "ui/save_map_command.h"
 
 namespace veltrane {
 namespace {
@@ -36,7 +39,8 @@ MapWindow::MapWindow(Window* parent, const QString& title, int window_number, Si
       WindowNumber(window_number),
       Map(map),
       View(new MapView(this, QString(), *map)),
-      BarBitmap(resources::LoadBitmap("MessageBar")) {
+      BarBitmap(resources::LoadBitmap("MessageBar")),
+      Printer(std::make_unique<veltrane::Printer>()) {
   setObjectName(kClassName);
   setWindowIcon(resources::LoadIcon("ACHLD"));
   OnCommand(CM_SAVEMAP, [this] { SaveMap(); });
@@ -49,6 +53,12 @@ MapWindow::~MapWindow() {
   if (auto* frame = dynamic_cast<MdiFrame*>(ParentWindow()))
     command_states::MapWindowClosing(*frame);
 }
+
+void MapWindow::SaveMap() { SaveMapCommand(*Map, this); }
+
+void MapWindow::PrintMap() { PrintMapCommand(*Map, *Printer, this); }
+
+bool MapWindow::CanClose() { return !Printer->Printing() && PlainWindow::CanClose(); }
 
 int MapWindow::NextWindowNumber(const Window& frame) {
   int number = 1;

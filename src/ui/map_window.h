@@ -11,6 +11,7 @@
 namespace veltrane {
 
 class MapView;
+class Printer;
 
 // The MDI child window of one finished map: the message bar with the counts of
 // missing, circular and offsite links over the MESSAGEBAR bitmap, and below it
@@ -39,10 +40,15 @@ class MapWindow : public PlainWindow {
   // transparent background. A count is its decimal text, in full however long.
   void PaintBar(DrawingSurface& surface, const QRect& client) const;
 
-  // Save Map (command 103) and Print Map (command 105) of this window; they do
-  // nothing until those commands are built.
-  virtual void SaveMap() {}
-  virtual void PrintMap() {}
+  // Save Map (command 103): writes this window's map to a file the user names.
+  virtual void SaveMap();
+  // Print Map (command 105): prints this window's map on its printer.
+  virtual void PrintMap();
+
+  // Refused while this window's printer prints its map: the job reads the map's
+  // nodes and lets messages through, so Close all, Exit and the window's own
+  // close must wait for it.
+  bool CanClose() override;
 
   // Opens the window maximised in its MDI sub-window and places the view.
   void SetupWindow() override;
@@ -54,8 +60,8 @@ class MapWindow : public PlainWindow {
   MapView* const View;
   const Bitmap BarBitmap;
   // The printer Print Map prints on, bound at construction and released with the
-  // window. Empty until the printing service exists.
-  std::shared_ptr<void> Printer;
+  // window.
+  const std::unique_ptr<veltrane::Printer> Printer;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

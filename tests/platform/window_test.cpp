@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 
 #include "message_box_recorder.h"
 #include "modal_helper.h"
@@ -89,6 +91,27 @@ TEST(Application, RealBoxHasYesAndNoAndNoIcon) {
   EXPECT_FALSE(app.EndRequested());
 }
 
+TEST(MessageBox, OkStyleHasOnlyOkAndNoIconAndIsOwnedByTheMainWindow) {
+  Application app(QStringLiteral("Test"));
+  MdiFrame* frame = new MdiFrame(QStringLiteral("Frame"), MenuOne());
+  app.SetMainWindow(frame);
+  QStringList buttons;
+  QMessageBox::Icon icon = QMessageBox::Warning;
+  QWidget* owner = nullptr;
+  testing::AnswerNextModal([&](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    ASSERT_NE(box, nullptr);
+    for (QAbstractButton* button : box->buttons()) buttons << button->text().remove('&');
+    icon = box->icon();
+    owner = box->parentWidget();
+    box->buttons().front()->click();
+  });
+  EXPECT_EQ(MessageBox(QStringLiteral("The map was saved."), QStringLiteral("Update")), IDOK);
+  EXPECT_EQ(buttons, QStringList{"OK"});
+  EXPECT_EQ(icon, QMessageBox::NoIcon);
+  EXPECT_EQ(owner, frame);
+}
+
 TEST(CommandMenu, StatesByIdAndChoosingRoutesToTheFrame) {
   MdiFrame frame(QStringLiteral("Frame"), MenuOne());
   int new_maps = 0;
@@ -140,6 +163,23 @@ TEST(Application, FrameWithoutItsMenuResourceIsReportedAndNotMade) {
   EXPECT_EQ(boxes.Requests()[0].Text,
             QStringLiteral("Error code = %1. Continue?").arg(kErrorMissingResource));
   EXPECT_EQ(app.ExitCode(), kErrorMissingResource);
+}
+
+TEST(Window, ClosedPopupHandsTheInputBackToItsOwner) {
+  Application app(QStringLiteral("Test"));
+  auto* frame = new MdiFrame(QStringLiteral("Frame"), MenuOne());
+  app.SetMainWindow(frame);
+  ASSERT_TRUE(app.MakeWindow(frame));
+  frame->show();
+  auto* popup = new PlainWindow(frame, QString());
+  popup->SetMdiChild(false);
+  popup->setGeometry(100, 100, 200, 100);
+  ASSERT_TRUE(app.MakeWindow(popup));
+  ASSERT_TRUE(testing::WaitUntil([&] { return QApplication::activeWindow() == popup; }));
+  EXPECT_TRUE(popup->windowFlags() & Qt::FramelessWindowHint);
+  popup->CloseWindow();
+  ASSERT_TRUE(testing::WaitUntil([&] { return frame->ChildWindowCount() == 0; }));
+  EXPECT_TRUE(testing::WaitUntil([&] { return QApplication::activeWindow() == frame; }));
 }
 
 }  // namespace

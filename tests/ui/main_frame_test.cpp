@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 #include "message_box_recorder.h"
 #include "modal_helper.h"
@@ -91,6 +92,11 @@ TEST_F(StartedProgram, AboutIsOpenAboveTheDisabledFrameUntilOk) {
   EXPECT_TRUE(about->isVisible());
   EXPECT_TRUE(about->isWindow());
   EXPECT_TRUE(about->windowFlags() & Qt::FramelessWindowHint);
+  // Kept above the frame by the window manager: a dialog-type window whose
+  // transient parent is the frame.
+  EXPECT_EQ(about->windowType(), Qt::Dialog);
+  ASSERT_NE(about->windowHandle(), nullptr);
+  EXPECT_EQ(about->windowHandle()->transientParent(), frame_->windowHandle());
   EXPECT_EQ(about->geometry(), QRect(170, 45, 300, 390));
   EXPECT_TRUE(about->isEnabled());
   auto* ok = qobject_cast<QPushButton*>(about->Control(401));

@@ -95,8 +95,12 @@ TEST_F(PrinterFontTest, DialogDoesNotOpenOnTheCurrentPrinterFont) {
   PrinterFont.Italic = 1;
   PrinterFont.Height = 40;
   const QFont opened_on = RunDialog([](QFontDialog* dialog) { dialog->reject(); });
+  // It opens on the dialog's own first choice, whatever the printer font is.
+  const QFont own_choice = QFontDialog().currentFont();
+  EXPECT_EQ(opened_on.family(), own_choice.family());
+  EXPECT_EQ(opened_on.styleName(), own_choice.styleName());
+  EXPECT_EQ(opened_on.pointSize(), own_choice.pointSize());
   EXPECT_NE(opened_on.family(), "DejaVu Serif");
-  EXPECT_FALSE(opened_on.italic());
 }
 
 }  // namespace
