@@ -11,6 +11,7 @@
 
 #include "platform/command_ids.h"
 #include "platform/mdi_client.h"
+#include "platform/print_jobs.h"
 
 namespace veltrane {
 namespace {
@@ -152,7 +153,11 @@ void MdiFrame::ArrangeIcons() {
 bool MdiFrame::CloseChildren() {
   const std::vector<Window*> children = MdiChildren();
   for (Window* child : children)
-    if (!child->CanClose()) return false;
+    if (!child->CanClose()) {
+      // A window held open by a print job: all close once the job is over.
+      PrintJobs::RetryAfterJobs(this, [this] { CloseChildren(); });
+      return false;
+    }
   for (Window* child : children) delete child;
   return true;
 }
@@ -179,8 +184,14 @@ bool MdiFrame::HandleCommand(int id) {
 
 void MdiFrame::closeEvent(QCloseEvent* event) {
   // A disabled frame takes no input, the system's close request included.
-  if ((!isEnabled() && event->spontaneous()) || !CanClose()) {
+  if (!isEnabled() && event->spontaneous()) {
     event->ignore();
+    return;
+  }
+  if (!CanClose()) {
+    event->ignore();
+    // Exit during a print job: the frame closes once the job is over.
+    PrintJobs::RetryAfterJobs(this, [this] { close(); });
     return;
   }
   event->accept();
