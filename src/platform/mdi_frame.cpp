@@ -9,6 +9,7 @@
 #include <QShortcut>
 #include <cmath>
 
+#include "platform/application.h"
 #include "platform/command_ids.h"
 #include "platform/mdi_client.h"
 #include "platform/print_jobs.h"
@@ -186,6 +187,19 @@ void MdiFrame::closeEvent(QCloseEvent* event) {
   // A disabled frame takes no input, the system's close request included.
   if (!isEnabled() && event->spontaneous()) {
     event->ignore();
+    return;
+  }
+  // Inside a modal dialog's loop (the dialog and the command that runs it belong
+  // to the frame) a deletion made later would come in that very loop, under the
+  // dialog. The program is ended instead: every loop returns, each dialog as
+  // cancelled, and the application destroys its main window once its own loop
+  // has returned, when nothing of the frame is in use any more.
+  Application* application = Application::Current();
+  if (application != nullptr && application->MainWidget() == this &&
+      application->InNestedLoop()) {
+    event->accept();
+    hide();
+    application->EndProgram(0);
     return;
   }
   if (!CanClose()) {

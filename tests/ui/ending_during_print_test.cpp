@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialog>
 #include <QApplication>
 #include <QFile>
 #include <QMdiSubWindow>
@@ -114,9 +115,11 @@ class EndingDuringAPrintJob : public ::testing::Test {
   static void TearDownTestSuite() { delete site_; }
 
   // Runs the whole program: two map windows, then Print Map on the second with
-  // `interrupt` during the job; `afterwards` once Print Map has returned, when
-  // the frame is still there.
-  Ending RunProgram(const Interrupt& interrupt, std::function<void(MainFrame&)> afterwards) {
+  // `interrupt` during the job (or, `in_the_dialog`, while the print dialog is
+  // open, which is then cancelled if still there); `afterwards` once Print Map
+  // has returned, when the frame is still there.
+  Ending RunProgram(const Interrupt& interrupt, std::function<void(MainFrame&)> afterwards,
+                    bool in_the_dialog = false) {
     std::memset(&NewMapFields, 0, sizeof NewMapFields);
     Ending ending;
     MapApplication app;
@@ -130,8 +133,17 @@ class EndingDuringAPrintJob : public ::testing::Test {
         }
         ASSERT_EQ(testing::MapWindowsOf(*frame).size(), 2u);
         QPointer<MainFrame> alive(frame);
-        DuringTheJob([frame, &interrupt] { interrupt.act(*frame); });
-        testing::AnswerPrintDialog(testing::PrintChoice{});
+        if (in_the_dialog) {
+          testing::AnswerNextModal([frame, &interrupt](QWidget* dialog) {
+            QPointer<QWidget> open(dialog);
+            interrupt.act(*frame);
+            QCoreApplication::processEvents();
+            if (open != nullptr && open->isVisible()) qobject_cast<QDialog*>(open.data())->reject();
+          });
+        } else {
+          DuringTheJob([frame, &interrupt] { interrupt.act(*frame); });
+          testing::AnswerPrintDialog(testing::PrintChoice{});
+        }
         frame->RouteCommand(CM_PRINTMAP);
         ending.pdf_pages = PdfPageCount(home_.File("map.pdf"));
         if (alive == nullptr) return;
@@ -193,6 +205,25 @@ TEST_F(EndingDuringAPrintJob, CloseAllDuringTheJobClosesTheWindowsOnceItHasPrint
     EXPECT_EQ(ending.exit_code, 0);
     EXPECT_TRUE(ending.main_window_gone);
     QFile::remove(home_.File("map.pdf"));
+  }
+}
+
+TEST_F(EndingDuringAPrintJob, ExitWhileThePrintDialogIsOpenEndsTheProgramWithoutPrinting) {
+  for (const Interrupt& interrupt : kEndingInterrupts) {
+    if (std::string(interrupt.name) == "quit-asking-the-abort-box-first") continue;
+    SCOPED_TRACE(interrupt.name);
+    const Ending ending = RunProgram(
+        interrupt,
+        [](MainFrame& frame) {
+          QTimer::singleShot(3000, &frame, [&frame] {
+            ADD_FAILURE() << "the program goes on after the dialog";
+            frame.Exit();
+          });
+        },
+        true);
+    EXPECT_EQ(ending.pdf_pages, -1) << "nothing printed";
+    EXPECT_EQ(ending.exit_code, 0);
+    EXPECT_TRUE(ending.main_window_gone);
   }
 }
 
