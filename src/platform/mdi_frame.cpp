@@ -195,8 +195,7 @@ void MdiFrame::closeEvent(QCloseEvent* event) {
   // cancelled, and the application destroys its main window once its own loop
   // has returned, when nothing of the frame is in use any more.
   Application* application = Application::Current();
-  if (application != nullptr && application->MainWidget() == this &&
-      application->InNestedLoop()) {
+  if (application != nullptr && application->MainWidget() == this && application->InNestedLoop()) {
     event->accept();
     hide();
     application->EndProgram(0);

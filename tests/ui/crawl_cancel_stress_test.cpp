@@ -155,12 +155,13 @@ TEST_F(CrawlCancelStress, CancelAtRandomMomentsEndsInAMapOfWhatWasFoundOrTheErro
   for (std::uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u}) {
     std::mt19937 random(seed);
     // Round 0 and 1 fall in the home page's plain text before its first link.
-    const int press_at = seed <= 2 ? static_cast<int>(seed) - 1
-                                   : static_cast<int>(random() % static_cast<unsigned>(full_rounds));
+    const int press_at = seed <= 2
+                             ? static_cast<int>(seed) - 1
+                             : static_cast<int>(random() % static_cast<unsigned>(full_rounds));
     const auto how = static_cast<Press>(random() % 3);
-    SCOPED_TRACE(::testing::Message() << "seed " << seed << ", Cancel in round " << press_at
-                                      << " of " << full_rounds << ", press "
-                                      << static_cast<int>(how));
+    SCOPED_TRACE(::testing::Message()
+                 << "seed " << seed << ", Cancel in round " << press_at << " of " << full_rounds
+                 << ", press " << static_cast<int>(how));
     const std::size_t boxes_before = boxes_.Requests().size();
     CancelPresser presser(press_at, how);
     NewMapOnTheSite();

@@ -93,7 +93,8 @@ class EndingDuringACrawl : public ::testing::Test {
     EXPECT_EQ(LinkNode::LiveCount(), 0) << "every map released";
     EXPECT_EQ(ActiveProgressWindow, nullptr);
     for (QWidget* widget : QApplication::topLevelWidgets())
-      EXPECT_FALSE(widget->isVisible()) << "a window is left: " << widget->metaObject()->className();
+      EXPECT_FALSE(widget->isVisible())
+          << "a window is left: " << widget->metaObject()->className();
   }
 
   static TempSite* small_;

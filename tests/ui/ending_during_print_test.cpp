@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QDialog>
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -27,8 +27,8 @@ namespace veltrane {
 namespace {
 
 using testing::MessageBoxRecorder;
-using testing::TempSite;
 using testing::TemporaryHome;
+using testing::TempSite;
 
 // Calls `act` once, on the first turn of the event loop during a print job.
 void DuringTheJob(std::function<void()> act) {
@@ -161,7 +161,8 @@ class EndingDuringAPrintJob : public ::testing::Test {
     EXPECT_EQ(LinkNode::LiveCount(), 0) << "every map released";
     EXPECT_FALSE(PrintJobs::Running());
     for (QWidget* widget : QApplication::topLevelWidgets())
-      EXPECT_FALSE(widget->isVisible()) << "a window is left: " << widget->metaObject()->className();
+      EXPECT_FALSE(widget->isVisible())
+          << "a window is left: " << widget->metaObject()->className();
   }
 
   static TempSite* site_;

@@ -20,8 +20,8 @@ namespace veltrane {
 namespace {
 
 using testing::MessageBoxRecorder;
-using testing::TempSite;
 using testing::TemporaryHome;
+using testing::TempSite;
 
 struct Dialog {
   const char* name;
