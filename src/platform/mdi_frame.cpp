@@ -77,9 +77,16 @@ bool MdiFrame::RouteCommand(int id) {
     start = ActiveMdiChild();
     if (start == nullptr) start = this;
   }
-  for (Window* w = start; w != nullptr; w = w->ParentWindow())
-    if (w->HandleCommand(id)) return true;
-  return false;
+  ++command_depth_;
+  bool handled = false;
+  for (Window* w = start; w != nullptr && !handled; w = w->ParentWindow())
+    handled = w->HandleCommand(id);
+  --command_depth_;
+  if (command_depth_ == 0 && close_pending_) {
+    close_pending_ = false;
+    close();
+  }
+  return handled;
 }
 
 std::vector<Window*> MdiFrame::MdiChildren() const {
@@ -181,6 +188,14 @@ void MdiFrame::closeEvent(QCloseEvent* event) {
   // A disabled frame takes no input, the system's close request included.
   if ((!isEnabled() && event->spontaneous()) || !CanClose()) {
     event->ignore();
+    return;
+  }
+  // While a command runs (a crawl that lets messages through, say) the frame
+  // must outlive it: the close waits until the command has returned.
+  if (command_depth_ > 0) {
+    event->ignore();
+    close_pending_ = true;
+    CloseRequestedWhileBusy();
     return;
   }
   event->accept();
