@@ -1,6 +1,7 @@
 #include "run_program.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,7 +23,7 @@ std::string Slurp(std::FILE* file) {
 }  // namespace
 
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-                      const std::string& stdout_path) {
+                      const std::string& stdout_path, int interrupt_after_ms) {
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
   std::vector<char*> argv;
@@ -39,6 +40,10 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
     ::dup2(::fileno(err), STDERR_FILENO);
     ::execv(program.c_str(), argv.data());
     std::_Exit(127);
+  }
+  if (interrupt_after_ms >= 0) {
+    ::usleep(static_cast<useconds_t>(interrupt_after_ms) * 1000);
+    ::kill(pid, SIGINT);
   }
   ProgramRun run;
   int status = 0;

@@ -12,8 +12,10 @@ struct ProgramRun {
 };
 
 // Runs `program` with `args`, standard input from /dev/null, and collects its two
-// output streams. `stdout_path`, when given, receives standard output instead.
+// output streams. `stdout_path`, when given, receives standard output instead. With
+// `interrupt_after_ms` of 0 or more the program gets SIGINT (Ctrl+C) that long
+// after it was started.
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-                      const std::string& stdout_path = "");
+                      const std::string& stdout_path = "", int interrupt_after_ms = -1);
 
 }  // namespace veltrane::testing
