@@ -94,6 +94,12 @@ class SiteCrawler {
     page_.Close();
   }
 
+  // Readies the look-up that processing `node` will begin with, a few nodes ahead:
+  // the links of a page met again are visited one after another.
+  void Prepare(const LinkNode& node) const {
+    if (!node.Offsite) parsed_.Prefetch(node.Path.View());
+  }
+
  private:
   // A page parsed before under this very path has a file that opens (the site does not
   // change while it is crawled): the node is circular, found as that page's file was,
@@ -135,6 +141,15 @@ class SiteCrawler {
   FlatStringMap<bool> parsed_;
 };
 
+// The sibling a few places after `node`, or null: far enough ahead that its look-up
+// is ready when the walk reaches it.
+const LinkNode* SiblingAhead(const LinkNode& node) {
+  constexpr int kAhead = 2;
+  const LinkNode* sibling = &node;
+  for (int i = 0; i < kAhead && sibling != nullptr; ++i) sibling = sibling->Next;
+  return sibling;
+}
+
 }  // namespace
 
 void SiteCrawl(SiteMap& map, LinkAddress home, const CrawlProgressFactory& make_progress) {
@@ -148,6 +163,7 @@ void SiteCrawl(SiteMap& map, LinkAddress home, const CrawlProgressFactory& make_
   SiteCrawler crawler(map);
   for (;;) {
     progress.ShowStatus(map.Cursor->Path);
+    if (const LinkNode* ahead = SiblingAhead(*map.Cursor)) crawler.Prepare(*ahead);
     if (!map.Cursor->Offsite) crawler.ProcessFile(map.Cursor->Path);
     // The walk stops at its end, or after a move once a cancel is requested.
     if (!map.WalkStep() || CancelRequested) break;
