@@ -94,8 +94,9 @@ class SiteCrawler {
     page_.Close();
   }
 
-  // Readies the look-up that processing `node` will begin with, a few nodes ahead:
-  // the links of a page met again are visited one after another.
+  // Readies the look-up that processing `node` will begin with, while the walk is
+  // still a little before it: the links of a page met again are visited one after
+  // another.
   void Prepare(const LinkNode& node) const {
     if (!node.Offsite) parsed_.Prefetch(node.Path.View());
   }
