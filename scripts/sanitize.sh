@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-build=${BUILD_DIR:-build-sanitize}
+build=${SANITIZE_BUILD_DIR:-build-sanitize}
 jobs=${JOBS:-$(nproc)}
 gui=OFF
 compgen -G "/usr/lib/*/cmake/Qt6Widgets" >/dev/null && gui=ON
@@ -24,8 +24,8 @@ export LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressi
 # The build lists the tests by running the test programs: they are checked too.
 cmake --build "$build" -j "$jobs"
 
-export ASAN_OPTIONS=$ASAN_OPTIONS:log_path=$logs/asan
-export UBSAN_OPTIONS=$UBSAN_OPTIONS:log_path=$logs/ubsan
+export ASAN_OPTIONS=$ASAN_OPTIONS:log_path=$logs/report
+export UBSAN_OPTIONS=$UBSAN_OPTIONS:log_path=$logs/report
 status=0
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 || status=$?
 if compgen -G "$logs/*" >/dev/null; then
