@@ -5,7 +5,8 @@
 # a leak fails the run; the input that caused it is kept in the artifacts
 # directory (FUZZ_ARTIFACTS, default build-fuzz/artifacts).
 #
-#   scripts/fuzz.sh [SECONDS_EACH] [TARGET...]      (default: 60 seconds, every target)
+#   scripts/fuzz.sh [SECONDS_EACH] [TARGET...]   (default: 60 seconds, every target;
+#                                                0 builds the targets only)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -18,6 +19,8 @@ jobs=${JOBS:-$(nproc)}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DVELTRANE_FUZZ=ON -DVELTRANE_GUI=OFF -DVELTRANE_BENCH=OFF
 cmake --build "$build" -j "$jobs" --target "${targets[@]/%/_fuzzer}"
+# 0 seconds: build only (for a long run by hand, see the README).
+[ "$seconds" -eq 0 ] && exit 0
 
 artifacts=${FUZZ_ARTIFACTS:-$build/artifacts}
 mkdir -p "$artifacts"
