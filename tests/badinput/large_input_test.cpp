@@ -3,7 +3,10 @@
 // 10 MB). Each is mapped completely and exactly.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -105,6 +108,23 @@ TEST(LargeInput, ChainOf2000PagesGivesAMapOfTenMegabytes) {
   const std::string text = ReadFile(map);
   EXPECT_GT(text.size(), 9'900'000u);
   EXPECT_TRUE(text == testing::MapFileText(expected));
+}
+
+TEST(LargeInput, TreeThatDoesNotFitInMemoryEndsWithAMessage) {
+  if (std::getenv("ASAN_OPTIONS") != nullptr) GTEST_SKIP() << "the sanitizers need all address space";
+  if (::access("/usr/bin/prlimit", X_OK) != 0) GTEST_SKIP() << "no prlimit";
+  ScratchDir dir;
+  std::string page;
+  for (int i = 0; i < 4'000'000; ++i) page += "<A\"\">";
+  dir.Write("index.htm", page);
+  const std::string map = dir.Path("map.txt");
+  // 4,000,000 nodes need about 500 MB; the program gets 256 MB of address space.
+  const ProgramRun run = RunProgram(
+      "/usr/bin/prlimit", {"--as=268435456", kProgram, "-o", map, dir.Path()}, "", 120);
+  ASSERT_FALSE(run.timed_out);
+  EXPECT_EQ(run.exit_code, 4) << run.err;
+  EXPECT_EQ(run.err, "veltrane-map: out of memory; no map was written\n");
+  EXPECT_FALSE(std::filesystem::exists(map));
 }
 
 }  // namespace
