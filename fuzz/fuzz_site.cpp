@@ -76,6 +76,16 @@ void MakeSocket(const std::string& path) {
   ::close(fd);
 }
 
+// The leading decimal digits of `text`, at most a billion.
+long Number(std::string_view text) {
+  long value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9' || value > 100000000) break;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
 }  // namespace
 
 FuzzSite FuzzSite::Parse(std::string_view input) {
@@ -88,7 +98,12 @@ FuzzSite FuzzSite::Parse(std::string_view input) {
     const std::string_view after = header.substr(tab1 + 1);
     const std::size_t tab2 = after.find('\t');
     site.Host = std::string(after.substr(0, tab2));
-    site.Scheme = tab2 == std::string_view::npos ? "" : std::string(after.substr(tab2 + 1));
+    if (tab2 != std::string_view::npos) {
+      const std::string_view last = after.substr(tab2 + 1);
+      const std::size_t tab3 = last.find('\t');
+      site.Scheme = std::string(last.substr(0, tab3));
+      if (tab3 != std::string_view::npos) site.CancelAtPump = Number(last.substr(tab3 + 1));
+    }
   }
   if (header_end == std::string_view::npos) return site;
   std::string_view rest = input.substr(header_end + 1);

@@ -8,7 +8,9 @@ namespace veltrane::fuzz {
 
 // A small site described by a fuzz input, made on disk for one crawl.
 //
-// The input's first line is "home TAB host TAB scheme". Every later line that
+// The input's first line is "home TAB host TAB scheme TAB cancel", cancel being
+// the number of the byte read at the top level of a page (1 = the first) while
+// which Cancel is pressed (none when absent or 0). Every later line that
 // starts with "@" begins an entry: "@" KIND " " NAME, then the entry's content up
 // to the next such line. KIND is f (a regular file holding the content), u (the
 // same, mode 000), d (a directory), l (a symbolic link to the content's first
@@ -31,6 +33,7 @@ struct FuzzSite {
   std::string Home;
   std::string Host;
   std::string Scheme;
+  long CancelAtPump = 0;
   std::vector<Entry> Entries;
 };
 

@@ -1,7 +1,8 @@
-// Crawls a small site made on disk from the input (see fuzz_site.h) and checks
-// what must hold after any crawl: the counters match the flags of the tree, no
-// node has two kinds, every file opened was closed, nothing above the site's
-// directory was opened, and the map can be written and saved.
+// Crawls a small site made on disk from the input (see fuzz_site.h), Cancel
+// pressed at a byte the input chooses, and checks what must hold after any crawl:
+// the counters match the flags of the tree, no node has two kinds, the progress
+// window was made once and destroyed, every file opened was closed, nothing above
+// the site's directory was opened, and the map can be written and saved.
 
 #include <fcntl.h>
 #include <sys/inotify.h>
@@ -12,8 +13,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
+#include "crawl/crawl_progress.h"
 #include "crawl/site_crawl.h"
 #include "fuzz_site.h"
 #include "mapfile/map_file_messages.h"
@@ -21,6 +24,7 @@
 #include "mapfile/map_text_style.h"
 #include "mapfile/map_text_writer.h"
 #include "mapfile/output_buffer.h"
+#include "model/cancel_requested.h"
 #include "model/site_map.h"
 
 namespace veltrane::fuzz {
@@ -107,6 +111,30 @@ int OpenDescriptors() {
   return count;
 }
 
+struct ProgressLog {
+  int made = 0;
+  int destroyed = 0;
+  long pumps = 0;
+};
+
+// A progress window that presses Cancel at the chosen pump.
+class CancellingProgress : public CrawlProgress {
+ public:
+  CancellingProgress(ProgressLog& log, long cancel_at_pump)
+      : log_(log), cancel_at_pump_(cancel_at_pump) {}
+  ~CancellingProgress() override { ++log_.destroyed; }
+  void SetStatus(const Str255&) override {}
+  void InvalidateStatus() override {}
+  void PumpMessages() override {
+    if (ActiveProgressWindow != this) Fail("pumped while not the active progress window");
+    if (++log_.pumps == cancel_at_pump_) CancelRequested = true;
+  }
+
+ private:
+  ProgressLog& log_;
+  long cancel_at_pump_;
+};
+
 class SilentMessages : public MapFileMessages {
  public:
   void Show(std::string_view, std::string_view caption) override { last_caption = caption; }
@@ -114,8 +142,10 @@ class SilentMessages : public MapFileMessages {
 };
 
 // Walks the finished tree and holds its flags against the counters.
-void CheckTree(SiteMap& map) {
-  if (map.Cursor != map.Root || map.Depth != 0) Fail("a finished crawl ends on the root");
+void CheckTree(SiteMap& map, bool cancelled) {
+  if (!cancelled && (map.Cursor != map.Root || map.Depth != 0)) {
+    Fail("a finished crawl ends on the root");
+  }
   std::int32_t nodes = 0, missing = 0, circular = 0, offsite = 0;
   map.StartWalk();
   do {
@@ -156,10 +186,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     home.Host = site.Host;
     home.Scheme = site.Scheme;
     home.Path = site.Home;
-    SiteCrawl(map, home, CrawlProgressFactory());
+    ProgressLog log;
+    const long cancel_at_pump = site.CancelAtPump;
+    SiteCrawl(map, home, [&log, cancel_at_pump](const Str255&) {
+      ++log.made;
+      return std::make_unique<CancellingProgress>(log, cancel_at_pump);
+    });
+    if (log.made != 1 || log.destroyed != 1 || ActiveProgressWindow != nullptr) {
+      Fail("the progress window was not made once and destroyed");
+    }
     if (OpenDescriptors() != descriptors) Fail("a file was left open");
     if (workspace.OpenedOutside()) Fail("a file above the site's directory was opened");
-    CheckTree(map);
+    const bool cancelled = CancelRequested;
+    if (cancelled != (cancel_at_pump != 0 && log.pumps >= cancel_at_pump)) {
+      Fail("CancelRequested does not follow the Cancel button");
+    }
+    CheckTree(map, cancelled);
 
     static const int null_fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     OutputBuffer out(null_fd);

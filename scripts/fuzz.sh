@@ -31,10 +31,16 @@ for target in "${targets[@]}"; do
   # New inputs go to a working corpus outside the repository; the seeds are read only.
   corpus="$build/corpus/$target"
   mkdir -p "$corpus"
-  echo "fuzz: $target for $seconds s" >&2
-  "$build/fuzz/${target}_fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  log="$build/$target.log"
+  echo "fuzz: $target for $seconds s (log: $log)" >&2
+  if "$build/fuzz/${target}_fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -max_len=8192 -print_final_stats=1 -artifact_prefix="$artifacts/$target-" \
-    "$corpus" "fuzz/corpus/$target" || status=1
+    "$corpus" "fuzz/corpus/$target" >"$log" 2>&1; then
+    grep -E '^stat::(number_of_executed_units|average_exec_per_sec|new_units_added|peak_rss_mb)' "$log" >&2
+  else
+    tail -n 150 "$log" >&2
+    status=1
+  fi
 done
 if [ "$status" -ne 0 ]; then
   echo "fuzz: failed; inputs kept in $artifacts" >&2
