@@ -121,8 +121,8 @@ FuzzSite FuzzSite::Parse(std::string_view input) {
     const std::size_t name_end = piece.find('\n');
     Entry entry;
     entry.Kind = piece[0];
-    entry.Name = std::string(piece.substr(2, name_end == std::string_view::npos ? name_end
-                                                                                : name_end - 2));
+    entry.Name =
+        std::string(piece.substr(2, name_end == std::string_view::npos ? name_end : name_end - 2));
     if (name_end != std::string_view::npos) entry.Content = std::string(piece.substr(name_end + 1));
     site.Entries.push_back(std::move(entry));
   }

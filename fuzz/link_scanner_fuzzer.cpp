@@ -102,8 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   page.SiteHost = std::string(input.Line());
   const long filler = input.Number(kMaxFiller);
   const long cancel_at_pump = input.Number(1L << 30);
-  const std::string bytes = std::string(static_cast<std::size_t>(filler), 'x') +
-                            std::string(input.Rest());
+  const std::string bytes =
+      std::string(static_cast<std::size_t>(filler), 'x') + std::string(input.Rest());
 
   SiteMap map;  // clears CancelRequested
   map.SiteHost = page.SiteHost;
@@ -125,7 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ReferenceLink expected;
     const bool found = scanner.FindNextLink(file, address, map);
     const bool expected_found = reference.FindNextLink(expected);
-    if (found != expected_found) Differ(call, "found", found ? "yes" : "no", expected_found ? "yes" : "no");
+    if (found != expected_found)
+      Differ(call, "found", found ? "yes" : "no", expected_found ? "yes" : "no");
     if (progress.Pumps() != reference.Pumps()) {
       Differ(call, "top-level byte count", std::to_string(progress.Pumps()),
              std::to_string(reference.Pumps()));

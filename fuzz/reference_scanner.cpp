@@ -20,9 +20,9 @@ void StripBlanks(std::string& text) {
 }
 
 bool IsKnownScheme(const std::string& word) {
-  static const char* const kSchemes[] = {"HTTP",   "Http",   "http",   "FILE",   "File",
-                                         "file",   "GOPHER", "Gopher", "gopher", "NEWS",
-                                         "News",   "news",   "TELNET", "Telnet", "telnet"};
+  static const char* const kSchemes[] = {"HTTP", "Http",   "http",   "FILE",   "File",
+                                         "file", "GOPHER", "Gopher", "gopher", "NEWS",
+                                         "News", "news",   "TELNET", "Telnet", "telnet"};
   for (const char* scheme : kSchemes) {
     if (word == scheme) return true;
   }
@@ -31,8 +31,7 @@ bool IsKnownScheme(const std::string& word) {
 
 }  // namespace
 
-ReferenceScanner::ReferenceScanner(std::string_view bytes, ReferencePage page,
-                                   long cancel_at_pump)
+ReferenceScanner::ReferenceScanner(std::string_view bytes, ReferencePage page, long cancel_at_pump)
     : bytes_(bytes), page_(std::move(page)), cancel_at_pump_(cancel_at_pump) {
   Cut(page_.PageHost);
   Cut(page_.PageScheme);

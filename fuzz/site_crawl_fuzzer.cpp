@@ -173,7 +173,8 @@ void CheckTree(SiteMap& map, bool cancelled) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace veltrane;
   using namespace veltrane::fuzz;
-  const FuzzSite site = FuzzSite::Parse(std::string_view(reinterpret_cast<const char*>(data), size));
+  const FuzzSite site =
+      FuzzSite::Parse(std::string_view(reinterpret_cast<const char*>(data), size));
   Workspace& workspace = TheWorkspace();
   const std::string& dir = workspace.FreshSite();
   site.Make(dir);

@@ -11,8 +11,19 @@ namespace veltrane {
 namespace {
 
 // Opens `name` without blocking and keeps it only when it is a regular file; -1
-// otherwise, with `error` telling why (ENOENT and ENOTDIR: no such name).
+// otherwise, with `error` telling why (ENOENT and ENOTDIR: no such name). A name
+// that is not a regular file is never opened at all (opening a device can act on
+// it); the check after opening covers a file replaced in between.
 int OpenRegularFile(const std::string& name, int& error) {
+  struct stat before;
+  if (::stat(name.c_str(), &before) != 0) {
+    error = errno;
+    return -1;
+  }
+  if (!S_ISREG(before.st_mode)) {
+    error = EISDIR;
+    return -1;
+  }
   const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {
     error = errno;

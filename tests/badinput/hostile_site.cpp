@@ -40,10 +40,17 @@ std::vector<ExpectedNode> TreeOf(SiteMap& map) {
     const LinkNode& node = *map.Cursor;
     const char* kind = "-";
     switch (KindOf(node)) {
-      case LinkKind::Missing: kind = "M"; break;
-      case LinkKind::Circular: kind = "C"; break;
-      case LinkKind::Offsite: kind = "O"; break;
-      case LinkKind::Ordinary: break;
+      case LinkKind::Missing:
+        kind = "M";
+        break;
+      case LinkKind::Circular:
+        kind = "C";
+        break;
+      case LinkKind::Offsite:
+        kind = "O";
+        break;
+      case LinkKind::Ordinary:
+        break;
     }
     tree.push_back({map.Depth, kind, DisplayText(node)});
   } while (map.WalkStep());
@@ -112,12 +119,28 @@ std::vector<ExpectedNode> MakeHostileSite(const ScratchDir& dir) {
   dir.Write("outside.htm", "<A \"escaped.htm\">");
   const std::string nul_name("nul\0name.htm", 12);
   const std::string links[] = {
-      "dir.htm",          "fifo.htm",          "sock.htm",       "dangling.htm",
-      "loop.htm",         "locked.htm",        "index.htm/x.htm", "mem.htm",
-      "empty.htm",        "binary.htm",        "caf\xC3\xA9.htm", "CAF\xC3\xA9.HTM",
-      "\xFF\xFE.htm",     "my%20page.htm",     "my page.htm",    "q'uote.htm",
-      "a%22b.htm",        "../outside.htm",    "%2e%2e/outside.htm", "sub/../../outside.htm",
-      "http://site/../outside.htm", "sub%2f..%2f..%2foutside.htm",
+      "dir.htm",
+      "fifo.htm",
+      "sock.htm",
+      "dangling.htm",
+      "loop.htm",
+      "locked.htm",
+      "index.htm/x.htm",
+      "mem.htm",
+      "empty.htm",
+      "binary.htm",
+      "caf\xC3\xA9.htm",
+      "CAF\xC3\xA9.HTM",
+      "\xFF\xFE.htm",
+      "my%20page.htm",
+      "my page.htm",
+      "q'uote.htm",
+      "a%22b.htm",
+      "../outside.htm",
+      "%2e%2e/outside.htm",
+      "sub/../../outside.htm",
+      "http://site/../outside.htm",
+      "sub%2f..%2f..%2foutside.htm",
   };
   std::string home;
   for (const std::string& link : links) home += "<A HREF=\"" + link + "\">x</A>\n";
@@ -145,12 +168,8 @@ std::vector<ExpectedNode> MakeHostileSite(const ScratchDir& dir) {
 
   const bool root_reads_anything = ::geteuid() == 0;
   std::vector<ExpectedNode> tree = {
-      {0, "-", "index.htm"},
-      {1, "M", "dir.htm"},
-      {1, "M", "fifo.htm"},
-      {1, "M", "sock.htm"},
-      {1, "M", "dangling.htm"},
-      {1, "M", "loop.htm"},
+      {0, "-", "index.htm"}, {1, "M", "dir.htm"},      {1, "M", "fifo.htm"},
+      {1, "M", "sock.htm"},  {1, "M", "dangling.htm"}, {1, "M", "loop.htm"},
   };
   if (root_reads_anything) {
     tree.push_back({1, "-", "locked.htm"});

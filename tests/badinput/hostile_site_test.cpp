@@ -2,6 +2,8 @@
 // that cannot be used: the crawl and veltrane-map give the expected tree or a
 // clear message, never a crash or a hang.
 
+#include "hostile_site.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,7 +13,6 @@
 #include <vector>
 
 #include "crawl/site_crawl.h"
-#include "hostile_site.h"
 #include "run_program.h"
 
 namespace veltrane {
@@ -57,7 +58,8 @@ TEST(HostileSite, VeltraneMapSavesTheExpectedMap) {
   ScratchDir dir;
   const std::vector<ExpectedNode> expected = testing::MakeHostileSite(dir);
   const std::string map = dir.Path("map.txt");
-  const ProgramRun run = RunProgram(kProgram, {"--host", "site", "-o", map, dir.Path("site")}, "", 60);
+  const ProgramRun run =
+      RunProgram(kProgram, {"--host", "site", "-o", map, dir.Path("site")}, "", -1, 60);
   ASSERT_FALSE(run.timed_out);
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.err, CountsLine(expected));
@@ -84,7 +86,7 @@ TEST(HostileSite, BaseDirectoryOrHomePageThatCannotBeUsedEndsWithTheMessage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const ProgramRun run = RunProgram(kProgram, {"--home", c.home, "--no-map", c.base}, "", 60);
+    const ProgramRun run = RunProgram(kProgram, {"--home", c.home, "--no-map", c.base}, "", -1, 60);
     ASSERT_FALSE(run.timed_out);
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.err, "1 links, 1 missing, 0 circular, 0 offsite\nThe file \"" + c.base + "\\" +

@@ -40,18 +40,19 @@ TEST(LargeInput, PageOf200MegabytesIsReadToItsEnd) {
   {
     std::ofstream page(dir.Path("index.htm"), std::ios::binary);
     page << "<A HREF=\"first.htm\">";
-    for (int i = 0; i < 200; ++i) page.write(block.data(), static_cast<std::streamsize>(block.size()));
+    for (int i = 0; i < 200; ++i)
+      page.write(block.data(), static_cast<std::streamsize>(block.size()));
     page << "<IMG SRC=\"last.gif\">";
   }
   dir.Write("last.gif", "GIF");
   const std::string map = dir.Path("map.txt");
-  const ProgramRun run = RunProgram(kProgram, {"-o", map, dir.Path()}, "", 240);
+  const ProgramRun run = RunProgram(kProgram, {"-o", map, dir.Path()}, "", -1, 240);
   ASSERT_FALSE(run.timed_out);
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.err, "3 links, 1 missing, 0 circular, 0 offsite\n");
-  EXPECT_TRUE(ReadFile(map) == testing::MapFileText({{0, "-", "index.htm"},
-                                                     {1, "M", "first.htm"},
-                                                     {1, "-", "last.gif"}}));
+  EXPECT_TRUE(
+      ReadFile(map) ==
+      testing::MapFileText({{0, "-", "index.htm"}, {1, "M", "first.htm"}, {1, "-", "last.gif"}}));
 }
 
 TEST(LargeInput, HundredThousandLinksInOnePage) {
@@ -67,7 +68,7 @@ TEST(LargeInput, HundredThousandLinksInOnePage) {
   }
   dir.Write("index.htm", page);
   const std::string map = dir.Path("map.txt");
-  const ProgramRun run = RunProgram(kProgram, {"-o", map, dir.Path()}, "", 240);
+  const ProgramRun run = RunProgram(kProgram, {"-o", map, dir.Path()}, "", -1, 240);
   ASSERT_FALSE(run.timed_out);
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.err, "100001 links, 99900 missing, 0 circular, 0 offsite\n");
@@ -86,9 +87,8 @@ TEST(LargeInput, TargetOfHundredThousandCharactersKeepsItsFirst255) {
   home.Path = "index.htm";
   SiteCrawl(map, home, CrawlProgressFactory());
   EXPECT_EQ(testing::TreeOf(map),
-            (std::vector<ExpectedNode>{{0, "-", "index.htm"},
-                                       {1, "M", target.substr(0, 255)},
-                                       {1, "-", "after.htm"}}));
+            (std::vector<ExpectedNode>{
+                {0, "-", "index.htm"}, {1, "M", target.substr(0, 255)}, {1, "-", "after.htm"}}));
 }
 
 TEST(LargeInput, ChainOf2000PagesGivesAMapOfTenMegabytes) {
@@ -101,7 +101,8 @@ TEST(LargeInput, ChainOf2000PagesGivesAMapOfTenMegabytes) {
     expected.push_back({i, "-", name});
   }
   const std::string map = dir.Path("map.txt");
-  const ProgramRun run = RunProgram(kProgram, {"--home", "p0.htm", "-o", map, dir.Path()}, "", 120);
+  const ProgramRun run =
+      RunProgram(kProgram, {"--home", "p0.htm", "-o", map, dir.Path()}, "", -1, 120);
   ASSERT_FALSE(run.timed_out);
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.err, "2000 links, 0 missing, 0 circular, 0 offsite\n");
@@ -111,7 +112,8 @@ TEST(LargeInput, ChainOf2000PagesGivesAMapOfTenMegabytes) {
 }
 
 TEST(LargeInput, TreeThatDoesNotFitInMemoryEndsWithAMessage) {
-  if (std::getenv("ASAN_OPTIONS") != nullptr) GTEST_SKIP() << "the sanitizers need all address space";
+  if (std::getenv("ASAN_OPTIONS") != nullptr)
+    GTEST_SKIP() << "the sanitizers need all address space";
   if (::access("/usr/bin/prlimit", X_OK) != 0) GTEST_SKIP() << "no prlimit";
   ScratchDir dir;
   std::string page;
@@ -120,7 +122,7 @@ TEST(LargeInput, TreeThatDoesNotFitInMemoryEndsWithAMessage) {
   const std::string map = dir.Path("map.txt");
   // 4,000,000 nodes need about 500 MB; the program gets 256 MB of address space.
   const ProgramRun run = RunProgram(
-      "/usr/bin/prlimit", {"--as=268435456", kProgram, "-o", map, dir.Path()}, "", 120);
+      "/usr/bin/prlimit", {"--as=268435456", kProgram, "-o", map, dir.Path()}, "", -1, 120);
   ASSERT_FALSE(run.timed_out);
   EXPECT_EQ(run.exit_code, 4) << run.err;
   EXPECT_EQ(run.err, "veltrane-map: out of memory; no map was written\n");

@@ -55,7 +55,7 @@ TEST(UnwritableMap, EachEndsWithTheWritersMessageAndExitThree) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const ProgramRun run =
-        RunProgram(kProgram, {"--home", "p0.htm", "-o", c.file, dir.Path("site")}, "", 60);
+        RunProgram(kProgram, {"--home", "p0.htm", "-o", c.file, dir.Path("site")}, "", -1, 60);
     ASSERT_FALSE(run.timed_out) << "hangs";
     EXPECT_EQ(run.exit_code, 3);
     EXPECT_EQ(run.err, kChainCounts + "Could not write the file " + c.file + "\n");
@@ -68,11 +68,13 @@ TEST(UnwritableMap, ReadOnlyFileIsNotWrittenUnlessRootMayWriteIt) {
   MakeChain(dir);
   dir.Write("read-only.txt", "keep");
   ::chmod(dir.Path("read-only.txt").c_str(), 0444);
-  const ProgramRun run = RunProgram(
-      kProgram, {"--home", "p0.htm", "-o", dir.Path("read-only.txt"), dir.Path("site")}, "", 60);
+  const ProgramRun run =
+      RunProgram(kProgram, {"--home", "p0.htm", "-o", dir.Path("read-only.txt"), dir.Path("site")},
+                 "", -1, 60);
   EXPECT_EQ(run.exit_code, 3);
   std::ifstream in(dir.Path("read-only.txt"));
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "keep");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+            "keep");
 }
 
 class Messages : public MapFileMessages {

@@ -42,7 +42,7 @@ bool WaitOrKill(pid_t pid, int timeout_seconds, int& status) {
 }  // namespace
 
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-                      const std::string& stdout_path, int timeout_seconds) {
+                      const std::string& stdout_path, int interrupt_after_ms, int timeout_seconds) {
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
   std::vector<char*> argv;
@@ -59,6 +59,10 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
     ::dup2(::fileno(err), STDERR_FILENO);
     ::execv(program.c_str(), argv.data());
     std::_Exit(127);
+  }
+  if (interrupt_after_ms >= 0) {
+    ::usleep(static_cast<useconds_t>(interrupt_after_ms) * 1000);
+    ::kill(pid, SIGINT);
   }
   ProgramRun run;
   int status = 0;

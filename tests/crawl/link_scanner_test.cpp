@@ -156,6 +156,13 @@ const std::vector<ScanCase>& ScanCases() {
       {"eof-drops-last-byte-of-path", "index.htm", "<A HREF=\"/dir/abc", {"http|site|dir\\ab"}},
       {"eof-drops-last-byte-of-host", "index.htm", "<A HREF=\"http://sit", {"http|si|"}},
       {"eof-after-host-colon", "index.htm", "<A HREF=\"http://site:", {"http|site|"}},
+      {"eof-right-after-known-scheme-word", "docs\\index.htm", "<A HREF=\"httpX",
+       {"http|site|docs\\"}},  // "http" is known; the X is never collected
+      {"host-without-slashes", "index.htm", "<A HREF=\"http:x.htm\">", {"http|x.htm|"}},
+      {"colon-in-path-taken-for-port", "index.htm", "<A HREF=\"file:///c:/x.htm\">",
+       {"file|c|x.htm"}},
+      {"site-url-without-path-in-subdir", "docs\\index.htm", "<A HREF=\"http://site\">",
+       {"http|site|docs\\"}},
       {"300-char-target", "index.htm", "<A HREF=\"" + Letters(300) + "\">",
        {"http|site|" + Letters(255)}},
       {"300-char-path-after-slash", "index.htm", "<A HREF=\"/" + Letters(300) + "\"><A \"n\">",
