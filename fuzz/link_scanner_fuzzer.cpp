@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the link scanner as a page, the page's Path, Host and
 // Scheme and the site's host drawn from the input too, and holds every link and
-// every top-level byte against a plain second reading of the scanner's rules.
+// every top-level byte (and whether each link names an HTML page) against a plain
+// second reading of the scanner's rules.
 //
 // Input: six lines, then the page:
 //   page path / page host / page scheme / site host /
@@ -139,7 +140,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (2L * (call + 1) > static_cast<long>(bytes.size())) Differ(call, "progress", "link", "end");
     SiteFileName name("/nonexistent-base/", address.Path.View());
     (void)name.MayOpen();
-    (void)IsHtmlName(address.Path.View());
+    if (IsHtmlName(address.Path.View()) != ReferenceIsHtmlName(expected.Path)) {
+      Differ(call, "IsHtmlName of the path", IsHtmlName(address.Path.View()) ? "yes" : "no",
+             ReferenceIsHtmlName(expected.Path) ? "yes" : "no");
+    }
     map.AddLink(address);
   }
   ActiveProgressWindow = nullptr;

@@ -31,6 +31,15 @@ bool IsKnownScheme(const std::string& word) {
 
 }  // namespace
 
+bool ReferenceIsHtmlName(std::string_view path) {
+  const std::size_t dot = path.find('.');
+  std::string word(dot == std::string_view::npos ? path : path.substr(dot + 1));
+  for (char& c : word) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return word == "HTM" || word.compare(0, 4, "HTML") == 0;
+}
+
 ReferenceScanner::ReferenceScanner(std::string_view bytes, ReferencePage page, long cancel_at_pump)
     : bytes_(bytes), page_(std::move(page)), cancel_at_pump_(cancel_at_pump) {
   Cut(page_.PageHost);

@@ -23,6 +23,10 @@ struct ReferencePage {
   std::string SiteHost;
 };
 
+// True when the text behind the first "." of `path` (all of it without a ".")
+// reads "htm" exactly or begins with "html", letters a to z in any case.
+bool ReferenceIsHtmlName(std::string_view path);
+
 class ReferenceScanner {
  public:
   // `cancel_at_pump`: the top-level byte (1 = the first) while which Cancel is
