@@ -79,9 +79,16 @@ bool MdiFrame::RouteCommand(int id) {
     start = ActiveMdiChild();
     if (start == nullptr) start = this;
   }
-  for (Window* w = start; w != nullptr; w = w->ParentWindow())
-    if (w->HandleCommand(id)) return true;
-  return false;
+  ++command_depth_;
+  bool handled = false;
+  for (Window* w = start; w != nullptr && !handled; w = w->ParentWindow())
+    handled = w->HandleCommand(id);
+  --command_depth_;
+  if (command_depth_ == 0 && close_pending_) {
+    close_pending_ = false;
+    close();
+  }
+  return handled;
 }
 
 std::vector<Window*> MdiFrame::MdiChildren() const {
@@ -205,6 +212,14 @@ void MdiFrame::closeEvent(QCloseEvent* event) {
     event->ignore();
     // Exit during a print job: the frame closes once the job is over.
     PrintJobs::RetryAfterJobs(this, [this] { close(); });
+    return;
+  }
+  // While a command runs (a crawl that lets messages through, say) the frame
+  // must outlive it: the close waits until the command has returned.
+  if (command_depth_ > 0) {
+    event->ignore();
+    close_pending_ = true;
+    CloseRequestedWhileBusy();
     return;
   }
   event->accept();

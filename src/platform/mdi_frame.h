@@ -45,7 +45,9 @@ class MdiFrame : public QMainWindow, public Window {
 
   // Delivers menu command `id`: to the window object with the keyboard focus (or
   // the active MDI child when the focus is on the frame itself), then to each
-  // parent up to the frame. Returns false when nobody handled it.
+  // parent up to the frame. Returns false when nobody handled it. A close of the
+  // frame asked for while a command runs (from a message pump inside it) is
+  // carried out when the command has returned.
   bool RouteCommand(int id);
 
   // The MDI child window objects, in the order the MDI client keeps them.
@@ -68,6 +70,9 @@ class MdiFrame : public QMainWindow, public Window {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // Called when the frame is asked to close while a command runs; the close
+  // follows once the command returns. A frame can ask the command to finish.
+  virtual void CloseRequestedWhileBusy() {}
 
  private:
   void RebuildWindowMenu();
@@ -76,6 +81,8 @@ class MdiFrame : public QMainWindow, public Window {
   MdiClient* client_ = nullptr;
   std::unique_ptr<CommandMenu> menu_;
   int child_menu_pos_ = -1;
+  int command_depth_ = 0;
+  bool close_pending_ = false;
 };
 
 }  // namespace veltrane

@@ -1,5 +1,6 @@
 #include "ui/main_frame.h"
 
+#include "model/cancel_requested.h"
 #include "platform/application.h"
 #include "platform/command_ids.h"
 #include "platform/resources.h"
@@ -37,6 +38,8 @@ void MainFrame::SetupWindow() {
 void MainFrame::SelectPrinterFont() { veltrane::SelectPrinterFont(this); }
 
 void MainFrame::Exit() { close(); }
+
+void MainFrame::CloseRequestedWhileBusy() { CancelRequested = true; }
 
 void MainFrame::OpenAbout() {
   auto* about = new AboutWindow(this);

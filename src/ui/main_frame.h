@@ -39,6 +39,10 @@ class MainFrame : public MdiFrame {
   void OpenAbout();
 
  protected:
+  // A close asked for during a crawl cancels the crawl; the frame closes when
+  // the New Map command has returned.
+  void CloseRequestedWhileBusy() override;
+
   // Client-window creation: the backdrop client, and PrinterFont's defaults.
   void InitClientWindow();
 };

@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 #include "modal_helper.h"
 #include "platform/application.h"
@@ -53,6 +55,44 @@ TEST_F(MdiKeys, CtrlF6StepsThroughTheChildrenAndCtrlF4ClosesTheActiveOne) {
   QTest::keyClick(&frame_, Qt::Key_F4, Qt::ControlModifier);
   ASSERT_TRUE(testing::WaitUntil([this] { return frame_.ChildWindowCount() == 2; }));
   for (Window* child : frame_.ChildWindows()) EXPECT_NE(child->Widget()->windowTitle(), first);
+}
+
+// A frame that counts the closes asked for while a command runs.
+class CountingFrame : public MdiFrame {
+ public:
+  explicit CountingFrame(int* busy_calls)
+      : MdiFrame(QStringLiteral("Frame"), *resources::LoadMenu(QStringLiteral("MENU_1"))),
+        busy_calls_(busy_calls) {}
+
+ protected:
+  void CloseRequestedWhileBusy() override { ++*busy_calls_; }
+
+ private:
+  int* busy_calls_;
+};
+
+TEST(MdiFrame, CloseDuringACommandWaitsUntilTheCommandHasReturned) {
+  Application app(QStringLiteral("Test"));
+  int busy_calls = 0;
+  auto* frame = new CountingFrame(&busy_calls);
+  app.SetMainWindow(frame);
+  ASSERT_TRUE(app.MakeWindow(frame));
+  frame->show();
+  QPointer<QWidget> alive(frame);
+  bool alive_after_pump = false;
+  // The command lets messages through while it runs, as the crawl does, and a
+  // close (Alt+F4) arrives meanwhile.
+  frame->OnCommand(101, [frame, &alive, &alive_after_pump] {
+    QTimer::singleShot(0, frame, [frame] { frame->close(); });
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    alive_after_pump = !alive.isNull();
+  });
+  EXPECT_TRUE(frame->RouteCommand(101));
+  EXPECT_TRUE(alive_after_pump);
+  EXPECT_EQ(busy_calls, 1);
+  // Once the command is over, the frame goes.
+  EXPECT_TRUE(testing::WaitUntil([&] { return alive.isNull(); }));
 }
 
 }  // namespace
