@@ -1,0 +1,137 @@
+#include "cli/cli_options.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace veltrane {
+namespace {
+
+constexpr std::size_t kMaxBaseDir = 255;
+
+struct ValueOption {
+  std::string_view name;
+  std::string CliOptions::*field;
+};
+
+const ValueOption kValueOptions[] = {
+    {"--home", &CliOptions::Home},
+    {"--host", &CliOptions::Host},
+    {"--scheme", &CliOptions::Scheme},
+    {"-o", &CliOptions::OutputFile},
+};
+
+bool IsHelp(std::string_view arg) { return arg == "-h" || arg == "--help"; }
+
+// Room is left for the final "\" the base directory gets unless it has one.
+bool BaseDirFits(std::string_view dir) {
+  const bool ends_in_backslash = !dir.empty() && dir.back() == '\\';
+  return dir.size() + (ends_in_backslash ? 0 : 1) <= kMaxBaseDir;
+}
+
+class Parser {
+ public:
+  Parser(int argc, const char* const* argv) : args_(argv + 1, argv + (argc > 0 ? argc : 1)) {}
+
+  CliParse Run() {
+    for (std::size_t i = 0; i < args_.size(); ++i) {
+      if (!only_operands_ && IsHelp(args_[i])) return {CliRequest::Help, {}, {}};
+      if (!Take(i)) return Failure();
+    }
+    if (!Check()) return Failure();
+    return {CliRequest::Run, options_, {}};
+  }
+
+ private:
+  CliParse Failure() const { return {CliRequest::UsageError, {}, error_}; }
+
+  bool Fail(std::string message) {
+    error_ = std::move(message);
+    return false;
+  }
+
+  // Takes the argument at `i` (and its value, moving `i` past it).
+  bool Take(std::size_t& i) {
+    const std::string_view arg = args_[i];
+    if (only_operands_ || arg.size() < 2 || arg[0] != '-') return TakeBaseDir(arg);
+    if (arg == "--") {
+      only_operands_ = true;
+      return true;
+    }
+    if (arg == "--no-map") return TakeFlag(arg, options_.NoMap);
+    if (arg == "--quiet") return TakeFlag(arg, options_.Quiet);
+    for (const ValueOption& option : kValueOptions) {
+      if (arg == option.name) {
+        if (i + 1 >= args_.size()) return Fail(std::string(arg) + " needs a value");
+        return TakeValue(option, args_[++i]);
+      }
+      if (option.name.size() > 2 && arg.size() > option.name.size() &&
+          arg.substr(0, option.name.size()) == option.name && arg[option.name.size()] == '=') {
+        return TakeValue(option, arg.substr(option.name.size() + 1));
+      }
+    }
+    return Fail("unknown option " + std::string(arg));
+  }
+
+  bool TakeFlag(std::string_view name, bool& flag) {
+    if (flag) return Fail(std::string(name) + " is given more than once");
+    flag = true;
+    return true;
+  }
+
+  bool TakeValue(const ValueOption& option, std::string_view value) {
+    if (std::find(seen_.begin(), seen_.end(), option.name) != seen_.end()) {
+      return Fail(std::string(option.name) + " is given more than once");
+    }
+    seen_.push_back(option.name);
+    options_.*option.field = std::string(value);
+    if (option.name == "-o") options_.WriteFile = true;
+    return true;
+  }
+
+  bool TakeBaseDir(std::string_view arg) {
+    if (has_base_dir_) return Fail("more than one BASE_DIR: " + std::string(arg));
+    has_base_dir_ = true;
+    options_.BaseDir = std::string(arg);
+    return true;
+  }
+
+  bool Check() {
+    if (options_.WriteFile && options_.NoMap) return Fail("-o and --no-map exclude each other");
+    if (!has_base_dir_) return Fail("BASE_DIR is missing");
+    if (!BaseDirFits(options_.BaseDir)) {
+      return Fail("BASE_DIR is longer than 254 characters (255 with its final \"\\\")");
+    }
+    return true;
+  }
+
+  std::vector<std::string_view> args_;
+  CliOptions options_;
+  std::string error_;
+  std::vector<std::string_view> seen_;
+  bool only_operands_ = false;
+  bool has_base_dir_ = false;
+};
+
+}  // namespace
+
+const std::string_view kCliUsage =
+    "usage: veltrane-map [--home FILE] [--host HOST] [--scheme SCHEME] [-o FILE | --no-map]\n"
+    "                    [--quiet] BASE_DIR\n"
+    "\n"
+    "Maps the links of the site whose files lie in BASE_DIR, from its home page on.\n"
+    "\n"
+    "  --home FILE      the home page, relative to BASE_DIR (default index.htm)\n"
+    "  --host HOST      the site's own host; links to other hosts are offsite (default empty)\n"
+    "  --scheme SCHEME  the site's scheme (default http)\n"
+    "  -o FILE          write the map text file (code page 437 pieces, CR LF) to FILE\n"
+    "  --no-map         write no map, only the counts line\n"
+    "  --quiet          show no progress line\n"
+    "\n"
+    "Without -o the map goes to standard output with Unicode box characters.\n"
+    "Exit codes: 0 mapped, 1 the home page is missing or has no links, 2 usage error,\n"
+    "3 the map could not be written.\n";
+
+CliParse ParseCliOptions(int argc, const char* const* argv) { return Parser(argc, argv).Run(); }
+
+}  // namespace veltrane

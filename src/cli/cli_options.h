@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace veltrane {
+
+// The command line of veltrane-map, as given.
+struct CliOptions {
+  std::string Home = "index.htm";
+  std::string Host;
+  std::string Scheme = "http";
+  std::string OutputFile;  // meaningful when WriteFile
+  bool WriteFile = false;  // -o FILE
+  bool NoMap = false;      // --no-map
+  bool Quiet = false;      // --quiet
+  std::string BaseDir;     // BASE_DIR, as given
+};
+
+enum class CliRequest { Run, Help, UsageError };
+
+struct CliParse {
+  CliRequest Request = CliRequest::UsageError;
+  CliOptions Options;
+  std::string Error;  // what is wrong, for a usage error
+};
+
+// Reads argv[1..argc). "--home FILE" and "--home=FILE" are the same; "--" ends the
+// options. A usage error for: an unknown option, a missing value, an option given
+// twice, both -o and --no-map, no BASE_DIR or more than one, and a BASE_DIR too long
+// to end in "\" within 255 characters. "-h" or "--help" before any such error asks
+// for the usage.
+CliParse ParseCliOptions(int argc, const char* const* argv);
+
+// The usage text, ending in a line end.
+extern const std::string_view kCliUsage;
+
+}  // namespace veltrane

@@ -1,0 +1,29 @@
+// veltrane-map: maps the links of a site on disk from the command line.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "cli/cli_options.h"
+#include "cli/interrupt.h"
+#include "cli/map_command.h"
+
+int main(int argc, char** argv) {
+  using namespace veltrane;
+  const CliParse parse = ParseCliOptions(argc, argv);
+  switch (parse.Request) {
+    case CliRequest::Help:
+      std::fwrite(kCliUsage.data(), 1, kCliUsage.size(), stdout);
+      return std::fflush(stdout) == 0 ? kExitMapped : kExitNotWritten;
+    case CliRequest::UsageError:
+      std::fprintf(stderr, "veltrane-map: %s\n\n", parse.Error.c_str());
+      std::fwrite(kCliUsage.data(), 1, kCliUsage.size(), stderr);
+      return kExitUsage;
+    case CliRequest::Run:
+      break;
+  }
+  InstallInterruptHandler();
+  const bool show_progress = !parse.Options.Quiet && ::isatty(STDERR_FILENO) == 1;
+  return RunMapCommand(parse.Options, show_progress);
+}

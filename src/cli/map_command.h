@@ -1,0 +1,22 @@
+#pragma once
+
+#include "cli/cli_options.h"
+
+namespace veltrane {
+
+// The exit codes of veltrane-map, an interface that scripts rely on.
+enum ExitCode : int {
+  kExitMapped = 0,
+  kExitNoLinks = 1,     // the tree holds only the home page
+  kExitUsage = 2,
+  kExitNotWritten = 3,  // the map file or standard output could not be written
+};
+
+// Crawls the site the options name, prints the counts line on standard error, then
+// writes the map (to the -o file, to standard output, or not at all for --no-map).
+// A tree holding only the home page prints the New Map command's "Error" text and
+// writes no map. Shows a progress line on standard error when `show_progress`.
+// Returns the exit code.
+int RunMapCommand(const CliOptions& options, bool show_progress);
+
+}  // namespace veltrane

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+#include "crawl/crawl_progress.h"
+#include "model/site_map.h"
+#include "model/str255.h"
+
+namespace veltrane {
+
+// The crawl's progress on a terminal: one line on `fd` with the pages parsed and the
+// file being read, redrawn at most ten times a second and cleared when the crawl ends.
+// With `draw` false it shows nothing. Either way each call copies InterruptRequested
+// into CancelRequested, so Ctrl+C acts as the Cancel button. The clock is read once
+// every few thousand calls, so a call per byte costs next to nothing.
+class TerminalProgress : public CrawlProgress {
+ public:
+  TerminalProgress(const SiteMap& map, int fd, bool draw);
+  ~TerminalProgress() override;
+
+  void SetStatus(const Str255& path) override;
+  void InvalidateStatus() override;
+  void PumpMessages() override;
+
+  // The line shown for `pages` parsed and `path`, cut to `width` columns, with
+  // control characters shown as "?".
+  static std::string StatusLine(std::int64_t pages, std::string_view path, std::size_t width);
+
+ private:
+  void Tick(std::uint32_t every);
+  void Draw();
+
+  const SiteMap& map_;
+  int fd_;
+  bool draw_;
+  bool drawn_ = false;
+  std::size_t width_ = 80;
+  std::uint32_t ticks_ = 0;
+  Str255 path_;
+  std::chrono::steady_clock::time_point next_draw_;
+};
+
+}  // namespace veltrane

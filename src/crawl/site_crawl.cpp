@@ -1,0 +1,134 @@
+#include "crawl/site_crawl.h"
+
+#include <array>
+#include <memory>
+
+#include "crawl/link_scanner.h"
+#include "crawl/page_reader.h"
+#include "crawl/site_file_name.h"
+#include "crawl/site_file_opener.h"
+#include "model/cancel_requested.h"
+
+namespace veltrane {
+namespace {
+
+constexpr std::string_view kTitlePrefix = "Home Page : ";
+constexpr std::size_t kTitleLength = 124;
+constexpr std::array<std::string_view, 2> kHtmlWords = {"HTM", "HTML"};
+constexpr std::size_t kHtmlCompareLength = 4;
+
+char ToCapital(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Compares at most four characters ignoring the case of a to z, the end of a text
+// counting as a character: "htm" matches "HTM" only whole, "html5" matches "HTML".
+bool MatchesHtmlWord(std::string_view text, std::string_view word) {
+  for (std::size_t i = 0; i < kHtmlCompareLength; ++i) {
+    const bool text_ended = i >= text.size();
+    const bool word_ended = i >= word.size();
+    if (text_ended || word_ended) return text_ended && word_ended;
+    if (ToCapital(text[i]) != word[i]) return false;
+  }
+  return true;
+}
+
+// Keeps ActiveProgressWindow on the crawl's progress window while the crawl runs
+// and destroys the window at the end, however the crawl ends.
+class ProgressScope {
+ public:
+  ProgressScope(const CrawlProgressFactory& make_progress, const Str255& title) {
+    if (make_progress) progress_ = make_progress(title);
+    ActiveProgressWindow = progress_.get();
+  }
+  ProgressScope(const ProgressScope&) = delete;
+  ProgressScope& operator=(const ProgressScope&) = delete;
+  ~ProgressScope() {
+    ActiveProgressWindow = nullptr;
+    progress_.reset();
+  }
+
+  // Shows `path` as the file being parsed.
+  void ShowStatus(const Str255& path) {
+    if (progress_ == nullptr) return;
+    progress_->SetStatus(path);
+    progress_->InvalidateStatus();
+  }
+
+ private:
+  std::unique_ptr<CrawlProgress> progress_;
+};
+
+// The file system, the scanner and the one open page of a crawl.
+class SiteCrawler {
+ public:
+  explicit SiteCrawler(SiteMap& map) : map_(map) {}
+
+  // Checks the Cursor node's file: a link into a page opens nothing; a file that
+  // does not open is missing; a new HTML page is read, its links becoming the
+  // node's children; an HTML page met before is circular. The file is closed again.
+  void ProcessFile(const Str255& path) {
+    const SiteFileName name(map_.BaseDir.View(), path.View());
+    if (name.IntoPage()) return;
+    LinkNode& node = *map_.Cursor;
+    bool found_ignoring_case = false;
+    const int fd = opener_.Open(name, found_ignoring_case);
+    if (fd < 0) {
+      node.Exists = false;
+      ++map_.MissingCount;
+      return;
+    }
+    node.FoundIgnoringCase = found_ignoring_case;
+    page_.Attach(fd);
+    if (IsHtmlName(path.View())) ReadPageOnce(node, path);
+    page_.Close();
+  }
+
+ private:
+  // A page not yet in the index is read to its end; one already there is circular.
+  void ReadPageOnce(LinkNode& node, const Str255& path) {
+    if (!map_.Visited.Insert(path, map_.Cursor)) {
+      node.Circular = true;
+      ++map_.CircularCount;
+      return;
+    }
+    for (;;) {
+      ClearAddress(address_);
+      if (!scanner_.FindNextLink(page_, address_, map_)) break;
+      map_.AddLink(address_);
+    }
+  }
+
+  SiteMap& map_;
+  SiteFileOpener opener_;
+  LinkScanner scanner_;
+  PageReader page_;
+  LinkAddress address_;
+};
+
+}  // namespace
+
+void SiteCrawl(SiteMap& map, LinkAddress home, const CrawlProgressFactory& make_progress) {
+  map.AddLink(home);
+  map.SiteHost = home.Host;
+  Str255 title(kTitlePrefix);
+  title.Append(home.Path.View());
+  title.Assign(title.View().substr(0, kTitleLength));
+  ProgressScope progress(make_progress, title);
+  progress.ShowStatus(home.Path);
+  SiteCrawler crawler(map);
+  for (;;) {
+    progress.ShowStatus(map.Cursor->Path);
+    if (!map.Cursor->Offsite) crawler.ProcessFile(map.Cursor->Path);
+    // The walk stops at its end, or after a move once a cancel is requested.
+    if (!map.WalkStep() || CancelRequested) break;
+  }
+}
+
+bool IsHtmlName(std::string_view path) {
+  const std::size_t dot = path.find('.');
+  const std::string_view word = dot == std::string_view::npos ? path : path.substr(dot + 1);
+  bool html = false;
+  for (std::string_view entry : kHtmlWords) html = html || MatchesHtmlWord(word, entry);
+  return html;
+}
+
+}  // namespace veltrane

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace veltrane {
+
+class SiteMap;
+struct LinkNode;
+
+// The name of a link's file as handed to the file system: the base directory
+// followed by the link's path in full (never cut), every "\" turned into "/", the
+// path cut at its first "#" or "?", and percent escapes decoded once after the cut.
+// A name that climbs above the base directory, holds a NUL byte, or belongs to a
+// link into a page is formed but does not open.
+class SiteFileName {
+ public:
+  SiteFileName(std::string_view base_dir, std::string_view path);
+
+  // True when nothing of a file name stands before the first "#" or "?" of `path`
+  // (the text before it is empty or ends with "\" or "/"): the link points into a
+  // page and no file is opened for it. False for a path without "#" and "?".
+  static bool PointsIntoPage(std::string_view path);
+
+  // The whole name: Base() followed by BelowBase().
+  const std::string& Text() const { return text_; }
+  // The base directory with "\" turned into "/", as given otherwise.
+  std::string_view Base() const { return std::string_view(text_).substr(0, base_length_); }
+  // The path after the turn, the cut and the decoding.
+  std::string_view BelowBase() const { return std::string_view(text_).substr(base_length_); }
+
+  bool IntoPage() const { return into_page_; }
+  // True when ".." components (after decoding) climb above the base directory.
+  bool ClimbsAboveBase() const { return climbs_; }
+  bool HoldsNul() const { return holds_nul_; }
+  // True when the name may be handed to the file system at all.
+  bool MayOpen() const { return !into_page_ && !climbs_ && !holds_nul_; }
+
+ private:
+  std::string text_;
+  std::size_t base_length_ = 0;
+  bool into_page_ = false;
+  bool climbs_ = false;
+  bool holds_nul_ = false;
+};
+
+// The name handed to the file system for `node`'s file below `map.BaseDir` (formed
+// even where it would not be opened).
+std::string FileNameOf(const SiteMap& map, const LinkNode& node);
+
+}  // namespace veltrane

@@ -1,0 +1,102 @@
+#include "crawl/site_file_opener.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace veltrane {
+namespace {
+
+// Opens `name` without blocking and keeps it only when it is a regular file; -1
+// otherwise, with `error` telling why (ENOENT and ENOTDIR: no such name).
+int OpenRegularFile(const std::string& name, int& error) {
+  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    error = errno;
+    return -1;
+  }
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    error = EISDIR;
+    return -1;
+  }
+  return fd;
+}
+
+bool NoSuchName(int error) { return error == ENOENT || error == ENOTDIR; }
+
+std::string Folded(std::string_view text) {
+  std::string folded(text);
+  for (char& c : folded) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return folded;
+}
+
+}  // namespace
+
+int SiteFileOpener::Open(const SiteFileName& name, bool& found_ignoring_case) {
+  found_ignoring_case = false;
+  if (!name.MayOpen()) return -1;
+  int error = 0;
+  const int fd = OpenRegularFile(name.Text(), error);
+  if (fd >= 0 || !NoSuchName(error)) return fd;
+  const std::string matched = MatchIgnoringCase(name);
+  if (matched.empty()) return -1;
+  const int matched_fd = OpenRegularFile(matched, error);
+  found_ignoring_case = matched_fd >= 0;
+  return matched_fd;
+}
+
+std::string SiteFileOpener::MatchIgnoringCase(const SiteFileName& name) {
+  const std::string_view base = name.Base();
+  // A base that is not a directory prefix leaves no component to match.
+  if (!base.empty() && base.back() != '/') return {};
+  std::string matched(base);
+  const std::string_view below = name.BelowBase();
+  std::size_t start = 0;
+  while (start <= below.size()) {
+    std::size_t end = below.find('/', start);
+    if (end == std::string_view::npos) end = below.size();
+    const std::string_view component = below.substr(start, end - start);
+    if (component.empty() || component == "." || component == "..") {
+      matched.append(component);
+    } else {
+      const std::string* entry = MatchEntry(matched, component);
+      if (entry == nullptr) return {};
+      matched.append(*entry);
+    }
+    if (end < below.size()) matched.push_back('/');
+    start = end + 1;
+  }
+  return matched;
+}
+
+const std::string* SiteFileOpener::MatchEntry(const std::string& dir,
+                                              std::string_view component) {
+  const Listing& listing = ListingOf(dir);
+  const auto it = listing.find(Folded(component));
+  return it == listing.end() ? nullptr : &it->second;
+}
+
+const SiteFileOpener::Listing& SiteFileOpener::ListingOf(const std::string& dir) {
+  const auto known = listings_.find(dir);
+  if (known != listings_.end()) return known->second;
+  Listing& listing = listings_[dir];
+  DIR* stream = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (stream == nullptr) return listing;
+  while (const dirent* entry = ::readdir(stream)) {
+    const std::string_view entry_name(entry->d_name);
+    if (entry_name == "." || entry_name == "..") continue;
+    std::string& first = listing[Folded(entry_name)];
+    if (first.empty() || entry_name < std::string_view(first)) first.assign(entry_name);
+  }
+  ::closedir(stream);
+  return listing;
+}
+
+}  // namespace veltrane

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+namespace veltrane {
+
+// Collects bytes in one large block and writes them to an open file descriptor a
+// block at a time. The first failed write is remembered (its errno) and everything
+// appended after it is dropped, so nothing is written past a failure. Does not own
+// or close the descriptor, and does not flush on destruction.
+class OutputBuffer {
+ public:
+  static constexpr std::size_t kDefaultCapacity = std::size_t{1} << 20;
+
+  // A capacity of 0 is taken as 1.
+  explicit OutputBuffer(int fd, std::size_t capacity = kDefaultCapacity);
+  OutputBuffer(const OutputBuffer&) = delete;
+  OutputBuffer& operator=(const OutputBuffer&) = delete;
+
+  // Appends `bytes`; any length, also longer than the block.
+  void Append(std::string_view bytes) {
+    if (bytes.size() <= capacity_ - used_) {
+      std::memcpy(data_.get() + used_, bytes.data(), bytes.size());
+      used_ += bytes.size();
+      return;
+    }
+    AppendSlow(bytes);
+  }
+
+  void Append(char c) {
+    if (used_ == capacity_) Drain();
+    data_[used_++] = c;
+  }
+
+  // Writes what is collected; false when this or any earlier write failed.
+  bool Flush();
+  bool Failed() const { return error_ != 0; }
+  // The errno of the first failed write, 0 while none failed.
+  int Error() const { return error_; }
+
+ private:
+  void AppendSlow(std::string_view bytes);
+  // Writes the collected bytes and empties the block (also after a failure).
+  void Drain();
+  // Writes all of [data, data + size) unless a write fails; retries after EINTR.
+  void WriteAll(const char* data, std::size_t size);
+
+  int fd_;
+  std::size_t capacity_;
+  std::size_t used_ = 0;
+  int error_ = 0;
+  std::unique_ptr<char[]> data_;
+};
+
+}  // namespace veltrane

@@ -1,0 +1,115 @@
+#include "cli/cli_options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/base_dir.h"
+
+namespace veltrane {
+namespace {
+
+CliParse Parse(std::vector<std::string> args) {
+  args.insert(args.begin(), "veltrane-map");
+  std::vector<const char*> argv;
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  return ParseCliOptions(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(CliOptions, DefaultsWithBaseDirAlone) {
+  const CliParse p = Parse({"site"});
+  ASSERT_EQ(p.Request, CliRequest::Run) << p.Error;
+  EXPECT_EQ(p.Options.Home, "index.htm");
+  EXPECT_EQ(p.Options.Host, "");
+  EXPECT_EQ(p.Options.Scheme, "http");
+  EXPECT_FALSE(p.Options.WriteFile);
+  EXPECT_FALSE(p.Options.NoMap);
+  EXPECT_FALSE(p.Options.Quiet);
+  EXPECT_EQ(p.Options.BaseDir, "site");
+}
+
+TEST(CliOptions, EveryOptionInBothSpellings) {
+  for (const bool joined : {false, true}) {
+    SCOPED_TRACE(joined ? "--opt=value" : "--opt value");
+    std::vector<std::string> args;
+    for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
+             {"--home", "start.html"}, {"--host", "www.example.test"}, {"--scheme", "File"}}) {
+      if (joined) {
+        args.push_back(name + "=" + value);
+      } else {
+        args.push_back(name);
+        args.push_back(value);
+      }
+    }
+    args.insert(args.end(), {"-o", "-map.txt", "--quiet", "--", "--odd-dir"});
+    const CliParse p = Parse(args);
+    ASSERT_EQ(p.Request, CliRequest::Run) << p.Error;
+    EXPECT_EQ(p.Options.Home, "start.html");
+    EXPECT_EQ(p.Options.Host, "www.example.test");
+    EXPECT_EQ(p.Options.Scheme, "File");
+    EXPECT_TRUE(p.Options.WriteFile);
+    EXPECT_EQ(p.Options.OutputFile, "-map.txt") << "a value may begin with a dash";
+    EXPECT_TRUE(p.Options.Quiet);
+    EXPECT_EQ(p.Options.BaseDir, "--odd-dir") << "after -- everything is BASE_DIR";
+  }
+}
+
+TEST(CliOptions, EmptyValuesAreKept) {
+  const CliParse p = Parse({"--home", "", "--scheme=", "site"});
+  ASSERT_EQ(p.Request, CliRequest::Run) << p.Error;
+  EXPECT_EQ(p.Options.Home, "");
+  EXPECT_EQ(p.Options.Scheme, "");
+}
+
+TEST(CliOptions, UsageErrors) {
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    const char* error;
+  } cases[] = {
+      {"no-base-dir", {}, "BASE_DIR is missing"},
+      {"only-options", {"--quiet"}, "BASE_DIR is missing"},
+      {"two-base-dirs", {"a", "b"}, "more than one BASE_DIR: b"},
+      {"unknown-option", {"--verbose", "site"}, "unknown option --verbose"},
+      {"unknown-short-option", {"-x", "site"}, "unknown option -x"},
+      {"joined-form-of-a-flag", {"--quiet=yes", "site"}, "unknown option --quiet=yes"},
+      {"missing-value", {"site", "--home"}, "--home needs a value"},
+      {"missing-output-file", {"site", "-o"}, "-o needs a value"},
+      {"output-and-no-map", {"-o", "m.txt", "--no-map", "site"}, "-o and --no-map exclude each other"},
+      {"home-twice", {"--home", "a.htm", "--home=b.htm", "site"}, "--home is given more than once"},
+      {"quiet-twice", {"--quiet", "--quiet", "site"}, "--quiet is given more than once"},
+      {"base-dir-too-long", {std::string(255, 'd')}, "BASE_DIR is longer than 254 characters"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CliParse p = Parse(c.args);
+    EXPECT_EQ(p.Request, CliRequest::UsageError);
+    EXPECT_EQ(p.Error.rfind(c.error, 0), 0u) << p.Error;
+  }
+}
+
+TEST(CliOptions, BaseDirOf255EndingInBackslashFits) {
+  EXPECT_EQ(Parse({std::string(254, 'd') + "\\"}).Request, CliRequest::Run);
+  EXPECT_EQ(Parse({std::string(254, 'd')}).Request, CliRequest::Run);
+}
+
+TEST(CliOptions, HelpUnlessItIsAValueOrAnOperand) {
+  EXPECT_EQ(Parse({"--help"}).Request, CliRequest::Help);
+  EXPECT_EQ(Parse({"site", "-h"}).Request, CliRequest::Help);
+  const CliParse value = Parse({"--home", "-h", "site"});
+  EXPECT_EQ(value.Request, CliRequest::Run);
+  EXPECT_EQ(value.Options.Home, "-h");
+  EXPECT_EQ(Parse({"--", "-h"}).Options.BaseDir, "-h");
+}
+
+TEST(FormBaseDir, AddsAFinalBackslashUnlessThereIsOne) {
+  EXPECT_EQ(FormBaseDir(""), "\\");
+  EXPECT_EQ(FormBaseDir("site"), "site\\");
+  EXPECT_EQ(FormBaseDir("site\\"), "site\\");
+  EXPECT_EQ(FormBaseDir("site/"), "site/\\") << "a slash is not a separator here";
+  EXPECT_EQ(FormBaseDir(" site "), " site \\") << "no trimming";
+}
+
+}  // namespace
+}  // namespace veltrane

@@ -1,0 +1,78 @@
+#include "cli/terminal_progress.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <string>
+
+#include "cli/interrupt.h"
+#include "model/cancel_requested.h"
+
+namespace veltrane {
+namespace {
+
+std::string ReadAll(int fd) {
+  std::string text;
+  char block[4096];
+  ssize_t n;
+  while ((n = ::read(fd, block, sizeof block)) > 0) text.append(block, static_cast<std::size_t>(n));
+  return text;
+}
+
+TEST(TerminalProgress, StatusLineCutsToTheWidthAndHidesControlCharacters) {
+  EXPECT_EQ(TerminalProgress::StatusLine(1, "index.htm", 80), "1 page parsed: index.htm");
+  EXPECT_EQ(TerminalProgress::StatusLine(12, "a\x1b[2J\r\nb.htm", 80),
+            "12 pages parsed: a?[2J??b.htm");
+  EXPECT_EQ(TerminalProgress::StatusLine(12, std::string(300, 'p'), 40).size(), 39u);
+}
+
+TEST(TerminalProgress, CtrlCActsAsTheCancelButton) {
+  // The handler only stores the flag; the next call of the progress copies it.
+  SiteMap map;  // clears CancelRequested
+  InstallInterruptHandler();
+  ASSERT_EQ(std::raise(SIGINT), 0);
+  EXPECT_EQ(InterruptRequested, 1);
+  EXPECT_FALSE(CancelRequested);
+  {
+    TerminalProgress progress(map, STDERR_FILENO, false);
+    progress.PumpMessages();
+  }
+  EXPECT_TRUE(CancelRequested);
+  struct sigaction now;
+  sigaction(SIGINT, nullptr, &now);
+  EXPECT_EQ(now.sa_handler, SIG_DFL) << "a second Ctrl+C ends the program";
+  InterruptRequested = 0;
+  CancelRequested = false;
+}
+
+TEST(TerminalProgress, DrawsNothingWhenToldNotToAndClearsItsLineOtherwise) {
+  for (const bool draw : {false, true}) {
+    SCOPED_TRACE(draw ? "drawing" : "quiet");
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    SiteMap map;
+    {
+      TerminalProgress progress(map, fds[1], draw);
+      progress.SetStatus("index.htm");
+      progress.InvalidateStatus();
+      // Long enough for the first redraw to be due.
+      const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+      while (std::chrono::steady_clock::now() < until) {
+        for (int i = 0; i < 10000; ++i) progress.PumpMessages();
+      }
+    }
+    ::close(fds[1]);
+    const std::string shown = ReadAll(fds[0]);
+    ::close(fds[0]);
+    if (!draw) {
+      EXPECT_EQ(shown, "");
+    } else {
+      EXPECT_NE(shown.find("0 pages parsed: index.htm"), std::string::npos) << shown;
+      EXPECT_EQ(shown.substr(shown.size() - 4), "\r\x1b[K") << "the line is cleared at the end";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace veltrane

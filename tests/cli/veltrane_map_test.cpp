@@ -1,0 +1,205 @@
+// Runs the built veltrane-map on tiny sites.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "run_program.h"
+
+namespace veltrane {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ProgramRun;
+using testing::RunProgram;
+
+const std::string kProgram = VELTRANE_MAP_PROGRAM;
+const std::string kLegend = "#...# Missing Link File, (...) Circular Link, \"...\" Offsite Link";
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class VeltraneMapTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "veltrane-cli-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    site_ = dir_ / "site";
+    fs::create_directory(site_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  void Page(const std::string& name, const std::string& text) {
+    const fs::path path = site_ / name;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+  }
+
+  // index.htm links to a.htm (which links back home and to gone.htm), to
+  // img/logo.gif and to another host.
+  void SmallSite() {
+    Page("index.htm",
+         "<HTML><BODY><A HREF=\"a.htm\">A</A> <IMG SRC=\"img/logo.gif\">\n"
+         "<A HREF=\"http://elsewhere.test/x.htm\">out</A></BODY></HTML>\n");
+    Page("a.htm", "<A HREF=\"index.htm\">home</A> <A HREF=\"gone.htm\">gone</A>\n");
+    Page("img/logo.gif", "GIF89a");
+  }
+
+  ProgramRun Run(std::vector<std::string> args, const std::string& stdout_path = "") {
+    return RunProgram(kProgram, args, stdout_path);
+  }
+
+  fs::path dir_;
+  fs::path site_;
+};
+
+const std::string kSmallCounts = "6 links, 1 missing, 1 circular, 1 offsite\n";
+
+std::string SmallSiteLines(const std::string& bar, const std::string& tee,
+                           const std::string& corner, const std::string& end) {
+  return kLegend + end + end + "index.htm" + end + tee + "a.htm" + end + bar + tee +
+         "(index.htm)" + end + bar + corner + "#gone.htm#" + end + tee + "img/logo.gif" + end +
+         corner + "\"http://elsewhere.test/x.htm\"" + end;
+}
+
+TEST_F(VeltraneMapTest, WritesTheMapFileByteForByteWithMinusO) {
+  SmallSite();
+  const fs::path map = dir_ / "map.txt";
+  const ProgramRun run = Run({"--quiet", "-o", map.string(), site_.string()});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, kSmallCounts) << "the counts line alone";
+  EXPECT_EQ(ReadFile(map),
+            SmallSiteLines("\xB3    ", "\xC3\xC4\xC4\xC4\xC4", "\xC0\xC4\xC4\xC4\xC4", "\r\n"));
+}
+
+TEST_F(VeltraneMapTest, PrintsUnicodeBoxCharactersWithLfOnStandardOutput) {
+  SmallSite();
+  const ProgramRun run = Run({site_.string()});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.err, kSmallCounts) << "no progress line when standard error is not a terminal";
+  EXPECT_EQ(run.out, SmallSiteLines("\u2502    ", "\u251C\u2500\u2500\u2500\u2500",
+                                    "\u2514\u2500\u2500\u2500\u2500", "\n"));
+}
+
+TEST_F(VeltraneMapTest, NoMapPrintsTheCountsLineOnly) {
+  SmallSite();
+  const ProgramRun run = Run({"--no-map", site_.string()});
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, kSmallCounts);
+}
+
+TEST_F(VeltraneMapTest, HostSchemeAndHomeFormTheHomePage) {
+  // With the site's own host, an absolute link to it is on the site.
+  Page("start.html", "<A HREF=\"http://www.example.test/docs/b.htm\">b</A>");
+  Page("docs/b.htm", "no links");
+  const ProgramRun on_site =
+      Run({"--home", "start.html", "--host", "www.example.test", "--no-map", site_.string()});
+  EXPECT_EQ(on_site.exit_code, 0);
+  EXPECT_EQ(on_site.err, "2 links, 0 missing, 0 circular, 0 offsite\n");
+  const ProgramRun other_host = Run({"--home", "start.html", site_.string()});
+  EXPECT_EQ(other_host.exit_code, 0);
+  EXPECT_EQ(other_host.err, "2 links, 0 missing, 0 circular, 1 offsite\n");
+  EXPECT_NE(other_host.out.find("\"http://www.example.test/docs/b.htm\"\n"), std::string::npos);
+}
+
+TEST_F(VeltraneMapTest, BaseDirEndingInBackslashIsTakenUnchanged) {
+  SmallSite();
+  const ProgramRun run = Run({"--no-map", site_.string() + "\\"});
+  EXPECT_EQ(run.err, kSmallCounts);
+}
+
+TEST_F(VeltraneMapTest, HomePageWithoutLinksExitsOneWithTheMessage) {
+  Page("plain.htm", "<p>nothing to follow</p>");
+  const struct {
+    const char* name;
+    const char* home;
+    const char* counts;
+  } cases[] = {
+      {"missing-home", "nothere.htm", "1 links, 1 missing, 0 circular, 0 offsite\n"},
+      {"home-without-links", "plain.htm", "1 links, 0 missing, 0 circular, 0 offsite\n"},
+  };
+  const fs::path map = dir_ / "map.txt";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProgramRun run = Run({"--home", c.home, "-o", map.string(), site_.string()});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, std::string(c.counts) + "The file \"" + site_.string() + "\\" + c.home +
+                           "\" does not exist or has no links.\n");
+    EXPECT_FALSE(fs::exists(map)) << "no map is written";
+  }
+}
+
+TEST_F(VeltraneMapTest, UnwritableMapFileExitsThreeWithTheWritersMessage) {
+  SmallSite();
+  fs::create_directory(dir_ / "taken");
+  for (const std::string& name :
+       {(dir_ / "taken").string(), (dir_ / "nowhere" / "map.txt").string(), std::string("/dev/full")}) {
+    SCOPED_TRACE(name);
+    const ProgramRun run = Run({"-o", name, site_.string()});
+    EXPECT_EQ(run.exit_code, 3);
+    EXPECT_EQ(run.err, kSmallCounts + "Could not write the file " + name + "\n");
+  }
+}
+
+TEST_F(VeltraneMapTest, StandardOutputThatCannotBeWrittenExitsThree) {
+  SmallSite();
+  const ProgramRun run = Run({site_.string()}, "/dev/full");
+  EXPECT_EQ(run.exit_code, 3);
+  EXPECT_EQ(run.err.rfind(kSmallCounts + "Could not write the map to standard output", 0), 0u)
+      << run.err;
+}
+
+TEST_F(VeltraneMapTest, UsageErrorsExitTwoWithAMessageAndTheUsage) {
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"--bogus", "site"},
+      {"site", "--home"},
+      {"-o", "m.txt", "--no-map", "site"},
+      {"a", "b"},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args.empty() ? "no arguments" : args[0]);
+    const ProgramRun run = Run(args);
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("veltrane-map: ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find("usage: veltrane-map [--home FILE]"), std::string::npos) << run.err;
+  }
+}
+
+TEST_F(VeltraneMapTest, HelpPrintsTheUsageOnStandardOutput) {
+  const ProgramRun run = Run({"--help"});
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.out.rfind("usage: veltrane-map [--home FILE]", 0), 0u);
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(VeltraneMapExample, SampleSiteGivesTheExpectedMapFile) {
+  const fs::path examples = VELTRANE_EXAMPLES_DIR;
+  const fs::path dir = fs::temp_directory_path() / ("veltrane-example-" + std::to_string(::getpid()));
+  fs::create_directory(dir);
+  const fs::path map = dir / "site.map.txt";
+  const ProgramRun run = RunProgram(kProgram, {"--home", "index.htm", "--host", "www.example.test",
+                                               "-o", map.string(), (examples / "site").string()});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.err, "20 links, 2 missing, 3 circular, 2 offsite\n");
+  const std::string expected = ReadFile(examples / "site.map.txt");
+  EXPECT_EQ(expected.find("\r\n"), kLegend.size()) << "the expected file keeps its CR LF";
+  EXPECT_TRUE(ReadFile(map) == expected) << "differs from examples/site.map.txt";
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace veltrane

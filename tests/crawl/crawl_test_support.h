@@ -1,0 +1,123 @@
+#pragma once
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "crawl/crawl_progress.h"
+#include "model/cancel_requested.h"
+#include "model/str255.h"
+
+namespace veltrane::testing {
+
+// A file descriptor positioned at the start of `bytes`, backed by memory.
+inline int MemoryPage(const std::string& bytes) {
+  const int fd = ::memfd_create("page", MFD_CLOEXEC);
+  if (fd < 0) std::abort();
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) std::abort();
+    done += static_cast<std::size_t>(n);
+  }
+  ::lseek(fd, 0, SEEK_SET);
+  return fd;
+}
+
+// A directory of its own under the system's temporary directory, removed at the end.
+class TempSite {
+ public:
+  TempSite() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "veltrane-site-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    root_ = pattern;
+  }
+  TempSite(const TempSite&) = delete;
+  TempSite& operator=(const TempSite&) = delete;
+  ~TempSite() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+
+  // Writes `content` to `relative`, making its directories.
+  void Write(const std::string& relative, const std::string& content) const {
+    const std::filesystem::path path = root_ / relative;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+  }
+  void MakeDir(const std::string& relative) const {
+    std::filesystem::create_directories(root_ / relative);
+  }
+  std::string Path(const std::string& relative = "") const { return (root_ / relative).string(); }
+  // The base directory as the New Map command forms it: with a final backslash.
+  std::string BaseDir() const { return root_.string() + "\\"; }
+
+ private:
+  std::filesystem::path root_;
+};
+
+// What a fake progress window saw.
+struct ProgressLog {
+  std::vector<std::string> titles;
+  std::vector<std::string> statuses;
+  int invalidations = 0;
+  long pumps = 0;
+  int destroyed = 0;
+  // CancelRequested is set by the pump call with this number (1 = the first); 0: never.
+  long cancel_at_pump = 0;
+};
+
+// A progress window that records its calls and can press Cancel after some pumps.
+class FakeProgress : public CrawlProgress {
+ public:
+  explicit FakeProgress(ProgressLog& log) : log_(log) {}
+  ~FakeProgress() override { ++log_.destroyed; }
+  void SetStatus(const Str255& path) override { log_.statuses.push_back(path.ToString()); }
+  void InvalidateStatus() override { ++log_.invalidations; }
+  void PumpMessages() override {
+    ++log_.pumps;
+    if (log_.cancel_at_pump != 0 && log_.pumps == log_.cancel_at_pump) CancelRequested = true;
+  }
+
+ private:
+  ProgressLog& log_;
+};
+
+inline CrawlProgressFactory FakeProgressFactory(ProgressLog& log) {
+  return [&log](const Str255& title) {
+    log.titles.push_back(title.ToString());
+    return std::make_unique<FakeProgress>(log);
+  };
+}
+
+// Installs a fake progress window as ActiveProgressWindow for the scope.
+class ScopedFakeProgress {
+ public:
+  explicit ScopedFakeProgress(ProgressLog& log) : progress_(log) {
+    ActiveProgressWindow = &progress_;
+  }
+  ~ScopedFakeProgress() { ActiveProgressWindow = nullptr; }
+
+ private:
+  FakeProgress progress_;
+};
+
+// The number of file descriptors this process holds open.
+inline int OpenDescriptorCount() {
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    (void)entry;
+    ++count;
+  }
+  return count;
+}
+
+}  // namespace veltrane::testing

@@ -1,0 +1,324 @@
+#include "crawl/site_crawl.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "crawl_test_support.h"
+#include "model/cancel_requested.h"
+
+namespace veltrane {
+namespace {
+
+using testing::FakeProgressFactory;
+using testing::OpenDescriptorCount;
+using testing::ProgressLog;
+using testing::TempSite;
+
+std::string Fixture(const std::string& scenario) {
+  return std::string(VELTRANE_FIXTURES_DIR) + "/" + scenario + "\\";
+}
+
+LinkAddress Home(const std::string& path) {
+  LinkAddress home;
+  home.Host = "site";
+  home.Scheme = "http";
+  home.Path = path;
+  return home;
+}
+
+// The tree in pre-order, one "<depth> <kind> <display text>" per node; kinds are
+// ordinary "-", missing "M", circular "C", offsite "O", with "i" added when the
+// file was found only ignoring letter case.
+std::vector<std::string> Tree(SiteMap& map) {
+  std::vector<std::string> lines;
+  map.StartWalk();
+  do {
+    const LinkNode& node = *map.Cursor;
+    const char* kind = "-";
+    switch (KindOf(node)) {
+      case LinkKind::Missing: kind = "M"; break;
+      case LinkKind::Circular: kind = "C"; break;
+      case LinkKind::Offsite: kind = "O"; break;
+      case LinkKind::Ordinary: break;
+    }
+    lines.push_back(std::to_string(map.Depth) + " " + kind + (node.FoundIgnoringCase ? "i" : "") +
+                    " " + DisplayText(node));
+  } while (map.WalkStep());
+  return lines;
+}
+
+struct Counts {
+  int links, missing, circular, offsite;
+  bool operator==(const Counts& o) const {
+    return links == o.links && missing == o.missing && circular == o.circular &&
+           offsite == o.offsite;
+  }
+};
+
+std::ostream& operator<<(std::ostream& out, const Counts& c) {
+  return out << c.links << " links, " << c.missing << " missing, " << c.circular << " circular, "
+             << c.offsite << " offsite";
+}
+
+Counts CountsOf(const SiteMap& map) {
+  return {map.LinkCount, map.MissingCount, map.CircularCount, map.OffsiteCount};
+}
+
+// Crawls `base_dir` from `home` with a fake progress window.
+void Crawl(SiteMap& map, const std::string& base_dir, const std::string& home, ProgressLog& log) {
+  map.BaseDir = base_dir;
+  SiteCrawl(map, Home(home), FakeProgressFactory(log));
+}
+
+TEST(SiteCrawl, MissingHomePage) {
+  TempSite site;
+  SiteMap map;
+  ProgressLog log;
+  Crawl(map, site.BaseDir(), "index.htm", log);
+  EXPECT_EQ(CountsOf(map), (Counts{1, 1, 0, 0}));
+  EXPECT_FALSE(map.Root->Exists);
+}
+
+TEST(SiteCrawl, HomePageThatIsNotHtmlIsNotRead) {
+  SiteMap map;
+  ProgressLog log;
+  Crawl(map, Fixture("not_html_home"), "home.txt", log);
+  EXPECT_EQ(CountsOf(map), (Counts{1, 0, 0, 0}));
+  EXPECT_TRUE(map.Root->Exists);
+  EXPECT_EQ(log.pumps, 0);
+}
+
+TEST(SiteCrawl, PageLinkingToItselfIsCircular) {
+  SiteMap map;
+  ProgressLog log;
+  Crawl(map, Fixture("self_link"), "index.htm", log);
+  EXPECT_EQ(Tree(map), (std::vector<std::string>{"0 - index.htm", "1 C index.htm"}));
+  EXPECT_EQ(CountsOf(map), (Counts{2, 0, 1, 0}));
+}
+
+TEST(SiteCrawl, SecondLinkToAPageIsCircularAfterTheFirstWasParsed) {
+  SiteMap map;
+  ProgressLog log;
+  Crawl(map, Fixture("two_links"), "index.htm", log);
+  EXPECT_EQ(Tree(map), (std::vector<std::string>{"0 - index.htm", "1 - a.htm", "2 - b.gif",
+                                                 "1 C a.htm"}));
+  EXPECT_EQ(map.Cursor, map.Root) << "a completed walk ends on the root";
+  EXPECT_EQ(map.Depth, 0);
+}
+
+TEST(SiteCrawl, LinksDifferingInLetterCaseAreOnePage) {
+  SiteMap map;
+  ProgressLog log;
+  Crawl(map, Fixture("letter_case"), "index.htm", log);
+  EXPECT_EQ(Tree(map), (std::vector<std::string>{"0 - index.htm", "1 - Page.htm",
+                                                 "2 -i Pic.GIF", "1 Ci PAGE.HTM"}));
+  EXPECT_EQ(CountsOf(map), (Counts{4, 0, 1, 0}));
+}
+
+TEST(SiteCrawl, OffsiteNeverOpenedAndImagesAreOrdinaryEachTime) {
+  SiteMap map;
+  ProgressLog log;
+  Crawl(map, Fixture("offsite_images"), "index.htm", log);
+  EXPECT_EQ(Tree(map), (std::vector<std::string>{
+                           "0 - index.htm", "1 O http://other/index.htm",
+                           "1 O http://other/nothing.htm", "1 - logo.gif", "1 M missing.gif",
+                           "1 - docs\\page.htm", "2 - docs\\../logo.gif"}));
+  EXPECT_EQ(CountsOf(map), (Counts{7, 1, 0, 2}));
+  EXPECT_EQ(log.statuses,
+            (std::vector<std::string>{"index.htm", "index.htm", "index.htm", "nothing.htm",
+                                      "logo.gif", "missing.gif", "docs\\page.htm",
+                                      "docs\\../logo.gif"}))
+      << "every node's Path is shown, offsite ones too";
+  EXPECT_EQ(log.invalidations, 8);
+}
+
+TEST(SiteCrawl, FragmentsAndQueriesLeaveTheNameButStayInThePath) {
+  SiteMap map;
+  ProgressLog log;
+  Crawl(map, Fixture("fragments"), "index.htm", log);
+  EXPECT_EQ(Tree(map), (std::vector<std::string>{
+                           "0 - index.htm",
+                           "1 - page.htm#top",  // exists, and "htm#top" is no HTML name
+                           "1 - #here", "1 - docs\\#a",  // into a page: nothing opened
+                           "1 - list.html?sort=1", "2 - dot.gif",
+                           "1 - list.html#end", "2 - dot.gif",  // another key: read again
+                           "1 C list.html?sort=1"}));
+  EXPECT_EQ(CountsOf(map), (Counts{9, 0, 1, 0}));
+}
+
+TEST(SiteCrawl, ProgressWindowLifetimeAndTitle) {
+  TempSite site;
+  site.Write("index.htm", "<A \"a.htm\">");
+  site.Write("a.htm", "no links");
+  SiteMap map;
+  ProgressLog log;
+  CrawlProgress* seen_during_crawl = nullptr;
+  map.BaseDir = site.BaseDir();
+  SiteCrawl(map, Home("index.htm"), [&](const Str255& title) {
+    log.titles.push_back(title.ToString());
+    auto progress = std::make_unique<testing::FakeProgress>(log);
+    seen_during_crawl = progress.get();
+    return progress;
+  });
+  EXPECT_EQ(log.titles, std::vector<std::string>{"Home Page : index.htm"});
+  EXPECT_EQ(log.statuses, (std::vector<std::string>{"index.htm", "index.htm", "a.htm"}));
+  EXPECT_EQ(log.destroyed, 1);
+  EXPECT_NE(seen_during_crawl, nullptr);
+  EXPECT_EQ(ActiveProgressWindow, nullptr);
+  EXPECT_EQ(log.pumps, 2 + 8) << "one pump per top-level byte of the pages read";
+}
+
+TEST(SiteCrawl, PumpsReachTheWindowMadeByTheFactory) {
+  TempSite site;
+  site.Write("index.htm", "abc");
+  SiteMap map;
+  map.BaseDir = site.BaseDir();
+  ProgressLog log;
+  bool active_was_the_window = false;
+  SiteCrawl(map, Home("index.htm"), [&](const Str255&) {
+    struct Checking : testing::FakeProgress {
+      Checking(ProgressLog& l, bool& flag) : FakeProgress(l), flag_(flag) {}
+      void PumpMessages() override {
+        flag_ = ActiveProgressWindow == this;
+        FakeProgress::PumpMessages();
+      }
+      bool& flag_;
+    };
+    return std::make_unique<Checking>(log, active_was_the_window);
+  });
+  EXPECT_TRUE(active_was_the_window);
+  EXPECT_EQ(log.pumps, 3);
+}
+
+TEST(SiteCrawl, TitleCutTo124Characters) {
+  TempSite site;
+  SiteMap map;
+  ProgressLog log;
+  Crawl(map, site.BaseDir(), std::string(200, 'p'), log);
+  ASSERT_EQ(log.titles.size(), 1u);
+  EXPECT_EQ(log.titles[0], "Home Page : " + std::string(112, 'p'));
+}
+
+TEST(SiteCrawl, RunsWithoutProgressWindow) {
+  SiteMap map;
+  map.BaseDir = Fixture("two_links");
+  SiteCrawl(map, Home("index.htm"), CrawlProgressFactory());
+  EXPECT_EQ(CountsOf(map), (Counts{4, 0, 1, 0}));
+  EXPECT_EQ(ActiveProgressWindow, nullptr);
+}
+
+TEST(SiteCrawl, CancelWhileTheHomePageIsRead) {
+  // Pump 13 is the "<" of the second tag: that tag is still read, then nothing more.
+  TempSite site;
+  site.Write("index.htm", "<A \"a.htm\">" + std::string(10, 'x') + "<A \"b.htm\">" +
+                              std::string(10, 'x') + "<A \"c.htm\">");
+  site.Write("a.htm", "<A \"deeper.htm\">");
+  SiteMap map;
+  ProgressLog log;
+  log.cancel_at_pump = 13;
+  Crawl(map, site.BaseDir(), "index.htm", log);
+  EXPECT_EQ(Tree(map), (std::vector<std::string>{"0 - index.htm", "1 - a.htm", "1 - b.htm"}))
+      << "b.htm is missing on disk but was never opened";
+  EXPECT_EQ(CountsOf(map), (Counts{3, 0, 0, 0}));
+  EXPECT_EQ(log.pumps, 13);
+  EXPECT_EQ(log.destroyed, 1);
+  EXPECT_EQ(ActiveProgressWindow, nullptr);
+  EXPECT_TRUE(CancelRequested) << "stays set until the next map";
+  CancelRequested = false;
+}
+
+TEST(SiteCrawl, FileSystemOddities) {
+  TempSite outer;
+  outer.Write("outside.htm", "<A \"never.htm\">");
+  TempSite& site = outer;
+  site.Write("site/index.htm",
+             "<A \"pipe.htm\"> <A \"dir.htm\"> <A \"../outside.htm\"> <A \"My%20Page.htm\">"
+             " <A \"/Docs/Deep.HTM\">");
+  ASSERT_EQ(::mkfifo(site.Path("site/pipe.htm").c_str(), 0644), 0);
+  site.MakeDir("site/dir.htm");
+  site.Write("site/my page.htm", "<IMG \"x.gif\">");
+  site.Write("site/docs/deep.htm", "");
+  std::filesystem::create_symlink("my page.htm", site.Path("site/x.gif"));
+  ::chmod(site.Path("site/docs/deep.htm").c_str(), 0444);
+  SiteMap map;
+  ProgressLog log;
+  Crawl(map, site.Path("site") + "\\", "index.htm", log);
+  EXPECT_EQ(Tree(map), (std::vector<std::string>{
+                           "0 - index.htm", "1 M pipe.htm", "1 M dir.htm", "1 M ../outside.htm",
+                           "1 -i My%20Page.htm", "2 - x.gif", "1 -i Docs\\Deep.HTM"}));
+}
+
+TEST(SiteCrawl, ManyImagesAllFoundWithFewDescriptors) {
+  TempSite site;
+  std::string home;
+  for (int i = 0; i < 300; ++i) {
+    const std::string name = "img" + std::to_string(i) + ".gif";
+    site.Write(name, "GIF");
+    home += "<IMG SRC=\"" + name + "\">\n";
+  }
+  site.Write("index.htm", home);
+  rlimit saved;
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+  rlimit tight = saved;
+  tight.rlim_cur = static_cast<rlim_t>(OpenDescriptorCount() + 4);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+  SiteMap map;
+  ProgressLog log;
+  Crawl(map, site.BaseDir(), "index.htm", log);
+  ::setrlimit(RLIMIT_NOFILE, &saved);
+  EXPECT_EQ(CountsOf(map), (Counts{301, 0, 0, 0}));
+}
+
+TEST(SiteCrawl, DeepChainClosesEveryFileAndKeepsOneOpen) {
+  constexpr int kPages = 2000;
+  TempSite site;
+  for (int i = 0; i < kPages; ++i) {
+    const std::string next = i + 1 < kPages ? "<A HREF=\"p" + std::to_string(i + 1) + ".htm\">" : "";
+    site.Write("p" + std::to_string(i) + ".htm", next);
+  }
+  const int before = OpenDescriptorCount();
+  int most_open = 0;
+  ProgressLog log;
+  SiteMap map;
+  map.BaseDir = site.BaseDir();
+  SiteCrawl(map, Home("p0.htm"), [&](const Str255&) {
+    struct Counting : testing::FakeProgress {
+      Counting(ProgressLog& l, int& most) : FakeProgress(l), most_(most) {}
+      void PumpMessages() override { most_ = std::max(most_, OpenDescriptorCount()); }
+      int& most_;
+    };
+    return std::make_unique<Counting>(log, most_open);
+  });
+  EXPECT_EQ(CountsOf(map), (Counts{kPages, 0, 0, 0}));
+  EXPECT_EQ(OpenDescriptorCount(), before);
+  EXPECT_EQ(most_open, before + 1) << "the page being read, nothing more";
+  int deepest = 0;
+  map.StartWalk();
+  do deepest = std::max(deepest, map.Depth); while (map.WalkStep());
+  EXPECT_EQ(deepest, kPages - 1);
+}
+
+struct HtmlNameCase {
+  const char* path;
+  bool html;
+};
+
+TEST(IsHtmlName, Table) {
+  const std::vector<HtmlNameCase> cases = {
+      {"page.htm", true},       {"PAGE.HTML", true},     {"page.html5", true},
+      {"Page.HtM", true},       {".htm", true},          {"htm", true},
+      {"html", true},           {"a.html#top", true},    {"page.htm~", false},
+      {"page.shtml", false},    {"old.dir\\page.htm", false}, {"index", false},
+      {"page.htm#top", false},  {"page.ht", false},      {"page.tar.htm", false},
+      {"", false},              {"page.", false},        {"page.h\xD4m", false},
+  };
+  for (const HtmlNameCase& c : cases) EXPECT_EQ(IsHtmlName(c.path), c.html) << c.path;
+}
+
+}  // namespace
+}  // namespace veltrane

@@ -1,0 +1,85 @@
+#include "crawl/site_file_name.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/link_node.h"
+#include "model/site_map.h"
+
+namespace veltrane {
+namespace {
+
+struct NameCase {
+  const char* name;
+  std::string path;
+  std::string below;  // expected name below the base directory
+};
+
+TEST(SiteFileName, FormsTheNameBelowTheBase) {
+  const std::vector<NameCase> cases = {
+      {"backslashes-turned", "docs\\guide\\a.htm", "docs/guide/a.htm"},
+      {"slashes-kept", "docs/a.htm", "docs/a.htm"},
+      {"no-79-character-cut", std::string(200, 'n') + ".htm", std::string(200, 'n') + ".htm"},
+      {"fragment-cut", "page.htm#top", "page.htm"},
+      {"query-cut", "page.htm?x=1#y", "page.htm"},
+      {"cut-at-first-of-either", "a#b?c", "a"},
+      {"percent-20", "my%20page.htm", "my page.htm"},
+      {"decoded-once", "a%2520b", "a%20b"},
+      {"hex-digits-either-case", "%c3%A9.htm", "\xC3\xA9.htm"},
+      {"percent-without-two-hex-digits", "100%-%4-%zz-%%41", "100%-%4-%zz-%A"},
+      {"decoded-slash-separates", "docs%2Fa.htm", "docs/a.htm"},
+      {"decoded-backslash-stays", "a%5Cb.htm", "a\\b.htm"},
+      {"decoded-after-the-cut", "a%23b.htm#c", "a#b.htm"},
+  };
+  for (const NameCase& c : cases) {
+    const SiteFileName name("/srv/site\\", c.path);
+    EXPECT_EQ(name.Base(), "/srv/site/") << c.name;
+    EXPECT_EQ(std::string(name.BelowBase()), c.below) << c.name;
+    EXPECT_EQ(name.Text(), "/srv/site/" + c.below) << c.name;
+    EXPECT_TRUE(name.MayOpen()) << c.name;
+  }
+}
+
+TEST(SiteFileName, NulByteDoesNotOpen) {
+  EXPECT_TRUE(SiteFileName("/srv/", "a%00b.htm").HoldsNul());
+  EXPECT_TRUE(SiteFileName("/srv/", std::string("a\0b.htm", 7)).HoldsNul());
+  EXPECT_FALSE(SiteFileName("/srv/", std::string("a\0b.htm", 7)).MayOpen());
+  EXPECT_FALSE(SiteFileName("/srv/", "a%00b.htm").MayOpen());
+}
+
+TEST(SiteFileName, ClimbingAboveTheBaseDoesNotOpen) {
+  for (const char* path : {"..\\x.htm", "../x.htm", "a\\..\\..\\x.htm", "%2E%2E/x.htm",
+                           "a%2F..%2F..%2Fx.htm", ".\\..\\x", ".."}) {
+    const SiteFileName name("/srv/site/", path);
+    EXPECT_TRUE(name.ClimbsAboveBase()) << path;
+    EXPECT_FALSE(name.MayOpen()) << path;
+  }
+  for (const char* path : {"a\\..\\x.htm", "...\\x.htm", "a\\b\\..\\..\\x.htm", "..x.htm",
+                           "\\x.htm", "a\\..#top", "a/..%2Fb"}) {
+    EXPECT_FALSE(SiteFileName("/srv/site/", path).ClimbsAboveBase()) << path;
+  }
+}
+
+TEST(SiteFileName, PointsIntoPage) {
+  for (const char* path : {"#top", "?x=1", "docs\\#a", "docs/#a", "docs\\?x", "#"}) {
+    EXPECT_TRUE(SiteFileName::PointsIntoPage(path)) << path;
+    EXPECT_FALSE(SiteFileName("/srv/", path).MayOpen()) << path;
+  }
+  for (const char* path : {"page.htm#top", "page.htm", "", "docs\\", "a?b", "%2F#a"}) {
+    EXPECT_FALSE(SiteFileName::PointsIntoPage(path)) << path;
+  }
+}
+
+TEST(SiteFileName, FileNameOfNode) {
+  SiteMap map;
+  map.BaseDir = "/srv/site\\";
+  LinkAddress address;
+  address.Path = "docs\\My%20Page.htm#top";
+  const LinkNode& node = map.AddLink(address);
+  EXPECT_EQ(FileNameOf(map, node), "/srv/site/docs/My Page.htm");
+}
+
+}  // namespace
+}  // namespace veltrane

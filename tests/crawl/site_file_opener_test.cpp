@@ -1,0 +1,165 @@
+#include "crawl/site_file_opener.h"
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "crawl/site_file_name.h"
+#include "crawl_test_support.h"
+
+namespace veltrane {
+namespace {
+
+using testing::TempSite;
+
+// What opening `path` below `base_dir` gives: the file's content, or "(missing)".
+struct Opened {
+  std::string content;
+  bool ignoring_case = false;
+};
+
+Opened OpenBelow(SiteFileOpener& opener, const std::string& base_dir, const std::string& path) {
+  bool ignoring_case = true;
+  const int fd = opener.Open(SiteFileName(base_dir, path), ignoring_case);
+  if (fd < 0) {
+    EXPECT_FALSE(ignoring_case) << path;
+    return {"(missing)", false};
+  }
+  std::string content;
+  char buffer[256];
+  ssize_t n;
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) content.append(buffer, n);
+  ::close(fd);
+  return {content, ignoring_case};
+}
+
+std::string ContentBelow(const TempSite& site, const std::string& path) {
+  SiteFileOpener opener;
+  return OpenBelow(opener, site.BaseDir(), path).content;
+}
+
+TEST(SiteFileOpener, RegularFileOpensExactly) {
+  TempSite site;
+  site.Write("docs/a.htm", "A");
+  SiteFileOpener opener;
+  const Opened opened = OpenBelow(opener, site.BaseDir(), "docs\\a.htm");
+  EXPECT_EQ(opened.content, "A");
+  EXPECT_FALSE(opened.ignoring_case);
+  EXPECT_EQ(ContentBelow(site, "docs\\b.htm"), "(missing)");
+}
+
+TEST(SiteFileOpener, FifoNamedLikeAPageIsMissingAndDoesNotBlock) {
+  TempSite site;
+  ASSERT_EQ(::mkfifo(site.Path("pipe.htm").c_str(), 0644), 0);
+  EXPECT_EQ(ContentBelow(site, "pipe.htm"), "(missing)");
+}
+
+TEST(SiteFileOpener, DirectoryNamedLikeAPageIsMissing) {
+  TempSite site;
+  site.MakeDir("dir.htm");
+  EXPECT_EQ(ContentBelow(site, "dir.htm"), "(missing)");
+  EXPECT_EQ(ContentBelow(site, ""), "(missing)") << "the base directory itself";
+}
+
+TEST(SiteFileOpener, SocketAndDeviceAreMissing) {
+  TempSite site;
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socket_name = site.Path("sock.htm");
+  ASSERT_LT(socket_name.size(), sizeof address.sun_path);
+  std::strcpy(address.sun_path, socket_name.c_str());
+  ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  std::filesystem::create_symlink("/dev/null", site.Path("null.htm"));
+  EXPECT_EQ(ContentBelow(site, "sock.htm"), "(missing)");
+  EXPECT_EQ(ContentBelow(site, "null.htm"), "(missing)");
+  ::close(sock);
+}
+
+TEST(SiteFileOpener, SymbolicLinkToRegularFileOpens) {
+  TempSite site;
+  site.Write("real.htm", "R");
+  std::filesystem::create_symlink("real.htm", site.Path("link.htm"));
+  std::filesystem::create_symlink("nowhere.htm", site.Path("dangling.htm"));
+  EXPECT_EQ(ContentBelow(site, "link.htm"), "R");
+  EXPECT_EQ(ContentBelow(site, "dangling.htm"), "(missing)");
+}
+
+TEST(SiteFileOpener, ClimbingAboveTheBaseIsMissing) {
+  TempSite outer;
+  outer.Write("secret.htm", "S");
+  outer.Write("site/docs/a.htm", "A");
+  const std::string base = outer.Path("site") + "\\";
+  SiteFileOpener opener;
+  EXPECT_EQ(OpenBelow(opener, base, "..\\secret.htm").content, "(missing)");
+  EXPECT_EQ(OpenBelow(opener, base, "docs\\..\\..\\secret.htm").content, "(missing)");
+  EXPECT_EQ(OpenBelow(opener, base, "%2e%2e/secret.htm").content, "(missing)");
+  EXPECT_EQ(OpenBelow(opener, base, "docs\\..\\docs\\a.htm").content, "A") << "stays inside";
+}
+
+TEST(SiteFileOpener, PercentEscapesDecoded) {
+  TempSite site;
+  site.Write("my page.htm", "P");
+  site.Write("100%.htm", "C");
+  EXPECT_EQ(ContentBelow(site, "my%20page.htm"), "P");
+  EXPECT_EQ(ContentBelow(site, "100%.htm"), "C");
+  EXPECT_EQ(ContentBelow(site, "my page.htm#x"), "P");
+}
+
+TEST(SiteFileOpener, NulInNameDoesNotOpen) {
+  TempSite site;
+  site.Write("a", "A");
+  EXPECT_EQ(ContentBelow(site, "a%00b.htm"), "(missing)") << "a C string would open \"a\"";
+}
+
+TEST(SiteFileOpener, LetterCaseIgnoredBelowTheBase) {
+  TempSite site;
+  site.Write("Docs/Sub/Page.htm", "P");
+  SiteFileOpener opener;
+  const Opened opened = OpenBelow(opener, site.BaseDir(), "docs\\SUB\\page.HTM");
+  EXPECT_EQ(opened.content, "P");
+  EXPECT_TRUE(opened.ignoring_case);
+  EXPECT_EQ(OpenBelow(opener, site.BaseDir(), "docs\\sub\\pages.htm").content, "(missing)");
+}
+
+TEST(SiteFileOpener, CaseBlindMatchTakesFirstEntryInByteOrder) {
+  TempSite site;
+  site.Write("page.htm", "lower");
+  site.Write("Page.htm", "capital");
+  site.Write("PAGE.htm", "capitals");
+  EXPECT_EQ(ContentBelow(site, "page.htm"), "lower") << "the exact name wins";
+  EXPECT_EQ(ContentBelow(site, "pAge.htm"), "capitals");
+}
+
+TEST(SiteFileOpener, CaseBlindMatchDoesNotBacktrack) {
+  // "A" orders before "a"; the first match is a file, so "a/x.htm" is not looked for.
+  TempSite site;
+  site.Write("A", "file");
+  site.Write("a/x.htm", "X");
+  EXPECT_EQ(ContentBelow(site, "a\\x.htm"), "X") << "exact";
+  EXPECT_EQ(ContentBelow(site, "a\\X.htm"), "(missing)");
+}
+
+TEST(SiteFileOpener, BaseDirectoryUsedAsGiven) {
+  TempSite outer;
+  outer.Write("site/page.htm", "P");
+  SiteFileOpener opener;
+  EXPECT_EQ(OpenBelow(opener, outer.Path("SITE") + "\\", "page.htm").content, "(missing)");
+  EXPECT_EQ(OpenBelow(opener, outer.Path("site") + "\\", "PAGE.htm").content, "P");
+}
+
+TEST(SiteFileOpener, ExistingDirectoryIsNotMatchedOnToAFile) {
+  TempSite site;
+  site.MakeDir("Page.htm");
+  site.Write("page.htm", "file");
+  EXPECT_EQ(ContentBelow(site, "Page.htm"), "(missing)") << "the exact name exists";
+}
+
+}  // namespace
+}  // namespace veltrane
