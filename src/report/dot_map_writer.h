@@ -1,17 +1,17 @@
 #pragma once
 
-#include <ostream>
-
+#include "mapfile/output_buffer.h"
 #include "model/site_map.h"
 #include "report/report_context.h"
 
 namespace veltrane {
 
-// Writes the whole map to `out` in one walk (root first, depth first) and leaves
-// Cursor on Root and Depth 0; the caller checks `out` for a failed write.
-// A Graphviz digraph: one node per page or file (links to one target, in any letter
-// case, meet in one node), one edge per link. Missing targets red (#FF0000), offsite
-// blue (#0000FF), a circular link's edge green (#008000), the rest black.
-void WriteDotMap(std::ostream& out, SiteMap& map, const ReportContext& context);
+// Writes the map to `out` as a Graphviz digraph in one walk and leaves Cursor on
+// Root and Depth 0; does not flush `out`. One graph node per page or file (links to
+// one file, in any letter case, meet in one node; each offsite target and each link
+// into a page is a node of its own), one edge per link, coloured as the map view
+// colours the kinds: missing red #FF0000, offsite blue #0000FF, circular green
+// #008000 (the edge of a link back to a page read before), the rest black.
+void WriteDotMap(OutputBuffer& out, SiteMap& map, const ReportContext& context);
 
 }  // namespace veltrane

@@ -17,6 +17,7 @@ struct ReportRunOptions {
   std::string Host;
   std::string Scheme;
   bool Html5 = false;
+  bool Cancelled = false;  // the crawl was stopped before its end
 };
 
 // What the map writers need beyond the map: the run's options, how to tell a
@@ -25,6 +26,7 @@ struct ReportContext {
   ReportRunOptions Run;
   NameOnDiskLookup NameOnDisk;
   const std::vector<MissingTarget>* Missing = nullptr;
+  const std::vector<CaseMismatch>* CaseMismatches = nullptr;
   const std::vector<std::string>* Orphans = nullptr;
   const MapDiff* Diff = nullptr;
 };
