@@ -1,0 +1,118 @@
+#include "html5/html5_link_source.h"
+
+#include <string>
+
+#include "crawl/crawl_progress.h"
+#include "crawl/link_scanner.h"
+#include "html5/html_link_collector.h"
+#include "model/cancel_requested.h"
+
+namespace veltrane {
+namespace {
+
+constexpr std::size_t kBytesPerPump = 4096;
+
+void Pump() {
+  if (ActiveProgressWindow != nullptr) ActiveProgressWindow->PumpMessages();
+}
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (Lower(a[i]) != Lower(b[i])) return false;
+  }
+  return true;
+}
+
+std::string ReadWhole(PageReader& file) {
+  std::string text;
+  std::size_t since_pump = 0;
+  while (!file.AtEnd()) {
+    text.push_back(file.Read());
+    if (++since_pump == kBytesPerPump) {
+      since_pump = 0;
+      Pump();
+      if (CancelRequested) break;
+    }
+  }
+  return text;
+}
+
+bool IsFragmentOnly(std::string_view reference) {
+  while (!reference.empty() && static_cast<unsigned char>(reference.front()) <= 0x20) {
+    reference.remove_prefix(1);
+  }
+  return !reference.empty() && reference.front() == '#';
+}
+
+}  // namespace
+
+WebUrl Html5LinkSource::PageUrl(const LinkNode& page) {
+  WebUrl url;
+  for (char c : page.Scheme.View()) url.Scheme.push_back(Lower(c));
+  for (char c : page.Host.View()) url.Host.push_back(Lower(c));
+  url.Path = "/";
+  for (char c : page.Path.View()) url.Path.push_back(c == '\\' ? '/' : c);
+  return url;
+}
+
+bool Html5LinkSource::AddressOf(const WebUrl& base, std::string_view reference,
+                                const LinkNode& page, const SiteMap& map, LinkAddress& address) {
+  if (IsFragmentOnly(reference)) {
+    Str255 path(reference.substr(reference.find('#')));
+    LinkScanner::ResolvePath(path, page.Path);
+    address.Scheme = page.Scheme;
+    address.Host = page.Host;
+    address.Path = path;
+    return true;
+  }
+  const std::optional<WebUrl> url = ResolveUrl(base, reference);
+  if (!url) return false;
+  const bool on_site = EqualIgnoringCase(url->Host, map.SiteHost.View());
+  std::string path = url->Path.substr(1) + url->Query + url->Fragment;
+  if (on_site) {
+    for (char& c : path) {
+      if (c == '/') c = '\\';
+    }
+  }
+  address.Scheme = url->Scheme;
+  address.Host = on_site ? map.SiteHost.View() : std::string_view(url->Host);
+  address.Path = path;
+  return true;
+}
+
+void Html5LinkSource::Load(PageReader& file, const SiteMap& map) {
+  loaded_ = true;
+  links_.clear();
+  next_ = 0;
+  const std::string html = ReadWhole(file);
+  if (CancelRequested || map.Cursor == nullptr) return;
+  const HtmlLinks found = CollectHtmlLinks(html);
+  const LinkNode& page = *map.Cursor;
+  const WebUrl page_url = PageUrl(page);
+  WebUrl base = page_url;
+  if (found.HasBase) {
+    if (std::optional<WebUrl> resolved = ResolveUrl(page_url, found.BaseHref)) base = *resolved;
+  }
+  links_.reserve(found.Urls.size());
+  for (const std::string& reference : found.Urls) {
+    LinkAddress address;
+    if (AddressOf(base, reference, page, map, address)) links_.push_back(std::move(address));
+  }
+}
+
+bool Html5LinkSource::FindNextLink(PageReader& file, LinkAddress& address, const SiteMap& map) {
+  if (!loaded_) Load(file, map);
+  if (CancelRequested || next_ >= links_.size()) {
+    loaded_ = false;
+    links_.clear();
+    return false;
+  }
+  Pump();
+  address = links_[next_++];
+  return true;
+}
+
+}  // namespace veltrane
