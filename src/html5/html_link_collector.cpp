@@ -101,7 +101,20 @@ void TakeSrcset(HtmlLinks& links, const GumboElement& element) {
   for (std::string& url : SrcsetUrls(FromParser(value))) links.Urls.push_back(std::move(url));
 }
 
+// An element the tree builder made itself, as a copy of a formatting element that
+// was left open (an unclosed <a> is repeated in the next paragraph): its link is the
+// one of the element written in the page, and is not taken twice.
+bool IsParserCopy(const GumboElement& element) {
+  return (element.parse_flags & (GUMBO_INSERTION_RECONSTRUCTED_FORMATTING_ELEMENT |
+                                 GUMBO_INSERTION_ADOPTION_AGENCY_CLONED)) != 0;
+}
+
 void TakeElement(HtmlLinks& links, const GumboElement& element) {
+  if (IsParserCopy(element)) return;
+  if (element.tag_namespace == GUMBO_NAMESPACE_SVG && element.tag == GUMBO_TAG_A) {
+    TakeUrl(links, element, "href");
+    return;
+  }
   if (element.tag_namespace != GUMBO_NAMESPACE_HTML) return;
   switch (element.tag) {
     case GUMBO_TAG_A:

@@ -18,13 +18,13 @@ TEST(CollectHtmlLinks, EveryLinkAttributeInDocumentOrder) {
   EXPECT_FALSE(links.HasBase);
 }
 
-TEST(CollectHtmlLinks, NothingFromCommentsScriptStyleTemplateOrSvg) {
+TEST(CollectHtmlLinks, NothingFromCommentsScriptStyleOrTemplate) {
   const HtmlLinks links = CollectHtmlLinks(
       "<!-- <a href=\"comment.htm\"> --><script>var s = '<a href=\"script.htm\">';</script>"
       "<style>/* <a href=\"style.htm\"> */</style><template><a href=\"template.htm\"></a>"
-      "</template><svg><a href=\"svg.htm\"></a></svg><textarea><a href=\"text.htm\">"
-      "</textarea><a href=\"real.htm\">real</a>");
-  EXPECT_EQ(links.Urls, Urls{"real.htm"});
+      "</template><svg><image href=\"svg.png\"/><a href=\"svg.htm\"></a></svg>"
+      "<textarea><a href=\"text.htm\"></textarea><!--> <a href=\"real.htm\">real</a>");
+  EXPECT_EQ(links.Urls, (Urls{"svg.htm", "real.htm"}));
 }
 
 TEST(CollectHtmlLinks, DecodesCharacterReferences) {
@@ -48,6 +48,12 @@ TEST(CollectHtmlLinks, BytesThatAreNotUtf8AreKept) {
       CollectHtmlLinks("<a href=\"caf\xE9.htm\">latin-1</a><a href=\"\xEF\x9E\x80\"></a>");
   ASSERT_EQ(links.Urls.size(), 2u);
   EXPECT_EQ(links.Urls[0], "caf\xE9.htm");
+}
+
+TEST(CollectHtmlLinks, AnUnclosedLinkThatTheParserRepeatsIsTakenOnce) {
+  const HtmlLinks links = CollectHtmlLinks(
+      "<a href=open.htm>open <p>next paragraph<p>and one more</p><b><a href=x.htm>x</b>y</a>");
+  EXPECT_EQ(links.Urls, (Urls{"open.htm", "x.htm"}));
 }
 
 TEST(CollectHtmlLinks, EmptyAndUnendedPages) {

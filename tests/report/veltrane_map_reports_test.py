@@ -296,6 +296,8 @@ class Html5(TempSite):
 <a href="caf&eacute;%20menu.htm">entity in a name</a>
 <template><a href="inert.htm">inert</a></template>
 <svg><a href="svg.htm"><text>svg</text></a></svg>
+<!--> an empty comment ends at once; <a href="after.htm">after</a>
+<title><a href="in-title.htm">text, not a tag</a></title>
 </body></html>
 """)
         result = run("--html5", "--host", "www.example.test", "--home", "docs/index.htm",
@@ -318,6 +320,8 @@ class Html5(TempSite):
             "top.htm",
             "http://other.example/a/b.htm",
             "docs\\guide\\café%20menu.htm",
+            "docs\\guide\\svg.htm",
+            "docs\\guide\\after.htm",
         ])
 
     def test_classic_and_html5_maps_of_a_plain_site_agree(self):

@@ -1,0 +1,84 @@
+// What a machine-readable map and the HTML5 link source cost beside the plain crawl,
+// on a generated site of 100,000 pages. Compare, in one run:
+//   Crawl/json        against Crawl/no-map   (writing the JSON map to a file)
+//   Crawl/html5-no-map against Crawl/no-map   (the HTML5 parser instead of the scanner)
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "crawl/site_crawl.h"
+#include "html5/html5_link_source.h"
+#include "mapfile/output_buffer.h"
+#include "report/csv_map_writer.h"
+#include "report/json_map_writer.h"
+#include "report/name_on_disk.h"
+#include "report_bench_site.h"
+
+namespace veltrane {
+namespace {
+
+constexpr int kPages = 100000;
+
+const bench::ReportBenchSite& Site() {
+  static const bench::ReportBenchSite site(kPages);
+  return site;
+}
+
+LinkAddress Home() {
+  LinkAddress home;
+  home.Scheme = "http";
+  home.Path = "index.htm";
+  return home;
+}
+
+enum class Run { NoMap, Json, Csv, Html5NoMap };
+
+void Crawl(benchmark::State& state, Run run) {
+  const std::string base = Site().Dir();
+  const std::string out_name = base + "../veltrane-report-bench-map.out";
+  std::int64_t links = 0;
+  for (auto _ : state) {
+    SiteMap map;
+    map.BaseDir = base;
+    if (run == Run::Html5NoMap) {
+      Html5LinkSource source;
+      SiteCrawl(map, Home(), nullptr, source);
+    } else {
+      SiteCrawl(map, Home(), nullptr);
+    }
+    if (run == Run::Json || run == Run::Csv) {
+      const int fd = ::open(out_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      OutputBuffer out(fd);
+      ReportContext context;
+      context.NameOnDisk = MakeNameOnDiskLookup();
+      if (run == Run::Json) {
+        WriteJsonMap(out, map, context);
+      } else {
+        WriteCsvMap(out, map, context);
+      }
+      if (!out.Flush()) state.SkipWithError("the map could not be written");
+      ::close(fd);
+    }
+    links = map.LinkCount;
+  }
+  std::remove(out_name.c_str());
+  state.counters["links"] = static_cast<double>(links);
+  state.counters["pages"] = kPages;
+}
+
+BENCHMARK_CAPTURE(Crawl, no-map, Run::NoMap)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(Crawl, json, Run::Json)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(Crawl, csv, Run::Csv)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(Crawl, html5-no-map, Run::Html5NoMap)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+}  // namespace
+}  // namespace veltrane
+
+BENCHMARK_MAIN();
