@@ -104,13 +104,12 @@ void TakeSrcset(HtmlLinks& links, const GumboElement& element) {
 // An element the tree builder made itself, as a copy of a formatting element that
 // was left open (an unclosed <a> is repeated in the next paragraph): its link is the
 // one of the element written in the page, and is not taken twice.
-bool IsParserCopy(const GumboElement& element) {
-  return (element.parse_flags & (GUMBO_INSERTION_RECONSTRUCTED_FORMATTING_ELEMENT |
+bool IsParserCopy(const GumboNode& node) {
+  return (node.parse_flags & (GUMBO_INSERTION_RECONSTRUCTED_FORMATTING_ELEMENT |
                                  GUMBO_INSERTION_ADOPTION_AGENCY_CLONED)) != 0;
 }
 
 void TakeElement(HtmlLinks& links, const GumboElement& element) {
-  if (IsParserCopy(element)) return;
   if (element.tag_namespace == GUMBO_NAMESPACE_SVG && element.tag == GUMBO_TAG_A) {
     TakeUrl(links, element, "href");
     return;
@@ -155,7 +154,9 @@ void CollectFrom(const GumboNode* root, HtmlLinks& links) {
     if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_DOCUMENT) continue;
     const GumboVector& children =
         node->type == GUMBO_NODE_DOCUMENT ? node->v.document.children : node->v.element.children;
-    if (node->type == GUMBO_NODE_ELEMENT) TakeElement(links, node->v.element);
+    if (node->type == GUMBO_NODE_ELEMENT && !IsParserCopy(*node)) {
+      TakeElement(links, node->v.element);
+    }
     for (unsigned i = children.length; i > 0; --i) {
       pending.push_back(static_cast<const GumboNode*>(children.data[i - 1]));
     }
