@@ -33,7 +33,7 @@ std::string MapReportsText(const MapReports& reports, const CliOptions& options)
 ReportContext MakeReportContext(const SiteMap& map, const CliOptions& options,
                                 const MapReports& reports) {
   ReportContext context;
-  context.Run.BaseDir = map.BaseDir.ToString();
+  context.Run.BaseDir = options.BaseDir;
   context.Run.Home = options.Home;
   context.Run.Host = options.Host;
   context.Run.Scheme = options.Scheme;
