@@ -1,7 +1,9 @@
 // What a machine-readable map and the HTML5 link source cost beside the plain crawl,
 // on a generated site of 100,000 pages. Compare, in one run:
 //   Crawl/json        against Crawl/no-map   (writing the JSON map to a file)
-//   Crawl/html5-no-map against Crawl/no-map   (the HTML5 parser instead of the scanner)
+//   Crawl/html5-no-map against Crawl/no-map   (the HTML5 parser instead of the scanner,
+//                                              4 threads parsing ahead, as veltrane-map)
+//   Crawl/html5-no-map-one-thread              (the same, every page parsed by the crawl)
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -36,7 +38,10 @@ LinkAddress Home() {
   return home;
 }
 
-enum class Run { NoMap, Json, Csv, Html5NoMap };
+enum class Run { NoMap, Json, Csv, Html5NoMap, Html5NoMapOneThread };
+
+// As veltrane-map runs it.
+constexpr unsigned kParseAheadWorkers = 4;
 
 void Crawl(benchmark::State& state, Run run) {
   const std::string base = Site().Dir();
@@ -45,8 +50,8 @@ void Crawl(benchmark::State& state, Run run) {
   for (auto _ : state) {
     SiteMap map;
     map.BaseDir = base;
-    if (run == Run::Html5NoMap) {
-      Html5LinkSource source;
+    if (run == Run::Html5NoMap || run == Run::Html5NoMapOneThread) {
+      Html5LinkSource source(run == Run::Html5NoMap ? kParseAheadWorkers : 0);
       SiteCrawl(map, Home(), nullptr, source);
     } else {
       SiteCrawl(map, Home(), nullptr);
@@ -74,7 +79,12 @@ void Crawl(benchmark::State& state, Run run) {
 BENCHMARK_CAPTURE(Crawl, no-map, Run::NoMap)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(Crawl, json, Run::Json)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(Crawl, csv, Run::Csv)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Wall time: the parse-ahead threads do their work beside the crawl's.
 BENCHMARK_CAPTURE(Crawl, html5-no-map, Run::Html5NoMap)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+BENCHMARK_CAPTURE(Crawl, html5-no-map-one-thread, Run::Html5NoMapOneThread)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

@@ -27,6 +27,9 @@
 namespace veltrane {
 namespace {
 
+// Threads that parse pages ahead of the crawl with --html5.
+constexpr unsigned kParseAheadWorkers = 4;
+
 void PrintLine(std::string_view text) {
   std::string line(text);
   line += '\n';
@@ -137,7 +140,7 @@ int RunMapCommand(const CliOptions& options, bool show_progress) {
   const CrawlProgressFactory make_progress = [&map, show_progress](const Str255&) {
     return std::make_unique<TerminalProgress>(map, STDERR_FILENO, show_progress);
   };
-  Html5LinkSource html5_links;
+  Html5LinkSource html5_links(kParseAheadWorkers);
   if (options.Html5) {
     SiteCrawl(map, home, make_progress, html5_links);
   } else {

@@ -4,6 +4,8 @@
 
 #include "crawl/crawl_progress.h"
 #include "crawl/link_scanner.h"
+#include "crawl/site_crawl.h"
+#include "crawl/site_file_name.h"
 #include "html5/html_link_collector.h"
 #include "model/cancel_requested.h"
 
@@ -49,6 +51,9 @@ bool IsFragmentOnly(std::string_view reference) {
 
 }  // namespace
 
+Html5LinkSource::Html5LinkSource(unsigned parse_ahead_workers)
+    : ahead_(std::make_unique<PageParseAhead>(parse_ahead_workers)) {}
+
 WebUrl Html5LinkSource::PageUrl(const LinkNode& page) {
   WebUrl url;
   for (char c : page.Scheme.View()) url.Scheme.push_back(Lower(c));
@@ -89,8 +94,9 @@ void Html5LinkSource::Load(PageReader& file, const SiteMap& map) {
   next_ = 0;
   const std::string html = ReadWhole(file);
   if (CancelRequested || map.Cursor == nullptr) return;
-  const HtmlLinks found = CollectHtmlLinks(html);
   const LinkNode& page = *map.Cursor;
+  const std::string file_name = SiteFileName(map.BaseDir.View(), page.Path.View()).Text();
+  const HtmlLinks found = ahead_->Links(file_name, html);
   const WebUrl page_url = PageUrl(page);
   WebUrl base = page_url;
   if (found.HasBase) {
@@ -101,6 +107,17 @@ void Html5LinkSource::Load(PageReader& file, const SiteMap& map) {
     LinkAddress address;
     if (AddressOf(base, reference, page, map, address)) links_.push_back(std::move(address));
   }
+  ParseAhead(map);
+}
+
+void Html5LinkSource::ParseAhead(const SiteMap& map) {
+  std::vector<std::string> names;
+  for (const LinkAddress& link : links_) {
+    if (link.Host != map.SiteHost || !IsHtmlName(link.Path.View())) continue;
+    const SiteFileName name(map.BaseDir.View(), link.Path.View());
+    if (name.MayOpen()) names.push_back(name.Text());
+  }
+  if (!names.empty()) ahead_->Queue(names);
 }
 
 bool Html5LinkSource::FindNextLink(PageReader& file, LinkAddress& address, const SiteMap& map) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "crawl/link_source.h"
+#include "html5/page_parse_ahead.h"
 #include "html5/web_url.h"
 
 namespace veltrane {
@@ -21,6 +23,10 @@ namespace veltrane {
 // ActiveProgressWindow once per link and per 4 KiB read; stops on CancelRequested.
 class Html5LinkSource : public LinkSource {
  public:
+  // With `parse_ahead_workers` threads, the on-site pages a page links to are parsed
+  // ahead while the crawl goes on (see PageParseAhead); the links found are the same.
+  explicit Html5LinkSource(unsigned parse_ahead_workers = 0);
+
   bool FindNextLink(PageReader& file, LinkAddress& address, const SiteMap& map) override;
 
   // The link `reference` of the page `page` (a node of `map`) as the crawl records
@@ -32,7 +38,10 @@ class Html5LinkSource : public LinkSource {
 
  private:
   void Load(PageReader& file, const SiteMap& map);
+  // Queues the pages among links_ that the crawl may read next.
+  void ParseAhead(const SiteMap& map);
 
+  std::unique_ptr<PageParseAhead> ahead_;
   bool loaded_ = false;
   std::vector<LinkAddress> links_;
   std::size_t next_ = 0;

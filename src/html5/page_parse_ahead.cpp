@@ -1,0 +1,111 @@
+#include "html5/page_parse_ahead.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace veltrane {
+namespace {
+
+// The whole regular file `name`; false when it does not open or a read fails.
+bool ReadRegularFile(const std::string& name, std::string& bytes) {
+  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return false;
+  struct stat info;
+  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  char block[64 * 1024];
+  while (ok) {
+    const ssize_t n = ::read(fd, block, sizeof block);
+    if (n > 0) {
+      bytes.append(block, static_cast<std::size_t>(n));
+    } else if (n == 0) {
+      break;
+    } else if (errno != EINTR) {
+      ok = false;
+    }
+  }
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace
+
+PageParseAhead::PageParseAhead(unsigned workers) {
+  for (unsigned i = 0; i < workers; ++i) workers_.emplace_back([this] { Work(); });
+}
+
+PageParseAhead::~PageParseAhead() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  work_ready_.notify_all();
+  for (std::thread& worker : workers_) worker.join();
+}
+
+void PageParseAhead::Queue(const std::vector<std::string>& file_names) {
+  if (workers_.empty()) return;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto name = file_names.rbegin(); name != file_names.rend(); ++name) {
+      if (!queued_once_.insert(*name).second) continue;
+      entries_[*name];
+      stack_.push_back(*name);
+    }
+  }
+  work_ready_.notify_all();
+}
+
+HtmlLinks PageParseAhead::Links(const std::string& file_name, const std::string& bytes) {
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    const auto it = entries_.find(file_name);
+    if (it != entries_.end()) {
+      Entry& entry = it->second;
+      // Not started yet: parsing it here is quicker than waiting.
+      if (entry.state == State::Queued) entry.state = State::Taken;
+      parse_done_.wait(lock, [&entry] { return entry.state != State::Parsing; });
+      // Look the entry up again: the iterator may not survive the wait.
+      if (entry.state == State::Done && entry.read && entry.bytes == bytes) {
+        HtmlLinks links = std::move(entry.links);
+        entries_.erase(file_name);
+        return links;
+      }
+      if (entry.state == State::Done) entries_.erase(file_name);
+    }
+  }
+  return CollectHtmlLinks(bytes);
+}
+
+void PageParseAhead::Work() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    work_ready_.wait(lock, [this] { return stopping_ || !stack_.empty(); });
+    if (stopping_) return;
+    const std::string name = std::move(stack_.back());
+    stack_.pop_back();
+    const auto it = entries_.find(name);
+    if (it == entries_.end() || it->second.state != State::Queued) {
+      if (it != entries_.end() && it->second.state == State::Taken) entries_.erase(it);
+      continue;
+    }
+    it->second.state = State::Parsing;
+    lock.unlock();
+    std::string bytes;
+    const bool read = ReadRegularFile(name, bytes);
+    HtmlLinks links;
+    if (read) links = CollectHtmlLinks(bytes);
+    lock.lock();
+    // The entry stays where it is: only Links erases an entry that is Done.
+    Entry& entry = entries_[name];
+    entry.read = read;
+    entry.bytes = std::move(bytes);
+    entry.links = std::move(links);
+    entry.state = State::Done;
+    parse_done_.notify_all();
+  }
+}
+
+}  // namespace veltrane

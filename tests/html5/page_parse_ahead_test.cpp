@@ -1,0 +1,86 @@
+#include "html5/page_parse_ahead.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "crawl/crawl_test_support.h"
+#include "crawl/site_crawl.h"
+#include "html5/html5_link_source.h"
+
+namespace veltrane {
+namespace {
+
+using testing::TempSite;
+using Urls = std::vector<std::string>;
+
+TEST(PageParseAhead, TheLinksAreThoseOfTheBytesTheCrawlRead) {
+  TempSite site;
+  site.Write("a.htm", "<a href=old.htm>");
+  for (unsigned workers : {0u, 1u, 4u}) {
+    SCOPED_TRACE(workers);
+    PageParseAhead ahead(workers);
+    ahead.Queue({site.Path("a.htm"), site.Path("missing.htm"), site.Path("a.htm")});
+    // Whether or not a worker got there first, a page that changed since is parsed anew.
+    EXPECT_EQ(ahead.Links(site.Path("a.htm"), "<a href=new.htm>").Urls, Urls{"new.htm"});
+    EXPECT_EQ(ahead.Links(site.Path("missing.htm"), "<img src=x.gif>").Urls, Urls{"x.gif"});
+    EXPECT_EQ(ahead.Links(site.Path("never-queued.htm"), "<a href=y>").Urls, Urls{"y"});
+  }
+}
+
+TEST(PageParseAhead, AParseDoneAheadIsTakenWhenTheBytesAgree) {
+  TempSite site;
+  for (int i = 0; i < 20; ++i) {
+    site.Write("p" + std::to_string(i) + ".htm", "<a href=n" + std::to_string(i) + ".htm>");
+  }
+  PageParseAhead ahead(2);
+  std::vector<std::string> names;
+  for (int i = 0; i < 20; ++i) names.push_back(site.Path("p" + std::to_string(i) + ".htm"));
+  ahead.Queue(names);
+  for (int i = 0; i < 20; ++i) {
+    const std::string n = std::to_string(i);
+    EXPECT_EQ(ahead.Links(names[i], "<a href=n" + n + ".htm>").Urls, Urls{"n" + n + ".htm"});
+  }
+}
+
+// The tree of a crawl as text, one node a line: depth, kind and path.
+std::string TreeOf(SiteMap& map) {
+  std::string text;
+  map.StartWalk();
+  do {
+    const LinkNode& node = *map.Cursor;
+    text += std::to_string(map.Depth) + " " + std::to_string(static_cast<int>(KindOf(node))) +
+            " " + node.Path.ToString() + "\n";
+  } while (map.WalkStep());
+  return text;
+}
+
+TEST(PageParseAhead, ACrawlWithWorkersBuildsTheSameTree) {
+  TempSite site;
+  const int pages = 300;
+  for (int n = 0; n < pages; ++n) {
+    std::string text;
+    for (int child : {2 * n + 1, 2 * n + 2, n / 2, n + 7}) {
+      text += "<a href='/d" + std::to_string(child % 7) + "/p" + std::to_string(child) +
+              ".htm'>x</a>\n";
+    }
+    site.Write("d" + std::to_string(n % 7) + "/p" + std::to_string(n) + ".htm", text);
+  }
+  site.Write("index.htm", "<a href=d0/p0.htm>start</a>");
+  std::vector<std::string> trees;
+  for (unsigned workers : {0u, 4u}) {
+    SiteMap map;
+    map.BaseDir = site.BaseDir();
+    Html5LinkSource source(workers);
+    LinkAddress home;
+    home.Path = "index.htm";
+    SiteCrawl(map, home, nullptr, source);
+    EXPECT_GT(map.MissingCount, 0);
+    trees.push_back(TreeOf(map));
+  }
+  EXPECT_EQ(trees[0], trees[1]);
+}
+
+}  // namespace
+}  // namespace veltrane
