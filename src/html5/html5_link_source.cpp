@@ -49,22 +49,10 @@ bool IsFragmentOnly(std::string_view reference) {
   return !reference.empty() && reference.front() == '#';
 }
 
-}  // namespace
-
-Html5LinkSource::Html5LinkSource(unsigned parse_ahead_workers)
-    : ahead_(std::make_unique<PageParseAhead>(parse_ahead_workers)) {}
-
-WebUrl Html5LinkSource::PageUrl(const LinkNode& page) {
-  WebUrl url;
-  for (char c : page.Scheme.View()) url.Scheme.push_back(Lower(c));
-  for (char c : page.Host.View()) url.Host.push_back(Lower(c));
-  url.Path = "/";
-  for (char c : page.Path.View()) url.Path.push_back(c == '\\' ? '/' : c);
-  return url;
-}
-
-bool Html5LinkSource::AddressOf(const WebUrl& base, std::string_view reference,
-                                const LinkNode& page, const SiteMap& map, LinkAddress& address) {
+// The link `reference` of page `page` as the crawl records it, resolved against
+// `base`; false for a reference that is left out.
+bool AddressOf(const WebUrl& base, std::string_view reference, const LinkAddress& page,
+               std::string_view site_host, LinkAddress& address) {
   if (IsFragmentOnly(reference)) {
     Str255 path(reference.substr(reference.find('#')));
     LinkScanner::ResolvePath(path, page.Path);
@@ -75,7 +63,7 @@ bool Html5LinkSource::AddressOf(const WebUrl& base, std::string_view reference,
   }
   const std::optional<WebUrl> url = ResolveUrl(base, reference);
   if (!url) return false;
-  const bool on_site = EqualIgnoringCase(url->Host, map.SiteHost.View());
+  const bool on_site = EqualIgnoringCase(url->Host, site_host);
   std::string path = url->Path.substr(1) + url->Query + url->Fragment;
   if (on_site) {
     for (char& c : path) {
@@ -83,9 +71,60 @@ bool Html5LinkSource::AddressOf(const WebUrl& base, std::string_view reference,
     }
   }
   address.Scheme = url->Scheme;
-  address.Host = on_site ? map.SiteHost.View() : std::string_view(url->Host);
+  address.Host = on_site ? site_host : std::string_view(url->Host);
   address.Path = path;
   return true;
+}
+
+LinkAddress AddressOfNode(const LinkNode& node) {
+  LinkAddress address;
+  address.Scheme = node.Scheme;
+  address.Host = node.Host;
+  address.Path = node.Path;
+  return address;
+}
+
+}  // namespace
+
+Html5LinkSource::Html5LinkSource(unsigned parse_ahead_workers)
+    : parse_ahead_workers_(parse_ahead_workers) {}
+
+WebUrl Html5LinkSource::PageUrl(const LinkAddress& page) {
+  WebUrl url;
+  for (char c : page.Scheme.View()) url.Scheme.push_back(Lower(c));
+  for (char c : page.Host.View()) url.Host.push_back(Lower(c));
+  url.Path = "/";
+  for (char c : page.Path.View()) url.Path.push_back(c == '\\' ? '/' : c);
+  return url;
+}
+
+std::vector<LinkAddress> Html5LinkSource::AddressesOf(const HtmlLinks& links,
+                                                      const LinkAddress& page,
+                                                      std::string_view site_host) {
+  const WebUrl page_url = PageUrl(page);
+  WebUrl base = page_url;
+  if (links.HasBase) {
+    if (std::optional<WebUrl> resolved = ResolveUrl(page_url, links.BaseHref)) base = *resolved;
+  }
+  std::vector<LinkAddress> addresses;
+  addresses.reserve(links.Urls.size());
+  for (const std::string& reference : links.Urls) {
+    LinkAddress address;
+    if (AddressOf(base, reference, page, site_host, address)) addresses.push_back(address);
+  }
+  return addresses;
+}
+
+std::vector<PageToParse> Html5LinkSource::PagesToParse(const std::vector<LinkAddress>& links,
+                                                       const std::string& site_host,
+                                                       const std::string& base_dir) {
+  std::vector<PageToParse> pages;
+  for (const LinkAddress& link : links) {
+    if (link.Host != site_host || !IsHtmlName(link.Path.View())) continue;
+    const SiteFileName name(base_dir, link.Path.View());
+    if (name.MayOpen()) pages.push_back({name.Text(), link});
+  }
+  return pages;
 }
 
 void Html5LinkSource::Load(PageReader& file, const SiteMap& map) {
@@ -94,30 +133,19 @@ void Html5LinkSource::Load(PageReader& file, const SiteMap& map) {
   next_ = 0;
   const std::string html = ReadWhole(file);
   if (CancelRequested || map.Cursor == nullptr) return;
-  const LinkNode& page = *map.Cursor;
+  if (ahead_ == nullptr) {
+    // The workers see copies: the map is the crawl's alone.
+    const std::string site_host = map.SiteHost.ToString();
+    const std::string base_dir = map.BaseDir.ToString();
+    ahead_ = std::make_unique<PageParseAhead>(
+        parse_ahead_workers_, [site_host, base_dir](const LinkAddress& page, const HtmlLinks& found) {
+          return PagesToParse(AddressesOf(found, page, site_host), site_host, base_dir);
+        });
+  }
+  const LinkAddress page = AddressOfNode(*map.Cursor);
   const std::string file_name = SiteFileName(map.BaseDir.View(), page.Path.View()).Text();
-  const HtmlLinks found = ahead_->Links(file_name, html);
-  const WebUrl page_url = PageUrl(page);
-  WebUrl base = page_url;
-  if (found.HasBase) {
-    if (std::optional<WebUrl> resolved = ResolveUrl(page_url, found.BaseHref)) base = *resolved;
-  }
-  links_.reserve(found.Urls.size());
-  for (const std::string& reference : found.Urls) {
-    LinkAddress address;
-    if (AddressOf(base, reference, page, map, address)) links_.push_back(std::move(address));
-  }
-  ParseAhead(map);
-}
-
-void Html5LinkSource::ParseAhead(const SiteMap& map) {
-  std::vector<std::string> names;
-  for (const LinkAddress& link : links_) {
-    if (link.Host != map.SiteHost || !IsHtmlName(link.Path.View())) continue;
-    const SiteFileName name(map.BaseDir.View(), link.Path.View());
-    if (name.MayOpen()) names.push_back(name.Text());
-  }
-  if (!names.empty()) ahead_->Queue(names);
+  links_ = AddressesOf(ahead_->Links(file_name, html), page, map.SiteHost.View());
+  ahead_->Queue(PagesToParse(links_, map.SiteHost.ToString(), map.BaseDir.ToString()));
 }
 
 bool Html5LinkSource::FindNextLink(PageReader& file, LinkAddress& address, const SiteMap& map) {

@@ -29,18 +29,21 @@ class Html5LinkSource : public LinkSource {
 
   bool FindNextLink(PageReader& file, LinkAddress& address, const SiteMap& map) override;
 
-  // The link `reference` of the page `page` (a node of `map`) as the crawl records
-  // it, resolved against `base`; false for a reference that is left out.
-  static bool AddressOf(const WebUrl& base, std::string_view reference, const LinkNode& page,
-                        const SiteMap& map, LinkAddress& address);
-  // The URL of the page of node `page`: its Scheme and Host, and its Path below "/".
-  static WebUrl PageUrl(const LinkNode& page);
+  // The links of page `page` as the crawl records them, resolved against its URL or
+  // its <base href>; `site_host` is the site's own host.
+  static std::vector<LinkAddress> AddressesOf(const HtmlLinks& links, const LinkAddress& page,
+                                              std::string_view site_host);
+  // The URL of page `page`: its Scheme and Host, and its Path below "/".
+  static WebUrl PageUrl(const LinkAddress& page);
 
  private:
   void Load(PageReader& file, const SiteMap& map);
-  // Queues the pages among links_ that the crawl may read next.
-  void ParseAhead(const SiteMap& map);
+  // The pages among `links` that the crawl may read later.
+  static std::vector<PageToParse> PagesToParse(const std::vector<LinkAddress>& links,
+                                               const std::string& site_host,
+                                               const std::string& base_dir);
 
+  unsigned parse_ahead_workers_;
   std::unique_ptr<PageParseAhead> ahead_;
   bool loaded_ = false;
   std::vector<LinkAddress> links_;

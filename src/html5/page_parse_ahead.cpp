@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 namespace veltrane {
 namespace {
@@ -32,7 +33,8 @@ bool ReadRegularFile(const std::string& name, std::string& bytes) {
 
 }  // namespace
 
-PageParseAhead::PageParseAhead(unsigned workers) {
+PageParseAhead::PageParseAhead(unsigned workers, Expander expand, std::size_t max_waiting)
+    : expand_(std::move(expand)), max_waiting_(max_waiting) {
   for (unsigned i = 0; i < workers; ++i) workers_.emplace_back([this] { Work(); });
 }
 
@@ -45,35 +47,46 @@ PageParseAhead::~PageParseAhead() {
   for (std::thread& worker : workers_) worker.join();
 }
 
-void PageParseAhead::Queue(const std::vector<std::string>& file_names) {
+void PageParseAhead::PushLocked(const std::vector<PageToParse>& pages) {
+  for (auto page = pages.rbegin(); page != pages.rend(); ++page) {
+    if (!queued_once_.insert(page->FileName).second) continue;
+    entries_[page->FileName];
+    stack_.push_back(*page);
+  }
+}
+
+void PageParseAhead::Queue(const std::vector<PageToParse>& pages) {
   if (workers_.empty()) return;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    for (auto name = file_names.rbegin(); name != file_names.rend(); ++name) {
-      if (!queued_once_.insert(*name).second) continue;
-      entries_[*name];
-      stack_.push_back(*name);
-    }
+    PushLocked(pages);
   }
   work_ready_.notify_all();
 }
 
 HtmlLinks PageParseAhead::Links(const std::string& file_name, const std::string& bytes) {
+  if (workers_.empty()) return CollectHtmlLinks(bytes);
   {
     std::unique_lock<std::mutex> lock(mutex_);
+    // Read by the crawl now: no worker needs to parse it later.
+    queued_once_.insert(file_name);
     const auto it = entries_.find(file_name);
     if (it != entries_.end()) {
       Entry& entry = it->second;
       // Not started yet: parsing it here is quicker than waiting.
       if (entry.state == State::Queued) entry.state = State::Taken;
       parse_done_.wait(lock, [&entry] { return entry.state != State::Parsing; });
-      // Look the entry up again: the iterator may not survive the wait.
-      if (entry.state == State::Done && entry.read && entry.bytes == bytes) {
-        HtmlLinks links = std::move(entry.links);
+      if (entry.state == State::Done) {
+        HtmlLinks links;
+        const bool same = entry.read && entry.bytes == bytes;
+        if (same) links = std::move(entry.links);
+        // Look the entry up again: the iterator may not survive the wait.
         entries_.erase(file_name);
-        return links;
+        --waiting_;
+        lock.unlock();
+        work_ready_.notify_all();
+        return same ? links : CollectHtmlLinks(bytes);
       }
-      if (entry.state == State::Done) entries_.erase(file_name);
     }
   }
   return CollectHtmlLinks(bytes);
@@ -82,11 +95,12 @@ HtmlLinks PageParseAhead::Links(const std::string& file_name, const std::string&
 void PageParseAhead::Work() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    work_ready_.wait(lock, [this] { return stopping_ || !stack_.empty(); });
+    work_ready_.wait(lock,
+                     [this] { return stopping_ || (!stack_.empty() && waiting_ < max_waiting_); });
     if (stopping_) return;
-    const std::string name = std::move(stack_.back());
+    const PageToParse page = std::move(stack_.back());
     stack_.pop_back();
-    const auto it = entries_.find(name);
+    const auto it = entries_.find(page.FileName);
     if (it == entries_.end() || it->second.state != State::Queued) {
       if (it != entries_.end() && it->second.state == State::Taken) entries_.erase(it);
       continue;
@@ -94,17 +108,24 @@ void PageParseAhead::Work() {
     it->second.state = State::Parsing;
     lock.unlock();
     std::string bytes;
-    const bool read = ReadRegularFile(name, bytes);
+    const bool read = ReadRegularFile(page.FileName, bytes);
     HtmlLinks links;
-    if (read) links = CollectHtmlLinks(bytes);
+    std::vector<PageToParse> next;
+    if (read) {
+      links = CollectHtmlLinks(bytes);
+      if (expand_) next = expand_(page.Page, links);
+    }
     lock.lock();
     // The entry stays where it is: only Links erases an entry that is Done.
-    Entry& entry = entries_[name];
+    Entry& entry = entries_[page.FileName];
     entry.read = read;
     entry.bytes = std::move(bytes);
     entry.links = std::move(links);
     entry.state = State::Done;
+    ++waiting_;
+    PushLocked(next);
     parse_done_.notify_all();
+    if (!next.empty()) work_ready_.notify_all();
   }
 }
 

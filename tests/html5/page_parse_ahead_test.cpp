@@ -15,13 +15,19 @@ namespace {
 using testing::TempSite;
 using Urls = std::vector<std::string>;
 
+std::vector<PageToParse> Pages(const std::vector<std::string>& names) {
+  std::vector<PageToParse> pages;
+  for (const std::string& name : names) pages.push_back({name, LinkAddress()});
+  return pages;
+}
+
 TEST(PageParseAhead, TheLinksAreThoseOfTheBytesTheCrawlRead) {
   TempSite site;
   site.Write("a.htm", "<a href=old.htm>");
   for (unsigned workers : {0u, 1u, 4u}) {
     SCOPED_TRACE(workers);
-    PageParseAhead ahead(workers);
-    ahead.Queue({site.Path("a.htm"), site.Path("missing.htm"), site.Path("a.htm")});
+    PageParseAhead ahead(workers, nullptr);
+    ahead.Queue(Pages({site.Path("a.htm"), site.Path("missing.htm"), site.Path("a.htm")}));
     // Whether or not a worker got there first, a page that changed since is parsed anew.
     EXPECT_EQ(ahead.Links(site.Path("a.htm"), "<a href=new.htm>").Urls, Urls{"new.htm"});
     EXPECT_EQ(ahead.Links(site.Path("missing.htm"), "<img src=x.gif>").Urls, Urls{"x.gif"});
@@ -34,10 +40,20 @@ TEST(PageParseAhead, AParseDoneAheadIsTakenWhenTheBytesAgree) {
   for (int i = 0; i < 20; ++i) {
     site.Write("p" + std::to_string(i) + ".htm", "<a href=n" + std::to_string(i) + ".htm>");
   }
-  PageParseAhead ahead(2);
   std::vector<std::string> names;
   for (int i = 0; i < 20; ++i) names.push_back(site.Path("p" + std::to_string(i) + ".htm"));
-  ahead.Queue(names);
+  // Each page leads the workers on to the next; at most two wait for the crawl.
+  const PageParseAhead::Expander next = [&names](const LinkAddress& page, const HtmlLinks&) {
+    const int i = std::stoi(page.Path.ToString());
+    std::vector<PageToParse> pages;
+    if (i + 1 < 20) pages.push_back({names[i + 1], LinkAddress()});
+    if (!pages.empty()) pages.back().Page.Path = std::to_string(i + 1);
+    return pages;
+  };
+  PageParseAhead ahead(2, next, 2);
+  std::vector<PageToParse> first = Pages({names[0]});
+  first[0].Page.Path = "0";
+  ahead.Queue(first);
   for (int i = 0; i < 20; ++i) {
     const std::string n = std::to_string(i);
     EXPECT_EQ(ahead.Links(names[i], "<a href=n" + n + ".htm>").Urls, Urls{"n" + n + ".htm"});
