@@ -140,8 +140,9 @@ int RunMapCommand(const CliOptions& options, bool show_progress) {
   const CrawlProgressFactory make_progress = [&map, show_progress](const Str255&) {
     return std::make_unique<TerminalProgress>(map, STDERR_FILENO, show_progress);
   };
-  Html5LinkSource html5_links(kParseAheadWorkers);
   if (options.Html5) {
+    // Its threads end with the crawl.
+    Html5LinkSource html5_links(kParseAheadWorkers);
     SiteCrawl(map, home, make_progress, html5_links);
   } else {
     SiteCrawl(map, home, make_progress);

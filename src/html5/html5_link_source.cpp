@@ -144,8 +144,8 @@ void Html5LinkSource::Load(PageReader& file, const SiteMap& map) {
   }
   const LinkAddress page = AddressOfNode(*map.Cursor);
   const std::string file_name = SiteFileName(map.BaseDir.View(), page.Path.View()).Text();
-  links_ = AddressesOf(ahead_->Links(file_name, html), page, map.SiteHost.View());
-  ahead_->Queue(PagesToParse(links_, map.SiteHost.ToString(), map.BaseDir.ToString()));
+  links_ = AddressesOf(ahead_->Links(file_name, html, order_), page, map.SiteHost.View());
+  ahead_->Queue(order_, PagesToParse(links_, map.SiteHost.ToString(), map.BaseDir.ToString()));
 }
 
 bool Html5LinkSource::FindNextLink(PageReader& file, LinkAddress& address, const SiteMap& map) {

@@ -45,6 +45,7 @@ class Html5LinkSource : public LinkSource {
 
   unsigned parse_ahead_workers_;
   std::unique_ptr<PageParseAhead> ahead_;
+  CrawlOrder order_;  // of the page being read
   bool loaded_ = false;
   std::vector<LinkAddress> links_;
   std::size_t next_ = 0;

@@ -47,24 +47,35 @@ PageParseAhead::~PageParseAhead() {
   for (std::thread& worker : workers_) worker.join();
 }
 
-void PageParseAhead::PushLocked(const std::vector<PageToParse>& pages) {
-  for (auto page = pages.rbegin(); page != pages.rend(); ++page) {
-    if (!queued_once_.insert(page->FileName).second) continue;
-    entries_[page->FileName];
-    stack_.push_back(*page);
+std::size_t PageParseAhead::PushLocked(const CrawlOrder& order,
+                                      const std::vector<PageToParse>& pages) {
+  std::size_t pushed = 0;
+  CrawlOrder child = order;
+  if (child.size() >= kMaxOrderLength) child.resize(kMaxOrderLength - 1);
+  child.push_back(0);
+  for (const PageToParse& page : pages) {
+    ++child.back();
+    if (!queued_once_.insert(page.FileName).second) continue;
+    entries_[page.FileName].order = child;
+    queue_.push({child, page});
+    ++pushed;
   }
+  return pushed;
 }
 
-void PageParseAhead::Queue(const std::vector<PageToParse>& pages) {
+void PageParseAhead::Queue(const CrawlOrder& order, const std::vector<PageToParse>& pages) {
   if (workers_.empty()) return;
+  std::size_t pushed = 0;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    PushLocked(pages);
+    pushed = PushLocked(order, pages);
   }
-  work_ready_.notify_all();
+  for (std::size_t i = 0; i < pushed && i < workers_.size(); ++i) work_ready_.notify_one();
 }
 
-HtmlLinks PageParseAhead::Links(const std::string& file_name, const std::string& bytes) {
+HtmlLinks PageParseAhead::Links(const std::string& file_name, const std::string& bytes,
+                                CrawlOrder& order) {
+  order.clear();
   if (workers_.empty()) return CollectHtmlLinks(bytes);
   {
     std::unique_lock<std::mutex> lock(mutex_);
@@ -73,18 +84,24 @@ HtmlLinks PageParseAhead::Links(const std::string& file_name, const std::string&
     const auto it = entries_.find(file_name);
     if (it != entries_.end()) {
       Entry& entry = it->second;
+      order = entry.order;
       // Not started yet: parsing it here is quicker than waiting.
       if (entry.state == State::Queued) entry.state = State::Taken;
-      parse_done_.wait(lock, [&entry] { return entry.state != State::Parsing; });
+      if (entry.state == State::Parsing) {
+        crawl_waits_ = true;
+        parse_done_.wait(lock, [&entry] { return entry.state != State::Parsing; });
+        crawl_waits_ = false;
+      }
       if (entry.state == State::Done) {
         HtmlLinks links;
         const bool same = entry.read && entry.bytes == bytes;
         if (same) links = std::move(entry.links);
         // Look the entry up again: the iterator may not survive the wait.
         entries_.erase(file_name);
-        --waiting_;
+        // A worker may be pausing for room.
+        const bool was_full = waiting_-- == max_waiting_;
         lock.unlock();
-        work_ready_.notify_all();
+        if (was_full) work_ready_.notify_one();
         return same ? links : CollectHtmlLinks(bytes);
       }
     }
@@ -96,10 +113,11 @@ void PageParseAhead::Work() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     work_ready_.wait(lock,
-                     [this] { return stopping_ || (!stack_.empty() && waiting_ < max_waiting_); });
+                     [this] { return stopping_ || (!queue_.empty() && waiting_ < max_waiting_); });
     if (stopping_) return;
-    const PageToParse page = std::move(stack_.back());
-    stack_.pop_back();
+    const QueuedPage queued = queue_.top();
+    queue_.pop();
+    const PageToParse& page = queued.page;
     const auto it = entries_.find(page.FileName);
     if (it == entries_.end() || it->second.state != State::Queued) {
       if (it != entries_.end() && it->second.state == State::Taken) entries_.erase(it);
@@ -123,9 +141,10 @@ void PageParseAhead::Work() {
     entry.links = std::move(links);
     entry.state = State::Done;
     ++waiting_;
-    PushLocked(next);
-    parse_done_.notify_all();
-    if (!next.empty()) work_ready_.notify_all();
+    const std::size_t pushed = PushLocked(queued.order, next);
+    if (crawl_waits_) parse_done_.notify_all();
+    // This worker takes one of the pages it queued itself; others may take the rest.
+    for (std::size_t i = 1; i < pushed && i < workers_.size(); ++i) work_ready_.notify_one();
   }
 }
 

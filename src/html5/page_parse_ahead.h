@@ -3,7 +3,9 @@
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
+#include <cstdint>
 #include <mutex>
+#include <queue>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -21,6 +23,13 @@ struct PageToParse {
   LinkAddress Page;
 };
 
+// Where a page stands in the order of a depth-first crawl: the numbers of the links
+// that lead to it from the home page, compared as a dictionary compares words. Kept
+// to its first kMaxOrderLength numbers, so deep sites cost little; the order of
+// pages deeper down is then only roughly the crawl's.
+using CrawlOrder = std::vector<std::uint32_t>;
+inline constexpr std::size_t kMaxOrderLength = 64;
+
 // Parses the pages that the crawl is about to read on worker threads, so that the
 // HTML5 parser's work on one page overlaps the crawl of the others. Each page a
 // worker parses has the pages it links to queued in turn (through `expand`), so the
@@ -28,9 +37,10 @@ struct PageToParse {
 // crawl reads each page itself as before and asks for its links with the bytes it
 // read: they come from a parse done ahead only when that parse read the very same
 // bytes, and are parsed on the spot otherwise, so the result is the same as without
-// it. A file is queued once; the last queued is parsed first, as the crawl goes
-// depth first. At most `max_waiting` parsed pages wait for the crawl; the workers
-// pause while that many do. With no workers everything is parsed on the spot.
+// it. A file is queued once; the workers take the page that comes first in the
+// crawl's order, so they work just ahead of it. At most `max_waiting` parsed pages
+// wait for the crawl; the workers pause while that many do. With no workers
+// everything is parsed on the spot.
 class PageParseAhead {
  public:
   // The pages that page `page`, whose links are `links`, makes the crawl read.
@@ -46,23 +56,34 @@ class PageParseAhead {
   // Stops the workers after the page each is parsing.
   ~PageParseAhead();
 
-  // Queues pages to be read and parsed, in the order the crawl will want them.
-  void Queue(const std::vector<PageToParse>& pages);
+  // Queues the pages that the page at `order` links to, in the order of its links.
+  void Queue(const CrawlOrder& order, const std::vector<PageToParse>& pages);
 
-  // The links of the page `bytes`, read from `file_name`.
-  HtmlLinks Links(const std::string& file_name, const std::string& bytes);
+  // The links of the page `bytes`, read from `file_name`; `order` is set to the
+  // page's place in the crawl as far as it is known (empty when it is not).
+  HtmlLinks Links(const std::string& file_name, const std::string& bytes, CrawlOrder& order);
 
  private:
   enum class State { Queued, Parsing, Done, Taken };
   struct Entry {
     State state = State::Queued;
+    CrawlOrder order;
     bool read = false;  // the file opened and was read whole
     std::string bytes;
     HtmlLinks links;
   };
 
-  // Pushes `pages` so that the first is taken first; the lock is held.
-  void PushLocked(const std::vector<PageToParse>& pages);
+  struct QueuedPage {
+    CrawlOrder order;
+    PageToParse page;
+  };
+  struct ComesLater {
+    bool operator()(const QueuedPage& a, const QueuedPage& b) const { return a.order > b.order; }
+  };
+
+  // Queues the pages that the page at `order` links to and returns how many were
+  // new; the lock is held.
+  std::size_t PushLocked(const CrawlOrder& order, const std::vector<PageToParse>& pages);
   void Work();
 
   const Expander expand_;
@@ -71,8 +92,9 @@ class PageParseAhead {
   std::condition_variable work_ready_;
   std::condition_variable parse_done_;
   bool stopping_ = false;
+  bool crawl_waits_ = false;  // Links waits for a worker's parse
   std::size_t waiting_ = 0;  // entries Done and not yet asked for
-  std::vector<PageToParse> stack_;
+  std::priority_queue<QueuedPage, std::vector<QueuedPage>, ComesLater> queue_;
   std::unordered_map<std::string, Entry> entries_;
   std::unordered_set<std::string> queued_once_;
   std::vector<std::thread> workers_;

@@ -27,11 +27,14 @@ TEST(PageParseAhead, TheLinksAreThoseOfTheBytesTheCrawlRead) {
   for (unsigned workers : {0u, 1u, 4u}) {
     SCOPED_TRACE(workers);
     PageParseAhead ahead(workers, nullptr);
-    ahead.Queue(Pages({site.Path("a.htm"), site.Path("missing.htm"), site.Path("a.htm")}));
+    ahead.Queue({}, Pages({site.Path("a.htm"), site.Path("missing.htm"), site.Path("a.htm")}));
+    CrawlOrder order;
     // Whether or not a worker got there first, a page that changed since is parsed anew.
-    EXPECT_EQ(ahead.Links(site.Path("a.htm"), "<a href=new.htm>").Urls, Urls{"new.htm"});
-    EXPECT_EQ(ahead.Links(site.Path("missing.htm"), "<img src=x.gif>").Urls, Urls{"x.gif"});
-    EXPECT_EQ(ahead.Links(site.Path("never-queued.htm"), "<a href=y>").Urls, Urls{"y"});
+    EXPECT_EQ(ahead.Links(site.Path("a.htm"), "<a href=new.htm>", order).Urls, Urls{"new.htm"});
+    EXPECT_EQ(ahead.Links(site.Path("missing.htm"), "<img src=x.gif>", order).Urls,
+              Urls{"x.gif"});
+    EXPECT_EQ(ahead.Links(site.Path("never-queued.htm"), "<a href=y>", order).Urls, Urls{"y"});
+    EXPECT_TRUE(order.empty());
   }
 }
 
@@ -53,10 +56,19 @@ TEST(PageParseAhead, AParseDoneAheadIsTakenWhenTheBytesAgree) {
   PageParseAhead ahead(2, next, 2);
   std::vector<PageToParse> first = Pages({names[0]});
   first[0].Page.Path = "0";
-  ahead.Queue(first);
+  ahead.Queue({}, first);
   for (int i = 0; i < 20; ++i) {
     const std::string n = std::to_string(i);
-    EXPECT_EQ(ahead.Links(names[i], "<a href=n" + n + ".htm>").Urls, Urls{"n" + n + ".htm"});
+    CrawlOrder order;
+    EXPECT_EQ(ahead.Links(names[i], "<a href=n" + n + ".htm>", order).Urls,
+              Urls{"n" + n + ".htm"});
+    EXPECT_EQ(order, CrawlOrder(static_cast<std::size_t>(i) + 1, 1)) << "the first link each time";
+    // As the crawl does: the page it read had its links queued, whoever parsed it.
+    if (i + 1 < 20) {
+      std::vector<PageToParse> next = Pages({names[i + 1]});
+      next[0].Page.Path = std::to_string(i + 1);
+      ahead.Queue(order, next);
+    }
   }
 }
 
