@@ -54,8 +54,8 @@ void PrintLinks(const char* parser, const HtmlLinks& links) {
 
 template <typename Collect>
 void Parse(benchmark::State& state, Collect collect, bool modern) {
-  const std::vector<std::string> pages = modern ? std::vector<std::string>(kPages, kModernPage)
-                                                : SitePages();
+  const std::vector<std::string> pages =
+      modern ? std::vector<std::string>(kPages, kModernPage) : SitePages();
   std::size_t bytes = 0;
   for (const std::string& page : pages) bytes += page.size();
   for (auto _ : state) {

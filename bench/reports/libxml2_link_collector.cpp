@@ -49,9 +49,9 @@ void TakeElement(HtmlLinks& links, xmlNode* node) {
 
 HtmlLinks CollectHtmlLinksWithLibxml2(std::string_view html) {
   HtmlLinks links;
-  htmlDocPtr doc = htmlReadMemory(html.data(), static_cast<int>(html.size()), nullptr, "UTF-8",
-                                  HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
-                                      HTML_PARSE_NONET);
+  htmlDocPtr doc = htmlReadMemory(
+      html.data(), static_cast<int>(html.size()), nullptr, "UTF-8",
+      HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
   if (doc == nullptr) return links;
   std::vector<xmlNode*> pending{xmlDocGetRootElement(doc)};
   while (!pending.empty()) {

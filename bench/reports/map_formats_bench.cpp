@@ -76,15 +76,15 @@ void Crawl(benchmark::State& state, Run run) {
   state.counters["pages"] = kPages;
 }
 
-BENCHMARK_CAPTURE(Crawl, no-map, Run::NoMap)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(Crawl, no - map, Run::NoMap)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(Crawl, json, Run::Json)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(Crawl, csv, Run::Csv)->Unit(benchmark::kMillisecond)->Iterations(3);
 // Wall time: the parse-ahead threads do their work beside the crawl's.
-BENCHMARK_CAPTURE(Crawl, html5-no-map, Run::Html5NoMap)
+BENCHMARK_CAPTURE(Crawl, html5 - no - map, Run::Html5NoMap)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
-BENCHMARK_CAPTURE(Crawl, html5-no-map-one-thread, Run::Html5NoMapOneThread)
+BENCHMARK_CAPTURE(Crawl, html5 - no - map - one - thread, Run::Html5NoMapOneThread)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

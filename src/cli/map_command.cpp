@@ -88,7 +88,7 @@ void WriteFormat(MapFormat format, SiteMap& map, const ReportContext& context, O
 
 // A machine-readable map, to the -o file (replaced) or to standard output.
 int WriteMachineMap(SiteMap& map, const CliOptions& options, const MapReports& reports) {
-  const ReportContext context = MakeReportContext(map, options, reports);
+  const ReportContext context = MakeReportContext(options, reports);
   int fd = STDOUT_FILENO;
   if (options.WriteFile) {
     fd = ::open(options.OutputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);

@@ -15,7 +15,8 @@ MapReports CollectMapReports(SiteMap& map, const CliOptions& options,
     reports.CaseMismatches = CollectCaseMismatches(map, name_on_disk);
   }
   if (options.Orphans) reports.Orphans = FindOrphans(map, name_on_disk);
-  if (options.Diff) reports.Diff = CompareMissingLinks(options.DiffFile, earlier, MissingLinksOf(map));
+  if (options.Diff)
+    reports.Diff = CompareMissingLinks(options.DiffFile, earlier, MissingLinksOf(map));
   return reports;
 }
 
@@ -30,8 +31,7 @@ std::string MapReportsText(const MapReports& reports, const CliOptions& options)
   return text;
 }
 
-ReportContext MakeReportContext(const SiteMap& map, const CliOptions& options,
-                                const MapReports& reports) {
+ReportContext MakeReportContext(const CliOptions& options, const MapReports& reports) {
   ReportContext context;
   context.Run.BaseDir = options.BaseDir;
   context.Run.Home = options.Home;

@@ -30,7 +30,6 @@ std::string MapReportsText(const MapReports& reports, const CliOptions& options)
 
 // What the machine-readable maps hold: the run's options and the lists asked for.
 // Refers to `reports`, which must outlive it.
-ReportContext MakeReportContext(const SiteMap& map, const CliOptions& options,
-                                const MapReports& reports);
+ReportContext MakeReportContext(const CliOptions& options, const MapReports& reports);
 
 }  // namespace veltrane

@@ -138,14 +138,19 @@ void Html5LinkSource::Load(PageReader& file, const SiteMap& map) {
     const std::string site_host = map.SiteHost.ToString();
     const std::string base_dir = map.BaseDir.ToString();
     ahead_ = std::make_unique<PageParseAhead>(
-        parse_ahead_workers_, [site_host, base_dir](const LinkAddress& page, const HtmlLinks& found) {
+        parse_ahead_workers_,
+        [site_host, base_dir](const LinkAddress& page, const HtmlLinks& found) {
           return PagesToParse(AddressesOf(found, page, site_host), site_host, base_dir);
         });
   }
   const LinkAddress page = AddressOfNode(*map.Cursor);
   const std::string file_name = SiteFileName(map.BaseDir.View(), page.Path.View()).Text();
-  links_ = AddressesOf(ahead_->Links(file_name, html, order_), page, map.SiteHost.View());
-  ahead_->Queue(order_, PagesToParse(links_, map.SiteHost.ToString(), map.BaseDir.ToString()));
+  bool parsed_ahead = false;
+  links_ =
+      AddressesOf(ahead_->Links(file_name, html, order_, parsed_ahead), page, map.SiteHost.View());
+  if (!parsed_ahead) {
+    ahead_->Queue(order_, PagesToParse(links_, map.SiteHost.ToString(), map.BaseDir.ToString()));
+  }
 }
 
 bool Html5LinkSource::FindNextLink(PageReader& file, LinkAddress& address, const SiteMap& map) {

@@ -106,7 +106,7 @@ void TakeSrcset(HtmlLinks& links, const GumboElement& element) {
 // one of the element written in the page, and is not taken twice.
 bool IsParserCopy(const GumboNode& node) {
   return (node.parse_flags & (GUMBO_INSERTION_RECONSTRUCTED_FORMATTING_ELEMENT |
-                                 GUMBO_INSERTION_ADOPTION_AGENCY_CLONED)) != 0;
+                              GUMBO_INSERTION_ADOPTION_AGENCY_CLONED)) != 0;
 }
 
 void TakeElement(HtmlLinks& links, const GumboElement& element) {

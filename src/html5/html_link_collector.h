@@ -21,8 +21,8 @@ struct HtmlLinks {
 // Parses `html` as a browser does (tags and attributes in any letter case, any
 // quoting, character references decoded) and collects its link texts. Text in
 // comments, in <script> and <style>, and the inert content of <template> yields
-// nothing; so do elements of SVG and MathML, but for the href of an SVG <a>. Bytes that are not valid UTF-8 are
-// kept as they are in the texts.
+// nothing; so do elements of SVG and MathML, but for the href of an SVG <a>. Bytes that are not
+// valid UTF-8 are kept as they are in the texts.
 HtmlLinks CollectHtmlLinks(std::string_view html);
 
 }  // namespace veltrane

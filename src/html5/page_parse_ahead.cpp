@@ -48,7 +48,7 @@ PageParseAhead::~PageParseAhead() {
 }
 
 std::size_t PageParseAhead::PushLocked(const CrawlOrder& order,
-                                      const std::vector<PageToParse>& pages) {
+                                       const std::vector<PageToParse>& pages) {
   std::size_t pushed = 0;
   CrawlOrder child = order;
   if (child.size() >= kMaxOrderLength) child.resize(kMaxOrderLength - 1);
@@ -56,7 +56,9 @@ std::size_t PageParseAhead::PushLocked(const CrawlOrder& order,
   for (const PageToParse& page : pages) {
     ++child.back();
     if (!queued_once_.insert(page.FileName).second) continue;
-    entries_[page.FileName].order = child;
+    Entry& entry = entries_[page.FileName];
+    entry.order = child;
+    entry.page = page;
     queue_.push({child, page});
     ++pushed;
   }
@@ -74,47 +76,77 @@ void PageParseAhead::Queue(const CrawlOrder& order, const std::vector<PageToPars
 }
 
 HtmlLinks PageParseAhead::Links(const std::string& file_name, const std::string& bytes,
-                                CrawlOrder& order) {
+                                CrawlOrder& order, bool& parsed_ahead) {
   order.clear();
+  parsed_ahead = false;
   if (workers_.empty()) return CollectHtmlLinks(bytes);
+  bool read = false;
+  std::string read_bytes;
+  HtmlLinks links;
   {
     std::unique_lock<std::mutex> lock(mutex_);
     // Read by the crawl now: no worker needs to parse it later.
     queued_once_.insert(file_name);
     const auto it = entries_.find(file_name);
-    if (it != entries_.end()) {
-      Entry& entry = it->second;
-      order = entry.order;
-      // Not started yet: parsing it here is quicker than waiting.
-      if (entry.state == State::Queued) entry.state = State::Taken;
-      if (entry.state == State::Parsing) {
-        crawl_waits_ = true;
-        parse_done_.wait(lock, [&entry] { return entry.state != State::Parsing; });
-        crawl_waits_ = false;
-      }
-      if (entry.state == State::Done) {
-        HtmlLinks links;
-        const bool same = entry.read && entry.bytes == bytes;
-        if (same) links = std::move(entry.links);
-        // Look the entry up again: the iterator may not survive the wait.
-        entries_.erase(file_name);
-        // A worker may be pausing for room.
-        const bool was_full = waiting_-- == max_waiting_;
-        lock.unlock();
-        if (was_full) work_ready_.notify_one();
-        return same ? links : CollectHtmlLinks(bytes);
-      }
+    if (it == entries_.end()) {
+      lock.unlock();
+      return CollectHtmlLinks(bytes);
     }
+    Entry& entry = it->second;
+    order = entry.order;
+    // Not started yet: parsing it here is quicker than waiting.
+    if (entry.state == State::Queued) entry.state = State::Taken;
+    if (entry.state == State::Parsing) {
+      crawl_waits_ = true;
+      parse_done_.wait(lock, [&entry] { return entry.state != State::Parsing; });
+      crawl_waits_ = false;
+    }
+    if (entry.state != State::Done) {
+      lock.unlock();
+      return CollectHtmlLinks(bytes);
+    }
+    read = entry.read;
+    read_bytes = std::move(entry.bytes);
+    links = std::move(entry.links);
+    bool was_full = false;
+    if (read) {
+      // A worker may be pausing for room.
+      was_full = waiting_-- == max_waiting_;
+      waiting_by_order_.erase({entry.order, file_name});
+    }
+    // Looked up again: the iterator may not survive the wait.
+    entries_.erase(file_name);
+    lock.unlock();
+    if (was_full) work_ready_.notify_one();
   }
-  return CollectHtmlLinks(bytes);
+  parsed_ahead = read && read_bytes == bytes;
+  return parsed_ahead ? links : CollectHtmlLinks(bytes);
+}
+
+bool PageParseAhead::MayParseLocked() const {
+  if (queue_.empty()) return false;
+  if (waiting_ < max_waiting_) return true;
+  return !waiting_by_order_.empty() && queue_.top().order < waiting_by_order_.rbegin()->first;
+}
+
+void PageParseAhead::EvictLastLocked() {
+  const auto last = std::prev(waiting_by_order_.end());
+  Entry& entry = entries_[last->second];
+  entry.state = State::Queued;
+  entry.read = false;
+  entry.bytes = std::string();
+  entry.links = HtmlLinks();
+  queue_.push({entry.order, entry.page});
+  waiting_by_order_.erase(last);
+  --waiting_;
 }
 
 void PageParseAhead::Work() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    work_ready_.wait(lock,
-                     [this] { return stopping_ || (!queue_.empty() && waiting_ < max_waiting_); });
+    work_ready_.wait(lock, [this] { return stopping_ || MayParseLocked(); });
     if (stopping_) return;
+    if (waiting_ >= max_waiting_) EvictLastLocked();
     const QueuedPage queued = queue_.top();
     queue_.pop();
     const PageToParse& page = queued.page;
@@ -140,7 +172,10 @@ void PageParseAhead::Work() {
     entry.bytes = std::move(bytes);
     entry.links = std::move(links);
     entry.state = State::Done;
-    ++waiting_;
+    if (read) {
+      ++waiting_;
+      waiting_by_order_.insert({entry.order, page.FileName});
+    }
     const std::size_t pushed = PushLocked(queued.order, next);
     if (crawl_waits_) parse_done_.notify_all();
     // This worker takes one of the pages it queued itself; others may take the rest.

@@ -2,14 +2,16 @@
 
 #include <condition_variable>
 #include <cstddef>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <queue>
+#include <set>
 #include <string>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "html5/html_link_collector.h"
@@ -39,8 +41,9 @@ inline constexpr std::size_t kMaxOrderLength = 64;
 // bytes, and are parsed on the spot otherwise, so the result is the same as without
 // it. A file is queued once; the workers take the page that comes first in the
 // crawl's order, so they work just ahead of it. At most `max_waiting` parsed pages
-// wait for the crawl; the workers pause while that many do. With no workers
-// everything is parsed on the spot.
+// wait for the crawl: when that many do, a page that comes before the last of them
+// takes that one's place (which is queued again), and otherwise the workers pause.
+// With no workers everything is parsed on the spot.
 class PageParseAhead {
  public:
   // The pages that page `page`, whose links are `links`, makes the crawl read.
@@ -60,14 +63,17 @@ class PageParseAhead {
   void Queue(const CrawlOrder& order, const std::vector<PageToParse>& pages);
 
   // The links of the page `bytes`, read from `file_name`; `order` is set to the
-  // page's place in the crawl as far as it is known (empty when it is not).
-  HtmlLinks Links(const std::string& file_name, const std::string& bytes, CrawlOrder& order);
+  // page's place in the crawl as far as it is known (empty when it is not), and
+  // `parsed_ahead` when a worker parsed it (and so has queued its links already).
+  HtmlLinks Links(const std::string& file_name, const std::string& bytes, CrawlOrder& order,
+                  bool& parsed_ahead);
 
  private:
   enum class State { Queued, Parsing, Done, Taken };
   struct Entry {
     State state = State::Queued;
     CrawlOrder order;
+    PageToParse page;
     bool read = false;  // the file opened and was read whole
     std::string bytes;
     HtmlLinks links;
@@ -85,6 +91,10 @@ class PageParseAhead {
   // new; the lock is held.
   std::size_t PushLocked(const CrawlOrder& order, const std::vector<PageToParse>& pages);
   void Work();
+  // True when a worker may parse the first queued page now; the lock is held.
+  bool MayParseLocked() const;
+  // Makes room by queueing the parsed page that comes last again; the lock is held.
+  void EvictLastLocked();
 
   const Expander expand_;
   const std::size_t max_waiting_;
@@ -93,7 +103,9 @@ class PageParseAhead {
   std::condition_variable parse_done_;
   bool stopping_ = false;
   bool crawl_waits_ = false;  // Links waits for a worker's parse
-  std::size_t waiting_ = 0;  // entries Done and not yet asked for
+  std::size_t waiting_ = 0;   // entries Done and read, not yet asked for
+  // The entries counted in waiting_, by their place in the crawl.
+  std::set<std::pair<CrawlOrder, std::string>> waiting_by_order_;
   std::priority_queue<QueuedPage, std::vector<QueuedPage>, ComesLater> queue_;
   std::unordered_map<std::string, Entry> entries_;
   std::unordered_set<std::string> queued_once_;

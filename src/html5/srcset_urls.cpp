@@ -3,9 +3,7 @@
 namespace veltrane {
 namespace {
 
-bool IsHtmlSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
+bool IsHtmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
 // Skips the descriptors up to the comma that ends the candidate; a comma inside
 // parentheses does not end it.

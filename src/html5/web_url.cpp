@@ -106,7 +106,8 @@ WebUrl WithAuthority(std::string scheme, std::string_view rest, bool special) {
   WebUrl url;
   url.Scheme = std::move(scheme);
   std::size_t end = 0;
-  while (end < rest.size() && !IsSlash(rest[end], special) && rest[end] != '?' && rest[end] != '#') {
+  while (end < rest.size() && !IsSlash(rest[end], special) && rest[end] != '?' &&
+         rest[end] != '#') {
     ++end;
   }
   std::string_view authority = rest.substr(0, end);
@@ -163,7 +164,8 @@ std::optional<WebUrl> ResolveUrl(const WebUrl& base, std::string_view reference)
   }
   const bool special = IsSpecial(scheme);
   std::string_view rest = std::string_view(text).substr(scheme.size() + 1);
-  const bool has_slashes = rest.size() >= 2 && IsSlash(rest[0], special) && IsSlash(rest[1], special);
+  const bool has_slashes =
+      rest.size() >= 2 && IsSlash(rest[0], special) && IsSlash(rest[1], special);
   if (has_slashes) return WithAuthority(std::move(scheme), rest.substr(2), special);
   if (!special) return std::nullopt;
   if (scheme == base.Scheme) return Relative(base, rest, special);

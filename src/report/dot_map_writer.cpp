@@ -52,7 +52,8 @@ class DotGraph {
   void Add(const NodeFacts& facts) {
     line_.clear();
     const std::size_t id = GraphNodeOf(facts);
-    if (numbers_.size() <= static_cast<std::size_t>(facts.Number)) numbers_.resize(facts.Number + 1);
+    if (numbers_.size() <= static_cast<std::size_t>(facts.Number))
+      numbers_.resize(facts.Number + 1);
     numbers_[facts.Number] = id;
     if (facts.Parent >= 0) {
       line_.append("  n").append(std::to_string(numbers_[facts.Parent])).append(" -> n");

@@ -45,8 +45,8 @@ bool Latin1Bytes(const std::string& utf8, std::string& bytes) {
 }  // namespace
 
 void JsonReader::SkipBlanks() {
-  while (pos_ < text_.size() &&
-         (text_[pos_] == ' ' || text_[pos_] == '\n' || text_[pos_] == '\r' || text_[pos_] == '\t')) {
+  while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\n' || text_[pos_] == '\r' ||
+                                 text_[pos_] == '\t')) {
     ++pos_;
   }
 }
@@ -138,12 +138,26 @@ bool JsonReader::ReadString(std::string& out) {
     if (pos_ >= text_.size()) break;
     char e = text_[pos_++];
     switch (e) {
-      case '"': case '\\': case '/': out.push_back(e); break;
-      case 'b': out.push_back('\b'); break;
-      case 'f': out.push_back('\f'); break;
-      case 'n': out.push_back('\n'); break;
-      case 'r': out.push_back('\r'); break;
-      case 't': out.push_back('\t'); break;
+      case '"':
+      case '\\':
+      case '/':
+        out.push_back(e);
+        break;
+      case 'b':
+        out.push_back('\b');
+        break;
+      case 'f':
+        out.push_back('\f');
+        break;
+      case 'n':
+        out.push_back('\n');
+        break;
+      case 'r':
+        out.push_back('\r');
+        break;
+      case 't':
+        out.push_back('\t');
+        break;
       case 'u': {
         unsigned code;
         if (!ReadHex4(code)) return false;
@@ -162,7 +176,8 @@ bool JsonReader::ReadString(std::string& out) {
         AppendUtf8(out, code);
         break;
       }
-      default: return Fail("bad escape");
+      default:
+        return Fail("bad escape");
     }
   }
   return Fail("unterminated string");

@@ -135,7 +135,8 @@ MapDiff CompareMissingLinks(const std::string& against, const MissingLinkSet& th
 }
 
 std::string MapDiffText(const MapDiff& diff) {
-  std::string text = "Broken since " + diff.Against + ": " + std::to_string(diff.Broken.size()) + "\n";
+  std::string text =
+      "Broken since " + diff.Against + ": " + std::to_string(diff.Broken.size()) + "\n";
   AppendLinks(text, diff.Broken);
   text += "Fixed since " + diff.Against + ": " + std::to_string(diff.Fixed.size()) + "\n";
   AppendLinks(text, diff.Fixed);

@@ -30,9 +30,9 @@ bool ReadMissingLinks(const std::string& json_file, MissingLinkSet& links, std::
 
 // How the missing links changed between an earlier map and this one.
 struct MapDiff {
-  std::string Against;            // the earlier map's file name
-  std::vector<PageLink> Broken;   // missing now, not then; in this map's walk order
-  std::vector<PageLink> Fixed;    // missing then, not now; in the earlier map's order
+  std::string Against;           // the earlier map's file name
+  std::vector<PageLink> Broken;  // missing now, not then; in this map's walk order
+  std::vector<PageLink> Fixed;   // missing then, not now; in the earlier map's order
 };
 
 MapDiff CompareMissingLinks(const std::string& against, const MissingLinkSet& then,

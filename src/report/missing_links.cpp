@@ -54,7 +54,8 @@ std::string MissingTargetsText(const std::vector<MissingTarget>& targets) {
     text.append(count.size() < 3 ? 3 - count.size() : 0, ' ');
     text.append(count).append(LinkWord(target.LinkCount)).append("  ");
     text.append(target.Path).append("\n");
-    for (const std::string& page : target.Pages) text.append("        in ").append(page).append("\n");
+    for (const std::string& page : target.Pages)
+      text.append("        in ").append(page).append("\n");
   }
   return text;
 }

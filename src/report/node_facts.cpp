@@ -8,21 +8,30 @@ namespace veltrane {
 
 std::string_view KindName(NodeKind kind) {
   switch (kind) {
-    case NodeKind::Ordinary: return "ordinary";
-    case NodeKind::Missing: return "missing";
-    case NodeKind::Circular: return "circular";
-    case NodeKind::Offsite: return "offsite";
-    case NodeKind::IntoPage: return "into-page";
+    case NodeKind::Ordinary:
+      return "ordinary";
+    case NodeKind::Missing:
+      return "missing";
+    case NodeKind::Circular:
+      return "circular";
+    case NodeKind::Offsite:
+      return "offsite";
+    case NodeKind::IntoPage:
+      return "into-page";
   }
   return "ordinary";
 }
 
 NodeKind ReportKindOf(const LinkNode& node) {
   switch (KindOf(node)) {
-    case LinkKind::Offsite: return NodeKind::Offsite;
-    case LinkKind::Missing: return NodeKind::Missing;
-    case LinkKind::Circular: return NodeKind::Circular;
-    case LinkKind::Ordinary: break;
+    case LinkKind::Offsite:
+      return NodeKind::Offsite;
+    case LinkKind::Missing:
+      return NodeKind::Missing;
+    case LinkKind::Circular:
+      return NodeKind::Circular;
+    case LinkKind::Ordinary:
+      break;
   }
   return SiteFileName::PointsIntoPage(node.Path) ? NodeKind::IntoPage : NodeKind::Ordinary;
 }

@@ -14,12 +14,23 @@ void AppendUnicodeEscape(std::string& out, unsigned char byte) {
 // Appends one byte of a JSON string; `as_byte` escapes bytes above 127 as U+00XX.
 void AppendJsonByte(std::string& out, unsigned char c, bool as_byte) {
   switch (c) {
-    case '"': out.append("\\\""); return;
-    case '\\': out.append("\\\\"); return;
-    case '\n': out.append("\\n"); return;
-    case '\r': out.append("\\r"); return;
-    case '\t': out.append("\\t"); return;
-    default: break;
+    case '"':
+      out.append("\\\"");
+      return;
+    case '\\':
+      out.append("\\\\");
+      return;
+    case '\n':
+      out.append("\\n");
+      return;
+    case '\r':
+      out.append("\\r");
+      return;
+    case '\t':
+      out.append("\\t");
+      return;
+    default:
+      break;
   }
   if (c < 0x20 || c == 0x7f || (as_byte && c >= 0x80)) {
     AppendUnicodeEscape(out, c);

@@ -26,9 +26,10 @@ TEST(ReportOptions, DefaultIsTheMapTextWithNoLists) {
 }
 
 TEST(ReportOptions, EachFormatByName) {
-  const std::vector<std::pair<std::string, MapFormat>> formats = {
-      {"text", MapFormat::Text}, {"json", MapFormat::Json},
-      {"csv", MapFormat::Csv},   {"dot", MapFormat::Dot}};
+  const std::vector<std::pair<std::string, MapFormat>> formats = {{"text", MapFormat::Text},
+                                                                  {"json", MapFormat::Json},
+                                                                  {"csv", MapFormat::Csv},
+                                                                  {"dot", MapFormat::Dot}};
   for (const auto& [name, format] : formats) {
     const CliParse p = Parse({"--format=" + name, "site"});
     ASSERT_EQ(p.Request, CliRequest::Run) << name << ": " << p.Error;

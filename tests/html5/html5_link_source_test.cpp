@@ -46,9 +46,9 @@ TEST(Html5LinkSource, PathsAreBelowTheTopDirectoryWithBackslashes) {
   EXPECT_EQ(LinksOf("<a href=/top.htm></a><a href=b.htm></a><a href='../up.gif'></a>"
                     "<a href=HTTP://SITE.TEST/Docs/X.htm></a><a href=http://site.test:81/></a>",
                     "docs\\guide\\index.htm"),
-            (std::vector<std::string>{
-                "http|Site.Test|top.htm", "http|Site.Test|docs\\guide\\b.htm",
-                "http|Site.Test|docs\\up.gif", "http|Site.Test|Docs\\X.htm", "http|Site.Test|"}));
+            (std::vector<std::string>{"http|Site.Test|top.htm", "http|Site.Test|docs\\guide\\b.htm",
+                                      "http|Site.Test|docs\\up.gif", "http|Site.Test|Docs\\X.htm",
+                                      "http|Site.Test|"}));
 }
 
 TEST(Html5LinkSource, OtherHostsKeepTheirSlashes) {

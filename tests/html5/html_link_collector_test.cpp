@@ -31,8 +31,7 @@ TEST(CollectHtmlLinks, DecodesCharacterReferences) {
   const HtmlLinks links = CollectHtmlLinks(
       "<a href=\"a.htm?x=1&amp;y=2\"></a><a href='caf&eacute;.htm'></a>"
       "<a href=\"&#x2F;top.htm\"></a><a href=\"q?a=1&copy=2\"></a>");
-  EXPECT_EQ(links.Urls,
-            (Urls{"a.htm?x=1&y=2", "caf\xC3\xA9.htm", "/top.htm", "q?a=1&copy=2"}));
+  EXPECT_EQ(links.Urls, (Urls{"a.htm?x=1&y=2", "caf\xC3\xA9.htm", "/top.htm", "q?a=1&copy=2"}));
 }
 
 TEST(CollectHtmlLinks, TheFirstBaseWithAnHrefCounts) {

@@ -29,12 +29,16 @@ TEST(PageParseAhead, TheLinksAreThoseOfTheBytesTheCrawlRead) {
     PageParseAhead ahead(workers, nullptr);
     ahead.Queue({}, Pages({site.Path("a.htm"), site.Path("missing.htm"), site.Path("a.htm")}));
     CrawlOrder order;
+    bool ahead_done = false;
     // Whether or not a worker got there first, a page that changed since is parsed anew.
-    EXPECT_EQ(ahead.Links(site.Path("a.htm"), "<a href=new.htm>", order).Urls, Urls{"new.htm"});
-    EXPECT_EQ(ahead.Links(site.Path("missing.htm"), "<img src=x.gif>", order).Urls,
+    EXPECT_EQ(ahead.Links(site.Path("a.htm"), "<a href=new.htm>", order, ahead_done).Urls,
+              Urls{"new.htm"});
+    EXPECT_EQ(ahead.Links(site.Path("missing.htm"), "<img src=x.gif>", order, ahead_done).Urls,
               Urls{"x.gif"});
-    EXPECT_EQ(ahead.Links(site.Path("never-queued.htm"), "<a href=y>", order).Urls, Urls{"y"});
+    EXPECT_EQ(ahead.Links(site.Path("never-queued.htm"), "<a href=y>", order, ahead_done).Urls,
+              Urls{"y"});
     EXPECT_TRUE(order.empty());
+    EXPECT_FALSE(ahead_done);
   }
 }
 
@@ -60,7 +64,8 @@ TEST(PageParseAhead, AParseDoneAheadIsTakenWhenTheBytesAgree) {
   for (int i = 0; i < 20; ++i) {
     const std::string n = std::to_string(i);
     CrawlOrder order;
-    EXPECT_EQ(ahead.Links(names[i], "<a href=n" + n + ".htm>", order).Urls,
+    bool ahead_done = false;
+    EXPECT_EQ(ahead.Links(names[i], "<a href=n" + n + ".htm>", order, ahead_done).Urls,
               Urls{"n" + n + ".htm"});
     EXPECT_EQ(order, CrawlOrder(static_cast<std::size_t>(i) + 1, 1)) << "the first link each time";
     // As the crawl does: the page it read had its links queued, whoever parsed it.
@@ -78,8 +83,8 @@ std::string TreeOf(SiteMap& map) {
   map.StartWalk();
   do {
     const LinkNode& node = *map.Cursor;
-    text += std::to_string(map.Depth) + " " + std::to_string(static_cast<int>(KindOf(node))) +
-            " " + node.Path.ToString() + "\n";
+    text += std::to_string(map.Depth) + " " + std::to_string(static_cast<int>(KindOf(node))) + " " +
+            node.Path.ToString() + "\n";
   } while (map.WalkStep());
   return text;
 }

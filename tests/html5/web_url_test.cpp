@@ -48,9 +48,8 @@ TEST(ResolveUrl, AsABrowserResolvesAnHref) {
 
 TEST(ResolveUrl, SchemesThatNameNoFileAreLeftOut) {
   const WebUrl page{"http", "site.test", "/index.htm", "", ""};
-  for (const char* reference :
-       {"mailto:a@site.test", "javascript:void(0)", "data:image/gif;base64,R0l", "tel:123",
-        "MAILTO:a@b"}) {
+  for (const char* reference : {"mailto:a@site.test", "javascript:void(0)",
+                                "data:image/gif;base64,R0l", "tel:123", "MAILTO:a@b"}) {
     EXPECT_FALSE(ResolveUrl(page, reference).has_value()) << reference;
   }
 }

@@ -34,8 +34,9 @@ TEST(JsonReader, ReadsMembersAndSkipsWhatItDoesNotKnow) {
 }
 
 TEST(JsonReader, MalformedTextFailsWithoutCrashing) {
-  const char* texts[] = {"", "{", "{\"a\"", "{\"a\": }", "{\"a\": 1,}", "[1 2]", "\"open",
-                         "\"bad \\q\"", "\"\\u12\"", "{\"a\": tru}", "\"ctl \x01\""};
+  const char* texts[] = {
+      "",       "{",           "{\"a\"",    "{\"a\": }",    "{\"a\": 1,}", "[1 2]",
+      "\"open", "\"bad \\q\"", "\"\\u12\"", "{\"a\": tru}", "\"ctl \x01\""};
   for (const char* text : texts) {
     JsonReader reader(text);
     if (reader.BeginObject()) {

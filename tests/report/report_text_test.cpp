@@ -33,8 +33,13 @@ TEST(IsValidUtf8, TellsWellFormedTextFromOther) {
 
 // Every text written by AppendJsonText reads back byte for byte.
 TEST(AppendJsonText, KeepsEveryByteAndStaysValidJson) {
-  const std::string texts[] = {"plain", "caf\xC3\xA9", "caf\xE9", "quote\" back\\slash",
-                               std::string("nul\0tab\tcr\r\x7F", 15), "\xFF\xFE", ""};
+  const std::string texts[] = {"plain",
+                               "caf\xC3\xA9",
+                               "caf\xE9",
+                               "quote\" back\\slash",
+                               std::string("nul\0tab\tcr\r\x7F", 15),
+                               "\xFF\xFE",
+                               ""};
   for (const std::string& text : texts) {
     std::string json;
     AppendJsonText(json, text);
@@ -62,8 +67,12 @@ TEST(AppendCsvField, QuotesOnlyWhatNeedsIt) {
     const char* field;
   };
   const Case cases[] = {
-      {"plain", "plain"},        {"a,b", "\"a,b\""},        {"say \"hi\"", "\"say \"\"hi\"\"\""},
-      {"line\r\nend", "\"line\r\nend\""}, {"lf\n", "\"lf\n\""}, {"", ""},
+      {"plain", "plain"},
+      {"a,b", "\"a,b\""},
+      {"say \"hi\"", "\"say \"\"hi\"\"\""},
+      {"line\r\nend", "\"line\r\nend\""},
+      {"lf\n", "\"lf\n\""},
+      {"", ""},
       {"caf\xE9", "caf\xE9"},
   };
   for (const Case& c : cases) {
