@@ -183,7 +183,8 @@ const std::string_view kCliUsage =
     "Without -o the map goes to standard output, the map text with Unicode box characters.\n"
     "Lists go to standard error, or into the document with --format json.\n"
     "Exit codes: 0 mapped, 1 the home page is missing or has no links, 2 usage error,\n"
-    "3 the map could not be written, 4 a link is missing (with --fail-on-missing).\n";
+    "3 the map could not be written, 4 a link is missing (with --fail-on-missing),\n"
+    "5 out of memory.\n";
 
 CliParse ParseCliOptions(int argc, const char* const* argv) { return Parser(argc, argv).Run(); }
 

@@ -11,6 +11,7 @@ enum ExitCode : int {
   kExitUsage = 2,
   kExitNotWritten = 3,  // the map file or standard output could not be written
   kExitMissing = 4,     // with --fail-on-missing: the map was written, a link is missing
+  kExitNoMemory = 5,    // the site's tree does not fit in memory
 };
 
 // Crawls the site the options name, prints the counts line on standard error, then

@@ -44,18 +44,28 @@ void TerminalProgress::SetStatus(const Str255& path) {
   CopyInterrupt();
   if (!draw_) return;
   path_ = path;
-  Tick(kStatusesPerLook);
+  Tick(kPumpsPerLook / kStatusesPerLook);
 }
 
 void TerminalProgress::InvalidateStatus() { CopyInterrupt(); }
 
 void TerminalProgress::PumpMessages() {
   CopyInterrupt();
-  if (draw_) Tick(kPumpsPerLook);
+  if (draw_) Tick(1);
 }
 
-void TerminalProgress::Tick(std::uint32_t every) {
-  ticks_ += kPumpsPerLook / every;
+// The interrupt flag is copied once for the run: a Ctrl+C that comes during it is
+// seen at the next pump.
+std::size_t TerminalProgress::PumpMessagesFor(std::size_t bytes) {
+  if (bytes == 0) return 0;
+  CopyInterrupt();
+  if (CancelRequested) return 1;
+  if (draw_) Tick(bytes);
+  return bytes;
+}
+
+void TerminalProgress::Tick(std::size_t pumps) {
+  ticks_ += pumps;
   if (ticks_ < kPumpsPerLook) return;
   ticks_ = 0;
   const auto now = std::chrono::steady_clock::now();

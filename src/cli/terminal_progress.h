@@ -23,13 +23,15 @@ class TerminalProgress : public CrawlProgress {
   void SetStatus(const Str255& path) override;
   void InvalidateStatus() override;
   void PumpMessages() override;
+  std::size_t PumpMessagesFor(std::size_t bytes) override;
 
   // The line shown for `pages` parsed and `path`, cut to `width` columns, with
   // control characters shown as "?".
   static std::string StatusLine(std::int64_t pages, std::string_view path, std::size_t width);
 
  private:
-  void Tick(std::uint32_t every);
+  // Counts `pumps` calls' worth towards the next look at the clock.
+  void Tick(std::size_t pumps);
   void Draw();
 
   const SiteMap& map_;
@@ -37,7 +39,7 @@ class TerminalProgress : public CrawlProgress {
   bool draw_;
   bool drawn_ = false;
   std::size_t width_ = 80;
-  std::uint32_t ticks_ = 0;
+  std::size_t ticks_ = 0;
   Str255 path_;
   std::chrono::steady_clock::time_point next_draw_;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -20,6 +21,11 @@ class CrawlProgress {
   // Handles waiting user input and steps the animation; called once per byte
   // the scanner reads at the top level of a page, so it must be cheap.
   virtual void PumpMessages() = 0;
+  // Pumps once for each of `bytes` bytes read (none of them a "<"), stopping after the
+  // first pump that leaves CancelRequested set; returns the pumps made. The scanner
+  // uses it for runs of plain text. By default it calls PumpMessages; a window may
+  // do the same work at once where the result is the same.
+  virtual std::size_t PumpMessagesFor(std::size_t bytes);
 };
 
 // Makes the progress window of a crawl, given its title ("Home Page : " and the

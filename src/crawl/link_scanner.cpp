@@ -1,6 +1,8 @@
 #include "crawl/link_scanner.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "crawl/crawl_progress.h"
 #include "model/cancel_requested.h"
@@ -19,23 +21,46 @@ constexpr std::array<std::string_view, 15> kKnownSchemes = {
     "HTTP", "Http",   "http",   "FILE", "File", "file",   "GOPHER", "Gopher",
     "gopher", "NEWS", "News", "news", "TELNET", "Telnet", "telnet"};
 
-bool IsQuote(char c) { return c == kQuote; }
-bool IsBlank(char c) { return c == kBlank; }
-bool IsSlash(char c) { return c == kSlash; }
-bool IsSlashOrColon(char c) { return c == kSlash || c == kColon; }
-bool IsSlashOrQuote(char c) { return c == kSlash || c == kQuote; }
-bool EndsSchemeWord(char c) { return c == kColon || c == kQuote; }
-bool EndsHost(char c) { return c == kColon || c == kSlash || c == kQuote; }
+// The character classes of the reading steps, as function objects so that the steps'
+// loops test them inline.
+struct IsQuote {
+  bool operator()(char c) const { return c == kQuote; }
+};
+struct IsBlank {
+  bool operator()(char c) const { return c == kBlank; }
+};
+struct IsSlash {
+  bool operator()(char c) const { return c == kSlash; }
+};
+struct IsSlashOrColon {
+  bool operator()(char c) const { return c == kSlash || c == kColon; }
+};
+struct IsSlashOrQuote {
+  bool operator()(char c) const { return c == kSlash || c == kQuote; }
+};
+struct EndsSchemeWord {
+  bool operator()(char c) const { return c == kColon || c == kQuote; }
+};
+struct EndsHost {
+  bool operator()(char c) const { return c == kColon || c == kSlash || c == kQuote; }
+};
 
 const Str255& EmptyText() {
   static const Str255 empty;
   return empty;
 }
 
+bool Holds(std::string_view text, char c) {
+  for (const char t : text) {
+    if (t == c) return true;
+  }
+  return false;
+}
+
 // Every blank (code 32 only) is removed, wherever it stands.
 void StripBlanks(Str255& text) {
-  std::string_view view = text.View();
-  if (view.find(kBlank) == std::string_view::npos) return;
+  const std::string_view view = text.View();
+  if (!Holds(view, kBlank)) return;
   char kept[Str255::kMaxLength];
   std::size_t n = 0;
   for (char c : view) {
@@ -46,8 +71,8 @@ void StripBlanks(Str255& text) {
 
 // Every slash becomes a backslash.
 void ToBackslashes(Str255& text) {
-  std::string_view view = text.View();
-  if (view.find(kSlash) == std::string_view::npos) return;
+  const std::string_view view = text.View();
+  if (!Holds(view, kSlash)) return;
   char turned[Str255::kMaxLength];
   std::size_t n = 0;
   for (char c : view) turned[n++] = c == kSlash ? kBackslash : c;
@@ -67,17 +92,36 @@ class ScanCall {
         page_path_(map.Cursor ? map.Cursor->Path : EmptyText()) {}
 
   // Top level: before each byte stop at end of file, once a link was found, or on
-  // cancel; pump once per byte; a "<" starts the tag check.
+  // cancel; pump once per byte; a "<" starts the tag check. The bytes before a "<"
+  // are taken as one run, pumped for together; a cancel during the run ends it.
   bool ReadTopLevel() {
     while (!file_.AtEnd() && !found_ && !CancelRequested) {
-      ReadByte();
-      if (ActiveProgressWindow != nullptr) ActiveProgressWindow->PumpMessages();
+      const std::string_view run = TopLevelRun();
+      const std::size_t taken = PumpFor(run.size());
+      file_.Skip(taken);
+      current_ = run[taken - 1];
       if (current_ == kLess) CheckTag();
     }
     return found_;
   }
 
  private:
+  // The buffered bytes up to and including the next "<", or all of them.
+  std::string_view TopLevelRun() const {
+    const std::string_view buffered = file_.Buffered();
+    const void* less = std::memchr(buffered.data(), kLess, buffered.size());
+    if (less == nullptr) return buffered;
+    return buffered.substr(0, static_cast<std::size_t>(static_cast<const char*>(less) -
+                                                       buffered.data()) + 1);
+  }
+
+  // The pumps for `bytes` bytes read at the top level: how many were taken (all, or
+  // up to the one whose pump requested a cancel).
+  static std::size_t PumpFor(std::size_t bytes) {
+    if (ActiveProgressWindow == nullptr) return bytes;
+    return ActiveProgressWindow->PumpMessagesFor(bytes);
+  }
+
   // Takes one byte into the current character; only called when not at end of file.
   void ReadByte() { current_ = file_.Read(); }
 
@@ -88,25 +132,46 @@ class ScanCall {
 
   // Appends the current character to `text` and reads on until a stop character is
   // current (consumed, not collected) or the file ends (the current byte is then not
-  // collected either).
+  // collected either). Takes the buffered bytes a run at a time: a byte of the run
+  // other than its last has a byte after it, so it is collected unless it stops.
   template <typename IsStop>
   void ReadUntil(Str255& text, IsStop is_stop) {
     while (!file_.AtEnd() && !is_stop(current_)) {
       text.Append(current_);
-      ReadByte();
+      const std::string_view run = RunThrough(is_stop);
+      text.Append(run.substr(0, run.size() - 1));
+      TakeRun(run);
     }
   }
 
   // Reads on until a stop character is current or the file ends; collects nothing.
   template <typename IsStop>
   void SkipUntil(IsStop is_stop) {
-    while (!file_.AtEnd() && !is_stop(current_)) ReadByte();
+    while (!file_.AtEnd() && !is_stop(current_)) TakeRun(RunThrough(is_stop));
   }
 
   // Reads on while the current character is one of the skipped ones, until the file ends.
   template <typename IsSkipped>
   void SkipWhile(IsSkipped is_skipped) {
-    while (!file_.AtEnd() && is_skipped(current_)) ReadByte();
+    while (!file_.AtEnd() && is_skipped(current_)) {
+      TakeRun(RunThrough([&is_skipped](char c) { return !is_skipped(c); }));
+    }
+  }
+
+  // The buffered bytes up to and including the first stop character, or all of them;
+  // call only when not at end of file.
+  template <typename IsStop>
+  std::string_view RunThrough(IsStop is_stop) const {
+    const std::string_view buffered = file_.Buffered();
+    std::size_t n = 0;
+    while (n < buffered.size() && !is_stop(buffered[n])) ++n;
+    return buffered.substr(0, n < buffered.size() ? n + 1 : n);
+  }
+
+  // Reads the bytes of `run`: the last becomes the current character.
+  void TakeRun(std::string_view run) {
+    file_.Skip(run.size());
+    current_ = run.back();
   }
 
   // After "<": blanks are skipped, then "A" or "I" "M" "G" makes a link tag; any
@@ -114,7 +179,7 @@ class ScanCall {
   void CheckTag() {
     if (file_.AtEnd()) return;
     ReadByte();
-    SkipWhile(IsBlank);
+    SkipWhile(IsBlank());
     if (current_ == 'A') {
       SeekTarget();
       return;
@@ -130,7 +195,7 @@ class ScanCall {
   // The target is the text after the next quotation mark anywhere in the file; it
   // starts with a slash (an on-site path) or with a scheme word.
   void SeekTarget() {
-    SkipUntil(IsQuote);
+    SkipUntil(IsQuote());
     ReadUnlessAtEnd();
     if (current_ == kSlash) {
       ReadPath();
@@ -143,7 +208,7 @@ class ScanCall {
   // The word up to a colon or quotation mark, blanks removed: a known scheme is
   // followed by a host, any other word is a relative path.
   void ReadSchemeWord() {
-    ReadUntil(address_.Scheme, EndsSchemeWord);
+    ReadUntil(address_.Scheme, EndsSchemeWord());
     StripBlanks(address_.Scheme);
     if (LinkScanner::IsKnownScheme(address_.Scheme.View())) {
       ReadHost();
@@ -165,22 +230,22 @@ class ScanCall {
   // Slashes and colons are skipped, the host runs to a colon, slash or quotation
   // mark, blanks removed; a port after a colon is read and dropped.
   void ReadHost() {
-    SkipWhile(IsSlashOrColon);
-    ReadUntil(address_.Host, EndsHost);
+    SkipWhile(IsSlashOrColon());
+    ReadUntil(address_.Host, EndsHost());
     StripBlanks(address_.Host);
     if (current_ == kColon) SkipPort();
     ReadPath();
   }
 
   // A port runs to a slash or a quotation mark and is thrown away.
-  void SkipPort() { SkipUntil(IsSlashOrQuote); }
+  void SkipPort() { SkipUntil(IsSlashOrQuote()); }
 
   // Leading slashes are skipped, the path runs to the quotation mark, blanks
   // removed; the host is defaulted first, an on-site path turned and resolved, the
   // scheme defaulted last.
   void ReadPath() {
-    SkipWhile(IsSlash);
-    ReadUntil(address_.Path, IsQuote);
+    SkipWhile(IsSlash());
+    ReadUntil(address_.Path, IsQuote());
     StripBlanks(address_.Path);
     if (address_.Host.Empty()) address_.Host = page_host_;
     if (address_.Host == map_.SiteHost) {
@@ -207,12 +272,18 @@ bool LinkScanner::FindNextLink(PageReader& file, LinkAddress& address, const Sit
 }
 
 void LinkScanner::ResolvePath(Str255& path, const Str255& page_path) {
-  if (path.View().find(kBackslash) != std::string_view::npos) return;
-  const std::size_t last = page_path.View().rfind(kBackslash);
-  if (last == std::string_view::npos) return;
-  Str255 resolved(page_path.View().substr(0, last + 1));
-  resolved.Append(path.View());
-  path = std::move(resolved);
+  const std::string_view own = path.View();
+  if (Holds(own, kBackslash)) return;
+  const std::string_view page = page_path.View();
+  std::size_t directory = page.size();
+  while (directory > 0 && page[directory - 1] != kBackslash) --directory;
+  if (directory == 0) return;
+  // The directory part, then as much of the path as fits in 255 characters.
+  char resolved[Str255::kMaxLength];
+  const std::size_t kept = std::min(own.size(), Str255::kMaxLength - directory);
+  std::memcpy(resolved, page.data(), directory);
+  std::memcpy(resolved + directory, own.data(), kept);
+  path.Assign(std::string_view(resolved, directory + kept));
 }
 
 bool LinkScanner::IsKnownScheme(std::string_view word) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string_view>
 
 namespace veltrane {
 
@@ -28,6 +29,13 @@ class PageReader {
   bool AtEnd() { return next_ == end_ && !Refill(); }
   // The next byte. Call only when AtEnd() is false.
   char Read() { return *next_++; }
+  // The bytes that follow, as far as they are buffered: at least one after AtEnd()
+  // returned false. Reading them takes Skip.
+  std::string_view Buffered() const {
+    return std::string_view(next_, static_cast<std::size_t>(end_ - next_));
+  }
+  // Takes the next `n` bytes of Buffered(), n at most its size.
+  void Skip(std::size_t n) { next_ += n; }
 
  private:
   // Fills the buffer with the next bytes; false (for good) at end of file or on error.

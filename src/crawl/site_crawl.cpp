@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "crawl/flat_string_map.h"
 #include "crawl/link_scanner.h"
 #include "crawl/page_reader.h"
 #include "crawl/site_file_name.h"
@@ -67,24 +68,56 @@ class SiteCrawler {
   // Checks the Cursor node's file: a link into a page opens nothing; a file that
   // does not open is missing; a new HTML page is read, its links becoming the
   // node's children; an HTML page met before is circular. The file is closed again.
+  // Any other file already tried under the same name is not opened again.
   void ProcessFile(const Str255& path) {
-    const SiteFileName name(map_.BaseDir.View(), path.View());
-    if (name.IntoPage()) return;
     LinkNode& node = *map_.Cursor;
-    bool found_ignoring_case = false;
-    const int fd = opener_.Open(name, found_ignoring_case);
-    if (fd < 0) {
+    const bool html = IsHtmlName(path.View());
+    // A page parsed under this path had a file name, not a link into a page.
+    if (html && IsParsedUnderThisPath(node, path)) return;
+    name_.Assign(map_.BaseDir.View(), path.View());
+    if (name_.IntoPage()) return;
+    // A page's file is opened to be read, or to be checked when it is another spelling
+    // of a page parsed already; it need not be remembered.
+    SiteFileOpener::Check check;
+    if (html) {
+      check.Fd = opener_.Open(name_, check.FoundIgnoringCase);
+      check.Opens = check.Fd >= 0;
+    } else {
+      check = opener_.CheckOpens(name_);
+    }
+    if (!check.Opens) {
       node.Exists = false;
       ++map_.MissingCount;
       return;
     }
-    node.FoundIgnoringCase = found_ignoring_case;
-    page_.Attach(fd);
-    if (IsHtmlName(path.View())) ReadPageOnce(node, path);
+    node.FoundIgnoringCase = check.FoundIgnoringCase;
+    page_.Attach(check.Fd);
+    if (html) ReadPageOnce(node, path);
     page_.Close();
   }
 
+  // Readies the look-up that processing `node` will begin with, while the walk is
+  // still a little before it: the links of a page met again are visited one after
+  // another.
+  void Prepare(const LinkNode& node) const {
+    if (!node.Offsite) parsed_.Prefetch(node.Path.View());
+  }
+
  private:
+  // A page parsed before under this very path has a file that opens (the site does not
+  // change while it is crawled): the node is circular, found as that page's file was,
+  // and its file is not opened again. The crawl keeps these paths itself, so that the
+  // index is searched only for a path it has not parsed in this spelling. False when
+  // no page was parsed under the path.
+  bool IsParsedUnderThisPath(LinkNode& node, const Str255& path) {
+    const bool* found_ignoring_case = parsed_.Find(path.View());
+    if (found_ignoring_case == nullptr) return false;
+    node.FoundIgnoringCase = *found_ignoring_case;
+    node.Circular = true;
+    ++map_.CircularCount;
+    return true;
+  }
+
   // A page not yet in the index is read to its end; one already there is circular.
   void ReadPageOnce(LinkNode& node, const Str255& path) {
     if (!map_.Visited.Insert(path, map_.Cursor)) {
@@ -92,6 +125,7 @@ class SiteCrawler {
       ++map_.CircularCount;
       return;
     }
+    parsed_.Insert(node.Path.View(), node.FoundIgnoringCase);
     for (;;) {
       ClearAddress(address_);
       if (!FindNextLink()) break;
@@ -106,11 +140,24 @@ class SiteCrawler {
 
   SiteMap& map_;
   LinkSource* links_;
+  SiteFileName name_;
   SiteFileOpener opener_;
   LinkScanner scanner_;
   PageReader page_;
   LinkAddress address_;
+  // Each page parsed, by its Path exactly as found: whether its file was found
+  // only ignoring letter case.
+  FlatStringMap<bool> parsed_;
 };
+
+// The sibling a few places after `node`, or null: far enough ahead that its look-up
+// is ready when the walk reaches it.
+const LinkNode* SiblingAhead(const LinkNode& node) {
+  constexpr int kAhead = 2;
+  const LinkNode* sibling = &node;
+  for (int i = 0; i < kAhead && sibling != nullptr; ++i) sibling = sibling->Next;
+  return sibling;
+}
 
 void Crawl(SiteMap& map, LinkAddress home, const CrawlProgressFactory& make_progress,
            LinkSource* links) {
@@ -124,6 +171,7 @@ void Crawl(SiteMap& map, LinkAddress home, const CrawlProgressFactory& make_prog
   SiteCrawler crawler(map, links);
   for (;;) {
     progress.ShowStatus(map.Cursor->Path);
+    if (const LinkNode* ahead = SiblingAhead(*map.Cursor)) crawler.Prepare(*ahead);
     if (!map.Cursor->Offsite) crawler.ProcessFile(map.Cursor->Path);
     // The walk stops at its end, or after a move once a cancel is requested.
     if (!map.WalkStep() || CancelRequested) break;

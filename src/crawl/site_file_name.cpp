@@ -8,8 +8,9 @@ namespace {
 
 // The position of the first "#" or "?", or the length when there is none.
 std::size_t FragmentStart(std::string_view path) {
-  const std::size_t at = path.find_first_of("#?");
-  return at == std::string_view::npos ? path.size() : at;
+  std::size_t at = 0;
+  while (at < path.size() && path[at] != '#' && path[at] != '?') ++at;
+  return at;
 }
 
 // Appends `text` with every "\" turned into "/".
@@ -24,21 +25,23 @@ int HexValue(char c) {
   return -1;
 }
 
-// "%" and two hex digits of either case become that byte, once; any other "%" stays.
-std::string DecodePercent(std::string_view text) {
-  std::string decoded;
-  decoded.reserve(text.size());
+// Writes `text` to `out` with every "\" turned into "/" and then "%" and two hex
+// digits of either case decoded into that byte, once; any other "%" stays. A decoded
+// "\" is not turned: the turn comes first. Returns the end of what was written,
+// never more bytes than `text` holds.
+char* TurnAndDecode(std::string_view text, char* out) {
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const bool escape = text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
-                        HexValue(text[i + 2]) >= 0;
-    if (!escape) {
-      decoded.push_back(text[i]);
+    const char c = text[i];
+    const int high = c == '%' && i + 2 < text.size() ? HexValue(text[i + 1]) : -1;
+    const int low = high >= 0 ? HexValue(text[i + 2]) : -1;
+    if (low < 0) {
+      *out++ = c == '\\' ? '/' : c;
       continue;
     }
-    decoded.push_back(static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2])));
+    *out++ = static_cast<char>(high * 16 + low);
     i += 2;
   }
-  return decoded;
+  return out;
 }
 
 // True when the "/"-separated components, ".." taken textually, climb above the start.
@@ -46,8 +49,8 @@ bool ClimbsAbove(std::string_view path) {
   long depth = 0;
   std::size_t start = 0;
   while (start <= path.size()) {
-    std::size_t end = path.find('/', start);
-    if (end == std::string_view::npos) end = path.size();
+    std::size_t end = start;
+    while (end < path.size() && path[end] != '/') ++end;
     const std::string_view part = path.substr(start, end - start);
     if (part == "..") {
       if (--depth < 0) return true;
@@ -59,19 +62,36 @@ bool ClimbsAbove(std::string_view path) {
   return false;
 }
 
+bool ContainsNul(std::string_view text) {
+  for (const char c : text) {
+    if (c == '\0') return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 SiteFileName::SiteFileName(std::string_view base_dir, std::string_view path) {
+  Assign(base_dir, path);
+}
+
+void SiteFileName::Assign(std::string_view base_dir, std::string_view path) {
   const std::string_view file_part = path.substr(0, FragmentStart(path));
   into_page_ = PointsIntoPage(path);
-  std::string turned;
-  AppendTurned(turned, file_part);
-  const std::string below = DecodePercent(turned);
-  AppendTurned(text_, base_dir);
-  base_length_ = text_.size();
-  text_.append(below);
-  climbs_ = ClimbsAbove(below);
-  holds_nul_ = text_.find('\0') != std::string::npos;
+  // A crawl forms every name below one base: its turned text is kept.
+  if (!has_base_ || base_dir != base_given_) {
+    base_given_.assign(base_dir);
+    text_.clear();
+    AppendTurned(text_, base_dir);
+    base_length_ = text_.size();
+    base_holds_nul_ = ContainsNul(text_);
+    has_base_ = true;
+  }
+  text_.resize(base_length_ + file_part.size());
+  char* const below = &text_[base_length_];
+  text_.resize(static_cast<std::size_t>(TurnAndDecode(file_part, below) - text_.data()));
+  climbs_ = ClimbsAbove(BelowBase());
+  holds_nul_ = base_holds_nul_ || ContainsNul(BelowBase());
 }
 
 bool SiteFileName::PointsIntoPage(std::string_view path) {

@@ -15,7 +15,10 @@ struct LinkNode;
 // link into a page is formed but does not open.
 class SiteFileName {
  public:
+  SiteFileName() = default;
   SiteFileName(std::string_view base_dir, std::string_view path);
+  // Forms the name anew, as the constructor does, keeping the memory it had.
+  void Assign(std::string_view base_dir, std::string_view path);
 
   // True when nothing of a file name stands before the first "#" or "?" of `path`
   // (the text before it is empty or ends with "\" or "/"): the link points into a
@@ -39,6 +42,10 @@ class SiteFileName {
  private:
   std::string text_;
   std::size_t base_length_ = 0;
+  // The base directory as given for the name before, and whether it held a NUL.
+  std::string base_given_;
+  bool has_base_ = false;
+  bool base_holds_nul_ = false;
   bool into_page_ = false;
   bool climbs_ = false;
   bool holds_nul_ = false;

@@ -11,8 +11,19 @@ namespace veltrane {
 namespace {
 
 // Opens `name` without blocking and keeps it only when it is a regular file; -1
-// otherwise, with `error` telling why (ENOENT and ENOTDIR: no such name).
+// otherwise, with `error` telling why (ENOENT and ENOTDIR: no such name). A name
+// that is not a regular file is never opened at all (opening a device can act on
+// it); the check after opening covers a file replaced in between.
 int OpenRegularFile(const std::string& name, int& error) {
+  struct stat before;
+  if (::stat(name.c_str(), &before) != 0) {
+    error = errno;
+    return -1;
+  }
+  if (!S_ISREG(before.st_mode)) {
+    error = EISDIR;
+    return -1;
+  }
   const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {
     error = errno;
@@ -39,17 +50,32 @@ std::string Folded(std::string_view text) {
 
 }  // namespace
 
+SiteFileOpener::Check SiteFileOpener::CheckOpens(const SiteFileName& name) {
+  Check check;
+  if (!name.MayOpen()) return check;
+  if (const Outcome* known = outcomes_.Find(name.Text())) {
+    check.Opens = known->Opens;
+    check.FoundIgnoringCase = known->FoundIgnoringCase;
+    return check;
+  }
+  check.Fd = Open(name, check.FoundIgnoringCase);
+  check.Opens = check.Fd >= 0;
+  outcomes_.Insert(name.Text(), Outcome{check.Opens, check.FoundIgnoringCase});
+  return check;
+}
+
 int SiteFileOpener::Open(const SiteFileName& name, bool& found_ignoring_case) {
   found_ignoring_case = false;
   if (!name.MayOpen()) return -1;
+  int fd = -1;
   int error = 0;
-  const int fd = OpenRegularFile(name.Text(), error);
-  if (fd >= 0 || !NoSuchName(error)) return fd;
-  const std::string matched = MatchIgnoringCase(name);
-  if (matched.empty()) return -1;
-  const int matched_fd = OpenRegularFile(matched, error);
-  found_ignoring_case = matched_fd >= 0;
-  return matched_fd;
+  fd = OpenRegularFile(name.Text(), error);
+  if (fd < 0 && NoSuchName(error)) {
+    const std::string matched = MatchIgnoringCase(name);
+    if (!matched.empty()) fd = OpenRegularFile(matched, error);
+    found_ignoring_case = fd >= 0;
+  }
+  return fd;
 }
 
 std::string SiteFileOpener::MatchIgnoringCase(const SiteFileName& name) {

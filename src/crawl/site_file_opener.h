@@ -4,6 +4,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "crawl/flat_string_map.h"
 #include "crawl/site_file_name.h"
 
 namespace veltrane {
@@ -12,13 +13,28 @@ namespace veltrane {
 // following symbolic links) opens; nothing blocks, so a FIFO, socket, device or
 // directory named by a link is simply not opened. Where the exact name does not
 // exist, each component below the base directory is matched ignoring the case of a
-// to z, the first matching entry in byte order taken; directory listings are read
-// once per opener and kept.
+// to z, the first matching entry in byte order taken. The site is taken not to change
+// while one opener is in use: directory listings are read once and kept, and so is
+// the outcome of each name tried.
 class SiteFileOpener {
  public:
+  // Whether a name opens, as Open decides it.
+  struct Check {
+    bool Opens = false;
+    bool FoundIgnoringCase = false;
+    // The open file when the name had to be opened to answer (the caller closes it);
+    // -1 when the outcome was remembered from an earlier try, or the name does not open.
+    int Fd = -1;
+  };
+
+  // Whether `name` opens, without opening it again when CheckOpens has tried it before;
+  // the outcome of a first try is remembered.
+  Check CheckOpens(const SiteFileName& name);
+
   // The descriptor of the open regular file (the caller closes it), or -1 when the
   // name does not open. `found_ignoring_case` is set when the file was found only by
-  // the case-blind match, cleared otherwise.
+  // the case-blind match, cleared otherwise. Always tries, and leaves what CheckOpens
+  // remembers as it is.
   int Open(const SiteFileName& name, bool& found_ignoring_case);
 
   // The existing name that matches `name` component by component ignoring case, as
@@ -36,6 +52,12 @@ class SiteFileOpener {
   const Listing& ListingOf(const std::string& dir);
 
   std::unordered_map<std::string, Listing> listings_;
+  // The outcome of every name tried, by its whole text: opens, and found ignoring case.
+  struct Outcome {
+    bool Opens = false;
+    bool FoundIgnoringCase = false;
+  };
+  FlatStringMap<Outcome> outcomes_;
 };
 
 }  // namespace veltrane

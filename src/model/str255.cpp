@@ -12,7 +12,12 @@ Str255::Str255(Str255&& other) noexcept {
 }
 
 Str255& Str255::operator=(const Str255& other) {
-  if (this != &other) Assign(other.View());
+  if (this == &other) return *this;
+  if (!OnHeap() && !other.OnHeap()) {
+    CopyInline(other);
+  } else {
+    Assign(other.View());
+  }
   return *this;
 }
 
@@ -82,7 +87,7 @@ void Str255::Assign(std::string_view text) {
   SetLength(n);
 }
 
-void Str255::Append(char c) {
+void Str255::AppendSlow(char c) {
   const std::size_t length = Length();
   if (length >= kMaxLength) return;
   if (length == Capacity()) Reserve(kMaxLength);
@@ -90,10 +95,10 @@ void Str255::Append(char c) {
   SetLength(length + 1);
 }
 
-void Str255::Append(std::string_view text) {
+void Str255::AppendSlow(std::string_view text) {
   if (Aliases(text)) {
     const std::string copy(text);
-    Append(std::string_view(copy));
+    AppendSlow(std::string_view(copy));
     return;
   }
   const std::size_t length = Length();

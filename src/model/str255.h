@@ -18,7 +18,14 @@ class Str255 {
   Str255() noexcept { Reset(); }
   Str255(std::string_view text) { Reset(); Assign(text); }  // NOLINT: implicit on purpose
   Str255(const char* text) : Str255(std::string_view(text)) {}  // NOLINT
-  Str255(const Str255& other) { Reset(); Assign(other.View()); }
+  Str255(const Str255& other) {
+    if (other.OnHeap()) {
+      Reset();
+      Assign(other.View());
+    } else {
+      CopyInline(other);
+    }
+  }
   Str255(Str255&& other) noexcept;
   Str255& operator=(const Str255& other);
   Str255& operator=(Str255&& other) noexcept;
@@ -29,9 +36,26 @@ class Str255 {
   // Replaces the text with the first 255 bytes of `text`.
   void Assign(std::string_view text);
   // Appends one byte; dropped when the text already holds 255 bytes.
-  void Append(char c);
+  void Append(char c) {
+    const std::size_t length = Length();
+    if (!OnHeap() && length < kInlineCapacity) {
+      bytes_[length] = c;
+      SetLength(length + 1);
+      return;
+    }
+    AppendSlow(c);
+  }
   // Appends as much of `text` as fits in 255 bytes.
-  void Append(std::string_view text);
+  void Append(std::string_view text) {
+    const std::size_t length = Length();
+    // A text of this one's own bytes lies before `length`: copying it on is safe.
+    if (!OnHeap() && text.size() <= kInlineCapacity - length) {
+      for (std::size_t i = 0; i < text.size(); ++i) bytes_[length + i] = text[i];
+      SetLength(length + text.size());
+      return;
+    }
+    AppendSlow(text);
+  }
   void Clear() noexcept { SetLength(0); }
 
   std::size_t Length() const noexcept { return static_cast<unsigned char>(bytes_[kLengthByte]); }
@@ -64,8 +88,14 @@ class Str255 {
   char* MutableData() noexcept { return OnHeap() ? HeapPointer() : bytes_; }
   void SetLength(std::size_t n) noexcept { bytes_[kLengthByte] = static_cast<char>(n); }
   void Reset() noexcept { bytes_[kLengthByte] = 0; bytes_[kModeByte] = 0; }
+  // Takes the bytes of a text kept inline; this one holds nothing on the heap.
+  void CopyInline(const Str255& other) noexcept {
+    for (std::size_t i = 0; i < sizeof bytes_; ++i) bytes_[i] = other.bytes_[i];
+  }
   void Release() noexcept;
   bool Aliases(std::string_view text) const noexcept;
+  void AppendSlow(char c);
+  void AppendSlow(std::string_view text);
   // Makes room for `n` bytes, keeping the current text.
   void Reserve(std::size_t n);
 

@@ -33,6 +33,8 @@ class VisitedIndex {
   // True when an equal key is present. Leaves LastEntry on the entry found or,
   // when absent, on the last entry visited; an empty index changes nothing.
   bool Find(std::string_view key);
+  // The entry whose key equals `key`, or null; changes nothing, LastEntry included.
+  const VisitedEntry* EntryOf(std::string_view key) const;
   // Adds an entry unless an equal key is present; true when added. A key that
   // is present leaves LastEntry where it was.
   bool Insert(const Str255& key, LinkNode* node);

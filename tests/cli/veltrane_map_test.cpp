@@ -141,6 +141,20 @@ TEST_F(VeltraneMapTest, HomePageWithoutLinksExitsOneWithTheMessage) {
   }
 }
 
+TEST_F(VeltraneMapTest, CtrlCStopsTheCrawlAndTheMapOfWhatWasFoundIsWritten) {
+  // A home page with one link and then 64 GB of zeros (a sparse file): the crawl
+  // is still reading it when Ctrl+C comes.
+  Page("index.htm", "<A HREF=\"a.htm\">a</A>");
+  Page("a.htm", "<A HREF=\"b.htm\">b</A>");
+  fs::resize_file(site_ / "index.htm", std::uintmax_t{64} << 30);
+  const fs::path map = dir_ / "map.txt";
+  const ProgramRun run = RunProgram(kProgram, {"-o", map.string(), site_.string()}, "", 1000);
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.err, "2 links, 0 missing, 0 circular, 0 offsite\n")
+      << "a.htm is in the tree but was never reached";
+  EXPECT_EQ(ReadFile(map), kLegend + "\r\n\r\nindex.htm\r\n\xC0\xC4\xC4\xC4\xC4" + "a.htm\r\n");
+}
+
 TEST_F(VeltraneMapTest, UnwritableMapFileExitsThreeWithTheWritersMessage) {
   SmallSite();
   fs::create_directory(dir_ / "taken");

@@ -65,6 +65,20 @@ std::string Letters(std::size_t n) {
   return text;
 }
 
+// Letters with a slash after every fourth: "abc/efg/...".
+std::string Slashed(std::size_t n) {
+  std::string text = Letters(n);
+  for (std::size_t i = 3; i < n; i += 4) text[i] = '/';
+  return text;
+}
+
+std::string Backslashed(std::string text) {
+  for (char& c : text) {
+    if (c == '/') c = '\\';
+  }
+  return text;
+}
+
 const std::vector<ScanCase>& ScanCases() {
   static const std::vector<ScanCase> cases = {
       {"no-lt-pumps-each-byte", "index.htm", "plain text\n", {}, 11},
@@ -142,10 +156,19 @@ const std::vector<ScanCase>& ScanCases() {
       {"eof-drops-last-byte-of-path", "index.htm", "<A HREF=\"/dir/abc", {"http|site|dir\\ab"}},
       {"eof-drops-last-byte-of-host", "index.htm", "<A HREF=\"http://sit", {"http|si|"}},
       {"eof-after-host-colon", "index.htm", "<A HREF=\"http://site:", {"http|site|"}},
+      {"eof-right-after-known-scheme-word", "docs\\index.htm", "<A HREF=\"httpX",
+       {"http|site|docs\\"}},  // "http" is known; the X is never collected
+      {"host-without-slashes", "index.htm", "<A HREF=\"http:x.htm\">", {"http|x.htm|"}},
+      {"colon-in-path-taken-for-port", "index.htm", "<A HREF=\"file:///c:/x.htm\">",
+       {"file|c|x.htm"}},
+      {"site-url-without-path-in-subdir", "docs\\index.htm", "<A HREF=\"http://site\">",
+       {"http|site|docs\\"}},
       {"300-char-target", "index.htm", "<A HREF=\"" + Letters(300) + "\">",
        {"http|site|" + Letters(255)}},
       {"300-char-path-after-slash", "index.htm", "<A HREF=\"/" + Letters(300) + "\"><A \"n\">",
        {"http|site|" + Letters(255), "http|site|n"}},
+      {"full-length-on-site-path-turned", "index.htm", "<A HREF=\"/" + Slashed(300) + "\">",
+       {"http|site|" + Backslashed(Slashed(300).substr(0, 255))}},
       {"blanks-count-against-the-cut", "index.htm",
        "<A HREF=\"" + Repeat(' ', 100) + Repeat('b', 200) + "\">",
        {"http|site|" + Repeat('b', 155)}},

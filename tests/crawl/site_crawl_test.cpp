@@ -120,6 +120,23 @@ TEST(SiteCrawl, LinksDifferingInLetterCaseAreOnePage) {
   EXPECT_EQ(CountsOf(map), (Counts{4, 0, 1, 0}));
 }
 
+TEST(SiteCrawl, RepeatedLinksKeepHowTheirFileWasFound) {
+  // Linked again in the same spelling, a page found only ignoring case is circular and
+  // still found ignoring case, and so is an image; their files are not opened again.
+  TempSite site;
+  site.Write("index.htm",
+             "<A \"Docs/Page.htm\"> <IMG \"Logo.GIF\"> <A \"Docs/Page.htm\"> <IMG \"Logo.GIF\">");
+  site.Write("docs/page.htm", "no links");
+  site.Write("logo.gif", "GIF");
+  SiteMap map;
+  ProgressLog log;
+  Crawl(map, site.BaseDir(), "index.htm", log);
+  EXPECT_EQ(Tree(map), (std::vector<std::string>{"0 - index.htm", "1 -i Docs/Page.htm",
+                                                 "1 -i Logo.GIF", "1 Ci Docs/Page.htm",
+                                                 "1 -i Logo.GIF"}));
+  EXPECT_EQ(CountsOf(map), (Counts{5, 0, 1, 0}));
+}
+
 TEST(SiteCrawl, OffsiteNeverOpenedAndImagesAreOrdinaryEachTime) {
   SiteMap map;
   ProgressLog log;

@@ -112,6 +112,48 @@ TEST(SiteFileOpener, PercentEscapesDecoded) {
   EXPECT_EQ(ContentBelow(site, "my page.htm#x"), "P");
 }
 
+std::string ReadAndClose(int fd) {
+  std::string content;
+  char buffer[256];
+  ssize_t n;
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) content.append(buffer, n);
+  ::close(fd);
+  return content;
+}
+
+TEST(SiteFileOpener, CheckOpensTriesEachNameOnce) {
+  // The site is taken not to change during a crawl: an outcome, once known, stays.
+  TempSite site;
+  site.Write("Docs/a.htm", "A");
+  SiteFileOpener opener;
+  const SiteFileName found(site.BaseDir(), "docs\\a.htm");
+  const SiteFileOpener::Check first = opener.CheckOpens(found);
+  ASSERT_TRUE(first.Opens);
+  EXPECT_TRUE(first.FoundIgnoringCase);
+  ASSERT_GE(first.Fd, 0);
+  EXPECT_EQ(ReadAndClose(first.Fd), "A");
+  std::filesystem::remove(site.Path("Docs/a.htm"));
+  const SiteFileOpener::Check again = opener.CheckOpens(found);
+  EXPECT_TRUE(again.Opens);
+  EXPECT_TRUE(again.FoundIgnoringCase);
+  EXPECT_EQ(again.Fd, -1) << "not opened a second time";
+
+  const SiteFileName missing(site.BaseDir(), "b.htm");
+  EXPECT_FALSE(opener.CheckOpens(missing).Opens);
+  site.Write("b.htm", "B");
+  EXPECT_FALSE(opener.CheckOpens(missing).Opens) << "remembered as missing";
+  bool ignoring_case = true;
+  const int fd = opener.Open(missing, ignoring_case);
+  ASSERT_GE(fd, 0) << "Open always tries";
+  EXPECT_FALSE(ignoring_case);
+  EXPECT_EQ(ReadAndClose(fd), "B");
+  EXPECT_FALSE(opener.CheckOpens(missing).Opens) << "and leaves what CheckOpens remembers";
+
+  const SiteFileOpener::Check into_page = opener.CheckOpens(SiteFileName(site.BaseDir(), "#top"));
+  EXPECT_FALSE(into_page.Opens);
+  EXPECT_EQ(into_page.Fd, -1);
+}
+
 TEST(SiteFileOpener, NulInNameDoesNotOpen) {
   TempSite site;
   site.Write("a", "A");

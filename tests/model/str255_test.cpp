@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace veltrane {
 namespace {
@@ -38,6 +39,26 @@ TEST(Str255, KeepsEveryByteAcrossInlineAndHeap) {
   EXPECT_EQ(copy, moved);
   copy = "short";
   EXPECT_EQ(copy.View(), "short");
+}
+
+TEST(Str255, CopiesAreIndependentInlineAndOnTheHeap) {
+  // Texts that fit inline (22 bytes), that just do not, and long ones, each way round.
+  const std::vector<std::string> texts = {"", "index.htm", std::string(22, 'i'),
+                                          std::string(23, 'h'), std::string(200, 'l')};
+  for (const std::string& from : texts) {
+    for (const std::string& to : texts) {
+      const Str255 source(from);
+      Str255 assigned(to);
+      assigned = source;
+      Str255 constructed(source);
+      EXPECT_EQ(assigned.View(), from) << to.size() << " <- " << from.size();
+      EXPECT_EQ(constructed.View(), from);
+      assigned.Append('x');
+      constructed.Append('y');
+      EXPECT_EQ(source.View(), from) << "a copy changed its source";
+      EXPECT_EQ(assigned.View(), from + "x");
+    }
+  }
 }
 
 TEST(Str255, AssignFromItselfAndAppendOfItself) {

@@ -1,0 +1,114 @@
+#include "platform/application.h"
+
+#include <QApplication>
+#include <QThread>
+#include <QWidget>
+
+#include "platform/dialog.h"
+#include "platform/message_box.h"
+#include "platform/window.h"
+
+namespace veltrane {
+namespace {
+
+Application* current = nullptr;
+
+// Ends every event loop that runs now. Outside any loop nothing is done: Qt
+// would otherwise remember the request and end the next loop at once.
+void ExitRunningLoops(int code) {
+  if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(code);
+}
+
+}  // namespace
+
+Application::Application(const QString& name) : name_(name), previous_(current) { current = this; }
+
+Application::~Application() {
+  if (main_widget_) delete main_window_;
+  if (current == this) current = previous_;
+}
+
+Application* Application::Current() { return current; }
+
+int Application::Run() {
+  InitInstance();
+  if (!end_requested_) {
+    const int code = QApplication::exec();
+    if (!end_requested_) exit_code_ = code;
+  }
+  if (main_widget_) delete main_window_;
+  main_window_ = nullptr;
+  return exit_code_;
+}
+
+void Application::InitInstance() {
+  InitMainWindow();
+  if (main_window_ == nullptr || !MakeWindow(main_window_)) {
+    if (!end_requested_) EndProgram(kErrorInvalidWindow);
+    return;
+  }
+  main_window_->Widget()->show();
+  main_window_->RaiseOwnedPopups();
+}
+
+void Application::SetMainWindow(Window* window) {
+  main_window_ = window;
+  main_widget_ = window != nullptr ? window->Widget() : nullptr;
+  if (window == nullptr) return;
+  QObject::connect(window->Widget(), &QObject::destroyed, [this, widget = window->Widget()] {
+    if (main_widget_ == widget || main_widget_.isNull()) MainWindowGone();
+  });
+}
+
+Window* Application::MainWindow() const { return main_widget_ ? main_window_ : nullptr; }
+
+QWidget* Application::MainWidget() const { return main_widget_; }
+
+void Application::MainWindowGone() {
+  main_window_ = nullptr;
+  if (!end_requested_) {
+    exit_code_ = 0;
+    ExitRunningLoops(0);
+  }
+}
+
+bool Application::MakeWindow(Window* window) {
+  if (window == nullptr) return false;
+  const int code = window->Create();
+  if (code == kWindowOk) return true;
+  const bool main = window == main_window_;
+  delete window;
+  if (main) {
+    main_window_ = nullptr;
+    main_widget_ = nullptr;
+  }
+  ReportMakeError(code);
+  return false;
+}
+
+int Application::ExecDialog(Dialog* dialog) {
+  if (dialog == nullptr) return IDCANCEL;
+  const int code = dialog->Create();
+  if (code != kWindowOk) {
+    delete dialog;
+    ReportMakeError(code);
+    return IDCANCEL;
+  }
+  const int result = dialog->Execute();
+  delete dialog;
+  return result;
+}
+
+void Application::ReportMakeError(int code) {
+  const int answer = MessageBox(QStringLiteral("Error code = %1. Continue?").arg(code),
+                                QStringLiteral("Application Error"), MB_YESNO);
+  if (answer == IDNO) EndProgram(code);
+}
+
+void Application::EndProgram(int code) {
+  end_requested_ = true;
+  exit_code_ = code;
+  ExitRunningLoops(code);
+}
+
+}  // namespace veltrane

@@ -1,0 +1,105 @@
+#include "platform/log_font.h"
+
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <algorithm>
+#include <cstdlib>
+
+namespace veltrane {
+namespace {
+
+QFont::StyleHint HintFor(std::uint8_t pitch_and_family) {
+  switch (pitch_and_family & 0xF0) {
+    case FF_ROMAN:
+      return QFont::Serif;
+    case FF_SWISS:
+      return QFont::SansSerif;
+    case FF_MODERN:
+      return QFont::TypeWriter;
+    case FF_SCRIPT:
+      return QFont::Cursive;
+    case FF_DECORATIVE:
+      return QFont::Decorative;
+    default:
+      return (pitch_and_family & 0x03) == FIXED_PITCH ? QFont::TypeWriter : QFont::AnyStyle;
+  }
+}
+
+std::uint8_t FamilyFor(QFont::StyleHint hint) {
+  switch (hint) {
+    case QFont::Serif:
+      return FF_ROMAN;
+    case QFont::SansSerif:
+      return FF_SWISS;
+    case QFont::TypeWriter:
+      return FF_MODERN;
+    case QFont::Cursive:
+      return FF_SCRIPT;
+    case QFont::Decorative:
+      return FF_DECORATIVE;
+    default:
+      return FF_DONTCARE;
+  }
+}
+
+// The largest pixel size whose cell height (ascent plus descent) is at most
+// `cell`; 1 when even that is taller.
+int PixelSizeForCell(QFont font, int cell) {
+  auto height_at = [&font](int size) {
+    font.setPixelSize(size);
+    return QFontMetrics(font).height();
+  };
+  const int measured = height_at(cell);
+  int size = measured > 0 ? std::max(1, cell * cell / measured) : cell;
+  while (size > 1 && height_at(size) > cell) --size;
+  while (size < 4 * cell && height_at(size + 1) <= cell) ++size;
+  return size;
+}
+
+}  // namespace
+
+bool LogFont::operator==(const LogFont& o) const {
+  return Height == o.Height && Width == o.Width && Escapement == o.Escapement &&
+         Orientation == o.Orientation && Weight == o.Weight && Italic == o.Italic &&
+         Underline == o.Underline && StrikeOut == o.StrikeOut && CharSet == o.CharSet &&
+         OutPrecision == o.OutPrecision && ClipPrecision == o.ClipPrecision &&
+         Quality == o.Quality && PitchAndFamily == o.PitchAndFamily && FaceName == o.FaceName;
+}
+
+QFont ToQFont(const LogFont& log_font) {
+  QFont font(log_font.FaceName);
+  font.setStyleHint(HintFor(log_font.PitchAndFamily));
+  font.setFixedPitch((log_font.PitchAndFamily & 0x03) == FIXED_PITCH);
+  if (log_font.Height < 0) font.setPixelSize(-log_font.Height);
+  if (log_font.Height > 0) font.setPixelSize(PixelSizeForCell(font, log_font.Height));
+  if (log_font.Weight > 0)
+    font.setWeight(static_cast<QFont::Weight>(std::clamp(log_font.Weight, 1, 1000)));
+  font.setItalic(log_font.Italic != 0);
+  font.setUnderline(log_font.Underline != 0);
+  font.setStrikeOut(log_font.StrikeOut != 0);
+  if (log_font.Width > 0) {
+    const int natural = QFontMetrics(font).averageCharWidth();
+    if (natural > 0) font.setStretch(std::clamp(log_font.Width * 100 / natural, 1, 4000));
+  }
+  return font;
+}
+
+LogFont FromQFont(const QFont& font) {
+  const QFontMetrics metrics(font);
+  const QFontInfo info(font);
+  LogFont log_font;
+  log_font.Height = metrics.height();
+  log_font.Width = metrics.averageCharWidth();
+  log_font.Weight = font.weight();
+  log_font.Italic = font.italic() ? 1 : 0;
+  log_font.Underline = font.underline() ? 1 : 0;
+  log_font.StrikeOut = font.strikeOut() ? 1 : 0;
+  log_font.CharSet = DEFAULT_CHARSET;
+  log_font.ClipPrecision = 2;
+  log_font.PitchAndFamily = static_cast<std::uint8_t>(
+      (info.fixedPitch() ? FIXED_PITCH : VARIABLE_PITCH) | FamilyFor(info.styleHint()));
+  log_font.FaceName = font.family().left(31);
+  return log_font;
+}
+
+}  // namespace veltrane

@@ -1,0 +1,36 @@
+#include "platform/message_box.h"
+
+#include <QMessageBox>
+
+#include "platform/application.h"
+
+namespace veltrane {
+namespace {
+
+MessageBoxHook& Hook() {
+  static MessageBoxHook hook;
+  return hook;
+}
+
+}  // namespace
+
+int MessageBox(const QString& text, const QString& caption, int style, QWidget* owner) {
+  if (owner == nullptr && Application::Current() != nullptr)
+    owner = Application::Current()->MainWidget();
+  if (Hook()) return Hook()(MessageBoxRequest{text, caption, style, owner});
+  const bool yes_no = style == MB_YESNO;
+  QMessageBox box(QMessageBox::NoIcon, caption, text,
+                  yes_no ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok, owner);
+  box.setEscapeButton(yes_no ? QMessageBox::No : QMessageBox::Ok);
+  const int pressed = box.exec();
+  if (!yes_no) return IDOK;
+  return pressed == QMessageBox::Yes ? IDYES : IDNO;
+}
+
+MessageBoxHook SetMessageBoxHook(MessageBoxHook hook) {
+  MessageBoxHook previous = std::move(Hook());
+  Hook() = std::move(hook);
+  return previous;
+}
+
+}  // namespace veltrane

@@ -1,0 +1,39 @@
+#include "platform/plain_window.h"
+
+#include <QCloseEvent>
+
+#include "platform/mdi_frame.h"
+
+namespace veltrane {
+namespace {
+
+// Popups and MDI children start without a widget parent; a plain child window
+// lives inside its parent's widget.
+QWidget* WidgetParentFor(Window* parent) {
+  if (parent == nullptr || dynamic_cast<MdiFrame*>(parent) != nullptr) return nullptr;
+  return parent->Widget();
+}
+
+}  // namespace
+
+PlainWindow::PlainWindow(Window* parent, const QString& title)
+    : QWidget(WidgetParentFor(parent)), Window(this, parent) {
+  setWindowTitle(title);
+}
+
+PlainWindow::~PlainWindow() = default;
+
+void PlainWindow::closeEvent(QCloseEvent* event) {
+  if (!CanClose()) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  // A popup closed by the system goes the way of CloseWindow; an MDI child's
+  // sub-window destroys it together with itself.
+  if (isWindow() && ParentWindow() != nullptr)
+    QMetaObject::invokeMethod(
+        this, [this] { delete this; }, Qt::QueuedConnection);
+}
+
+}  // namespace veltrane

@@ -1,0 +1,53 @@
+#include "ui/main_frame.h"
+
+#include "model/cancel_requested.h"
+#include "platform/application.h"
+#include "platform/command_ids.h"
+#include "platform/resources.h"
+#include "ui/about_window.h"
+#include "ui/backdrop_bitmap.h"
+#include "ui/backdrop_client.h"
+#include "ui/printer_font.h"
+
+namespace veltrane {
+
+MainFrame::MainFrame(const QString& title, const MenuTemplate& menu) : MdiFrame(title, menu) {
+  InitClientWindow();
+  OnCommand(CM_NEWMAP, [this] { NewMap(); });
+  OnCommand(CM_PRINTERFONT, [this] { SelectPrinterFont(); });
+  OnCommand(CM_EXIT, [this] { Exit(); });
+  OnCommand(CM_ABOUT, [this] { OpenAbout(); });
+}
+
+MainFrame::~MainFrame() { BackdropBitmap = Bitmap(); }
+
+void MainFrame::InitClientWindow() {
+  SetClientWindow(new BackdropClient);
+  PrinterFont = DefaultPrinterFont();
+}
+
+void MainFrame::SetupWindowClass() {
+  setWindowIcon(resources::LoadIcon(QStringLiteral("Main_ICO")));
+}
+
+void MainFrame::SetupWindow() {
+  MdiFrame::SetupWindow();
+  OpenAbout();
+}
+
+void MainFrame::SelectPrinterFont() { veltrane::SelectPrinterFont(this); }
+
+void MainFrame::Exit() { close(); }
+
+void MainFrame::CloseRequestedWhileBusy() { CancelRequested = true; }
+
+void MainFrame::OpenAbout() {
+  auto* about = new AboutWindow(this);
+  if (Application* app = Application::Current()) {
+    app->MakeWindow(about);
+    return;
+  }
+  if (about->Create() != kWindowOk) delete about;
+}
+
+}  // namespace veltrane

@@ -1,0 +1,29 @@
+#include "ui/map_application.h"
+
+#include <QWidget>
+
+#include "platform/resources.h"
+#include "ui/backdrop_bitmap.h"
+#include "ui/main_frame.h"
+
+namespace veltrane {
+
+MapApplication::MapApplication() : Application(QStringLiteral("Veltrane")) {}
+
+void MapApplication::InitMainWindow() {
+  BackdropBitmap = resources::LoadBitmap(QStringLiteral("MAP"));
+  const auto menu = resources::LoadMenu(QStringLiteral("MENU_1"));
+  auto* frame = new MainFrame(QStringLiteral("Veltrane"), menu.value_or(MenuTemplate()));
+  SetMainWindow(frame);
+  frame->SetChildMenuPos(1);
+}
+
+void MapApplication::InitInstance() {
+  Application::InitInstance();
+  Window* frame = MainWindow();
+  if (frame == nullptr) return;
+  frame->ShowMaximized();
+  frame->RaiseOwnedPopups();
+}
+
+}  // namespace veltrane

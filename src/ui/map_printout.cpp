@@ -1,0 +1,96 @@
+#include "ui/map_printout.h"
+
+#include <algorithm>
+
+#include "mapfile/map_legend.h"
+#include "platform/log_font.h"
+#include "ui/name_text.h"
+#include "ui/printer_font.h"
+
+namespace veltrane {
+namespace {
+
+constexpr int kLevelWidth = 40;
+constexpr int kTextGap = 1;
+constexpr int kLegendX = 10;
+
+std::int64_t live_printouts = 0;
+
+}  // namespace
+
+MapPrintout::MapPrintout(const QString& title, const PrintLineList& lines)
+    : Printout(title), Lines(lines), Font(ToQFont(PrinterFont)) {
+  ++live_printouts;
+}
+
+MapPrintout::~MapPrintout() { --live_printouts; }
+
+std::int64_t MapPrintout::LiveCount() { return live_printouts; }
+
+void MapPrintout::SetPrintParams(DrawingSurface* surface, QSize page_size) {
+  Printout::SetPrintParams(surface, page_size);
+  surface->SelectFont(Font);
+  Metrics = surface->GetTextMetrics();
+  LineHeight = std::max(Metrics.Height, 1);
+  const int rows = page_size.height() / LineHeight;
+  LinesPerPage = std::max(rows - 2, 1);
+  FirstRow = std::clamp(rows - 1, 0, 2);
+}
+
+int MapPrintout::PageCount() const {
+  if (LinesPerPage <= 0) return 1;
+  const int count = Lines.Count();
+  const int pages = count / LinesPerPage + (count % LinesPerPage != 0 ? 1 : 0);
+  return std::max(pages, 1);
+}
+
+bool MapPrintout::GetDialogInfo(int& min_page, int& max_page) {
+  min_page = 1;
+  max_page = PageCount();
+  return true;
+}
+
+bool MapPrintout::HasPage(int) { return LastIndex < Lines.Count() - 1; }
+
+QString MapPrintout::MarkedText(const PrintLine& line) {
+  const QString text = NameText(line.Text);
+  if (line.Link == nullptr) return text;
+  if (!line.Link->Exists) return QLatin1Char('#') + text + QLatin1Char('#');
+  if (line.Link->Offsite) return QLatin1Char('"') + text + QLatin1Char('"');
+  if (line.Link->Circular) return QLatin1Char('(') + text + QLatin1Char(')');
+  return text;
+}
+
+void MapPrintout::PrintPage(int page) {
+  DrawingSurface& surface = *Surface();
+  surface.SelectFont(Font);
+  const int per_page = std::max(LinesPerPage, 1);
+  FirstIndex = per_page * (page - 1);
+  LastIndex = std::min(per_page * page - 1, Lines.Count() - 1);
+  if (FirstRow > 0)
+    surface.TextOut(kLegendX, 0,
+                    QString::fromLatin1(kMapLegend.data(), static_cast<int>(kMapLegend.size())));
+  const int paper_levels = PageSize().width() / kLevelWidth;
+  for (int i = FirstIndex; i <= LastIndex; ++i) {
+    const PrintLine& line = Lines.At(i);
+    const int level = line.Level;
+    const int y = (i - FirstIndex + FirstRow) * LineHeight;
+    const int middle = y + LineHeight / 2;
+    if (i != 0) {
+      // Strokes right of the paper's edge would not show; a line thousands of
+      // levels deep would otherwise cost thousands of them.
+      const int last_stroke = std::min(level, paper_levels);
+      for (int j = 1; j <= last_stroke; ++j) {
+        surface.MoveTo(kLevelWidth * j, y);
+        surface.LineTo(kLevelWidth * j, line.IsLast && j == level ? middle : y + LineHeight);
+      }
+      if (level <= paper_levels) {
+        surface.MoveTo(kLevelWidth * level, middle);
+        surface.LineTo(kLevelWidth * level + kLevelWidth, middle);
+      }
+    }
+    surface.TextOut(kLevelWidth * level + kLevelWidth + kTextGap, y, MarkedText(line));
+  }
+}
+
+}  // namespace veltrane

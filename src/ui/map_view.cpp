@@ -1,0 +1,154 @@
+#include "ui/map_view.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+
+#include "platform/painter_surface.h"
+
+namespace veltrane {
+namespace {
+
+constexpr int kViewX = 1;
+constexpr int kViewY = 20;
+
+// -1, 0 or 1: which way `value` lies outside [0, size).
+int Outside(int value, int size) {
+  if (value < 0) return -1;
+  if (value >= size) return 1;
+  return 0;
+}
+
+}  // namespace
+
+MapView::MapView(Window* parent, const QString& title, SiteMap& map)
+    : QAbstractScrollArea(parent != nullptr ? parent->Widget() : nullptr),
+      Window(this, parent),
+      map_(map),
+      lines_(map),
+      painter_(map, lines_) {
+  setWindowTitle(title);
+  setFrameShape(QFrame::NoFrame);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  viewport()->setBackgroundRole(QPalette::Base);
+  viewport()->setAutoFillBackground(true);
+  auto_scroll_.setInterval(kAutoScrollInterval);
+  connect(&auto_scroll_, &QTimer::timeout, this, [this] { AutoScrollStep(); });
+  InitFont();
+  const QFontMetrics metrics(font_);
+  SetUnits(metrics.averageCharWidth(), metrics.height());
+  if (parentWidget() != nullptr) FitToParent();
+}
+
+MapView::~MapView() = default;
+
+void MapView::InitFont() {
+  font_ = QFont("DejaVu Sans Mono");
+  font_.setStyleHint(QFont::TypeWriter);
+  font_.setFixedPitch(true);
+  font_.setPixelSize(kFontPixelSize);
+}
+
+void MapView::SetupWindow() { FitToParent(); }
+
+void MapView::FitToParent() {
+  const QWidget* parent = parentWidget();
+  if (parent == nullptr) return;
+  const QRect client = parent->rect();
+  setGeometry(kViewX, kViewY, client.width(), std::max(0, client.height() - kViewY));
+}
+
+QPoint MapView::ScrollPosition() const {
+  return QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
+void MapView::ScrollTo(QPoint position) {
+  horizontalScrollBar()->setValue(position.x());
+  verticalScrollBar()->setValue(position.y());
+}
+
+void MapView::SetUnits(int across, int down) {
+  unit_across_ = std::max(1, across);
+  unit_down_ = std::max(1, down);
+  const QSize area = viewport()->size();
+  QScrollBar* h = horizontalScrollBar();
+  QScrollBar* v = verticalScrollBar();
+  h->setRange(0, kColumns);
+  v->setRange(0, std::max(0, map_.LinkCount));
+  h->setSingleStep(1);
+  v->setSingleStep(1);
+  h->setPageStep(std::max(1, area.width() / unit_across_ - 1));
+  v->setPageStep(std::max(1, area.height() / unit_down_ - 1));
+}
+
+void MapView::Paint(DrawingSurface& surface, const QRect& area) {
+  const QFont previous = surface.SelectFont(font_);
+  const TextMetrics metrics = surface.GetTextMetrics();
+  surface.SelectFont(previous);
+  if (std::max(1, metrics.AverageCharWidth) != unit_across_ ||
+      std::max(1, metrics.Height) != unit_down_)
+    SetUnits(metrics.AverageCharWidth, metrics.Height);
+  const QPoint position = ScrollPosition();
+  const MapPainter::Origin origin{static_cast<std::int64_t>(position.x()) * unit_across_,
+                                  static_cast<std::int64_t>(position.y()) * unit_down_};
+  painter_.Paint(surface, font_, area, origin);
+}
+
+void MapView::paintEvent(QPaintEvent* event) {
+  QPainter painter(viewport());
+  PainterSurface surface(painter);
+  Paint(surface, event->rect());
+}
+
+void MapView::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  SetUnits(unit_across_, unit_down_);
+}
+
+void MapView::scrollContentsBy(int dx, int dy) {
+  viewport()->scroll(dx * unit_across_, dy * unit_down_);
+}
+
+void MapView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    left_button_held_ = true;
+    mouse_ = event->position().toPoint();
+  }
+  QAbstractScrollArea::mousePressEvent(event);
+}
+
+void MapView::mouseMoveEvent(QMouseEvent* event) {
+  if (left_button_held_) {
+    mouse_ = event->position().toPoint();
+    const bool outside = !viewport()->rect().contains(mouse_);
+    if (outside && !auto_scroll_.isActive()) {
+      AutoScrollStep();
+      auto_scroll_.start();
+    } else if (!outside) {
+      auto_scroll_.stop();
+    }
+  }
+  QAbstractScrollArea::mouseMoveEvent(event);
+}
+
+void MapView::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    left_button_held_ = false;
+    auto_scroll_.stop();
+  }
+  QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
+void MapView::AutoScrollStep() {
+  const QSize area = viewport()->size();
+  const int dx = Outside(mouse_.x(), area.width());
+  const int dy = Outside(mouse_.y(), area.height());
+  horizontalScrollBar()->setValue(horizontalScrollBar()->value() + dx);
+  verticalScrollBar()->setValue(verticalScrollBar()->value() + dy);
+}
+
+}  // namespace veltrane

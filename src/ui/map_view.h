@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QFont>
+#include <QPoint>
+#include <QTimer>
+
+#include "model/site_map.h"
+#include "platform/window.h"
+#include "ui/map_line_index.h"
+#include "ui/map_painter.h"
+
+namespace veltrane {
+
+// The scrolling view of a map's link tree, a child window of its map window: 255
+// columns across and LinkCount lines down, one scroll unit per column and line,
+// the units taken from the font's metrics. It only displays: the map is not owned
+// and must outlive the view, and nothing in it changes but the walk position,
+// which each paint leaves on the root. Its line index is built once, at
+// construction, so the map must not change while the view exists.
+class MapView : public QAbstractScrollArea, public Window {
+  Q_OBJECT
+ public:
+  static constexpr int kColumns = 255;
+  // Pixel size of the tree's font: a fixed-pitch face with box-drawing characters.
+  static constexpr int kFontPixelSize = 13;
+  // How often the view scrolls while the mouse is held outside it, in milliseconds.
+  static constexpr int kAutoScrollInterval = 50;
+
+  MapView(Window* parent, const QString& title, SiteMap& map);
+  ~MapView() override;
+
+  // Places the view as FitToParent does.
+  void SetupWindow() override;
+
+  // Moves the view to x 1, y 20 of its parent, as wide as the parent's client area
+  // and 20 pixels less high (never less than 0), without painting at once.
+  void FitToParent();
+
+  // Chooses the font the tree is drawn in: DejaVu Sans Mono, or the closest
+  // fixed-pitch face the machine has.
+  virtual void InitFont();
+
+  const QFont& Font() const { return font_; }
+  SiteMap& Map() const { return map_; }
+  int UnitAcross() const { return unit_across_; }
+  int UnitDown() const { return unit_down_; }
+  // Paints what meets `area` of the viewport on `surface`, scrolled to the scroll
+  // position: the scroller's units are first taken from the metrics of the font
+  // on that surface. Leaves the map's walk on its root.
+  void Paint(DrawingSurface& surface, const QRect& area);
+
+  // The scroll position in units (columns, lines).
+  QPoint ScrollPosition() const;
+  // Scrolls to `position` in units, kept within the ranges.
+  void ScrollTo(QPoint position);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  // The one place that sets the units, the ranges and the line and page steps.
+  void SetUnits(int across, int down);
+  // One step towards the mouse while it is held outside the view.
+  void AutoScrollStep();
+
+  SiteMap& map_;
+  MapLineIndex lines_;
+  MapPainter painter_;
+  QFont font_;
+  int unit_across_ = 1;
+  int unit_down_ = 1;
+  bool left_button_held_ = false;
+  QPoint mouse_;  // last mouse position while the button is held, viewport coordinates
+  QTimer auto_scroll_;
+};
+
+}  // namespace veltrane

@@ -1,0 +1,99 @@
+#include "ui/map_window.h"
+
+#include <QMdiSubWindow>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QResizeEvent>
+
+#include "platform/command_ids.h"
+#include "platform/mdi_frame.h"
+#include "platform/painter_surface.h"
+#include "platform/printer.h"
+#include "platform/resources.h"
+#include "ui/command_states.h"
+#include "ui/map_view.h"
+#include "ui/print_map_command.h"
+#include "ui/save_map_command.h"
+
+namespace veltrane {
+namespace {
+
+// Where each count stands, left of its caption in the bar.
+constexpr QPoint kMissingCountAt(30, 2);
+constexpr QPoint kOffsiteCountAt(400, 2);
+constexpr QPoint kCircularCountAt(210, 2);
+constexpr QColor kPanelGrey(192, 192, 192);
+
+bool HoldsNumber(const Window& frame, int number) {
+  for (const Window* child : frame.ChildWindows()) {
+    const auto* map_window = dynamic_cast<const MapWindow*>(child);
+    if (map_window != nullptr && map_window->WindowNumber == number) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+MapWindow::MapWindow(Window* parent, const QString& title, int window_number, SiteMap* map)
+    : PlainWindow(parent, title),
+      WindowNumber(window_number),
+      Map(map),
+      View(new MapView(this, QString(), *map)),
+      BarBitmap(resources::LoadBitmap("MessageBar")),
+      Printer(std::make_unique<veltrane::Printer>()) {
+  setObjectName(kClassName);
+  setWindowIcon(resources::LoadIcon("ACHLD"));
+  OnCommand(CM_SAVEMAP, [this] { SaveMap(); });
+  OnCommand(CM_PRINTMAP, [this] { PrintMap(); });
+}
+
+MapWindow::~MapWindow() {
+  // Counted while this window is still in the frame's list: at most 1 means it
+  // is the last child window of the frame.
+  if (auto* frame = dynamic_cast<MdiFrame*>(ParentWindow()))
+    command_states::MapWindowClosing(*frame);
+}
+
+void MapWindow::SaveMap() { SaveMapCommand(*Map, this); }
+
+void MapWindow::PrintMap() { PrintMapCommand(*Map, *Printer, this); }
+
+bool MapWindow::CanClose() { return !Printer->Printing() && PlainWindow::CanClose(); }
+
+int MapWindow::NextWindowNumber(const Window& frame) {
+  int number = 1;
+  while (HoldsNumber(frame, number)) ++number;
+  return number;
+}
+
+void MapWindow::SetupWindow() {
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+    sub->setWindowState(Qt::WindowMaximized);
+  View->FitToParent();
+}
+
+void MapWindow::PaintBar(DrawingSurface& surface, const QRect& client) const {
+  surface.CopyBitmap(BarBitmap, 0, 0, client.width(), client.height());
+  const auto previous = surface.SetBackgroundMode(DrawingSurface::BackgroundMode::Transparent);
+  surface.TextOut(kMissingCountAt.x(), kMissingCountAt.y(), QString::number(Map->MissingCount));
+  surface.TextOut(kOffsiteCountAt.x(), kOffsiteCountAt.y(), QString::number(Map->OffsiteCount));
+  surface.TextOut(kCircularCountAt.x(), kCircularCountAt.y(), QString::number(Map->CircularCount));
+  surface.SetBackgroundMode(previous);
+}
+
+void MapWindow::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  // Right of the bitmap (or in its place when it failed to load) the bar goes
+  // on as a plain panel of its grey.
+  const QRect beyond(BarBitmap.Width(), 0, width() - BarBitmap.Width(), kBarHeight);
+  if (beyond.width() > 0) painter.fillRect(beyond, kPanelGrey);
+  PainterSurface surface(painter);
+  PaintBar(surface, rect());
+}
+
+void MapWindow::resizeEvent(QResizeEvent* event) {
+  PlainWindow::resizeEvent(event);
+  View->FitToParent();
+}
+
+}  // namespace veltrane

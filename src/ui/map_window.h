@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "model/site_map.h"
+#include "platform/bitmap.h"
+#include "platform/drawing_surface.h"
+#include "platform/plain_window.h"
+
+namespace veltrane {
+
+class MapView;
+class Printer;
+
+// The MDI child window of one finished map: the message bar with the counts of
+// missing, circular and offsite links over the MESSAGEBAR bitmap, and below it
+// the map view. It owns its map and releases it when it closes; closing the last
+// child window of the frame grays the commands that need a map. It opens
+// maximised.
+class MapWindow : public PlainWindow {
+  Q_OBJECT
+ public:
+  // The window class map windows are registered under.
+  static constexpr const char* kClassName = "MapChildren";
+  static constexpr int kBarHeight = 20;
+
+  // Takes over `map`, which must not be null. `parent` is the frame.
+  MapWindow(Window* parent, const QString& title, int window_number, SiteMap* map);
+  ~MapWindow() override;
+
+  const char* ClassName() const { return kClassName; }
+
+  // The smallest number from 1 up that no map window among `frame`'s child
+  // windows carries.
+  static int NextWindowNumber(const Window& frame);
+
+  // Draws the message bar: the bar bitmap 1:1 at the top-left corner (cut to
+  // `client`), then the counts in the surface's current font and colour on a
+  // transparent background. A count is its decimal text, in full however long.
+  void PaintBar(DrawingSurface& surface, const QRect& client) const;
+
+  // Save Map (command 103): writes this window's map to a file the user names.
+  virtual void SaveMap();
+  // Print Map (command 105): prints this window's map on its printer.
+  virtual void PrintMap();
+
+  // Refused while this window's printer prints its map: the job reads the map's
+  // nodes and lets messages through, so Close all, Exit and the window's own
+  // close must wait for it.
+  bool CanClose() override;
+
+  // Opens the window maximised in its MDI sub-window and places the view.
+  void SetupWindow() override;
+
+  // The number the frame's child creation gave this window; never shown.
+  const int WindowNumber;
+  const std::unique_ptr<SiteMap> Map;
+  // A child window object, destroyed with this window.
+  MapView* const View;
+  const Bitmap BarBitmap;
+  // The printer Print Map prints on, bound at construction and released with the
+  // window.
+  const std::unique_ptr<veltrane::Printer> Printer;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+};
+
+}  // namespace veltrane

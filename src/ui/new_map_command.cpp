@@ -1,0 +1,97 @@
+#include "ui/new_map_command.h"
+
+#include <memory>
+
+#include "crawl/site_crawl.h"
+#include "model/site_map.h"
+#include "platform/application.h"
+#include "platform/message_box.h"
+#include "ui/crawl_close_guard.h"
+#include "ui/main_frame.h"
+#include "ui/new_map_dialog.h"
+#include "ui/new_map_fields.h"
+#include "ui/parse_progress_window.h"
+#include "ui/text_field.h"
+
+namespace veltrane {
+namespace {
+
+// Runs the New Map dialog modally; true after Draw Map.
+bool AskForSite(MainFrame& frame) {
+  Application* application = Application::Current();
+  if (application == nullptr) return false;
+  return application->ExecDialog(new NewMapDialog(&frame)) == NewMapDialog::kDrawMapResult;
+}
+
+// The home page's address as typed into the dialog.
+LinkAddress HomePageAddress() {
+  LinkAddress home;
+  home.Host = FieldText(NewMapFields.SiteAddress);
+  home.Scheme = FieldText(NewMapFields.ServerType);
+  home.Path = FieldText(NewMapFields.HomePageFileName);
+  return home;
+}
+
+// Whether the program is on its way out: a close or quit request came during the
+// crawl, or the application was told to end.
+bool ProgramEnding(const CrawlCloseGuard& guard) {
+  const Application* application = Application::Current();
+  return guard.CloseRequested() || (application != nullptr && application->EndRequested());
+}
+
+}  // namespace
+
+void RunNewMapCommand(MainFrame& frame) {
+  if (!AskForSite(frame)) return;
+
+  auto map = std::make_unique<SiteMap>();
+  frame.CurrentMap = map.get();
+  map->BaseDir = BaseDirFor(FieldText(NewMapFields.BaseDirectory));
+  const LinkAddress home = HomePageAddress();
+
+  // Close and quit requests are held back only while the crawl runs.
+  bool ending = false;
+  {
+    CrawlCloseGuard guard(&frame);
+    SiteCrawl(*map, home, ParseProgressFactory(frame));
+    ending = ProgramEnding(guard);
+    if (guard.CloseRequested()) guard.CloseMainWindowLater();
+  }
+  if (ending) {
+    frame.CurrentMap = nullptr;
+    return;
+  }
+  if (map->LinkCount <= 1) {
+    MessageBox(DisplayText(MissingHomePageText(map->BaseDir, home.Path).View()),
+               QStringLiteral("Error"), MB_OK, &frame);
+    frame.CurrentMap = nullptr;
+    return;
+  }
+  // The child creation hands the map to the new window, which then owns it
+  // (released with it, also when the window cannot be made). A map it did not
+  // take is released here.
+  SiteMap* handed = map.release();
+  if (!frame.CreateChild() && frame.CurrentMap == handed) {
+    frame.CurrentMap = nullptr;
+    delete handed;
+  }
+}
+
+Str255 BaseDirFor(std::string_view typed) {
+  Str255 base_dir(typed);
+  if (typed.empty() || typed.back() != '\\') base_dir.Append('\\');
+  return base_dir;
+}
+
+Str255 MissingHomePageText(const Str255& base_dir, const Str255& home_page) {
+  Str255 text("The file ");
+  text.Append('"');
+  text.Append(base_dir.View());
+  text.Append(home_page.View());
+  text.Append('"');
+  text.Append(" does not");
+  text.Append(" exist or has no links.");
+  return text;
+}
+
+}  // namespace veltrane

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace veltrane {
+
+// The New Map dialog's four texts, NUL-terminated, 62 bytes each (at most 61
+// characters), in the order of the dialog's edit boxes. All empty at start-up;
+// changed only by Draw Map and kept for the run.
+struct NewMapFieldsRecord {
+  static constexpr std::size_t kFieldSize = 62;
+  char HomePageFileName[kFieldSize];
+  char BaseDirectory[kFieldSize];
+  char SiteAddress[kFieldSize];
+  char ServerType[kFieldSize];
+};
+
+// The dialog's transfer buffer, zero at program start.
+extern NewMapFieldsRecord NewMapFields;
+
+// Copies `text` into `field`, cut to 61 bytes (never inside a UTF-8 sequence)
+// and NUL-terminated.
+void SetField(char (&field)[NewMapFieldsRecord::kFieldSize], std::string_view text);
+
+// The text of `field`, up to its NUL (at most 61 bytes, even if the NUL is missing).
+std::string_view FieldText(const char (&field)[NewMapFieldsRecord::kFieldSize]);
+
+}  // namespace veltrane

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace veltrane {
+
+// The first bytes of `text` that fit in `capacity` bytes, shortened further so
+// that a UTF-8 sequence is never split. A text that fits is returned whole.
+std::string CutToField(std::string_view text, std::size_t capacity);
+
+// `text` fitted into a field of `capacity` bytes for display: a text that fits
+// is returned whole; a longer one is cut and ends in "..." so that the result,
+// ellipsis included, holds at most `capacity` bytes.
+std::string FitToField(std::string_view text, std::size_t capacity);
+
+// The bytes of a text as shown on screen: UTF-8 where they are valid UTF-8,
+// else each byte as its Latin-1 character.
+QString DisplayText(std::string_view bytes);
+
+}  // namespace veltrane

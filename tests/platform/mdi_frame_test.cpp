@@ -1,0 +1,99 @@
+#include "platform/mdi_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include "modal_helper.h"
+#include "platform/application.h"
+#include "platform/mdi_client.h"
+#include "platform/plain_window.h"
+#include "platform/resources.h"
+
+namespace veltrane {
+namespace {
+
+class MdiKeys : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    frame_.SetClientWindow(new MdiClient);
+    ASSERT_TRUE(app_.MakeWindow(&frame_));
+    frame_.resize(800, 600);
+    frame_.show();
+    for (const char* title : {"one", "two", "three"}) {
+      auto* child = new PlainWindow(&frame_, QString::fromLatin1(title));
+      child->resize(200, 150);
+      ASSERT_TRUE(app_.MakeWindow(child));
+    }
+    frame_.activateWindow();
+    ASSERT_TRUE(testing::WaitUntil([this] { return QApplication::activeWindow() == &frame_; }));
+  }
+  void TearDown() override {
+    while (!frame_.ChildWindows().empty()) delete frame_.ChildWindows().back();
+  }
+  QString Active() {
+    Window* active = frame_.ActiveMdiChild();
+    return active != nullptr ? active->Widget()->windowTitle() : QString();
+  }
+
+  Application app_{QStringLiteral("Test")};
+  MdiFrame frame_{QStringLiteral("Frame"), *resources::LoadMenu(QStringLiteral("MENU_1"))};
+};
+
+TEST_F(MdiKeys, CtrlF6StepsThroughTheChildrenAndCtrlF4ClosesTheActiveOne) {
+  const QString first = Active();
+  ASSERT_FALSE(first.isEmpty());
+  QTest::keyClick(&frame_, Qt::Key_F6, Qt::ControlModifier);
+  const QString second = Active();
+  EXPECT_NE(second, first);
+  QTest::keyClick(&frame_, Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Active(), first);
+  QTest::keyClick(&frame_, Qt::Key_F4, Qt::ControlModifier);
+  ASSERT_TRUE(testing::WaitUntil([this] { return frame_.ChildWindowCount() == 2; }));
+  for (Window* child : frame_.ChildWindows()) EXPECT_NE(child->Widget()->windowTitle(), first);
+}
+
+// A frame that counts the closes asked for while a command runs.
+class CountingFrame : public MdiFrame {
+ public:
+  explicit CountingFrame(int* busy_calls)
+      : MdiFrame(QStringLiteral("Frame"), *resources::LoadMenu(QStringLiteral("MENU_1"))),
+        busy_calls_(busy_calls) {}
+
+ protected:
+  void CloseRequestedWhileBusy() override { ++*busy_calls_; }
+
+ private:
+  int* busy_calls_;
+};
+
+TEST(MdiFrame, CloseDuringACommandWaitsUntilTheCommandHasReturned) {
+  Application app(QStringLiteral("Test"));
+  int busy_calls = 0;
+  auto* frame = new CountingFrame(&busy_calls);
+  app.SetMainWindow(frame);
+  ASSERT_TRUE(app.MakeWindow(frame));
+  frame->show();
+  QPointer<QWidget> alive(frame);
+  bool alive_after_pump = false;
+  // The command lets messages through while it runs, as the crawl does, and a
+  // close (Alt+F4) arrives meanwhile.
+  frame->OnCommand(101, [frame, &alive, &alive_after_pump] {
+    QTimer::singleShot(0, frame, [frame] { frame->close(); });
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    alive_after_pump = !alive.isNull();
+  });
+  EXPECT_TRUE(frame->RouteCommand(101));
+  EXPECT_TRUE(alive_after_pump);
+  EXPECT_EQ(busy_calls, 1);
+  // Once the command is over, the frame goes.
+  EXPECT_TRUE(testing::WaitUntil([&] { return alive.isNull(); }));
+}
+
+}  // namespace
+}  // namespace veltrane

@@ -1,0 +1,288 @@
+#include "platform/printer.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QStandardPaths>
+#include <functional>
+#include <vector>
+
+#include "message_box_recorder.h"
+#include "modal_helper.h"
+#include "platform/plain_window.h"
+#include "platform/print_abort_dialog.h"
+#include "platform/print_jobs.h"
+#include "platform/printout.h"
+#include "print_dialog_answer.h"
+#include "temporary_home.h"
+
+namespace veltrane {
+namespace {
+
+using testing::AnswerPrintDialog;
+using testing::MessageBoxRecorder;
+using testing::PrintChoice;
+using testing::PrintDialogSeen;
+using testing::TemporaryHome;
+
+// A printout of `pages` pages that writes "Page n" on each and records what the
+// printing service asked of it.
+class TestPrintout : public Printout {
+ public:
+  explicit TestPrintout(int pages, QString title = QString())
+      : Printout(std::move(title)), pages_(pages) {}
+
+  void SetPrintParams(DrawingSurface* surface, QSize page_size) override {
+    Printout::SetPrintParams(surface, page_size);
+    Calls.push_back("layout");
+    PageSizes.push_back(page_size);
+  }
+  bool GetDialogInfo(int& min_page, int& max_page) override {
+    Calls.push_back("count");
+    min_page = 1;
+    max_page = pages_;
+    return true;
+  }
+  bool HasPage(int page) override { return page <= pages_; }
+  void PrintPage(int page) override {
+    Pages.push_back(page);
+    Surface()->TextOut(100, 100, QStringLiteral("Page %1").arg(page));
+    if (OnPage) OnPage(page);
+  }
+
+  std::vector<const char*> Calls;
+  std::vector<QSize> PageSizes;
+  std::vector<int> Pages;
+  std::function<void(int)> OnPage;
+
+ private:
+  int pages_;
+};
+
+// The parent window of the jobs: a top-level plain window.
+struct Parent {
+  Parent() { window.show(); }
+  PlainWindow window{nullptr, QStringLiteral("Parent")};
+};
+
+int PdfPageCount(const QString& file) {
+  const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+  if (pdfinfo.isEmpty()) return -1;
+  QProcess process;
+  process.start(pdfinfo, {file});
+  process.waitForFinished(10000);
+  for (const QByteArray& line : process.readAllStandardOutput().split('\n'))
+    if (line.startsWith("Pages:")) return line.mid(6).trimmed().toInt();
+  return -1;
+}
+
+PrintAbortDialog* VisibleAbortBox() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* box = qobject_cast<PrintAbortDialog*>(w); box != nullptr && box->isVisible())
+      return box;
+  return nullptr;
+}
+
+TEST(Printer, WithoutASystemPrinterPrintsToAPdfFileInTheHomeDirectory) {
+  TemporaryHome home;
+  Printer printer;
+  ASSERT_TRUE(printer.PrintsToFile()) << "this test expects a machine without printers";
+  EXPECT_EQ(printer.Name(), "PDF file");
+  EXPECT_EQ(printer.Port(), home.File("map.pdf"));
+}
+
+TEST(Printer, LaysOutThenCountsThenPrintsEveryPageInPrinterPixels) {
+  TemporaryHome home;
+  Parent parent;
+  Printer printer;
+  TestPrintout printout(3);
+  PrintDialogSeen seen;
+  AnswerPrintDialog(PrintChoice{}, &seen);
+  MessageBoxRecorder boxes;
+  EXPECT_TRUE(printer.Print(&parent.window, printout));
+  EXPECT_TRUE(seen.Shown);
+  EXPECT_EQ(seen.FirstPage, 1);
+  EXPECT_EQ(seen.LastPage, 3);
+  EXPECT_TRUE(seen.OffersFromTo);
+  EXPECT_FALSE(seen.OffersOtherRanges);
+  EXPECT_TRUE(seen.OffersCopies);
+  EXPECT_TRUE(seen.OffersCollation);
+  EXPECT_EQ(seen.File, home.File("map.pdf"));
+  ASSERT_GE(printout.Calls.size(), 2u);
+  EXPECT_STREQ(printout.Calls[0], "layout");
+  EXPECT_STREQ(printout.Calls[1], "count");
+  EXPECT_EQ(printout.Pages, (std::vector<int>{1, 2, 3}));
+  // The page at 300 pixels per inch, whatever the paper: a few thousand pixels high.
+  ASSERT_FALSE(printout.PageSizes.empty());
+  EXPECT_GT(printout.PageSizes.back().height(), 2500);
+  EXPECT_GT(printout.PageSizes.back().width(), 2000);
+  EXPECT_TRUE(boxes.Requests().empty());
+  EXPECT_EQ(PdfPageCount(home.File("map.pdf")), 3);
+  EXPECT_TRUE(parent.window.isEnabled());
+}
+
+TEST(Printer, PrintsTheRangeAndCopiesChosen) {
+  struct Case {
+    const char* name;
+    PrintChoice choice;
+    std::vector<int> pages;
+  };
+  const std::vector<Case> cases = {
+      {"page-two-only", {false, 2, 2, 1, true, {}}, {2}},
+      {"pages-two-to-three", {false, 2, 3, 1, true, {}}, {2, 3}},
+      {"two-collated-copies", {false, 0, 0, 2, true, {}}, {1, 2, 3, 1, 2, 3}},
+      {"two-copies-not-collated", {false, 0, 0, 2, false, {}}, {1, 1, 2, 2, 3, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TemporaryHome home;
+    Parent parent;
+    Printer printer;
+    TestPrintout printout(3);
+    PrintChoice choice = c.choice;
+    choice.File = home.File(QStringLiteral("%1.pdf").arg(c.name));
+    AnswerPrintDialog(choice);
+    EXPECT_TRUE(printer.Print(&parent.window, printout));
+    EXPECT_EQ(printout.Pages, c.pages);
+    EXPECT_EQ(PdfPageCount(choice.File), static_cast<int>(c.pages.size()));
+  }
+}
+
+TEST(Printer, StopsWhenThePrintoutHasNoNextPage) {
+  // The dialog offers five pages, but the printout runs out after two.
+  class ShortPrintout : public TestPrintout {
+   public:
+    ShortPrintout() : TestPrintout(5) {}
+    bool HasPage(int page) override { return page <= 2; }
+  };
+  TemporaryHome home;
+  Parent parent;
+  Printer printer;
+  ShortPrintout printout;
+  AnswerPrintDialog(PrintChoice{});
+  EXPECT_TRUE(printer.Print(&parent.window, printout));
+  EXPECT_EQ(printout.Pages, (std::vector<int>{1, 2}));
+}
+
+TEST(Printer, CancellingTheDialogPrintsNothingAndSaysNothing) {
+  TemporaryHome home;
+  Parent parent;
+  Printer printer;
+  TestPrintout printout(2);
+  AnswerPrintDialog(PrintChoice{true});
+  MessageBoxRecorder boxes;
+  EXPECT_FALSE(printer.Print(&parent.window, printout));
+  EXPECT_TRUE(printout.Pages.empty());
+  EXPECT_TRUE(boxes.Requests().empty());
+  EXPECT_FALSE(QFile::exists(home.File("map.pdf")));
+  EXPECT_TRUE(parent.window.isEnabled());
+  EXPECT_FALSE(printer.Printing());
+}
+
+TEST(Printer, DuringTheJobTheParentIsDisabledAndTheAbortBoxShown) {
+  TemporaryHome home;
+  Parent parent;
+  Printer printer;
+  TestPrintout printout(2, QStringLiteral("Club map"));
+  std::vector<bool> enabled;
+  QString title, where;
+  printout.OnPage = [&](int) {
+    enabled.push_back(parent.window.isEnabled());
+    EXPECT_TRUE(PrintJobs::Running());
+    EXPECT_TRUE(printer.Printing());
+    if (PrintAbortDialog* box = VisibleAbortBox()) {
+      title = box->findChild<QLabel*>("title")->text();
+      where = box->findChild<QLabel*>("printer")->text();
+    }
+  };
+  AnswerPrintDialog(PrintChoice{});
+  EXPECT_TRUE(printer.Print(&parent.window, printout));
+  EXPECT_EQ(enabled, (std::vector<bool>{false, false}));
+  EXPECT_EQ(title, "Printing \"Club map\"");
+  EXPECT_EQ(where, QStringLiteral("on PDF file (%1)").arg(home.File("map.pdf")));
+  EXPECT_TRUE(parent.window.isEnabled());
+  EXPECT_EQ(VisibleAbortBox(), nullptr);
+  EXPECT_FALSE(PrintJobs::Running());
+}
+
+TEST(Printer, CancelInTheAbortBoxStopsTheJobReportsItAndLeavesNoFile) {
+  TemporaryHome home;
+  Parent parent;
+  Printer printer;
+  TestPrintout printout(5);
+  printout.OnPage = [&](int page) {
+    if (page == 2) testing::ClickButton(VisibleAbortBox(), QStringLiteral("Cancel"));
+  };
+  AnswerPrintDialog(PrintChoice{});
+  MessageBoxRecorder boxes;
+  EXPECT_FALSE(printer.Print(&parent.window, printout));
+  EXPECT_EQ(printout.Pages, (std::vector<int>{1, 2}));
+  ASSERT_EQ(boxes.Requests().size(), 1u);
+  EXPECT_EQ(boxes.Requests()[0].Text, "Printing was cancelled.");
+  EXPECT_EQ(boxes.Requests()[0].Style, MB_OK);
+  EXPECT_FALSE(QFile::exists(home.File("map.pdf")));
+  EXPECT_TRUE(parent.window.isEnabled());
+}
+
+TEST(Printer, AFileThatCannotBeWrittenIsReportedAsAFailedJob) {
+  TemporaryHome home;
+  Parent parent;
+  Printer printer;
+  TestPrintout printout(1);
+  // The dialog itself refuses a file it cannot write; the directory goes after it.
+  QDir(home.Path()).mkdir("gone");
+  PrintChoice choice;
+  choice.File = home.File("gone/map.pdf");
+  choice.AfterAnswer = [&] { QDir(home.File("gone")).removeRecursively(); };
+  AnswerPrintDialog(choice);
+  MessageBoxRecorder boxes;
+  EXPECT_FALSE(printer.Print(&parent.window, printout));
+  ASSERT_EQ(boxes.Requests().size(), 1u);
+  EXPECT_EQ(boxes.Requests()[0].Text, "The document could not be printed on PDF file.");
+  EXPECT_TRUE(parent.window.isEnabled());
+  EXPECT_FALSE(printer.Printing());
+}
+
+TEST(Printer, ASecondJobWhileOneRunsIsRefusedWithAMessage) {
+  TemporaryHome home;
+  Parent parent;
+  Printer first, second;
+  TestPrintout outer(2), inner(1);
+  bool inner_result = true;
+  std::vector<MessageBoxRequest> inner_boxes;
+  outer.OnPage = [&](int page) {
+    if (page != 1) return;
+    MessageBoxRecorder boxes;
+    inner_result = second.Print(&parent.window, inner);
+    inner_boxes = boxes.Requests();
+  };
+  AnswerPrintDialog(PrintChoice{});
+  EXPECT_TRUE(first.Print(&parent.window, outer));
+  EXPECT_FALSE(inner_result);
+  EXPECT_TRUE(inner.Pages.empty());
+  ASSERT_EQ(inner_boxes.size(), 1u);
+  EXPECT_EQ(inner_boxes[0].Text, "Another document is being printed. Try again when it is done.");
+  EXPECT_EQ(outer.Pages, (std::vector<int>{1, 2}));
+}
+
+TEST(PrintJobs, ActionsHandedInDuringAJobRunAfterIt) {
+  std::vector<int> ran;
+  {
+    PrintJobs::Scope job;
+    PrintJobs::WhenIdle([&] { ran.push_back(1); });
+    PrintJobs::WhenIdle([&] { ran.push_back(2); });
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ran.empty());
+  }
+  EXPECT_TRUE(testing::WaitUntil([&] { return ran.size() == 2; }));
+  EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+  PrintJobs::WhenIdle([&] { ran.push_back(3); });
+  EXPECT_EQ(ran.back(), 3);
+}
+
+}  // namespace
+}  // namespace veltrane

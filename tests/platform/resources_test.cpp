@@ -1,0 +1,122 @@
+#include "platform/resources.h"
+
+#include <gtest/gtest.h>
+
+#include <QSet>
+#include <algorithm>
+
+#include "platform/command_ids.h"
+
+namespace veltrane {
+namespace {
+
+struct BitmapCase {
+  const char* asked;
+  int width;
+  int height;
+};
+
+TEST(Resources, BitmapsAreFoundWhateverTheLetterCaseAndHaveTheirSizes) {
+  const BitmapCase cases[] = {
+      {"MAP", 640, 480},          {"map", 640, 480},       {"ABOUTBX", 300, 390},
+      {"AboutBx", 300, 390},      {"MessageBar", 640, 20}, {"BACKGROUND_1", 450, 200},
+      {"Background_1", 450, 200}, {"Parse_1", 400, 64},    {"PARSE_13", 400, 64},
+      {"parse_7", 400, 64},
+  };
+  for (const BitmapCase& c : cases) {
+    const Bitmap bitmap = resources::LoadBitmap(QString::fromLatin1(c.asked));
+    ASSERT_FALSE(bitmap.IsNull()) << c.asked;
+    EXPECT_EQ(bitmap.Width(), c.width) << c.asked;
+    EXPECT_EQ(bitmap.Height(), c.height) << c.asked;
+    EXPECT_EQ(bitmap.Name, QString::fromLatin1(c.asked));
+  }
+}
+
+TEST(Resources, BitmapsUseAtMostSixteenColours) {
+  QStringList names = {"MAP", "ABOUTBX", "MESSAGEBAR", "BACKGROUND_1"};
+  for (int n = 1; n <= 13; ++n) names << QStringLiteral("PARSE_%1").arg(n);
+  for (const QString& name : names) {
+    const QImage image(resources::PathOf(resources::Kind::Bitmap, name));
+    ASSERT_FALSE(image.isNull()) << name.toStdString();
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) colours.insert(image.pixel(x, y));
+    EXPECT_LE(colours.size(), 16) << name.toStdString();
+  }
+}
+
+TEST(Resources, IconsAreFoundWhateverTheLetterCase) {
+  for (const char* name : {"MAIN_ICO", "Main_ICO", "main_ico"}) {
+    const QIcon icon = resources::LoadIcon(QString::fromLatin1(name));
+    ASSERT_FALSE(icon.isNull()) << name;
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(64, 64))) << name;
+  }
+  for (const char* name : {"ACHLD", "AChld"}) {
+    const QIcon icon = resources::LoadIcon(QString::fromLatin1(name));
+    ASSERT_FALSE(icon.isNull()) << name;
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(32, 32))) << name;
+  }
+}
+
+TEST(Resources, UnknownNamesGiveNothing) {
+  EXPECT_TRUE(resources::LoadBitmap(QStringLiteral("PARSE_14")).IsNull());
+  EXPECT_TRUE(resources::LoadBitmap(QStringLiteral("MAP_")).IsNull());
+  EXPECT_TRUE(resources::LoadBitmap(QString()).IsNull());
+  EXPECT_TRUE(resources::LoadIcon(QStringLiteral("MAP")).isNull());  // a bitmap, not an icon
+  EXPECT_FALSE(resources::LoadMenu(QStringLiteral("MENU_2")).has_value());
+  EXPECT_FALSE(resources::LoadDialog(QStringLiteral("MENU_1")).has_value());
+}
+
+TEST(Resources, MenuOneHoldsTheCommandTableInOrder) {
+  const auto menu = resources::LoadMenu(QStringLiteral("Menu_1"));
+  ASSERT_TRUE(menu.has_value());
+  ASSERT_EQ(menu->Popups.size(), 3u);
+  EXPECT_EQ(menu->Popups[0].Text, "&File");
+  EXPECT_EQ(menu->Popups[1].Text, "&Window");
+  EXPECT_EQ(menu->Popups[2].Text, "&Help");
+
+  struct Row {
+    int popup;
+    int id;
+    const char* text;
+    MenuState state;
+  };
+  const Row rows[] = {
+      {0, CM_NEWMAP, "&New Map ...", MenuState::Enabled},
+      {0, CM_SAVEMAP, "&Save Map", MenuState::Grayed},
+      {0, 0, "", MenuState::Enabled},
+      {0, CM_PRINTMAP, "&Print Map...", MenuState::Grayed},
+      {0, CM_PRINTERFONT, "Select Printer Font...", MenuState::Enabled},
+      {0, 0, "", MenuState::Enabled},
+      {0, CM_EXIT, "E&xit", MenuState::Enabled},
+      {1, CM_TILECHILDREN, "&Tile", MenuState::Grayed},
+      {1, CM_CASCADECHILDREN, "&Cascade", MenuState::Grayed},
+      {1, CM_ARRANGEICONS, "Arrange &Icons", MenuState::Grayed},
+      {1, CM_CLOSECHILDREN, "C&lose all", MenuState::Grayed},
+      {2, CM_ABOUT, "&About...", MenuState::Enabled},
+  };
+  size_t index[3] = {0, 0, 0};
+  for (const Row& row : rows) {
+    const auto& items = menu->Popups[row.popup].Items;
+    ASSERT_LT(index[row.popup], items.size()) << row.text;
+    const MenuItemTemplate& item = items[index[row.popup]++];
+    EXPECT_EQ(item.Id, row.id) << row.text;
+    EXPECT_EQ(item.Text, QString::fromLatin1(row.text));
+    EXPECT_EQ(item.InitialState, row.state) << row.text;
+    EXPECT_EQ(item.IsSeparator(), row.id == 0) << row.text;
+  }
+  for (int popup = 0; popup < 3; ++popup) EXPECT_EQ(index[popup], menu->Popups[popup].Items.size());
+}
+
+TEST(Resources, NewMapDialogHasItsSixControls) {
+  const auto dialog = resources::LoadDialog(QStringLiteral("NewMapDlg"));
+  ASSERT_TRUE(dialog.has_value());
+  std::vector<int> ids;
+  for (const auto& control : dialog->Controls)
+    if (control.Id != -1) ids.push_back(control.Id);
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(ids, (std::vector<int>{101, 102, 103, 104, 105, 106}));
+}
+
+}  // namespace
+}  // namespace veltrane

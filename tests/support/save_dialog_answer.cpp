@@ -1,0 +1,52 @@
+#include "save_dialog_answer.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
+
+#include "modal_helper.h"
+
+namespace veltrane::testing {
+namespace {
+
+QStringList ListedNames(QFileDialog* dialog) {
+  QStringList names;
+  auto* list = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+  if (list == nullptr || list->model() == nullptr) return names;
+  const QModelIndex root = list->rootIndex();
+  for (int row = 0; row < list->model()->rowCount(root); ++row)
+    names << list->model()->index(row, 0, root).data().toString();
+  names.sort();
+  return names;
+}
+
+}  // namespace
+
+void AnswerSaveDialog(const QString& name, SaveDialogSeen* seen, int wait_for_listed) {
+  AnswerNextModal([=](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    if (dialog == nullptr) return;
+    if (seen != nullptr) {
+      seen->Shown = true;
+      seen->Directory = dialog->directory().absolutePath();
+      if (auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
+        seen->FileType = types->currentText();
+        seen->FileTypes = types->count();
+      }
+      if (auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        seen->Name = field->text();
+      WaitUntil([&] { return ListedNames(dialog).size() >= wait_for_listed; }, 2000);
+      seen->Listed = ListedNames(dialog);
+    }
+    if (name.isEmpty()) {
+      dialog->reject();
+      return;
+    }
+    dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(name);
+    static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept, as the Save button
+  });
+}
+
+}  // namespace veltrane::testing

@@ -1,0 +1,247 @@
+#include "ui/map_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <memory>
+#include <vector>
+
+#include "platform/application.h"
+#include "platform/command_ids.h"
+#include "platform/mdi_client.h"
+#include "platform/mdi_frame.h"
+#include "platform/recording_surface.h"
+#include "platform/resources.h"
+#include "test_maps.h"
+#include "ui/about_window.h"
+#include "ui/main_frame.h"
+#include "ui/map_view.h"
+
+namespace veltrane {
+namespace {
+
+// The commands that need a map.
+constexpr int kMapCommands[] = {CM_PRINTMAP,     CM_SAVEMAP,         CM_ARRANGEICONS,
+                                CM_TILECHILDREN, CM_CASCADECHILDREN, CM_CLOSECHILDREN};
+
+// A map window whose Save Map and Print Map count their calls.
+class CountingMapWindow : public MapWindow {
+ public:
+  using MapWindow::MapWindow;
+  void SaveMap() override { ++saves; }
+  void PrintMap() override { ++prints; }
+  int saves = 0;
+  int prints = 0;
+};
+
+// A shown main frame, its About window closed, and map windows opened in it by
+// the frame's child creation.
+struct Shell {
+  Application application{"Veltrane"};
+  MainFrame* frame = nullptr;
+
+  Shell() {
+    frame = new MainFrame("Veltrane", *resources::LoadMenu("MENU_1"));
+    application.SetMainWindow(frame);
+    EXPECT_TRUE(application.MakeWindow(frame));
+    frame->resize(1000, 800);
+    frame->show();
+    for (Window* child : frame->ChildWindows())
+      if (dynamic_cast<AboutWindow*>(child) != nullptr)
+        child->HandleControl(AboutWindow::kOkButtonId);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(frame->ChildWindowCount(), 0);
+  }
+  ~Shell() { delete frame; }
+
+  static SiteMap* NewMap(const std::string& home) {
+    auto* map = new SiteMap;
+    std::vector<MapLine> lines = SmallTree();
+    lines[0].path = home;
+    BuildMap(*map, lines);
+    return map;
+  }
+  // A map window for a new map of `home`, made by the frame's child creation.
+  MapWindow* Open(const std::string& home = "index.htm") {
+    frame->CurrentMap = NewMap(home);
+    EXPECT_TRUE(frame->CreateChild());
+    EXPECT_EQ(frame->CurrentMap, nullptr) << "the window owns the map now";
+    return dynamic_cast<MapWindow*>(frame->ChildWindows().back());
+  }
+  // A map window whose Save Map and Print Map count their calls.
+  CountingMapWindow* OpenCounting() {
+    auto* window = new CountingMapWindow(frame, "index.htm", MapWindow::NextWindowNumber(*frame),
+                                         NewMap("index.htm"));
+    EXPECT_TRUE(application.MakeWindow(window));
+    return window;
+  }
+  // Closes `window` as the user does, from its sub-window.
+  static void Close(MapWindow* window) {
+    auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    sub->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  std::vector<MenuState> MapCommandStates() const {
+    std::vector<MenuState> states;
+    for (int id : kMapCommands) states.push_back(frame->MenuItemState(id));
+    return states;
+  }
+};
+
+const std::vector<MenuState> kAllEnabled(6, MenuState::Enabled);
+const std::vector<MenuState> kAllGrayed(6, MenuState::Grayed);
+
+TEST(MapWindow, TakesTheSmallestFreeNumber) {
+  Shell shell;
+  MapWindow* first = shell.Open();
+  MapWindow* second = shell.Open();
+  MapWindow* third = shell.Open();
+  EXPECT_EQ(first->WindowNumber, 1);
+  EXPECT_EQ(second->WindowNumber, 2);
+  EXPECT_EQ(third->WindowNumber, 3);
+  Shell::Close(second);
+  EXPECT_EQ(shell.frame->ChildWindowCount(), 2);
+  EXPECT_EQ(shell.Open()->WindowNumber, 2) << "the number of a closed window is used again";
+  EXPECT_EQ(shell.Open()->WindowNumber, 4);
+}
+
+TEST(MapWindow, ClosingTheLastMapWindowGraysTheMapCommands) {
+  Shell shell;
+  EXPECT_EQ(shell.MapCommandStates(), kAllGrayed) << "before the first map";
+  MapWindow* first = shell.Open();
+  MapWindow* second = shell.Open();
+  EXPECT_EQ(shell.MapCommandStates(), kAllEnabled);
+  Shell::Close(first);
+  EXPECT_EQ(shell.MapCommandStates(), kAllEnabled) << "one map window is still open";
+  Shell::Close(second);
+  EXPECT_EQ(shell.MapCommandStates(), kAllGrayed);
+  EXPECT_EQ(shell.frame->ChildWindowCount(), 0);
+  shell.Open();
+  EXPECT_EQ(shell.MapCommandStates(), kAllEnabled) << "the next map enables them again";
+}
+
+TEST(MapWindow, ChildCreationTitlesTheWindowWithTheHomePage) {
+  Shell shell;
+  MapWindow* window = shell.Open("start/home.htm");
+  EXPECT_EQ(window->windowTitle(), "start/home.htm");
+  EXPECT_EQ(window->Map->Root->Path, "start/home.htm");
+  EXPECT_EQ(window->ParentWindow(), shell.frame);
+  EXPECT_FALSE(shell.frame->CreateChild()) << "no map, no window";
+  EXPECT_EQ(shell.frame->ChildWindowCount(), 1);
+}
+
+TEST(MapWindow, OpensMaximisedAsAnMdiChildOfItsClass) {
+  Shell shell;
+  MapWindow* window = shell.Open("home/start.htm");
+  auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+  ASSERT_NE(sub, nullptr);
+  EXPECT_TRUE(sub->isMaximized());
+  EXPECT_EQ(sub->windowTitle(), "home/start.htm");
+  EXPECT_STREQ(window->ClassName(), "MapChildren");
+  EXPECT_FALSE(window->windowIcon().isNull()) << "the ACHLD icon";
+  EXPECT_EQ(window->windowIcon().pixmap(32, 32).size(), QSize(32, 32));
+  EXPECT_EQ(window->BarBitmap.Image.size(), QSize(640, 20));
+  EXPECT_EQ(window->View->ParentWindow(), window);
+  EXPECT_EQ(window->ChildWindowCount(), 1) << "the view is its one child window";
+}
+
+TEST(MapWindow, ViewFillsTheClientAreaBelowTheBar) {
+  Shell shell;
+  MapWindow* window = shell.Open();
+  auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+  sub->showNormal();
+  for (const QSize size : {QSize(500, 300), QSize(900, 700), QSize(300, 120)}) {
+    sub->resize(size);
+    const QRect client = window->rect();
+    EXPECT_EQ(window->View->geometry(), QRect(1, 20, client.width(), client.height() - 20))
+        << size.width() << "x" << size.height();
+  }
+}
+
+TEST(MapWindow, BarShowsTheThreeCountsLeftOfTheirCaptions) {
+  struct Case {
+    const char* name;
+    int missing, offsite, circular;
+    QString missing_text, offsite_text, circular_text;
+  };
+  const Case cases[] = {
+      {"no-missing-circular-or-offsite", 0, 0, 0, "0", "0", "0"},
+      {"counts-of-each", 3, 17, 250, "3", "17", "250"},
+      {"beyond-four-digits-shown-in-full", 12345, 9999, 10000, "12345", "9999", "10000"},
+  };
+  Shell shell;
+  MapWindow* window = shell.Open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    window->Map->MissingCount = c.missing;
+    window->Map->OffsiteCount = c.offsite;
+    window->Map->CircularCount = c.circular;
+    RecordingSurface surface;
+    const QFont window_font = window->font();
+    surface.SelectFont(window_font);
+    window->PaintBar(surface, QRect(0, 0, 800, 500));
+    const auto& calls = surface.Calls();
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[0].Kind, RecordingSurface::Op::Bitmap);
+    EXPECT_EQ(calls[0].Text.toUpper(), "MESSAGEBAR");
+    EXPECT_EQ(QRect(calls[0].X, calls[0].Y, calls[0].X2, calls[0].Y2), QRect(0, 0, 800, 500))
+        << "copied 1:1 from the top-left corner, as large as the client area";
+    const QString texts[] = {c.missing_text, c.offsite_text, c.circular_text};
+    const QPoint places[] = {{30, 2}, {400, 2}, {210, 2}};
+    for (int i = 0; i < 3; ++i) {
+      const auto& call = calls[static_cast<std::size_t>(i) + 1];
+      EXPECT_EQ(call.Kind, RecordingSurface::Op::Text);
+      EXPECT_EQ(QPoint(call.X, call.Y), places[i]);
+      EXPECT_EQ(call.Text, texts[i]);
+      EXPECT_EQ(call.Color, QColor(0, 0, 0));
+      EXPECT_EQ(call.Mode, DrawingSurface::BackgroundMode::Transparent);
+      EXPECT_EQ(call.Font, window_font);
+    }
+    EXPECT_EQ(surface.SetBackgroundMode(DrawingSurface::BackgroundMode::Opaque),
+              DrawingSurface::BackgroundMode::Opaque)
+        << "the background mode is restored";
+  }
+}
+
+TEST(MapWindow, BarBitmapLandsOneToOneAndTheBarGoesOnInGrey) {
+  Shell shell;
+  MapWindow* window = shell.Open();
+  auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+  sub->showNormal();
+  sub->resize(900, 400);
+  QImage shown(window->size(), QImage::Format_RGB32);
+  window->render(&shown);
+  const QImage& bar = window->BarBitmap.Image;
+  for (const QPoint at :
+       {QPoint(0, 0), QPoint(5, 5), QPoint(120, 10), QPoint(639, 19), QPoint(300, 18)})
+    EXPECT_EQ(shown.pixelColor(at), bar.pixelColor(at)) << at.x() << "," << at.y();
+  EXPECT_EQ(shown.pixelColor(800, 10), QColor(192, 192, 192)) << "right of the bitmap";
+}
+
+TEST(MapWindow, SaveMapAndPrintMapReachTheActiveWindow) {
+  Shell shell;
+  CountingMapWindow* first = shell.OpenCounting();
+  CountingMapWindow* second = shell.OpenCounting();
+  MdiClient* client = shell.frame->ClientWindow();
+  client->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(first->parentWidget()));
+  EXPECT_TRUE(shell.frame->RouteCommand(CM_SAVEMAP));
+  EXPECT_TRUE(shell.frame->RouteCommand(CM_PRINTMAP));
+  client->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(second->parentWidget()));
+  EXPECT_TRUE(shell.frame->RouteCommand(CM_PRINTMAP));
+  EXPECT_EQ(first->saves, 1);
+  EXPECT_EQ(first->prints, 1);
+  EXPECT_EQ(second->saves, 0);
+  EXPECT_EQ(second->prints, 1);
+
+  // From the view, which passes them on to its window.
+  EXPECT_FALSE(second->View->HandleCommand(CM_SAVEMAP));
+  for (Window* w = second->View; w != nullptr; w = w->ParentWindow())
+    if (w->HandleCommand(CM_SAVEMAP)) break;
+  EXPECT_EQ(second->saves, 1);
+}
+
+}  // namespace
+}  // namespace veltrane

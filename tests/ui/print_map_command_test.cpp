@@ -1,0 +1,208 @@
+#include "ui/print_map_command.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFontMetrics>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <string>
+
+#include "crawl/site_crawl.h"
+#include "message_box_recorder.h"
+#include "platform/log_font.h"
+#include "platform/plain_window.h"
+#include "platform/printer.h"
+#include "print_dialog_answer.h"
+#include "temporary_home.h"
+#include "test_maps.h"
+#include "ui/map_printout.h"
+#include "ui/print_line.h"
+#include "ui/printer_font.h"
+
+namespace veltrane {
+namespace {
+
+using testing::AnswerPrintDialog;
+using testing::MessageBoxRecorder;
+using testing::PrintChoice;
+using testing::PrintDialogSeen;
+using testing::TemporaryHome;
+
+// The output of poppler's `tool` with `arguments`; empty when it is missing.
+QByteArray Poppler(const char* tool, const QStringList& arguments) {
+  const QString program = QStandardPaths::findExecutable(QString::fromLatin1(tool));
+  if (program.isEmpty()) return {};
+  QProcess process;
+  process.start(program, arguments);
+  process.waitForFinished(20000);
+  return process.readAllStandardOutput();
+}
+
+// The text of page `page` of a PDF file.
+QString PdfPageText(const QString& file, int page) {
+  const QString number = QString::number(page);
+  return QString::fromUtf8(Poppler("pdftotext", {"-f", number, "-l", number, file, "-"}));
+}
+
+int PdfPageCount(const QString& file) {
+  for (const QByteArray& line : Poppler("pdfinfo", {file}).split('\n'))
+    if (line.startsWith("Pages:")) return line.mid(6).trimmed().toInt();
+  return -1;
+}
+
+// The map of the sample site, as New Map makes it with the site address
+// www.example.test.
+void SampleSiteMap(SiteMap& map) {
+  map.BaseDir = std::string(VELTRANE_EXAMPLES_DIR) + "/site\\";
+  LinkAddress home;
+  home.Host = "www.example.test";
+  home.Scheme = "http";
+  home.Path = "index.htm";
+  SiteCrawl(map, home, {});
+}
+
+// Map lines per page of the current PrinterFont on `printer`'s paper.
+int LinesPerPage(Printer& printer) {
+  const int line_height = QFontMetrics(ToQFont(PrinterFont), &printer.Device()).height();
+  return printer.Device().height() / line_height - 2;
+}
+
+// A root with enough children for `lines` lines in all.
+std::vector<MapLine> FlatTree(int lines) {
+  std::vector<MapLine> tree = {{0, "index.htm"}};
+  for (int i = 1; i < lines; ++i) tree.push_back({1, "p" + std::to_string(i) + ".htm"});
+  return tree;
+}
+
+// A top-level window standing in for the map window, and the printer font the
+// main frame starts with.
+class PrintMapTest : public ::testing::Test {
+ protected:
+  PrintMapTest() {
+    PrinterFont = DefaultPrinterFont();
+    window.show();
+  }
+  TemporaryHome home;
+  PlainWindow window{nullptr, QStringLiteral("Map")};
+};
+
+TEST_F(PrintMapTest, PrintsTheSampleSiteToAPdfFile) {
+  SiteMap map;
+  SampleSiteMap(map);
+  ASSERT_EQ(map.LinkCount, 20);
+  Printer printer;
+  const QString file = home.File("map.pdf");
+  PrintDialogSeen seen;
+  AnswerPrintDialog(PrintChoice{}, &seen);
+  MessageBoxRecorder boxes;
+  EXPECT_TRUE(PrintMapCommand(map, printer, &window));
+  EXPECT_TRUE(boxes.Requests().empty());
+  EXPECT_EQ(seen.File, file);
+  EXPECT_EQ(seen.LastPage, 1);
+  ASSERT_EQ(PdfPageCount(file), 1) << "needs poppler-utils";
+  const QString text = PdfPageText(file, 1);
+  for (const char* expected :
+       {"#...# Missing Link File, (...) Circular Link, \"...\" Offsite Link", "index.htm",
+        "about.htm", "images/committee.png", "rides\\saturday.htm", "#history.htm#", "#mailto#",
+        "(events\\calendar.htm)", "\"http://www.weather.example/forecast\""}) {
+    EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << "\n"
+                                                              << text.toStdString();
+  }
+  // The legend comes first, the root's line next.
+  EXPECT_TRUE(text.trimmed().startsWith("#...# Missing Link File")) << text.toStdString();
+  EXPECT_LT(text.indexOf("Offsite Link"), text.indexOf("index.htm"));
+  // For a look at the page: VELTRANE_KEEP_PRINT=dir keeps the PDF there.
+  if (const QString keep = qEnvironmentVariable("VELTRANE_KEEP_PRINT"); !keep.isEmpty())
+    QFile::copy(file, QDir(keep).filePath("sample-site-map.pdf"));
+}
+
+TEST_F(PrintMapTest, PrintsOnlyPageTwoOfThree) {
+  // The lines per page depend on the paper, so the map is made three pages
+  // long for whatever paper is set.
+  Printer printer;
+  const int per_page = LinesPerPage(printer);
+  ASSERT_GT(per_page, 50);
+  SiteMap map;
+  BuildMap(map, FlatTree(2 * per_page + 10));
+  PrintChoice choice;
+  choice.From = 2;
+  choice.To = 2;
+  PrintDialogSeen seen;
+  AnswerPrintDialog(choice, &seen);
+  EXPECT_TRUE(PrintMapCommand(map, printer, &window));
+  EXPECT_EQ(seen.LastPage, 3);
+  const QString file = home.File("map.pdf");
+  ASSERT_EQ(PdfPageCount(file), 1);
+  const QString text = PdfPageText(file, 1);
+  EXPECT_TRUE(text.contains("Offsite Link"));
+  // Lines per_page to 2 per_page - 1, that is p<per_page> to p<2 per_page - 1>.
+  const QStringList words = text.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+  EXPECT_TRUE(words.contains(QStringLiteral("p%1.htm").arg(per_page)));
+  EXPECT_TRUE(words.contains(QStringLiteral("p%1.htm").arg(2 * per_page - 1)));
+  EXPECT_FALSE(words.contains(QStringLiteral("p%1.htm").arg(per_page - 1)));
+  EXPECT_FALSE(words.contains(QStringLiteral("p%1.htm").arg(2 * per_page)));
+  EXPECT_FALSE(words.contains("index.htm"));
+}
+
+TEST_F(PrintMapTest, CancellingTheDialogPrintsNothingAndReleasesEverything) {
+  SiteMap map;
+  BuildMap(map, RandomTree(300, 6, 3));
+  Printer printer;
+  const auto lines_before = PrintLine::LiveCount();
+  const auto printouts_before = MapPrintout::LiveCount();
+  AnswerPrintDialog(PrintChoice{true});
+  MessageBoxRecorder boxes;
+  EXPECT_FALSE(PrintMapCommand(map, printer, &window));
+  EXPECT_TRUE(boxes.Requests().empty());
+  EXPECT_FALSE(QFile::exists(home.File("map.pdf")));
+  EXPECT_TRUE(window.isEnabled());
+  EXPECT_EQ(PrintLine::LiveCount(), lines_before);
+  EXPECT_EQ(MapPrintout::LiveCount(), printouts_before);
+}
+
+TEST_F(PrintMapTest, AfterAJobTheWindowIsEnabledAndTheLinesAndPrintoutAreReleased) {
+  SiteMap map;
+  BuildMap(map, RandomTree(300, 6, 4));
+  Printer printer;
+  const auto lines_before = PrintLine::LiveCount();
+  const auto printouts_before = MapPrintout::LiveCount();
+  std::int64_t lines_during = 0, printouts_during = 0;
+  PrintChoice choice;
+  choice.AfterAnswer = [&] {
+    lines_during = PrintLine::LiveCount();
+    printouts_during = MapPrintout::LiveCount();
+  };
+  AnswerPrintDialog(choice);
+  EXPECT_TRUE(PrintMapCommand(map, printer, &window));
+  EXPECT_EQ(lines_during, lines_before + 300);
+  EXPECT_EQ(printouts_during, printouts_before + 1);
+  EXPECT_EQ(PrintLine::LiveCount(), lines_before);
+  EXPECT_EQ(MapPrintout::LiveCount(), printouts_before);
+  EXPECT_TRUE(window.isEnabled());
+  // The walk position is back on the root, for the view's next paint.
+  EXPECT_EQ(map.Cursor, map.Root);
+}
+
+TEST_F(PrintMapTest, EachJobTakesThePrinterFontAnew) {
+  Printer printer;
+  const int per_page = LinesPerPage(printer);
+  SiteMap map;
+  BuildMap(map, FlatTree(per_page + 1));
+  PrintDialogSeen seen;
+  AnswerPrintDialog(PrintChoice{true}, &seen);
+  PrintMapCommand(map, printer, &window);
+  EXPECT_EQ(seen.LastPage, 2);
+  // A font a third of the size fits the same lines on one page.
+  PrinterFont.Height = 6;
+  PrintDialogSeen smaller;
+  AnswerPrintDialog(PrintChoice{true}, &smaller);
+  PrintMapCommand(map, printer, &window);
+  EXPECT_EQ(smaller.LastPage, 1);
+}
+
+}  // namespace
+}  // namespace veltrane

@@ -1,0 +1,107 @@
+#include "ui/printer_font.h"
+
+#include <gtest/gtest.h>
+
+#include <QFontDatabase>
+#include <QFontDialog>
+
+#include "modal_helper.h"
+#include "platform/application.h"
+#include "platform/command_ids.h"
+#include "platform/resources.h"
+#include "ui/main_frame.h"
+
+namespace veltrane {
+namespace {
+
+class PrinterFontTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PrinterFont = LogFont();
+    frame_ =
+        new MainFrame(QStringLiteral("Veltrane"), *resources::LoadMenu(QStringLiteral("MENU_1")));
+  }
+  void TearDown() override { delete frame_; }
+
+  // Chooses Select Printer Font on the frame and lets `answer` work the dialog;
+  // returns the font the dialog opened on.
+  QFont RunDialog(std::function<void(QFontDialog*)> answer) {
+    QFont opened_on;
+    testing::AnswerNextModal([&](QWidget* modal) {
+      auto* dialog = qobject_cast<QFontDialog*>(modal);
+      ASSERT_NE(dialog, nullptr);
+      opened_on = dialog->currentFont();
+      answer(dialog);
+    });
+    const int answered = testing::AnsweredCount();
+    EXPECT_TRUE(frame_->RouteCommand(CM_PRINTERFONT));
+    EXPECT_EQ(testing::AnsweredCount(), answered + 1);
+    return opened_on;
+  }
+
+  Application app_{QStringLiteral("Veltrane")};
+  MainFrame* frame_ = nullptr;
+};
+
+TEST_F(PrinterFontTest, FrameConstructionSetsTheDefaults) {
+  const LogFont& f = PrinterFont;
+  EXPECT_EQ(f.Height, 18);
+  EXPECT_EQ(f.Width, 12);
+  EXPECT_EQ(f.Escapement, 0);
+  EXPECT_EQ(f.Orientation, 0);
+  EXPECT_EQ(f.Weight, 0);
+  EXPECT_EQ(f.Italic, 0);
+  EXPECT_EQ(f.Underline, 0);
+  EXPECT_EQ(f.StrikeOut, 0);
+  EXPECT_EQ(f.CharSet, 255);
+  EXPECT_EQ(f.OutPrecision, 0);
+  EXPECT_EQ(f.ClipPrecision, 2);
+  EXPECT_EQ(f.Quality, 0);
+  EXPECT_EQ(f.PitchAndFamily, 1);
+  EXPECT_EQ(f.FaceName, "Terminal");
+  EXPECT_EQ(f, DefaultPrinterFont());
+}
+
+TEST_F(PrinterFontTest, CancellingLeavesThePrinterFontUnchanged) {
+  const LogFont before = PrinterFont;
+  RunDialog([](QFontDialog* dialog) {
+    dialog->setCurrentFont(QFont(QStringLiteral("DejaVu Serif"), 20));
+    dialog->reject();
+  });
+  EXPECT_EQ(PrinterFont, before);
+}
+
+TEST_F(PrinterFontTest, ConfirmingReplacesThePrinterFontAsAWhole) {
+  QFont chosen(QStringLiteral("DejaVu Sans Mono"));
+  chosen.setPixelSize(30);
+  chosen.setBold(true);
+  chosen.setItalic(true);
+  RunDialog([&](QFontDialog* dialog) {
+    dialog->setCurrentFont(chosen);
+    dialog->accept();
+  });
+  EXPECT_EQ(PrinterFont.FaceName, "DejaVu Sans Mono");
+  EXPECT_EQ(PrinterFont.Weight, 700);
+  EXPECT_EQ(PrinterFont.Italic, 1);
+  EXPECT_GE(PrinterFont.Height, 30);
+  EXPECT_NE(PrinterFont.Width, 12);
+  // Nothing of the defaults stays behind: the character set is the chosen font's.
+  EXPECT_NE(PrinterFont.CharSet, OEM_CHARSET);
+  EXPECT_EQ(PrinterFont.PitchAndFamily & 0x03, FIXED_PITCH);
+}
+
+TEST_F(PrinterFontTest, DialogDoesNotOpenOnTheCurrentPrinterFont) {
+  PrinterFont.FaceName = QStringLiteral("DejaVu Serif");
+  PrinterFont.Italic = 1;
+  PrinterFont.Height = 40;
+  const QFont opened_on = RunDialog([](QFontDialog* dialog) { dialog->reject(); });
+  // It opens on the dialog's own first choice, whatever the printer font is.
+  const QFont own_choice = QFontDialog().currentFont();
+  EXPECT_EQ(opened_on.family(), own_choice.family());
+  EXPECT_EQ(opened_on.styleName(), own_choice.styleName());
+  EXPECT_EQ(opened_on.pointSize(), own_choice.pointSize());
+  EXPECT_NE(opened_on.family(), "DejaVu Serif");
+}
+
+}  // namespace
+}  // namespace veltrane

@@ -1,0 +1,131 @@
+#include "ui/save_map_command.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "mapfile/map_file_writer.h"
+#include "message_box_recorder.h"
+#include "modal_helper.h"
+#include "save_dialog_answer.h"
+#include "temporary_home.h"
+#include "test_maps.h"
+
+namespace veltrane {
+namespace {
+
+using testing::AnswerSaveDialog;
+using testing::MessageBoxRecorder;
+using testing::SaveDialogSeen;
+using testing::TemporaryHome;
+
+QByteArray Contents(const QString& file) {
+  QFile f(file);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// What the map file writer itself writes for `map`.
+QByteArray ExpectedText(SiteMap& map, const TemporaryHome& home) {
+  struct Silent : MapFileMessages {
+    void Show(std::string_view, std::string_view) override {}
+  } silent;
+  const QString file = home.File("expected.out");
+  EXPECT_TRUE(MapFileWriter(map, file.toStdString(), silent));
+  const QByteArray text = Contents(file);
+  QFile::remove(file);
+  return text;
+}
+
+void WriteFile(const QString& file, const QByteArray& bytes) {
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+}
+
+TEST(SaveMapCommand, DialogOpensInTheHomeDirectoryWithTheMapTypeAndNoName) {
+  TemporaryHome home;
+  WriteFile(home.File("MAP.TXT"), "old map");
+  WriteFile(home.File("other.txt"), "not a map");
+  WriteFile(home.File("map.txt"), "old map in small letters");
+  QDir().mkdir(home.File("sub"));
+  SiteMap map;
+  BuildMap(map, SmallTree());
+  SaveDialogSeen seen;
+  AnswerSaveDialog(QString(), &seen, 3);
+  MessageBoxRecorder boxes;
+  EXPECT_FALSE(SaveMapCommand(map, nullptr));
+  ASSERT_TRUE(seen.Shown);
+  EXPECT_EQ(seen.Directory, home.Path());
+  EXPECT_EQ(seen.FileType, "Map Files (*.TXT)");
+  EXPECT_EQ(seen.FileTypes, 1);
+  EXPECT_EQ(seen.Name, "");
+  // Only files named MAP.TXT, in any letter case, are listed, and the
+  // directories to go through.
+  EXPECT_EQ(seen.Listed, (QStringList{"MAP.TXT", "map.txt", "sub"}));
+}
+
+TEST(SaveMapCommand, CancelWritesNothingShowsNothingAndLeavesTheHomeDirectoryCurrent) {
+  TemporaryHome home;
+  QTemporaryDir elsewhere;
+  QDir::setCurrent(elsewhere.path());
+  SiteMap map;
+  BuildMap(map, SmallTree());
+  AnswerSaveDialog(QString());
+  MessageBoxRecorder boxes;
+  EXPECT_FALSE(SaveMapCommand(map, nullptr));
+  EXPECT_TRUE(boxes.Requests().empty());
+  EXPECT_TRUE(QDir(home.Path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+  EXPECT_EQ(QDir::currentPath(), home.Path());
+}
+
+TEST(SaveMapCommand, WritesANewFileOrReplacesAnExistingOneWithoutAQuestion) {
+  struct Case {
+    const char* name;
+    QString typed;
+    QString written;
+    QByteArray before;  // what the file held before; empty when it did not exist
+  };
+  const std::vector<Case> cases = {
+      {"new-name-gets-txt", "club", "club.txt", {}},
+      {"new-name-with-extension", "club.map", "club.map", {}},
+      {"existing-longer-file", "MAP.TXT", "MAP.TXT", QByteArray(20000, 'x')},
+      {"existing-in-a-subdirectory", "maps/MAP.TXT", "maps/MAP.TXT", "old"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TemporaryHome home;
+    QDir().mkdir(home.File("maps"));
+    if (!c.before.isEmpty()) WriteFile(home.File(c.written), c.before);
+    SiteMap map;
+    BuildMap(map, RandomTree(60, 5, 7));
+    const QByteArray expected = ExpectedText(map, home);
+    AnswerSaveDialog(c.typed);
+    MessageBoxRecorder boxes;
+    EXPECT_TRUE(SaveMapCommand(map, nullptr));
+    EXPECT_EQ(Contents(home.File(c.written)), expected);
+    // One box: the writer's "Update"; no question before replacing a file.
+    ASSERT_EQ(boxes.Requests().size(), 1u);
+    EXPECT_EQ(boxes.Requests()[0].Caption, "Update");
+    EXPECT_EQ(boxes.Requests()[0].Text,
+              "The file was successfully saved as " + home.File(c.written));
+    EXPECT_EQ(boxes.Requests()[0].Style, MB_OK);
+  }
+}
+
+TEST(SaveMapCommand, AFileThatCannotBeCreatedGetsTheWritersErrorMessage) {
+  TemporaryHome home;
+  SiteMap map;
+  BuildMap(map, SmallTree());
+  AnswerSaveDialog(QStringLiteral("no such directory/MAP.TXT"));
+  MessageBoxRecorder boxes;
+  EXPECT_FALSE(SaveMapCommand(map, nullptr));
+  ASSERT_EQ(boxes.Requests().size(), 1u);
+  EXPECT_EQ(boxes.Requests()[0].Caption, "Error");
+  EXPECT_EQ(boxes.Requests()[0].Text,
+            "Could not write the file " + home.File("no such directory/MAP.TXT"));
+  EXPECT_FALSE(QFile::exists(home.File("no such directory")));
+}
+
+}  // namespace
+}  // namespace veltrane
