@@ -1,5 +1,5 @@
-// gumbo and libxml2's HTML parser, finding the links of the same pages: the pages
-// of the generated site, and a page written as today's sites write them. Before
+// gumbo and libxml2's HTML parser, finding the links of the same pages: pages of
+// the generated site (site_generator.h), and a page written as today's sites write them. Before
 // the timings it prints which links each parser finds in that page and whether
 // they agree, which is the other half of the choice between them.
 
@@ -11,7 +11,7 @@
 
 #include "html5/html_link_collector.h"
 #include "libxml2_link_collector.h"
-#include "report_bench_site.h"
+#include "site_generator.h"
 
 namespace veltrane {
 namespace {
@@ -42,7 +42,12 @@ const char kModernPage[] = R"(<!doctype html>
 
 std::vector<std::string> SitePages() {
   std::vector<std::string> pages;
-  for (int n = 0; n < kPages; ++n) pages.push_back(bench::ReportBenchSite::PageText(n, kPages));
+  const bench::SiteSpec spec = [] {
+    bench::SiteSpec s;
+    s.Pages = kPages;
+    return s;
+  }();
+  for (int n = 0; n < kPages; ++n) pages.push_back(bench::PageText(spec, n));
   return pages;
 }
 

@@ -1,9 +1,9 @@
 // What a machine-readable map and the HTML5 link source cost beside the plain crawl,
-// on a generated site of 100,000 pages. Compare, in one run:
-//   Crawl/json        against Crawl/no-map   (writing the JSON map to a file)
-//   Crawl/html5-no-map against Crawl/no-map   (the HTML5 parser instead of the scanner,
+// on the generated site of 100,000 pages (bench_sites.h). Compare, in one run:
+//   Crawl/json          against Crawl/no_map   (writing the JSON map to a file)
+//   Crawl/html5_no_map  against Crawl/no_map   (the HTML5 parser instead of the scanner,
 //                                              4 threads parsing ahead, as veltrane-map)
-//   Crawl/html5-no-map-one-thread              (the same, every page parsed by the crawl)
+//   Crawl/html5_no_map_one_thread             (the same, every page parsed by the crawl)
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -19,22 +19,23 @@
 #include "report/csv_map_writer.h"
 #include "report/json_map_writer.h"
 #include "report/name_on_disk.h"
-#include "report_bench_site.h"
+#include "bench_sites.h"
 
 namespace veltrane {
 namespace {
 
 constexpr int kPages = 100000;
 
-const bench::ReportBenchSite& Site() {
-  static const bench::ReportBenchSite site(kPages);
+const bench::GeneratedSite& Site() {
+  static const bench::GeneratedSite site =
+      bench::BenchSite(bench::BenchSpec(kPages, bench::LinkOrder::Random));
   return site;
 }
 
 LinkAddress Home() {
   LinkAddress home;
   home.Scheme = "http";
-  home.Path = "index.htm";
+  home.Path = Site().HomePage;
   return home;
 }
 
@@ -44,8 +45,8 @@ enum class Run { NoMap, Json, Csv, Html5NoMap, Html5NoMapOneThread };
 constexpr unsigned kParseAheadWorkers = 4;
 
 void Crawl(benchmark::State& state, Run run) {
-  const std::string base = Site().Dir();
-  const std::string out_name = base + "../veltrane-report-bench-map.out";
+  const std::string base = Site().Directory + "/";
+  const std::string out_name = Site().Directory + ".map-formats-bench.out";
   std::int64_t links = 0;
   for (auto _ : state) {
     SiteMap map;
@@ -76,15 +77,15 @@ void Crawl(benchmark::State& state, Run run) {
   state.counters["pages"] = kPages;
 }
 
-BENCHMARK_CAPTURE(Crawl, no - map, Run::NoMap)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(Crawl, no_map, Run::NoMap)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(Crawl, json, Run::Json)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(Crawl, csv, Run::Csv)->Unit(benchmark::kMillisecond)->Iterations(3);
 // Wall time: the parse-ahead threads do their work beside the crawl's.
-BENCHMARK_CAPTURE(Crawl, html5 - no - map, Run::Html5NoMap)
+BENCHMARK_CAPTURE(Crawl, html5_no_map, Run::Html5NoMap)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
-BENCHMARK_CAPTURE(Crawl, html5 - no - map - one - thread, Run::Html5NoMapOneThread)
+BENCHMARK_CAPTURE(Crawl, html5_no_map_one_thread, Run::Html5NoMapOneThread)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
