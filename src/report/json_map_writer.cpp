@@ -11,7 +11,7 @@ namespace {
 void AppendKey(std::string& out, std::string_view key) {
   out.push_back('"');
   out.append(key);
-  out.append("\": ");
+  out.append("\":");
 }
 
 void AppendTextMember(std::string& out, std::string_view key, std::string_view text) {
@@ -32,7 +32,7 @@ void AppendBoolMember(std::string& out, std::string_view key, bool value) {
 void AppendTextArray(std::string& out, const std::vector<std::string>& texts) {
   out.push_back('[');
   for (std::size_t i = 0; i < texts.size(); ++i) {
-    if (i > 0) out.append(", ");
+    if (i > 0) out.push_back(',');
     AppendJsonText(out, texts[i]);
   }
   out.push_back(']');
@@ -43,23 +43,23 @@ void AppendHead(std::string& out, const SiteMap& map, const ReportRunOptions& ru
   AppendTextMember(out, "format", "veltrane-map 1");
   out.append(",\n\"counts\": {");
   AppendNumberMember(out, "links", map.LinkCount);
-  out.append(", ");
+  out.push_back(',');
   AppendNumberMember(out, "missing", map.MissingCount);
-  out.append(", ");
+  out.push_back(',');
   AppendNumberMember(out, "circular", map.CircularCount);
-  out.append(", ");
+  out.push_back(',');
   AppendNumberMember(out, "offsite", map.OffsiteCount);
   out.append("},\n\"options\": {");
   AppendTextMember(out, "base_dir", run.BaseDir);
-  out.append(", ");
+  out.push_back(',');
   AppendTextMember(out, "home", run.Home);
-  out.append(", ");
+  out.push_back(',');
   AppendTextMember(out, "host", run.Host);
-  out.append(", ");
+  out.push_back(',');
   AppendTextMember(out, "scheme", run.Scheme);
-  out.append(", ");
+  out.push_back(',');
   AppendBoolMember(out, "html5", run.Html5);
-  out.append(", ");
+  out.push_back(',');
   AppendBoolMember(out, "cancelled", run.Cancelled);
   out.append("},\n\"nodes\": [");
 }
@@ -68,31 +68,31 @@ void AppendNode(std::string& out, const NodeFacts& facts) {
   const LinkNode& node = *facts.Node;
   out.append(facts.Number == 0 ? "\n{" : ",\n{");
   AppendNumberMember(out, "number", facts.Number);
-  out.append(", ");
+  out.push_back(',');
   AppendKey(out, "parent");
   out.append(facts.Parent < 0 ? "null" : std::to_string(facts.Parent));
-  out.append(", ");
+  out.push_back(',');
   AppendNumberMember(out, "depth", facts.Depth);
-  out.append(", ");
+  out.push_back(',');
   AppendTextMember(out, "kind", KindName(facts.Kind));
-  out.append(", ");
+  out.push_back(',');
   AppendTextMember(out, "scheme", node.Scheme.View());
-  out.append(", ");
+  out.push_back(',');
   AppendTextMember(out, "host", node.Host.View());
-  out.append(", ");
+  out.push_back(',');
   AppendTextMember(out, "path", node.Path.View());
-  out.append(", ");
+  out.push_back(',');
   AppendTextMember(out, "display_text", facts.DisplayText);
-  out.append(", ");
+  out.push_back(',');
   AppendKey(out, "file_name");
   if (facts.HasFileName) {
     AppendJsonText(out, facts.FileName);
   } else {
     out.append("null");
   }
-  out.append(", ");
+  out.push_back(',');
   AppendBoolMember(out, "found_ignoring_case", node.FoundIgnoringCase);
-  out.append(", ");
+  out.push_back(',');
   AppendKey(out, "name_on_disk");
   if (node.FoundIgnoringCase) {
     AppendJsonText(out, facts.NameOnDisk);
@@ -108,11 +108,11 @@ void AppendMissing(std::string& out, const std::vector<MissingTarget>& targets) 
     const MissingTarget& target = targets[i];
     out.append(i == 0 ? "\n{" : ",\n{");
     AppendTextMember(out, "path", target.Path);
-    out.append(", ");
+    out.push_back(',');
     AppendTextMember(out, "file_name", target.FileName);
-    out.append(", ");
+    out.push_back(',');
     AppendNumberMember(out, "links", target.LinkCount);
-    out.append(", ");
+    out.push_back(',');
     AppendKey(out, "pages");
     AppendTextArray(out, target.Pages);
     out.push_back('}');
@@ -125,9 +125,9 @@ void AppendCaseMismatches(std::string& out, const std::vector<CaseMismatch>& mis
   for (std::size_t i = 0; i < mismatches.size(); ++i) {
     out.append(i == 0 ? "\n{" : ",\n{");
     AppendTextMember(out, "written", mismatches[i].Written);
-    out.append(", ");
+    out.push_back(',');
     AppendTextMember(out, "on_disk", mismatches[i].NameOnDisk);
-    out.append(", ");
+    out.push_back(',');
     AppendNumberMember(out, "links", mismatches[i].LinkCount);
     out.push_back('}');
   }
@@ -139,7 +139,7 @@ void AppendPageLinks(std::string& out, const std::vector<PageLink>& links) {
   for (std::size_t i = 0; i < links.size(); ++i) {
     out.append(i == 0 ? "\n{" : ",\n{");
     AppendTextMember(out, "page", links[i].Page);
-    out.append(", ");
+    out.push_back(',');
     AppendTextMember(out, "target", links[i].Target);
     out.push_back('}');
   }

@@ -43,6 +43,7 @@ void ForEachNodeFacts(SiteMap& map, const NameOnDiskLookup& name_on_disk,
   // next node at depth d + 1.
   std::vector<std::int64_t> numbers;
   NodeFacts facts;
+  SiteFileName name;
   std::int64_t number = 0;
   map.StartWalk();
   do {
@@ -55,9 +56,17 @@ void ForEachNodeFacts(SiteMap& map, const NameOnDiskLookup& name_on_disk,
     facts.Parent = depth == 0 ? -1 : numbers[depth - 1];
     facts.Depth = map.Depth;
     facts.Kind = ReportKindOf(node);
-    facts.DisplayText = DisplayText(node);
+    if (node.Offsite) {
+      facts.DisplayText = DisplayText(node);
+    } else {
+      facts.DisplayText.assign(node.Path.View());
+    }
     facts.HasFileName = facts.Kind != NodeKind::Offsite && facts.Kind != NodeKind::IntoPage;
-    facts.FileName = facts.HasFileName ? FileNameOf(map, node) : std::string();
+    facts.FileName.clear();
+    if (facts.HasFileName) {
+      name.Assign(map.BaseDir.View(), node.Path.View());
+      facts.FileName = name.Text();
+    }
     facts.NameOnDisk.clear();
     if (node.FoundIgnoringCase && name_on_disk) facts.NameOnDisk = name_on_disk(map, node);
     visit(facts);

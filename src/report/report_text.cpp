@@ -83,7 +83,23 @@ bool IsValidUtf8(std::string_view text) {
   return true;
 }
 
+// True when every byte of `text` stands in a JSON string as it is: printable ASCII
+// other than '"' and '\\'.
+bool IsPlainJson(std::string_view text) {
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c >= 0x7f || c == '"' || c == '\\') return false;
+  }
+  return true;
+}
+
 void AppendJsonText(std::string& out, std::string_view text) {
+  if (IsPlainJson(text)) {
+    out.push_back('"');
+    out.append(text);
+    out.push_back('"');
+    return;
+  }
   bool valid = IsValidUtf8(text);
   if (!valid) out.append("{\"bytes\": ");
   out.push_back('"');
