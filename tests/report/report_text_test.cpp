@@ -37,7 +37,7 @@ TEST(AppendJsonText, KeepsEveryByteAndStaysValidJson) {
                                "caf\xC3\xA9",
                                "caf\xE9",
                                "quote\" back\\slash",
-                               std::string("nul\0tab\tcr\r\x7F", 15),
+                               std::string("nul\0tab\tcr\r\x7F", 12),
                                "\xFF\xFE",
                                ""};
   for (const std::string& text : texts) {
