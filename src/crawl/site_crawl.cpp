@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 
 #include "crawl/flat_string_map.h"
 #include "crawl/link_scanner.h"
@@ -61,7 +62,8 @@ class ProgressScope {
 // The file system, the scanner and the one open page of a crawl.
 class SiteCrawler {
  public:
-  explicit SiteCrawler(SiteMap& map) : map_(map) {}
+  // Pages are read by the LinkScanner, or by `links` when it is given.
+  SiteCrawler(SiteMap& map, LinkSource* links) : map_(map), links_(links) {}
 
   // Checks the Cursor node's file: a link into a page opens nothing; a file that
   // does not open is missing; a new HTML page is read, its links becoming the
@@ -126,12 +128,18 @@ class SiteCrawler {
     parsed_.Insert(node.Path.View(), node.FoundIgnoringCase);
     for (;;) {
       ClearAddress(address_);
-      if (!scanner_.FindNextLink(page_, address_, map_)) break;
+      if (!FindNextLink()) break;
       map_.AddLink(address_);
     }
   }
 
+  bool FindNextLink() {
+    if (links_ != nullptr) return links_->FindNextLink(page_, address_, map_);
+    return scanner_.FindNextLink(page_, address_, map_);
+  }
+
   SiteMap& map_;
+  LinkSource* links_;
   SiteFileName name_;
   SiteFileOpener opener_;
   LinkScanner scanner_;
@@ -151,9 +159,8 @@ const LinkNode* SiblingAhead(const LinkNode& node) {
   return sibling;
 }
 
-}  // namespace
-
-void SiteCrawl(SiteMap& map, LinkAddress home, const CrawlProgressFactory& make_progress) {
+void Crawl(SiteMap& map, LinkAddress home, const CrawlProgressFactory& make_progress,
+           LinkSource* links) {
   map.AddLink(home);
   map.SiteHost = home.Host;
   Str255 title(kTitlePrefix);
@@ -161,7 +168,7 @@ void SiteCrawl(SiteMap& map, LinkAddress home, const CrawlProgressFactory& make_
   title.Assign(title.View().substr(0, kTitleLength));
   ProgressScope progress(make_progress, title);
   progress.ShowStatus(home.Path);
-  SiteCrawler crawler(map);
+  SiteCrawler crawler(map, links);
   for (;;) {
     progress.ShowStatus(map.Cursor->Path);
     if (const LinkNode* ahead = SiblingAhead(*map.Cursor)) crawler.Prepare(*ahead);
@@ -169,6 +176,17 @@ void SiteCrawl(SiteMap& map, LinkAddress home, const CrawlProgressFactory& make_
     // The walk stops at its end, or after a move once a cancel is requested.
     if (!map.WalkStep() || CancelRequested) break;
   }
+}
+
+}  // namespace
+
+void SiteCrawl(SiteMap& map, LinkAddress home, const CrawlProgressFactory& make_progress) {
+  Crawl(map, std::move(home), make_progress, nullptr);
+}
+
+void SiteCrawl(SiteMap& map, LinkAddress home, const CrawlProgressFactory& make_progress,
+               LinkSource& links) {
+  Crawl(map, std::move(home), make_progress, &links);
 }
 
 bool IsHtmlName(std::string_view path) {

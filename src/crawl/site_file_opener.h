@@ -37,6 +37,11 @@ class SiteFileOpener {
   // remembers as it is.
   int Open(const SiteFileName& name, bool& found_ignoring_case);
 
+  // The existing name that matches `name` component by component ignoring case, as
+  // Open would take it (the base directory as given, then the names on disk); empty
+  // when there is none.
+  std::string MatchIgnoringCase(const SiteFileName& name);
+
  private:
   // Folded name (a to z as A to Z) of each entry, mapped to the first such entry in
   // byte order. Empty for a directory that cannot be listed.
@@ -44,8 +49,6 @@ class SiteFileOpener {
 
   // The entry of directory `dir` that matches `component` ignoring case, or null.
   const std::string* MatchEntry(const std::string& dir, std::string_view component);
-  // The existing name that matches `name` component by component, or empty.
-  std::string MatchIgnoringCase(const SiteFileName& name);
   const Listing& ListingOf(const std::string& dir);
 
   std::unordered_map<std::string, Listing> listings_;
