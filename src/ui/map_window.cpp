@@ -81,6 +81,12 @@ void MapWindow::SetupWindow() {
   View->FitToParent();
 }
 
+QSize MapWindow::sizeHint() const {
+  constexpr int kRestoredWidth = 640;
+  constexpr int kRestoredHeight = 400;
+  return QSize(kRestoredWidth, kRestoredHeight);
+}
+
 void MapWindow::PaintBar(DrawingSurface& surface, const QRect& client) const {
   surface.CopyBitmap(BarBitmap, 0, 0, client.width(), client.height());
   const auto previous = surface.SetBackgroundMode(DrawingSurface::BackgroundMode::Transparent);

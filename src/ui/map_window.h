@@ -56,6 +56,10 @@ class MapWindow : public PlainWindow {
   // Opens the window maximised in its MDI sub-window and places the view.
   void SetupWindow() override;
 
+  // The size the window takes when it is restored from maximised: the whole bar
+  // and some thirty lines of the map below it.
+  QSize sizeHint() const override;
+
   // The number the frame's child creation gave this window; never shown.
   const int WindowNumber;
   const std::unique_ptr<SiteMap> Map;

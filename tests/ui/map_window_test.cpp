@@ -152,6 +152,18 @@ TEST(MapWindow, OpensMaximisedAsAnMdiChildOfItsClass) {
   EXPECT_EQ(window->ChildWindowCount(), 1) << "the view is its one child window";
 }
 
+TEST(MapWindow, RestoredItKeepsTheWholeBarAndSomeLinesOfTheMap) {
+  Shell shell;
+  MapWindow* window = shell.Open();
+  auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+  sub->showNormal();
+  QCoreApplication::sendPostedEvents();
+  EXPECT_GE(window->width(), window->BarBitmap.Width()) << "the whole bar shows";
+  EXPECT_GE(window->View->height(), 10 * window->View->UnitDown()) << "and ten lines at least";
+  const QRect area = shell.frame->ClientWindow()->viewport()->rect();
+  EXPECT_TRUE(area.contains(sub->geometry())) << "inside the frame's client area";
+}
+
 TEST(MapWindow, ViewFillsTheClientAreaBelowTheBar) {
   Shell shell;
   MapWindow* window = shell.Open();
