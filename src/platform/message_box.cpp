@@ -3,6 +3,7 @@
 #include <QMessageBox>
 
 #include "platform/application.h"
+#include "platform/input_hand_back.h"
 
 namespace veltrane {
 namespace {
@@ -23,6 +24,8 @@ int MessageBox(const QString& text, const QString& caption, int style, QWidget* 
                   yes_no ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok, owner);
   box.setEscapeButton(yes_no ? QMessageBox::No : QMessageBox::Ok);
   const int pressed = box.exec();
+  box.hide();
+  HandInputBackTo(owner);
   if (!yes_no) return IDOK;
   return pressed == QMessageBox::Yes ? IDYES : IDNO;
 }

@@ -12,6 +12,7 @@
 #include <QPrinterInfo>
 #include <algorithm>
 
+#include "platform/input_hand_back.h"
 #include "platform/message_box.h"
 #include "platform/painter_surface.h"
 #include "platform/print_abort_dialog.h"
@@ -82,7 +83,10 @@ class Printer::Job {
   ~Job() {
     if (painter_.isActive()) painter_.end();
     delete abort_box_;
-    if (parent_widget_ != nullptr) parent_->EnableWindow(true);
+    if (parent_widget_ != nullptr) {
+      parent_->EnableWindow(true);
+      HandInputBackTo(parent_widget_);
+    }
   }
 
   Job(const Job&) = delete;
@@ -193,6 +197,8 @@ bool Printer::AskForPages(Window* parent, int min_page, int max_page) {
                     QAbstractPrintDialog::PrintCollateCopies);
   dialog.setMinMax(min_page, max_page);
   const bool accepted = dialog.exec() == QDialog::Accepted;
+  dialog.hide();
+  HandInputBackTo(WidgetOf(parent));
   device_->setResolution(kResolution);
   return accepted;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "mapfile/map_file_writer.h"
+#include "platform/input_hand_back.h"
 #include "platform/windows_directory.h"
 #include "ui/map_file_message_boxes.h"
 
@@ -31,7 +32,10 @@ QString AskForMapFile(QWidget* owner) {
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setDefaultSuffix(QStringLiteral("txt"));
   dialog.selectFile(QString());
-  if (dialog.exec() != QDialog::Accepted) return QString();
+  const bool accepted = dialog.exec() == QDialog::Accepted;
+  dialog.hide();
+  HandInputBackTo(owner);
+  if (!accepted) return QString();
   const QStringList files = dialog.selectedFiles();
   return files.isEmpty() ? QString() : files.front();
 }

@@ -183,6 +183,23 @@ TEST(Printer, CancellingTheDialogPrintsNothingAndSaysNothing) {
   EXPECT_FALSE(printer.Printing());
 }
 
+TEST(Printer, AfterTheDialogOrTheJobTheInputGoesBackToTheParent) {
+  for (const bool cancel : {true, false}) {
+    SCOPED_TRACE(cancel ? "dialog-cancelled" : "printed");
+    TemporaryHome home;
+    Parent parent;
+    parent.window.activateWindow();
+    ASSERT_TRUE(testing::WaitUntil([&] { return QApplication::activeWindow() == &parent.window; }));
+    Printer printer;
+    TestPrintout printout(2);
+    AnswerPrintDialog(PrintChoice{cancel});
+    printer.Print(&parent.window, printout);
+    EXPECT_TRUE(
+        testing::WaitUntil([&] { return QApplication::activeWindow() == &parent.window; }))
+        << "keys reach the window again, also where no window manager hands them back";
+  }
+}
+
 TEST(Printer, DuringTheJobTheParentIsDisabledAndTheAbortBoxShown) {
   TemporaryHome home;
   Parent parent;
