@@ -81,6 +81,9 @@ struct Shell {
     EXPECT_TRUE(application.MakeWindow(window));
     return window;
   }
+  static QMdiSubWindow* Sub(MapWindow* window) {
+    return qobject_cast<QMdiSubWindow*>(window->parentWidget());
+  }
   // Closes `window` as the user does, from its sub-window.
   static void Close(MapWindow* window) {
     auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
@@ -150,6 +153,22 @@ TEST(MapWindow, OpensMaximisedAsAnMdiChildOfItsClass) {
   EXPECT_EQ(window->BarBitmap.Image.size(), QSize(640, 20));
   EXPECT_EQ(window->View->ParentWindow(), window);
   EXPECT_EQ(window->ChildWindowCount(), 1) << "the view is its one child window";
+}
+
+TEST(MapWindow, MaximisedItsNameStandsInTheFramesTitle) {
+  Shell shell;
+  MapWindow* first = shell.Open("club/index.htm");
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(shell.frame->windowTitle(), "Veltrane - [club/index.htm]");
+  MapWindow* second = shell.Open("rides.htm");
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(shell.frame->windowTitle(), "Veltrane - [rides.htm]") << "the active one's";
+  Shell::Sub(second)->showNormal();
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(shell.frame->windowTitle(), "Veltrane") << "restored, it shows its own title bar";
+  Shell::Close(second);
+  Shell::Close(first);
+  EXPECT_EQ(shell.frame->windowTitle(), "Veltrane");
 }
 
 TEST(MapWindow, RestoredItKeepsTheWholeBarAndSomeLinesOfTheMap) {
