@@ -11,6 +11,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <algorithm>
+#include <functional>
 
 #include "platform/input_hand_back.h"
 #include "platform/message_box.h"
@@ -95,11 +96,20 @@ class Printer::Job {
   // Whether output was begun (a file printer's file created).
   bool Began() const { return began_; }
 
-  Outcome Run(const std::vector<PageRange>& ranges) {
+  // `choose` gives the ranges to print for the pages the printout has.
+  Outcome Run(const std::function<std::vector<PageRange>(int, int)>& choose) {
     if (!painter_.begin(&device_)) return Outcome::Failed;
     began_ = true;
     PainterSurface surface(painter_);
     printout_.SetPrintParams(&surface, QSize(device_.width(), device_.height()));
+    // The paper may have changed in the dialog: the pages are counted again on
+    // the page of the job, so that "all" still means every page.
+    int min_page = 1;
+    int max_page = 1;
+    printout_.GetDialogInfo(min_page, max_page);
+    min_page = std::max(min_page, 1);
+    max_page = std::max(max_page, min_page);
+    const std::vector<PageRange> ranges = choose(min_page, max_page);
     printout_.BeginPrinting();
     // A device that makes copies itself has been told their number; others get
     // each copy drawn: collated as whole documents in turn, else page by page.
@@ -255,7 +265,7 @@ bool Printer::Print(Window* parent, Printout& printout) {
     FlagScope busy(printing_);
     WaitCursor busy_cursor(Qt::BusyCursor);
     Job job(*device_, parent, printout, Name(), Port());
-    outcome = job.Run(ChosenPages(min_page, max_page));
+    outcome = job.Run([this](int first, int last) { return ChosenPages(first, last); });
     began = job.Began();
   }
   if (outcome == Job::Outcome::Printed) return true;

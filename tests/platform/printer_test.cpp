@@ -6,8 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -150,6 +153,39 @@ TEST(Printer, PrintsTheRangeAndCopiesChosen) {
     EXPECT_EQ(printout.Pages, c.pages);
     EXPECT_EQ(PdfPageCount(choice.File), static_cast<int>(c.pages.size()));
   }
+}
+
+TEST(Printer, PrintsAllThePagesOfThePaperChosenInTheDialog) {
+  // Lines of 100 pixels: the page count follows the page height, as a map's does.
+  class LinesPrintout : public TestPrintout {
+   public:
+    LinesPrintout() : TestPrintout(0) {}
+    bool GetDialogInfo(int& min_page, int& max_page) override {
+      min_page = 1;
+      max_page = Count();
+      return true;
+    }
+    bool HasPage(int page) override { return page <= Count(); }
+    int Count() const {
+      const int per_page = std::max(PageSize().height() / 100, 1);
+      return (300 + per_page - 1) / per_page;
+    }
+  };
+  TemporaryHome home;
+  Parent parent;
+  Printer printer;
+  printer.Device().setPageOrientation(QPageLayout::Portrait);
+  LinesPrintout printout;
+  PrintChoice choice;
+  // The paper turned in the dialog: fewer lines fit a page, so more pages are needed.
+  choice.AfterAnswer = [&] { printer.Device().setPageOrientation(QPageLayout::Landscape); };
+  AnswerPrintDialog(choice);
+  EXPECT_TRUE(printer.Print(&parent.window, printout));
+  const int needed = printout.Count();
+  ASSERT_GT(needed, 0);
+  std::vector<int> all(static_cast<std::size_t>(needed));
+  for (int page = 1; page <= needed; ++page) all[static_cast<std::size_t>(page - 1)] = page;
+  EXPECT_EQ(printout.Pages, all) << "every line printed, on the paper of the job";
 }
 
 TEST(Printer, StopsWhenThePrintoutHasNoNextPage) {
