@@ -202,13 +202,14 @@ bool Printer::PrintsToFile() const { return device_->outputFormat() == QPrinter:
 bool Printer::AskForPages(Window* parent, int min_page, int max_page) {
   device_->setPrintRange(QPrinter::AllPages);
   device_->setFromTo(0, 0);
+  const QPointer<QWidget> input_owner(WidgetOf(parent));
   QPrintDialog dialog(device_.get(), WidgetOf(parent));
   dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
                     QAbstractPrintDialog::PrintCollateCopies);
   dialog.setMinMax(min_page, max_page);
   const bool accepted = dialog.exec() == QDialog::Accepted;
   dialog.hide();
-  HandInputBackTo(WidgetOf(parent));
+  HandInputBackTo(input_owner);
   device_->setResolution(kResolution);
   return accepted;
 }

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QPointer>
 #include <QStringList>
 #include <string>
 
@@ -32,9 +33,10 @@ QString AskForMapFile(QWidget* owner) {
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setDefaultSuffix(QStringLiteral("txt"));
   dialog.selectFile(QString());
+  const QPointer<QWidget> input_owner(owner);
   const bool accepted = dialog.exec() == QDialog::Accepted;
   dialog.hide();
-  HandInputBackTo(owner);
+  HandInputBackTo(input_owner);
   if (!accepted) return QString();
   const QStringList files = dialog.selectedFiles();
   return files.isEmpty() ? QString() : files.front();
