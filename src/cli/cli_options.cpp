@@ -130,7 +130,7 @@ const std::string_view kCliUsage =
     "\n"
     "Without -o the map goes to standard output with Unicode box characters.\n"
     "Exit codes: 0 mapped, 1 the home page is missing or has no links, 2 usage error,\n"
-    "3 the map could not be written.\n";
+    "3 the map could not be written, 5 out of memory.\n";
 
 CliParse ParseCliOptions(int argc, const char* const* argv) { return Parser(argc, argv).Run(); }
 

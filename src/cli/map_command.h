@@ -10,6 +10,7 @@ enum ExitCode : int {
   kExitNoLinks = 1,     // the tree holds only the home page
   kExitUsage = 2,
   kExitNotWritten = 3,  // the map file or standard output could not be written
+  kExitNoMemory = 5,    // the site's tree does not fit in memory
 };
 
 // Crawls the site the options name, prints the counts line on standard error, then

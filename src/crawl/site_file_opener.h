@@ -27,12 +27,14 @@ class SiteFileOpener {
     int Fd = -1;
   };
 
-  // Whether `name` opens, without opening it again when this opener has tried it before.
+  // Whether `name` opens, without opening it again when CheckOpens has tried it before;
+  // the outcome of a first try is remembered.
   Check CheckOpens(const SiteFileName& name);
 
   // The descriptor of the open regular file (the caller closes it), or -1 when the
   // name does not open. `found_ignoring_case` is set when the file was found only by
-  // the case-blind match, cleared otherwise.
+  // the case-blind match, cleared otherwise. Always tries, and leaves what CheckOpens
+  // remembers as it is.
   int Open(const SiteFileName& name, bool& found_ignoring_case);
 
  private:

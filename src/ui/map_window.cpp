@@ -52,8 +52,8 @@ MapWindow::MapWindow(Window* parent, const QString& title, int window_number, Si
       Printer(std::make_unique<veltrane::Printer>()) {
   setObjectName(kClassName);
   setWindowIcon(resources::LoadIcon("ACHLD"));
-  OnCommand(CM_SAVEMAP, [this] { SaveMap(); });
-  OnCommand(CM_PRINTMAP, [this] { PrintMap(); });
+  OnCommand(CM_SAVEMAP, [this] { RunCommand(&MapWindow::SaveMap); });
+  OnCommand(CM_PRINTMAP, [this] { RunCommand(&MapWindow::PrintMap); });
 }
 
 MapWindow::~MapWindow() {
@@ -67,7 +67,15 @@ void MapWindow::SaveMap() { SaveMapCommand(*Map, this); }
 
 void MapWindow::PrintMap() { PrintMapCommand(*Map, *Printer, this); }
 
-bool MapWindow::CanClose() { return !Printer->Printing() && PlainWindow::CanClose(); }
+void MapWindow::RunCommand(void (MapWindow::*command)()) {
+  ++commands_running_;
+  (this->*command)();
+  --commands_running_;
+}
+
+bool MapWindow::CanClose() {
+  return commands_running_ == 0 && !Printer->Printing() && PlainWindow::CanClose();
+}
 
 int MapWindow::NextWindowNumber(const Window& frame) {
   int number = 1;

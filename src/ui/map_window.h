@@ -50,7 +50,8 @@ class MapWindow : public PlainWindow {
 
   // Refused while this window's printer prints its map: the job reads the map's
   // nodes and lets messages through, so Close all, Exit and the window's own
-  // close must wait for it.
+  // close must wait for it. Refused too while Save Map or Print Map runs its
+  // dialog, which belongs to this window.
   bool CanClose() override;
 
   // Opens the window maximised in its MDI sub-window and places the view.
@@ -73,6 +74,12 @@ class MapWindow : public PlainWindow {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  // Runs Save Map or Print Map, the window counted as busy meanwhile.
+  void RunCommand(void (MapWindow::*command)());
+
+  int commands_running_ = 0;
 };
 
 }  // namespace veltrane
