@@ -228,7 +228,9 @@ TEST(Printer, AfterTheDialogOrTheJobTheInputGoesBackToTheParent) {
     ASSERT_TRUE(testing::WaitUntil([&] { return QApplication::activeWindow() == &parent.window; }));
     Printer printer;
     TestPrintout printout(2);
-    AnswerPrintDialog(PrintChoice{cancel});
+    PrintChoice choice;
+    choice.Cancel = cancel;
+    AnswerPrintDialog(choice);
     printer.Print(&parent.window, printout);
     EXPECT_TRUE(
         testing::WaitUntil([&] { return QApplication::activeWindow() == &parent.window; }))
