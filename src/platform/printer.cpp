@@ -138,6 +138,11 @@ class Printer::Job {
   bool PrintDocument(const std::vector<PageRange>& ranges, int repeat, int copy) {
     if (ranges.empty()) return true;
     printout_.BeginDocument(ranges.front().From, ranges.back().To, copy);
+    if (device_.pageOrder() == QPrinter::LastPageFirst) {
+      const bool printed = PrintReversed(ranges, repeat);
+      printout_.EndDocument();
+      return printed;
+    }
     bool going = true;
     for (const PageRange& range : ranges) {
       int page = range.From;
@@ -150,6 +155,16 @@ class Printer::Job {
     }
     printout_.EndDocument();
     return going;
+  }
+
+  // The pages of the ranges from the last back to the first, each `repeat`
+  // times; the next-page query looks forward only and is not asked.
+  bool PrintReversed(const std::vector<PageRange>& ranges, int repeat) {
+    for (auto range = ranges.rbegin(); range != ranges.rend(); ++range)
+      for (int page = range->To; page >= range->From; --page)
+        for (int r = 0; r < repeat; ++r)
+          if (!PrintPage(page)) return false;
+    return true;
   }
 
   bool PrintPage(int page) {

@@ -155,6 +155,30 @@ TEST(Printer, PrintsTheRangeAndCopiesChosen) {
   }
 }
 
+TEST(Printer, ReverseOrderPrintsTheLastPageFirst) {
+  struct Case {
+    const char* name;
+    int from, to;
+    std::vector<int> pages;
+  };
+  const Case cases[] = {{"all", 0, 0, {3, 2, 1}}, {"pages-two-to-three", 2, 3, {3, 2}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TemporaryHome home;
+    Parent parent;
+    Printer printer;
+    TestPrintout printout(3);
+    PrintChoice choice;
+    choice.From = c.from;
+    choice.To = c.to;
+    // "Reverse" ticked in the dialog.
+    choice.AfterAnswer = [&] { printer.Device().setPageOrder(QPrinter::LastPageFirst); };
+    AnswerPrintDialog(choice);
+    EXPECT_TRUE(printer.Print(&parent.window, printout));
+    EXPECT_EQ(printout.Pages, c.pages);
+  }
+}
+
 TEST(Printer, PrintsAllThePagesOfThePaperChosenInTheDialog) {
   // Lines of 100 pixels: the page count follows the page height, as a map's does.
   class LinesPrintout : public TestPrintout {
