@@ -58,7 +58,7 @@ class MapWindow : public PlainWindow {
   void SetupWindow() override;
 
   // The size the window takes when it is restored from maximised: the whole bar
-  // and some thirty lines of the map below it.
+  // and some twenty lines of the map below it.
   QSize sizeHint() const override;
 
   // The number the frame's child creation gave this window; never shown.
