@@ -69,14 +69,23 @@ void StripBlanks(Str255& text) {
   text.Assign(std::string_view(kept, n));
 }
 
-// Every slash becomes a backslash.
-void ToBackslashes(Str255& text) {
-  const std::string_view view = text.View();
-  if (!Holds(view, kSlash)) return;
-  char turned[Str255::kMaxLength];
-  std::size_t n = 0;
-  for (char c : view) turned[n++] = c == kSlash ? kBackslash : c;
-  text.Assign(std::string_view(turned, n));
+// The length of the directory of `page_path`: up to and including its last backslash,
+// 0 when it has none.
+std::size_t DirectoryLength(std::string_view page_path) {
+  std::size_t directory = page_path.size();
+  while (directory > 0 && page_path[directory - 1] != kBackslash) --directory;
+  return directory;
+}
+
+// `path` (holding no backslash) behind the first `directory` bytes of `page_path`,
+// cut at 255 characters, into `resolved`.
+void AssignBehindDirectory(Str255& resolved, std::string_view path, std::string_view page_path,
+                           std::size_t directory) {
+  char text[Str255::kMaxLength];
+  const std::size_t kept = std::min(path.size(), Str255::kMaxLength - directory);
+  std::memcpy(text, page_path.data(), directory);
+  std::memcpy(text + directory, path.data(), kept);
+  resolved.Assign(std::string_view(text, directory + kept));
 }
 
 // The working state of one FindNextLink call: the current character (the byte read
@@ -246,13 +255,39 @@ class ScanCall {
   void ReadPath() {
     SkipWhile(IsSlash());
     ReadUntil(address_.Path, IsQuote());
-    StripBlanks(address_.Path);
     if (address_.Host.Empty()) address_.Host = page_host_;
-    if (address_.Host == map_.SiteHost) {
-      ToBackslashes(address_.Path);
-      LinkScanner::ResolvePath(address_.Path, page_path_);
-    }
+    FinishPath(address_.Host == map_.SiteHost);
     if (address_.Scheme.Empty()) address_.Scheme = page_scheme_;
+  }
+
+  // Removes every blank from the path as read; on the site's own host (`on_site`) also
+  // turns every slash into a backslash and resolves the path against the page, as
+  // ResolvePath does. One pass over the path, one assignment at most.
+  void FinishPath(bool on_site) {
+    Str255& path = address_.Path;
+    char finished[Str255::kMaxLength];
+    std::size_t n = 0;
+    bool changed = false;
+    bool holds_backslash = false;
+    for (char c : path.View()) {
+      if (c == kBlank) {
+        changed = true;
+        continue;
+      }
+      if (on_site && c == kSlash) {
+        c = kBackslash;
+        changed = true;
+      }
+      holds_backslash = holds_backslash || c == kBackslash;
+      finished[n++] = c;
+    }
+    const std::string_view text(finished, n);
+    const std::size_t directory = on_site && !holds_backslash ? DirectoryLength(page_path_.View()) : 0;
+    if (directory > 0) {
+      AssignBehindDirectory(path, text, page_path_.View(), directory);
+    } else if (changed) {
+      path.Assign(text);
+    }
   }
 
   PageReader& file_;
@@ -272,18 +307,11 @@ bool LinkScanner::FindNextLink(PageReader& file, LinkAddress& address, const Sit
 }
 
 void LinkScanner::ResolvePath(Str255& path, const Str255& page_path) {
-  const std::string_view own = path.View();
-  if (Holds(own, kBackslash)) return;
-  const std::string_view page = page_path.View();
-  std::size_t directory = page.size();
-  while (directory > 0 && page[directory - 1] != kBackslash) --directory;
+  if (Holds(path.View(), kBackslash)) return;
+  const std::size_t directory = DirectoryLength(page_path.View());
   if (directory == 0) return;
   // The directory part, then as much of the path as fits in 255 characters.
-  char resolved[Str255::kMaxLength];
-  const std::size_t kept = std::min(own.size(), Str255::kMaxLength - directory);
-  std::memcpy(resolved, page.data(), directory);
-  std::memcpy(resolved + directory, own.data(), kept);
-  path.Assign(std::string_view(resolved, directory + kept));
+  AssignBehindDirectory(path, path.View(), page_path.View(), directory);
 }
 
 bool LinkScanner::IsKnownScheme(std::string_view word) {

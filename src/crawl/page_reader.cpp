@@ -18,11 +18,17 @@ void PageReader::Attach(int fd) {
   ended_ = fd < 0;
 }
 
+void PageReader::Attach(int fd, std::size_t size) {
+  Attach(fd);
+  if (fd >= 0) known_left_ = size;
+}
+
 void PageReader::Close() {
   // The file was only read: a failing close loses nothing.
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   ended_ = true;
+  known_left_ = 0;
   next_ = end_ = buffer_.get();
 }
 
@@ -32,6 +38,12 @@ bool PageReader::Refill() {
     if (n > 0) {
       next_ = buffer_.get();
       end_ = next_ + n;
+      const auto got = static_cast<std::size_t>(n);
+      if (known_left_ == got) {
+        ended_ = true;  // the last byte is read: asking again would only find the end
+      } else {
+        known_left_ = known_left_ > got ? known_left_ - got : 0;
+      }
       return true;
     }
     if (n < 0 && errno == EINTR) continue;

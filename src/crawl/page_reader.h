@@ -22,6 +22,11 @@ class PageReader {
 
   // Closes the file held so far, then reads `fd` from its current position.
   void Attach(int fd);
+  // The same for a file known to hold `size` more bytes (a regular file that does not
+  // change): once exactly that many have been read, the reader ends without asking the
+  // file for more. Should the file end sooner, or a read deliver more than was told, it
+  // is read to its end as by Attach(fd); a size of 0 tells nothing.
+  void Attach(int fd, std::size_t size);
   // Closes the file; the reader is then at its end. Closing twice does nothing.
   void Close();
 
@@ -43,6 +48,8 @@ class PageReader {
 
   int fd_ = -1;
   bool ended_ = true;
+  // The bytes the file is known to hold beyond those read, or 0 when not known.
+  std::size_t known_left_ = 0;
   std::unique_ptr<char[]> buffer_;
   const char* next_ = nullptr;
   const char* end_ = nullptr;

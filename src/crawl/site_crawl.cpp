@@ -80,7 +80,7 @@ class SiteCrawler {
     // of a page parsed already; it need not be remembered.
     SiteFileOpener::Check check;
     if (html) {
-      check.Fd = opener_.Open(name_, check.FoundIgnoringCase);
+      check.Fd = opener_.Open(name_, check.FoundIgnoringCase, check.Size);
       check.Opens = check.Fd >= 0;
     } else {
       check = opener_.CheckOpens(name_);
@@ -91,7 +91,7 @@ class SiteCrawler {
       return;
     }
     node.FoundIgnoringCase = check.FoundIgnoringCase;
-    page_.Attach(check.Fd);
+    page_.Attach(check.Fd, check.Size);
     if (html) ReadPageOnce(node, path);
     page_.Close();
   }

@@ -11,10 +11,11 @@ namespace veltrane {
 namespace {
 
 // Opens `name` without blocking and keeps it only when it is a regular file; -1
-// otherwise, with `error` telling why (ENOENT and ENOTDIR: no such name). A name
-// that is not a regular file is never opened at all (opening a device can act on
-// it); the check after opening covers a file replaced in between.
-int OpenRegularFile(const std::string& name, int& error) {
+// otherwise, with `error` telling why (ENOENT and ENOTDIR: no such name), and `size`
+// the bytes the open file holds. A name that is not a regular file is never opened at
+// all (opening a device can act on it); the check after opening covers a file
+// replaced in between.
+int OpenRegularFile(const std::string& name, int& error, std::size_t& size) {
   struct stat before;
   if (::stat(name.c_str(), &before) != 0) {
     error = errno;
@@ -35,6 +36,7 @@ int OpenRegularFile(const std::string& name, int& error) {
     error = EISDIR;
     return -1;
   }
+  size = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
   return fd;
 }
 
@@ -58,21 +60,28 @@ SiteFileOpener::Check SiteFileOpener::CheckOpens(const SiteFileName& name) {
     check.FoundIgnoringCase = known->FoundIgnoringCase;
     return check;
   }
-  check.Fd = Open(name, check.FoundIgnoringCase);
+  check.Fd = Open(name, check.FoundIgnoringCase, check.Size);
   check.Opens = check.Fd >= 0;
   outcomes_.Insert(name.Text(), Outcome{check.Opens, check.FoundIgnoringCase});
   return check;
 }
 
 int SiteFileOpener::Open(const SiteFileName& name, bool& found_ignoring_case) {
+  std::size_t size = 0;
+  return Open(name, found_ignoring_case, size);
+}
+
+int SiteFileOpener::Open(const SiteFileName& name, bool& found_ignoring_case,
+                         std::size_t& size) {
   found_ignoring_case = false;
+  size = 0;
   if (!name.MayOpen()) return -1;
   int fd = -1;
   int error = 0;
-  fd = OpenRegularFile(name.Text(), error);
+  fd = OpenRegularFile(name.Text(), error, size);
   if (fd < 0 && NoSuchName(error)) {
     const std::string matched = MatchIgnoringCase(name);
-    if (!matched.empty()) fd = OpenRegularFile(matched, error);
+    if (!matched.empty()) fd = OpenRegularFile(matched, error, size);
     found_ignoring_case = fd >= 0;
   }
   return fd;

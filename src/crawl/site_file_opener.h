@@ -25,6 +25,8 @@ class SiteFileOpener {
     // The open file when the name had to be opened to answer (the caller closes it);
     // -1 when the outcome was remembered from an earlier try, or the name does not open.
     int Fd = -1;
+    // The bytes the open file held when it was opened; 0 without Fd.
+    std::size_t Size = 0;
   };
 
   // Whether `name` opens, without opening it again when CheckOpens has tried it before;
@@ -36,6 +38,8 @@ class SiteFileOpener {
   // the case-blind match, cleared otherwise. Always tries, and leaves what CheckOpens
   // remembers as it is.
   int Open(const SiteFileName& name, bool& found_ignoring_case);
+  // The same, telling also the bytes the open file holds (0 when it does not open).
+  int Open(const SiteFileName& name, bool& found_ignoring_case, std::size_t& size);
 
   // The existing name that matches `name` component by component ignoring case, as
   // Open would take it (the base directory as given, then the names on disk); empty

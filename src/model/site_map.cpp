@@ -7,7 +7,7 @@ namespace veltrane {
 SiteMap::SiteMap() { CancelRequested = false; }
 
 LinkNode& SiteMap::AddLink(const LinkAddress& address) {
-  LinkNode& node = nodes_.emplace_back(address);
+  LinkNode& node = nodes_.Make(address);
   ++LinkCount;
   if (Root == nullptr) {
     Root = &node;

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 
 #include "link_address.h"
 #include "link_node.h"
+#include "node_arena.h"
 #include "str255.h"
 #include "visited_index.h"
 
@@ -49,7 +49,7 @@ class SiteMap {
   Str255 SiteHost;
 
  private:
-  std::deque<LinkNode> nodes_;
+  NodeArena nodes_;
 };
 
 }  // namespace veltrane
