@@ -55,8 +55,11 @@ void Dialog::BuildControls() {
       edit->setFrame(control.HasStyle(QStringLiteral("WS_BORDER")));
       BindControl(control.Id, edit);
     } else if (control.Class == QLatin1String("button")) {
-      AddPushButton(control.Id, control.Text, place,
-                    control.HasStyle(QStringLiteral("BS_DEFPUSHBUTTON")));
+      QPushButton* button = AddPushButton(control.Id, control.Text, place,
+                                          control.HasStyle(QStringLiteral("BS_DEFPUSHBUTTON")));
+      // A dialog's button that has the focus is the one Enter presses; the
+      // default button takes Enter back when the focus leaves it.
+      button->setAutoDefault(true);
     } else {
       auto* label = new QLabel(control.Text, this);
       label->setGeometry(place);
