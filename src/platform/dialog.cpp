@@ -3,12 +3,25 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 
 #include "platform/message_box.h"
 #include "platform/resources.h"
 
 namespace veltrane {
+namespace {
+
+// Screen position of the top-left corner of `owner`'s client area: below the
+// menu bar of a main window.
+QPoint ClientOrigin(QWidget* owner) {
+  auto* main = qobject_cast<QMainWindow*>(owner);
+  if (main != nullptr && main->centralWidget() != nullptr)
+    return main->centralWidget()->mapToGlobal(QPoint(0, 0));
+  return owner->mapToGlobal(QPoint(0, 0));
+}
+
+}  // namespace
 
 Dialog::Dialog(Window* parent, const QString& resource_name)
     : QDialog(parent != nullptr ? parent->Widget() : nullptr), Window(this, parent) {
@@ -73,7 +86,7 @@ int Dialog::Create() {
   SetupWindowClass();
   const QRect place = DialogUnitsToPixels(template_.Place);
   QPoint origin;
-  if (ParentWindow() != nullptr) origin = ParentWindow()->Widget()->mapToGlobal(QPoint(0, 0));
+  if (ParentWindow() != nullptr) origin = ClientOrigin(ParentWindow()->Widget());
   resize(place.size());
   move(origin + place.topLeft());
   SetupWindow();
