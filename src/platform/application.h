@@ -2,12 +2,14 @@
 
 #include <QPointer>
 #include <QString>
+#include <memory>
 
 class QWidget;
 
 namespace veltrane {
 
 class Dialog;
+class InputHandback;
 class Window;
 
 // The application object: makes the main window, runs the message loop until the
@@ -68,6 +70,7 @@ class Application {
   bool end_requested_ = false;
   int exit_code_ = 0;
   Application* previous_;
+  std::unique_ptr<InputHandback> input_handback_;
 };
 
 }  // namespace veltrane
