@@ -40,7 +40,8 @@ InputHandback::InputHandback(std::function<QWidget*()> main_window)
 }
 
 InputHandback::~InputHandback() {
-  if (QCoreApplication::instance() != nullptr) QCoreApplication::instance()->removeEventFilter(this);
+  if (QCoreApplication::instance() != nullptr)
+    QCoreApplication::instance()->removeEventFilter(this);
 }
 
 bool InputHandback::eventFilter(QObject* watched, QEvent* event) {
