@@ -45,9 +45,15 @@ InputHandback::~InputHandback() {
 }
 
 bool InputHandback::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::Hide || !watched->isWidgetType()) return false;
+  const QEvent::Type type = event->type();
+  if ((type != QEvent::Hide && type != QEvent::Show) || !watched->isWidgetType()) return false;
   auto* widget = static_cast<QWidget*>(watched);
-  if (TakesInput(widget) && HadTheInput(widget)) HandBack(widget);
+  if (!TakesInput(widget)) return false;
+  if (type == QEvent::Show) {
+    ++windows_shown_;
+  } else if (HadTheInput(widget)) {
+    HandBack(widget);
+  }
   return false;
 }
 
@@ -64,10 +70,12 @@ void InputHandback::HandBack(QWidget* hidden) {
   if (owner == nullptr && main_window_) owner = main_window_();
   QPointer<QWidget> gone = hidden;
   // On the next turn: by then the window that follows (a box shown right after)
-  // has taken the input, or nobody has.
+  // has taken the input, or nobody has. A window shown meanwhile is about to
+  // take it, though the platform may not have told so yet.
   QMetaObject::invokeMethod(
       this,
-      [owner, gone] {
+      [this, owner, gone, shown = windows_shown_] {
+        if (windows_shown_ != shown) return;
         QWidget* active = QApplication::activeWindow();
         if (active != nullptr && active != gone && active->isVisible()) return;
         QWidget* target = QApplication::activeModalWidget();

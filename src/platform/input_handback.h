@@ -32,6 +32,7 @@ class InputHandback : public QObject {
 
   std::function<QWidget*()> main_window_;
   QPointer<QWindow> last_focus_;  // the last window that had the input
+  unsigned windows_shown_ = 0;    // input-taking windows shown so far
 };
 
 }  // namespace veltrane

@@ -11,6 +11,7 @@
 #include "platform/dialog.h"
 #include "platform/mdi_frame.h"
 #include "platform/message_box.h"
+#include "platform/plain_window.h"
 #include "platform/resources.h"
 
 namespace veltrane {
@@ -82,6 +83,20 @@ TEST_F(ActiveFrame, AModalWindowThatFollowsKeepsTheInput) {
   MessageBox(QStringLiteral("Text"), QStringLiteral("Error"), MB_OK, frame_);
   ASSERT_NE(box_seen, nullptr);
   EXPECT_TRUE(box_had_input);
+}
+
+TEST_F(ActiveFrame, APopupMadeRightAfterADialogKeepsTheInput) {
+  // The progress window of a crawl follows the New Map dialog at once.
+  PlainWindow* popup = nullptr;
+  testing::AnswerNextModal([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+  Application::Current()->ExecDialog(new Dialog(frame_, QStringLiteral("NEWMAPDLG")));
+  popup = new PlainWindow(frame_, QString());
+  popup->SetMdiChild(false);
+  popup->setGeometry(105, 140, 450, 200);
+  ASSERT_TRUE(application_.MakeWindow(popup));
+  QTest::qWait(50);
+  EXPECT_EQ(QApplication::activeWindow(), popup);
+  delete popup;
 }
 
 }  // namespace
