@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev libgl-dev
   xvfb xauth x11-utils fonts-dejavu-core
   poppler-utils imagemagick graphviz libgumbo-dev libclang-rt-14-dev valgrind
+  pkg-config python3
 )
 
 missing=()

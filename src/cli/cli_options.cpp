@@ -19,6 +19,34 @@ const ValueOption kValueOptions[] = {
     {"--host", &CliOptions::Host},
     {"--scheme", &CliOptions::Scheme},
     {"-o", &CliOptions::OutputFile},
+    {"--format", &CliOptions::FormatName},
+    {"--diff", &CliOptions::DiffFile},
+};
+
+struct FlagOption {
+  std::string_view name;
+  bool CliOptions::*field;
+};
+
+const FlagOption kFlagOptions[] = {
+    {"--no-map", &CliOptions::NoMap},
+    {"--quiet", &CliOptions::Quiet},
+    {"--missing", &CliOptions::Missing},
+    {"--orphans", &CliOptions::Orphans},
+    {"--fail-on-missing", &CliOptions::FailOnMissing},
+    {"--html5", &CliOptions::Html5},
+};
+
+struct FormatName {
+  std::string_view name;
+  MapFormat format;
+};
+
+const FormatName kFormats[] = {
+    {"text", MapFormat::Text},
+    {"json", MapFormat::Json},
+    {"csv", MapFormat::Csv},
+    {"dot", MapFormat::Dot},
 };
 
 bool IsHelp(std::string_view arg) { return arg == "-h" || arg == "--help"; }
@@ -58,8 +86,9 @@ class Parser {
       only_operands_ = true;
       return true;
     }
-    if (arg == "--no-map") return TakeFlag(arg, options_.NoMap);
-    if (arg == "--quiet") return TakeFlag(arg, options_.Quiet);
+    for (const FlagOption& option : kFlagOptions) {
+      if (arg == option.name) return TakeFlag(arg, options_.*option.field);
+    }
     for (const ValueOption& option : kValueOptions) {
       if (arg == option.name) {
         if (i + 1 >= args_.size()) return Fail(std::string(arg) + " needs a value");
@@ -86,6 +115,7 @@ class Parser {
     seen_.push_back(option.name);
     options_.*option.field = std::string(value);
     if (option.name == "-o") options_.WriteFile = true;
+    if (option.name == "--diff") options_.Diff = true;
     return true;
   }
 
@@ -96,8 +126,22 @@ class Parser {
     return true;
   }
 
+  bool TakeFormat() {
+    for (const FormatName& format : kFormats) {
+      if (options_.FormatName == format.name) {
+        options_.Format = format.format;
+        return true;
+      }
+    }
+    return Fail("unknown format " + options_.FormatName + " (text, json, csv or dot)");
+  }
+
   bool Check() {
     if (options_.WriteFile && options_.NoMap) return Fail("-o and --no-map exclude each other");
+    if (!TakeFormat()) return false;
+    if (options_.Format != MapFormat::Text && options_.NoMap) {
+      return Fail("--format " + options_.FormatName + " and --no-map exclude each other");
+    }
     if (!has_base_dir_) return Fail("BASE_DIR is missing");
     if (!BaseDirFits(options_.BaseDir)) {
       return Fail("BASE_DIR is longer than 254 characters (255 with its final \"\\\")");
@@ -117,7 +161,8 @@ class Parser {
 
 const std::string_view kCliUsage =
     "usage: veltrane-map [--home FILE] [--host HOST] [--scheme SCHEME] [-o FILE | --no-map]\n"
-    "                    [--quiet] BASE_DIR\n"
+    "                    [--quiet] [--format text|json|csv|dot] [--missing] [--orphans]\n"
+    "                    [--fail-on-missing] [--diff OLD.json] [--html5] BASE_DIR\n"
     "\n"
     "Maps the links of the site whose files lie in BASE_DIR, from its home page on.\n"
     "\n"
@@ -127,10 +172,19 @@ const std::string_view kCliUsage =
     "  -o FILE          write the map text file (code page 437 pieces, CR LF) to FILE\n"
     "  --no-map         write no map, only the counts line\n"
     "  --quiet          show no progress line\n"
+    "  --format FORMAT  text (the map text, default), json, csv or dot (Graphviz)\n"
+    "  --missing        list each missing target with the pages that link to it, and the\n"
+    "                   links found only by ignoring letter case\n"
+    "  --orphans        list the files below BASE_DIR that no link reaches\n"
+    "  --fail-on-missing  exit 4 when a link is missing\n"
+    "  --diff OLD.json  name the links missing now but not in OLD.json, and those fixed\n"
+    "  --html5          find links with an HTML5 parser instead of the classic scanner\n"
     "\n"
-    "Without -o the map goes to standard output with Unicode box characters.\n"
+    "Without -o the map goes to standard output, the map text with Unicode box characters.\n"
+    "Lists go to standard error, or into the document with --format json.\n"
     "Exit codes: 0 mapped, 1 the home page is missing or has no links, 2 usage error,\n"
-    "3 the map could not be written.\n";
+    "3 the map could not be written, 4 a link is missing (with --fail-on-missing),\n"
+    "5 out of memory.\n";
 
 CliParse ParseCliOptions(int argc, const char* const* argv) { return Parser(argc, argv).Run(); }
 

@@ -5,6 +5,10 @@
 
 namespace veltrane {
 
+// What the map is written as: the map text (the default), or one of the
+// machine-readable maps.
+enum class MapFormat { Text, Json, Csv, Dot };
+
 // The command line of veltrane-map, as given.
 struct CliOptions {
   std::string Home = "index.htm";
@@ -15,6 +19,14 @@ struct CliOptions {
   bool NoMap = false;      // --no-map
   bool Quiet = false;      // --quiet
   std::string BaseDir;     // BASE_DIR, as given
+  std::string FormatName = "text";     // --format, as given
+  MapFormat Format = MapFormat::Text;  // what FormatName names
+  bool Missing = false;                // --missing
+  bool Orphans = false;                // --orphans
+  bool FailOnMissing = false;          // --fail-on-missing
+  bool Html5 = false;                  // --html5
+  std::string DiffFile;                // meaningful when Diff
+  bool Diff = false;                   // --diff OLD.json
 };
 
 enum class CliRequest { Run, Help, UsageError };
@@ -27,8 +39,9 @@ struct CliParse {
 
 // Reads argv[1..argc). "--home FILE" and "--home=FILE" are the same; "--" ends the
 // options. A usage error for: an unknown option, a missing value, an option given
-// twice, both -o and --no-map, no BASE_DIR or more than one, and a BASE_DIR too long
-// to end in "\" within 255 characters. "-h" or "--help" before any such error asks
+// twice, both -o and --no-map, a --format other than text, json, csv or dot, a
+// --format other than text with --no-map, no BASE_DIR or more than one, and a
+// BASE_DIR too long to end in "\" within 255 characters. "-h" or "--help" before any such error asks
 // for the usage.
 CliParse ParseCliOptions(int argc, const char* const* argv);
 

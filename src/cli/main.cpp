@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "cli/cli_options.h"
@@ -25,5 +26,12 @@ int main(int argc, char** argv) {
   }
   InstallInterruptHandler();
   const bool show_progress = !parse.Options.Quiet && ::isatty(STDERR_FILENO) == 1;
-  return RunMapCommand(parse.Options, show_progress);
+  try {
+    return RunMapCommand(parse.Options, show_progress);
+  } catch (const std::bad_alloc&) {
+    // A page of millions of links can hold more nodes than memory does.
+    static const char kMessage[] = "veltrane-map: out of memory; no map was written\n";
+    if (::write(STDERR_FILENO, kMessage, sizeof kMessage - 1) < 0) return kExitNoMemory;
+    return kExitNoMemory;
+  }
 }

@@ -7,18 +7,28 @@
 #include <memory>
 #include <string>
 
+#include <fcntl.h>
+
 #include "cli/base_dir.h"
+#include "cli/map_reports.h"
 #include "cli/terminal_progress.h"
 #include "crawl/site_crawl.h"
+#include "html5/html5_link_source.h"
 #include "mapfile/map_file_writer.h"
 #include "mapfile/map_text_style.h"
 #include "mapfile/map_text_writer.h"
 #include "mapfile/output_buffer.h"
 #include "model/link_address.h"
 #include "model/site_map.h"
+#include "report/csv_map_writer.h"
+#include "report/dot_map_writer.h"
+#include "report/json_map_writer.h"
 
 namespace veltrane {
 namespace {
+
+// Threads that parse pages ahead of the crawl with --html5.
+constexpr unsigned kParseAheadWorkers = 4;
 
 void PrintLine(std::string_view text) {
   std::string line(text);
@@ -67,9 +77,60 @@ int WriteToStandardOutput(SiteMap& map) {
   return kExitNotWritten;
 }
 
+void WriteFormat(MapFormat format, SiteMap& map, const ReportContext& context, OutputBuffer& out) {
+  switch (format) {
+    case MapFormat::Json: WriteJsonMap(out, map, context); return;
+    case MapFormat::Csv: WriteCsvMap(out, map, context); return;
+    case MapFormat::Dot: WriteDotMap(out, map, context); return;
+    case MapFormat::Text: MapTextWriter(kTerminalStyle).Write(map, out); return;
+  }
+}
+
+// A machine-readable map, to the -o file (replaced) or to standard output.
+int WriteMachineMap(SiteMap& map, const CliOptions& options, const MapReports& reports) {
+  const ReportContext context = MakeReportContext(options, reports);
+  int fd = STDOUT_FILENO;
+  if (options.WriteFile) {
+    fd = ::open(options.OutputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      PrintLine("Could not write the file " + options.OutputFile + ": " + std::strerror(errno));
+      return kExitNotWritten;
+    }
+  }
+  OutputBuffer out(fd);
+  WriteFormat(options.Format, map, context, out);
+  const bool flushed = out.Flush();
+  const bool closed = !options.WriteFile || ::close(fd) == 0;
+  if (flushed && closed) return kExitMapped;
+  const std::string where =
+      options.WriteFile ? "the file " + options.OutputFile : std::string("standard output");
+  PrintLine("Could not write " + where + ": " + std::strerror(flushed ? errno : out.Error()));
+  return kExitNotWritten;
+}
+
+int WriteMap(SiteMap& map, const CliOptions& options, const MapReports& reports) {
+  if (options.NoMap) return kExitMapped;
+  if (options.Format != MapFormat::Text) return WriteMachineMap(map, options, reports);
+  if (options.WriteFile) {
+    StderrMessages messages;
+    return MapFileWriter(map, options.OutputFile, messages) ? kExitMapped : kExitNotWritten;
+  }
+  return WriteToStandardOutput(map);
+}
+
+bool AsksForReports(const CliOptions& options) {
+  return options.Missing || options.Orphans || options.Diff;
+}
+
 }  // namespace
 
 int RunMapCommand(const CliOptions& options, bool show_progress) {
+  MissingLinkSet earlier;
+  std::string diff_error;
+  if (options.Diff && !ReadMissingLinks(options.DiffFile, earlier, diff_error)) {
+    PrintLine("veltrane-map: " + diff_error);
+    return kExitUsage;
+  }
   SiteMap map;
   map.BaseDir = FormBaseDir(options.BaseDir);
   LinkAddress home;
@@ -79,19 +140,30 @@ int RunMapCommand(const CliOptions& options, bool show_progress) {
   const CrawlProgressFactory make_progress = [&map, show_progress](const Str255&) {
     return std::make_unique<TerminalProgress>(map, STDERR_FILENO, show_progress);
   };
-  SiteCrawl(map, home, make_progress);
+  if (options.Html5) {
+    // Its threads end with the crawl.
+    Html5LinkSource html5_links(kParseAheadWorkers);
+    SiteCrawl(map, home, make_progress, html5_links);
+  } else {
+    SiteCrawl(map, home, make_progress);
+  }
 
   PrintLine(CountsLine(map));
   if (map.LinkCount <= 1) {
     PrintLine(NoLinksText(map, home).View());
     return kExitNoLinks;
   }
-  if (options.NoMap) return kExitMapped;
-  if (options.WriteFile) {
-    StderrMessages messages;
-    return MapFileWriter(map, options.OutputFile, messages) ? kExitMapped : kExitNotWritten;
+  MapReports reports;
+  if (AsksForReports(options)) {
+    reports = CollectMapReports(map, options, earlier);
+    const std::string text = MapReportsText(reports, options);
+    if (!text.empty()) PrintLine(std::string_view(text).substr(0, text.size() - 1));
   }
-  return WriteToStandardOutput(map);
+  const int written = WriteMap(map, options, reports);
+  if (written == kExitMapped && options.FailOnMissing && map.MissingCount > 0) {
+    return kExitMissing;
+  }
+  return written;
 }
 
 }  // namespace veltrane

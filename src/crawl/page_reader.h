@@ -25,9 +25,6 @@ class PageReader {
   // Closes the file; the reader is then at its end. Closing twice does nothing.
   void Close();
 
-  // True while a file is attached and not closed, even when all of it was read.
-  bool IsOpen() const { return fd_ >= 0; }
-
   // True when no byte is left: end of file, a read error, or no file.
   bool AtEnd() { return next_ == end_ && !Refill(); }
   // The next byte. Call only when AtEnd() is false.

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 
 #include "crawl/flat_string_map.h"
 #include "crawl/link_scanner.h"
@@ -61,21 +62,29 @@ class ProgressScope {
 // The file system, the scanner and the one open page of a crawl.
 class SiteCrawler {
  public:
-  explicit SiteCrawler(SiteMap& map) : map_(map) {}
+  // Pages are read by the LinkScanner, or by `links` when it is given.
+  SiteCrawler(SiteMap& map, LinkSource* links) : map_(map), links_(links) {}
 
   // Checks the Cursor node's file: a link into a page opens nothing; a file that
   // does not open is missing; a new HTML page is read, its links becoming the
   // node's children; an HTML page met before is circular. The file is closed again.
-  // A file already tried under the same name is not opened again to be checked.
+  // Any other file already tried under the same name is not opened again.
   void ProcessFile(const Str255& path) {
     LinkNode& node = *map_.Cursor;
     const bool html = IsHtmlName(path.View());
     // A page parsed under this path had a file name, not a link into a page.
     if (html && IsParsedUnderThisPath(node, path)) return;
     name_.Assign(map_.BaseDir.View(), path.View());
-    const SiteFileName& name = name_;
-    if (name.IntoPage()) return;
-    const SiteFileOpener::Check check = opener_.CheckOpens(name);
+    if (name_.IntoPage()) return;
+    // A page's file is opened to be read, or to be checked when it is another spelling
+    // of a page parsed already; it need not be remembered.
+    SiteFileOpener::Check check;
+    if (html) {
+      check.Fd = opener_.Open(name_, check.FoundIgnoringCase);
+      check.Opens = check.Fd >= 0;
+    } else {
+      check = opener_.CheckOpens(name_);
+    }
     if (!check.Opens) {
       node.Exists = false;
       ++map_.MissingCount;
@@ -83,8 +92,15 @@ class SiteCrawler {
     }
     node.FoundIgnoringCase = check.FoundIgnoringCase;
     page_.Attach(check.Fd);
-    if (html) ReadPageOnce(node, path, name);
+    if (html) ReadPageOnce(node, path);
     page_.Close();
+  }
+
+  // Readies the look-up that processing `node` will begin with, while the walk is
+  // still a little before it: the links of a page met again are visited one after
+  // another.
+  void Prepare(const LinkNode& node) const {
+    if (!node.Offsite) parsed_.Prefetch(node.Path.View());
   }
 
  private:
@@ -103,26 +119,27 @@ class SiteCrawler {
   }
 
   // A page not yet in the index is read to its end; one already there is circular.
-  void ReadPageOnce(LinkNode& node, const Str255& path, const SiteFileName& name) {
+  void ReadPageOnce(LinkNode& node, const Str255& path) {
     if (!map_.Visited.Insert(path, map_.Cursor)) {
       node.Circular = true;
       ++map_.CircularCount;
       return;
     }
     parsed_.Insert(node.Path.View(), node.FoundIgnoringCase);
-    // Its file opened before, under another path (one with a fragment): open it now.
-    if (!page_.IsOpen()) {
-      bool found_ignoring_case = false;
-      page_.Attach(opener_.Open(name, found_ignoring_case));
-    }
     for (;;) {
       ClearAddress(address_);
-      if (!scanner_.FindNextLink(page_, address_, map_)) break;
+      if (!FindNextLink()) break;
       map_.AddLink(address_);
     }
   }
 
+  bool FindNextLink() {
+    if (links_ != nullptr) return links_->FindNextLink(page_, address_, map_);
+    return scanner_.FindNextLink(page_, address_, map_);
+  }
+
   SiteMap& map_;
+  LinkSource* links_;
   SiteFileName name_;
   SiteFileOpener opener_;
   LinkScanner scanner_;
@@ -133,9 +150,17 @@ class SiteCrawler {
   FlatStringMap<bool> parsed_;
 };
 
-}  // namespace
+// The sibling a few places after `node`, or null: far enough ahead that its look-up
+// is ready when the walk reaches it.
+const LinkNode* SiblingAhead(const LinkNode& node) {
+  constexpr int kAhead = 2;
+  const LinkNode* sibling = &node;
+  for (int i = 0; i < kAhead && sibling != nullptr; ++i) sibling = sibling->Next;
+  return sibling;
+}
 
-void SiteCrawl(SiteMap& map, LinkAddress home, const CrawlProgressFactory& make_progress) {
+void Crawl(SiteMap& map, LinkAddress home, const CrawlProgressFactory& make_progress,
+           LinkSource* links) {
   map.AddLink(home);
   map.SiteHost = home.Host;
   Str255 title(kTitlePrefix);
@@ -143,13 +168,25 @@ void SiteCrawl(SiteMap& map, LinkAddress home, const CrawlProgressFactory& make_
   title.Assign(title.View().substr(0, kTitleLength));
   ProgressScope progress(make_progress, title);
   progress.ShowStatus(home.Path);
-  SiteCrawler crawler(map);
+  SiteCrawler crawler(map, links);
   for (;;) {
     progress.ShowStatus(map.Cursor->Path);
+    if (const LinkNode* ahead = SiblingAhead(*map.Cursor)) crawler.Prepare(*ahead);
     if (!map.Cursor->Offsite) crawler.ProcessFile(map.Cursor->Path);
     // The walk stops at its end, or after a move once a cancel is requested.
     if (!map.WalkStep() || CancelRequested) break;
   }
+}
+
+}  // namespace
+
+void SiteCrawl(SiteMap& map, LinkAddress home, const CrawlProgressFactory& make_progress) {
+  Crawl(map, std::move(home), make_progress, nullptr);
+}
+
+void SiteCrawl(SiteMap& map, LinkAddress home, const CrawlProgressFactory& make_progress,
+               LinkSource& links) {
+  Crawl(map, std::move(home), make_progress, &links);
 }
 
 bool IsHtmlName(std::string_view path) {

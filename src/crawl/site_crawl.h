@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "crawl/crawl_progress.h"
+#include "crawl/link_source.h"
 #include "model/link_address.h"
 #include "model/site_map.h"
 
@@ -15,6 +16,11 @@ namespace veltrane {
 // four counters. `make_progress` makes the progress window for the duration of
 // the crawl; it may be empty (no window). Stops early when CancelRequested is set.
 void SiteCrawl(SiteMap& map, LinkAddress home, const CrawlProgressFactory& make_progress);
+
+// The same crawl, with the links of each page found by `links` instead of the
+// LinkScanner; everything else (files, index, counts, walk) is as above.
+void SiteCrawl(SiteMap& map, LinkAddress home, const CrawlProgressFactory& make_progress,
+               LinkSource& links);
 
 // True when the text behind the first "." of `path` (the whole path when it has
 // none) is "htm" exactly or begins with "html", in any letter case.

@@ -60,6 +60,7 @@ SiteFileOpener::Check SiteFileOpener::CheckOpens(const SiteFileName& name) {
   }
   check.Fd = Open(name, check.FoundIgnoringCase);
   check.Opens = check.Fd >= 0;
+  outcomes_.Insert(name.Text(), Outcome{check.Opens, check.FoundIgnoringCase});
   return check;
 }
 
@@ -74,7 +75,6 @@ int SiteFileOpener::Open(const SiteFileName& name, bool& found_ignoring_case) {
     if (!matched.empty()) fd = OpenRegularFile(matched, error);
     found_ignoring_case = fd >= 0;
   }
-  outcomes_.Insert(name.Text(), Outcome{fd >= 0, found_ignoring_case});
   return fd;
 }
 

@@ -27,13 +27,20 @@ class SiteFileOpener {
     int Fd = -1;
   };
 
-  // Whether `name` opens, without opening it again when this opener has tried it before.
+  // Whether `name` opens, without opening it again when CheckOpens has tried it before;
+  // the outcome of a first try is remembered.
   Check CheckOpens(const SiteFileName& name);
 
   // The descriptor of the open regular file (the caller closes it), or -1 when the
   // name does not open. `found_ignoring_case` is set when the file was found only by
-  // the case-blind match, cleared otherwise.
+  // the case-blind match, cleared otherwise. Always tries, and leaves what CheckOpens
+  // remembers as it is.
   int Open(const SiteFileName& name, bool& found_ignoring_case);
+
+  // The existing name that matches `name` component by component ignoring case, as
+  // Open would take it (the base directory as given, then the names on disk); empty
+  // when there is none.
+  std::string MatchIgnoringCase(const SiteFileName& name);
 
  private:
   // Folded name (a to z as A to Z) of each entry, mapped to the first such entry in
@@ -42,8 +49,6 @@ class SiteFileOpener {
 
   // The entry of directory `dir` that matches `component` ignoring case, or null.
   const std::string* MatchEntry(const std::string& dir, std::string_view component);
-  // The existing name that matches `name` component by component, or empty.
-  std::string MatchIgnoringCase(const SiteFileName& name);
   const Listing& ListingOf(const std::string& dir);
 
   std::unordered_map<std::string, Listing> listings_;

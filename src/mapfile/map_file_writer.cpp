@@ -21,14 +21,23 @@ void Report(MapFileMessages& messages, std::string_view lead, std::string_view f
   messages.Show(text.View(), caption);
 }
 
-// Opens `file_name` for writing, created or emptied; -1 when it cannot be.
+// Opens `file_name` for writing, created or emptied; -1 when it cannot be. The
+// open does not wait: a FIFO that nobody reads does not open (instead of blocking
+// until someone does); once open, writes block as usual.
 int CreateFile(std::string_view file_name) {
   if (file_name.find('\0') != std::string_view::npos) return -1;
   const std::string name(file_name);
   int fd;
   do {
-    fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY,
+                0666);
   } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return -1;
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return -1;
+  }
   return fd;
 }
 

@@ -12,9 +12,9 @@ namespace veltrane {
 // was successfully saved as " + name captioned "Update" when every byte was written
 // and the file closed; otherwise "Could not write the file " + name captioned
 // "Error": when the file cannot be created (no such directory, a directory of that
-// name, no access, a name holding a NUL byte; no file is changed then) and also when
-// a write or the close fails (a full disk; the file keeps what was written). Each
-// message is cut at 255 characters. Returns true when saved. Leaves Cursor on Root
+// name, no access, a name holding a NUL byte, a FIFO that nobody reads; no file is
+// changed then) and also when a write or the close fails (a full disk; the file
+// keeps what was written). Each message is cut at 255 characters. Returns true when saved. Leaves Cursor on Root
 // and Depth 0.
 bool MapFileWriter(SiteMap& map, std::string_view file_name, MapFileMessages& messages);
 

@@ -39,6 +39,16 @@ Word FoldWord(Word w) {
   return w - (lower >> 2);  // 0x80 >> 2 is the 0x20 between a letter and its capital
 }
 
+int LowestSetBit(Word w) {
+#if defined(__GNUC__)
+  return __builtin_ctzll(w);
+#else
+  int n = 0;
+  for (; (w & 1) == 0; w >>= 1) ++n;
+  return n;
+#endif
+}
+
 Word LoadWord(const char* p) {
   Word w;
   std::memcpy(&w, p, sizeof w);
@@ -54,8 +64,13 @@ int CompareKeys(std::string_view a, std::string_view b) {
   for (; kWordCompare && i + sizeof(Word) <= n; i += sizeof(Word)) {
     const Word x = LoadWord(a.data() + i);
     const Word y = LoadWord(b.data() + i);
-    if (x == y || FoldWord(x) == FoldWord(y)) continue;
-    return CompareBytes(a.data() + i, b.data() + i, sizeof(Word));
+    if (x == y) continue;
+    const Word fx = FoldWord(x);
+    const Word fy = FoldWord(y);
+    if (fx == fy) continue;
+    // The lowest differing byte is the first one that differs.
+    const int shift = LowestSetBit(fx ^ fy) & ~7;
+    return static_cast<int>((fx >> shift) & 0xFF) - static_cast<int>((fy >> shift) & 0xFF);
   }
   const int d = CompareBytes(a.data() + i, b.data() + i, n - i);
   if (d != 0) return d;

@@ -39,7 +39,9 @@ Application* Application::Current() { return current; }
 int Application::Run() {
   InitInstance();
   if (!end_requested_) {
+    main_loop_level_ = QThread::currentThread()->loopLevel() + 1;
     const int code = QApplication::exec();
+    main_loop_level_ = 0;
     if (!end_requested_) exit_code_ = code;
   }
   if (main_widget_) delete main_window_;
@@ -109,6 +111,10 @@ void Application::ReportMakeError(int code) {
   const int answer = MessageBox(QStringLiteral("Error code = %1. Continue?").arg(code),
                                 QStringLiteral("Application Error"), MB_YESNO);
   if (answer == IDNO) EndProgram(code);
+}
+
+bool Application::InNestedLoop() const {
+  return QThread::currentThread()->loopLevel() > main_loop_level_;
 }
 
 void Application::EndProgram(int code) {

@@ -58,6 +58,10 @@ class Application {
   // loop runs, Run returns `code` without entering it.
   void EndProgram(int code);
   bool EndRequested() const { return end_requested_; }
+
+  // Whether an event loop runs inside the application's message loop now (a
+  // modal dialog's); before Run, whether any loop runs.
+  bool InNestedLoop() const;
   int ExitCode() const { return exit_code_; }
 
  private:
@@ -68,6 +72,7 @@ class Application {
   Window* main_window_ = nullptr;
   QPointer<QWidget> main_widget_;
   bool end_requested_ = false;
+  int main_loop_level_ = 0;  // the loop level inside Run's loop; 0 outside it
   int exit_code_ = 0;
   Application* previous_;
   std::unique_ptr<InputHandback> input_handback_;

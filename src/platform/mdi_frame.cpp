@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/application.h"
 #include "platform/command_ids.h"
 #include "platform/mdi_client.h"
+#include "platform/print_jobs.h"
 
 namespace veltrane {
 namespace {
@@ -180,7 +182,11 @@ void MdiFrame::ArrangeIcons() {
 bool MdiFrame::CloseChildren() {
   const std::vector<Window*> children = MdiChildren();
   for (Window* child : children)
-    if (!child->CanClose()) return false;
+    if (!child->CanClose()) {
+      // A window held open by a print job: all close once the job is over.
+      PrintJobs::RetryAfterJobs(this, [this] { CloseChildren(); });
+      return false;
+    }
   for (Window* child : children) delete child;
   return true;
 }
@@ -207,8 +213,26 @@ bool MdiFrame::HandleCommand(int id) {
 
 void MdiFrame::closeEvent(QCloseEvent* event) {
   // A disabled frame takes no input, the system's close request included.
-  if ((!isEnabled() && event->spontaneous()) || !CanClose()) {
+  if (!isEnabled() && event->spontaneous()) {
     event->ignore();
+    return;
+  }
+  // Inside a modal dialog's loop (the dialog and the command that runs it belong
+  // to the frame) a deletion made later would come in that very loop, under the
+  // dialog. The program is ended instead: every loop returns, each dialog as
+  // cancelled, and the application destroys its main window once its own loop
+  // has returned, when nothing of the frame is in use any more.
+  Application* application = Application::Current();
+  if (application != nullptr && application->MainWidget() == this && application->InNestedLoop()) {
+    event->accept();
+    hide();
+    application->EndProgram(0);
+    return;
+  }
+  if (!CanClose()) {
+    event->ignore();
+    // Exit during a print job: the frame closes once the job is over.
+    PrintJobs::RetryAfterJobs(this, [this] { close(); });
     return;
   }
   // While a command runs (a crawl that lets messages through, say) the frame

@@ -62,7 +62,8 @@ class MdiFrame : public QMainWindow, public Window {
   void CascadeChildren();
   void ArrangeIcons();
   // Asks every MDI child whether it may close; only if all agree, destroys them
-  // all. Returns whether they were closed.
+  // all. Returns whether they were closed. Refused during a print job, it is
+  // made again once the job is over.
   bool CloseChildren();
 
   // Creates the plain MDI client if none was set, then the menu's window list.

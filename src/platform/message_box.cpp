@@ -1,8 +1,10 @@
 #include "platform/message_box.h"
 
 #include <QMessageBox>
+#include <QPointer>
 
 #include "platform/application.h"
+#include "platform/input_hand_back.h"
 
 namespace veltrane {
 namespace {
@@ -22,7 +24,10 @@ int MessageBox(const QString& text, const QString& caption, int style, QWidget* 
   QMessageBox box(QMessageBox::NoIcon, caption, text,
                   yes_no ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok, owner);
   box.setEscapeButton(yes_no ? QMessageBox::No : QMessageBox::Ok);
+  const QPointer<QWidget> input_owner(owner);
   const int pressed = box.exec();
+  box.hide();
+  HandInputBackTo(input_owner);
   if (!yes_no) return IDOK;
   return pressed == QMessageBox::Yes ? IDYES : IDNO;
 }

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 
 #include "platform/mdi_frame.h"
+#include "platform/print_jobs.h"
 
 namespace veltrane {
 namespace {
@@ -26,6 +27,10 @@ PlainWindow::~PlainWindow() = default;
 void PlainWindow::closeEvent(QCloseEvent* event) {
   if (!CanClose()) {
     event->ignore();
+    // Held open by a print job: closed once it is over (an MDI child through its
+    // sub-window, which asked first).
+    QWidget* closing = parentWidget() != nullptr && IsMdiChild() ? parentWidget() : this;
+    PrintJobs::RetryAfterJobs(closing, [closing] { closing->close(); });
     return;
   }
   event->accept();

@@ -1,5 +1,6 @@
 #include "platform/print_abort_dialog.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -38,6 +39,16 @@ void PrintAbortDialog::SetPage(int page) {
 void PrintAbortDialog::reject() {
   cancelled_ = true;
   hide();
+}
+
+void PrintAbortDialog::closeEvent(QCloseEvent* event) {
+  if (event->spontaneous() || parentWidget() == nullptr) {
+    QDialog::closeEvent(event);
+    return;
+  }
+  // Not the user's: the owner decides, and a main window closes once the job is over.
+  event->ignore();
+  parentWidget()->window()->close();
 }
 
 }  // namespace veltrane

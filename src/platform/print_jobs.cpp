@@ -1,6 +1,7 @@
 #include "platform/print_jobs.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QTimer>
 #include <utility>
 #include <vector>
@@ -36,6 +37,13 @@ void PrintJobs::WhenIdle(std::function<void()> action) {
     return;
   }
   waiting_actions.push_back(std::move(action));
+}
+
+void PrintJobs::RetryAfterJobs(QObject* context, std::function<void()> action) {
+  if (running_jobs == 0) return;
+  WhenIdle([guard = QPointer<QObject>(context), action = std::move(action)] {
+    if (guard != nullptr) action();
+  });
 }
 
 }  // namespace veltrane

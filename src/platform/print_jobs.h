@@ -2,6 +2,8 @@
 
 #include <functional>
 
+class QObject;
+
 namespace veltrane {
 
 // Keeps count of the print jobs in progress. A job lets the program's messages
@@ -25,6 +27,10 @@ class PrintJobs {
   // on a later turn of the event loop (after the command that printed returned).
   // Actions run in the order they were handed in.
   static void WhenIdle(std::function<void()> action);
+  // For a close that a window refused because a job holds it open: while a job
+  // runs, `action` is handed to WhenIdle and runs then unless `context` is gone
+  // by that time; when no job runs, nothing is done.
+  static void RetryAfterJobs(QObject* context, std::function<void()> action);
 };
 
 }  // namespace veltrane

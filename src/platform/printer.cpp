@@ -11,7 +11,9 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <algorithm>
+#include <functional>
 
+#include "platform/input_hand_back.h"
 #include "platform/message_box.h"
 #include "platform/painter_surface.h"
 #include "platform/print_abort_dialog.h"
@@ -82,7 +84,10 @@ class Printer::Job {
   ~Job() {
     if (painter_.isActive()) painter_.end();
     delete abort_box_;
-    if (parent_widget_ != nullptr) parent_->EnableWindow(true);
+    if (parent_widget_ != nullptr) {
+      parent_->EnableWindow(true);
+      HandInputBackTo(parent_widget_);
+    }
   }
 
   Job(const Job&) = delete;
@@ -91,11 +96,20 @@ class Printer::Job {
   // Whether output was begun (a file printer's file created).
   bool Began() const { return began_; }
 
-  Outcome Run(const std::vector<PageRange>& ranges) {
+  // `choose` gives the ranges to print for the pages the printout has.
+  Outcome Run(const std::function<std::vector<PageRange>(int, int)>& choose) {
     if (!painter_.begin(&device_)) return Outcome::Failed;
     began_ = true;
     PainterSurface surface(painter_);
     printout_.SetPrintParams(&surface, QSize(device_.width(), device_.height()));
+    // The paper may have changed in the dialog: the pages are counted again on
+    // the page of the job, so that "all" still means every page.
+    int min_page = 1;
+    int max_page = 1;
+    printout_.GetDialogInfo(min_page, max_page);
+    min_page = std::max(min_page, 1);
+    max_page = std::max(max_page, min_page);
+    const std::vector<PageRange> ranges = choose(min_page, max_page);
     printout_.BeginPrinting();
     // A device that makes copies itself has been told their number; others get
     // each copy drawn: collated as whole documents in turn, else page by page.
@@ -124,6 +138,11 @@ class Printer::Job {
   bool PrintDocument(const std::vector<PageRange>& ranges, int repeat, int copy) {
     if (ranges.empty()) return true;
     printout_.BeginDocument(ranges.front().From, ranges.back().To, copy);
+    if (device_.pageOrder() == QPrinter::LastPageFirst) {
+      const bool printed = PrintReversed(ranges, repeat);
+      printout_.EndDocument();
+      return printed;
+    }
     bool going = true;
     for (const PageRange& range : ranges) {
       int page = range.From;
@@ -136,6 +155,16 @@ class Printer::Job {
     }
     printout_.EndDocument();
     return going;
+  }
+
+  // The pages of the ranges from the last back to the first, each `repeat`
+  // times; the next-page query looks forward only and is not asked.
+  bool PrintReversed(const std::vector<PageRange>& ranges, int repeat) {
+    for (auto range = ranges.rbegin(); range != ranges.rend(); ++range)
+      for (int page = range->To; page >= range->From; --page)
+        for (int r = 0; r < repeat; ++r)
+          if (!PrintPage(page)) return false;
+    return true;
   }
 
   bool PrintPage(int page) {
@@ -188,11 +217,14 @@ bool Printer::PrintsToFile() const { return device_->outputFormat() == QPrinter:
 bool Printer::AskForPages(Window* parent, int min_page, int max_page) {
   device_->setPrintRange(QPrinter::AllPages);
   device_->setFromTo(0, 0);
+  const QPointer<QWidget> input_owner(WidgetOf(parent));
   QPrintDialog dialog(device_.get(), WidgetOf(parent));
   dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
                     QAbstractPrintDialog::PrintCollateCopies);
   dialog.setMinMax(min_page, max_page);
   const bool accepted = dialog.exec() == QDialog::Accepted;
+  dialog.hide();
+  HandInputBackTo(input_owner);
   device_->setResolution(kResolution);
   return accepted;
 }
@@ -249,7 +281,7 @@ bool Printer::Print(Window* parent, Printout& printout) {
     FlagScope busy(printing_);
     WaitCursor busy_cursor(Qt::BusyCursor);
     Job job(*device_, parent, printout, Name(), Port());
-    outcome = job.Run(ChosenPages(min_page, max_page));
+    outcome = job.Run([this](int first, int last) { return ChosenPages(first, last); });
     began = job.Began();
   }
   if (outcome == Job::Outcome::Printed) return true;

@@ -11,6 +11,7 @@
 
 #include "platform/mdi_client.h"
 #include "platform/mdi_frame.h"
+#include "platform/print_jobs.h"
 
 namespace veltrane {
 
@@ -127,7 +128,10 @@ bool Window::CanClose() {
 }
 
 void Window::CloseWindow() {
-  if (!CanClose()) return;
+  if (!CanClose()) {
+    PrintJobs::RetryAfterJobs(widget_, [this] { CloseWindow(); });
+    return;
+  }
   widget_->hide();
   QMetaObject::invokeMethod(
       widget_, [this] { delete this; }, Qt::QueuedConnection);

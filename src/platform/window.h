@@ -83,6 +83,8 @@ class Window {
   virtual bool CanClose();
   // Asks CanClose and, if the window agrees, destroys it on the next turn of the
   // event loop (so it may be called from a handler of one of its own controls).
+  // Refused while a print job holds the window open, it is asked again once the
+  // job is over (and so for every close of a window or of the frame).
   void CloseWindow();
 
   // Enables or disables input to the window; for an MDI child its sub-window

@@ -36,6 +36,11 @@ MapView::MapView(Window* parent, const QString& title, SiteMap& map)
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   viewport()->setBackgroundRole(QPalette::Base);
   viewport()->setAutoFillBackground(true);
+  // The window colour also while a crawl or a print job disables the window.
+  QPalette palette = viewport()->palette();
+  palette.setColor(QPalette::Disabled, QPalette::Base,
+                   palette.color(QPalette::Active, QPalette::Base));
+  viewport()->setPalette(palette);
   auto_scroll_.setInterval(kAutoScrollInterval);
   connect(&auto_scroll_, &QTimer::timeout, this, [this] { AutoScrollStep(); });
   InitFont();

@@ -10,6 +10,7 @@
 #include "platform/painter_surface.h"
 #include "platform/printer.h"
 #include "platform/resources.h"
+#include "ui/bar_count.h"
 #include "ui/command_states.h"
 #include "ui/map_view.h"
 #include "ui/print_map_command.h"
@@ -18,10 +19,18 @@
 namespace veltrane {
 namespace {
 
-// Where each count stands, left of its caption in the bar.
+// Where each count stands, left of its caption in the bar, and how wide its field
+// is: up to the caption, less a small gap.
 constexpr QPoint kMissingCountAt(30, 2);
 constexpr QPoint kOffsiteCountAt(400, 2);
 constexpr QPoint kCircularCountAt(210, 2);
+constexpr int kMissingCaptionX = 70;
+constexpr int kOffsiteCaptionX = 430;
+constexpr int kCircularCaptionX = 240;
+
+constexpr int FieldWidth(QPoint count_at, int caption_x) {
+  return caption_x - count_at.x() - MapWindow::kCountGap;
+}
 constexpr QColor kPanelGrey(192, 192, 192);
 
 bool HoldsNumber(const Window& frame, int number) {
@@ -43,8 +52,8 @@ MapWindow::MapWindow(Window* parent, const QString& title, int window_number, Si
       Printer(std::make_unique<veltrane::Printer>()) {
   setObjectName(kClassName);
   setWindowIcon(resources::LoadIcon("ACHLD"));
-  OnCommand(CM_SAVEMAP, [this] { SaveMap(); });
-  OnCommand(CM_PRINTMAP, [this] { PrintMap(); });
+  OnCommand(CM_SAVEMAP, [this] { RunCommand(&MapWindow::SaveMap); });
+  OnCommand(CM_PRINTMAP, [this] { RunCommand(&MapWindow::PrintMap); });
 }
 
 MapWindow::~MapWindow() {
@@ -58,7 +67,15 @@ void MapWindow::SaveMap() { SaveMapCommand(*Map, this); }
 
 void MapWindow::PrintMap() { PrintMapCommand(*Map, *Printer, this); }
 
-bool MapWindow::CanClose() { return !Printer->Printing() && PlainWindow::CanClose(); }
+void MapWindow::RunCommand(void (MapWindow::*command)()) {
+  ++commands_running_;
+  (this->*command)();
+  --commands_running_;
+}
+
+bool MapWindow::CanClose() {
+  return commands_running_ == 0 && !Printer->Printing() && PlainWindow::CanClose();
+}
 
 int MapWindow::NextWindowNumber(const Window& frame) {
   int number = 1;
@@ -72,12 +89,21 @@ void MapWindow::SetupWindow() {
   View->FitToParent();
 }
 
+QSize MapWindow::sizeHint() const {
+  constexpr int kRestoredWidth = 640;
+  constexpr int kRestoredHeight = 400;
+  return QSize(kRestoredWidth, kRestoredHeight);
+}
+
 void MapWindow::PaintBar(DrawingSurface& surface, const QRect& client) const {
   surface.CopyBitmap(BarBitmap, 0, 0, client.width(), client.height());
   const auto previous = surface.SetBackgroundMode(DrawingSurface::BackgroundMode::Transparent);
-  surface.TextOut(kMissingCountAt.x(), kMissingCountAt.y(), QString::number(Map->MissingCount));
-  surface.TextOut(kOffsiteCountAt.x(), kOffsiteCountAt.y(), QString::number(Map->OffsiteCount));
-  surface.TextOut(kCircularCountAt.x(), kCircularCountAt.y(), QString::number(Map->CircularCount));
+  DrawBarCount(surface, kMissingCountAt, FieldWidth(kMissingCountAt, kMissingCaptionX),
+               Map->MissingCount);
+  DrawBarCount(surface, kOffsiteCountAt, FieldWidth(kOffsiteCountAt, kOffsiteCaptionX),
+               Map->OffsiteCount);
+  DrawBarCount(surface, kCircularCountAt, FieldWidth(kCircularCountAt, kCircularCaptionX),
+               Map->CircularCount);
   surface.SetBackgroundMode(previous);
 }
 

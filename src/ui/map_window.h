@@ -24,6 +24,8 @@ class MapWindow : public PlainWindow {
   // The window class map windows are registered under.
   static constexpr const char* kClassName = "MapChildren";
   static constexpr int kBarHeight = 20;
+  // Pixels kept free between a count and the caption right of it.
+  static constexpr int kCountGap = 2;
 
   // Takes over `map`, which must not be null. `parent` is the frame.
   MapWindow(Window* parent, const QString& title, int window_number, SiteMap* map);
@@ -37,7 +39,8 @@ class MapWindow : public PlainWindow {
 
   // Draws the message bar: the bar bitmap 1:1 at the top-left corner (cut to
   // `client`), then the counts in the surface's current font and colour on a
-  // transparent background. A count is its decimal text, in full however long.
+  // transparent background. A count is its decimal text, in full however long;
+  // one too wide for its field is narrowed to fit (see DrawBarCount).
   void PaintBar(DrawingSurface& surface, const QRect& client) const;
 
   // Save Map (command 103): writes this window's map to a file the user names.
@@ -47,11 +50,16 @@ class MapWindow : public PlainWindow {
 
   // Refused while this window's printer prints its map: the job reads the map's
   // nodes and lets messages through, so Close all, Exit and the window's own
-  // close must wait for it.
+  // close must wait for it. Refused too while Save Map or Print Map runs its
+  // dialog, which belongs to this window.
   bool CanClose() override;
 
   // Opens the window maximised in its MDI sub-window and places the view.
   void SetupWindow() override;
+
+  // The size the window takes when it is restored from maximised: the whole bar
+  // and some twenty lines of the map below it.
+  QSize sizeHint() const override;
 
   // The number the frame's child creation gave this window; never shown.
   const int WindowNumber;
@@ -66,6 +74,12 @@ class MapWindow : public PlainWindow {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  // Runs Save Map or Print Map, the window counted as busy meanwhile.
+  void RunCommand(void (MapWindow::*command)());
+
+  int commands_running_ = 0;
 };
 
 }  // namespace veltrane

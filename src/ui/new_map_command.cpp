@@ -39,9 +39,23 @@ bool ProgramEnding(const CrawlCloseGuard& guard) {
   return guard.CloseRequested() || (application != nullptr && application->EndRequested());
 }
 
+// Whether a New Map command is in its crawl. The menu item is grayed then; a
+// command delivered all the same must not start a second crawl inside the first,
+// which would take over the frame's CurrentMap.
+bool crawl_running = false;
+
+class CrawlRunning {
+ public:
+  CrawlRunning() { crawl_running = true; }
+  ~CrawlRunning() { crawl_running = false; }
+  CrawlRunning(const CrawlRunning&) = delete;
+  CrawlRunning& operator=(const CrawlRunning&) = delete;
+};
+
 }  // namespace
 
 void RunNewMapCommand(MainFrame& frame) {
+  if (crawl_running) return;
   if (!AskForSite(frame)) return;
 
   auto map = std::make_unique<SiteMap>();
@@ -52,6 +66,7 @@ void RunNewMapCommand(MainFrame& frame) {
   // Close and quit requests are held back only while the crawl runs.
   bool ending = false;
   {
+    CrawlRunning running;
     CrawlCloseGuard guard(&frame);
     SiteCrawl(*map, home, ParseProgressFactory(frame));
     ending = ProgramEnding(guard);

@@ -14,7 +14,8 @@ class MainFrame;
 // message (the tree holds no more than the home page; the map is released) or
 // has the frame open a map window for it. A close or quit request during the
 // crawl cancels it; the map is then released, nothing is shown and the main
-// window is closed once the command has returned.
+// window is closed once the command has returned. A New Map that arrives while
+// a crawl runs does nothing.
 void RunNewMapCommand(MainFrame& frame);
 
 // The map's BaseDir for the Base Directory as typed: the text with a "\"

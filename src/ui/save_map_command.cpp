@@ -3,10 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QPointer>
 #include <QStringList>
 #include <string>
 
 #include "mapfile/map_file_writer.h"
+#include "platform/input_hand_back.h"
 #include "platform/windows_directory.h"
 #include "ui/map_file_message_boxes.h"
 
@@ -31,7 +33,11 @@ QString AskForMapFile(QWidget* owner) {
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setDefaultSuffix(QStringLiteral("txt"));
   dialog.selectFile(QString());
-  if (dialog.exec() != QDialog::Accepted) return QString();
+  const QPointer<QWidget> input_owner(owner);
+  const bool accepted = dialog.exec() == QDialog::Accepted;
+  dialog.hide();
+  HandInputBackTo(input_owner);
+  if (!accepted) return QString();
   const QStringList files = dialog.selectedFiles();
   return files.isEmpty() ? QString() : files.front();
 }

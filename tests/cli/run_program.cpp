@@ -5,8 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 namespace veltrane::testing {
 namespace {
@@ -20,10 +23,26 @@ std::string Slurp(std::FILE* file) {
   return text;
 }
 
+// Waits for `pid` for at most `timeout_seconds`, then kills it; true when it was killed.
+bool WaitOrKill(pid_t pid, int timeout_seconds, int& status) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
+  auto pause = std::chrono::milliseconds(1);
+  for (;;) {
+    const pid_t done = ::waitpid(pid, &status, WNOHANG);
+    if (done == pid || (done < 0 && errno != EINTR)) return false;
+    if (std::chrono::steady_clock::now() >= deadline) break;
+    std::this_thread::sleep_for(pause);
+    if (pause < std::chrono::milliseconds(50)) pause *= 2;
+  }
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, &status, 0);
+  return true;
+}
+
 }  // namespace
 
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-                      const std::string& stdout_path, int interrupt_after_ms) {
+                      const std::string& stdout_path, int interrupt_after_ms, int timeout_seconds) {
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
   std::vector<char*> argv;
@@ -47,8 +66,8 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
   }
   ProgramRun run;
   int status = 0;
-  ::waitpid(pid, &status, 0);
-  if (WIFEXITED(status)) run.exit_code = WEXITSTATUS(status);
+  run.timed_out = WaitOrKill(pid, timeout_seconds, status);
+  if (!run.timed_out && WIFEXITED(status)) run.exit_code = WEXITSTATUS(status);
   run.out = Slurp(out);
   run.err = Slurp(err);
   std::fclose(out);

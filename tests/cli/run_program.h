@@ -6,7 +6,8 @@
 namespace veltrane::testing {
 
 struct ProgramRun {
-  int exit_code = -1;  // -1 when it did not exit normally
+  int exit_code = -1;      // -1 when it did not exit normally
+  bool timed_out = false;  // killed because it ran past its time
   std::string out;
   std::string err;
 };
@@ -14,8 +15,10 @@ struct ProgramRun {
 // Runs `program` with `args`, standard input from /dev/null, and collects its two
 // output streams. `stdout_path`, when given, receives standard output instead. With
 // `interrupt_after_ms` of 0 or more the program gets SIGINT (Ctrl+C) that long
-// after it was started.
+// after it was started. A program still running after `timeout_seconds` is killed:
+// a hang fails its test instead of stopping the whole run.
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-                      const std::string& stdout_path = "", int interrupt_after_ms = -1);
+                      const std::string& stdout_path = "", int interrupt_after_ms = -1,
+                      int timeout_seconds = 120);
 
 }  // namespace veltrane::testing

@@ -65,6 +65,20 @@ std::string Letters(std::size_t n) {
   return text;
 }
 
+// Letters with a slash after every fourth: "abc/efg/...".
+std::string Slashed(std::size_t n) {
+  std::string text = Letters(n);
+  for (std::size_t i = 3; i < n; i += 4) text[i] = '/';
+  return text;
+}
+
+std::string Backslashed(std::string text) {
+  for (char& c : text) {
+    if (c == '/') c = '\\';
+  }
+  return text;
+}
+
 const std::vector<ScanCase>& ScanCases() {
   static const std::vector<ScanCase> cases = {
       {"no-lt-pumps-each-byte", "index.htm", "plain text\n", {}, 11},
@@ -153,6 +167,8 @@ const std::vector<ScanCase>& ScanCases() {
        {"http|site|" + Letters(255)}},
       {"300-char-path-after-slash", "index.htm", "<A HREF=\"/" + Letters(300) + "\"><A \"n\">",
        {"http|site|" + Letters(255), "http|site|n"}},
+      {"full-length-on-site-path-turned", "index.htm", "<A HREF=\"/" + Slashed(300) + "\">",
+       {"http|site|" + Backslashed(Slashed(300).substr(0, 255))}},
       {"blanks-count-against-the-cut", "index.htm",
        "<A HREF=\"" + Repeat(' ', 100) + Repeat('b', 200) + "\">",
        {"http|site|" + Repeat('b', 155)}},

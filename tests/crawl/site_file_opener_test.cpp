@@ -147,7 +147,7 @@ TEST(SiteFileOpener, CheckOpensTriesEachNameOnce) {
   ASSERT_GE(fd, 0) << "Open always tries";
   EXPECT_FALSE(ignoring_case);
   EXPECT_EQ(ReadAndClose(fd), "B");
-  EXPECT_TRUE(opener.CheckOpens(missing).Opens) << "and its outcome is remembered";
+  EXPECT_FALSE(opener.CheckOpens(missing).Opens) << "and leaves what CheckOpens remembers";
 
   const SiteFileOpener::Check into_page = opener.CheckOpens(SiteFileName(site.BaseDir(), "#top"));
   EXPECT_FALSE(into_page.Opens);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 namespace veltrane {
@@ -24,6 +25,39 @@ TEST(CompareKeys, Order) {
   for (const Case& c : cases) {
     const int order = CompareKeys(c.a, c.b);
     EXPECT_EQ((order > 0) - (order < 0), c.sign) << c.name;
+  }
+}
+
+// The order spelled out one byte at a time, to check the word-at-a-time comparison.
+int ReferenceOrder(const std::string& a, const std::string& b) {
+  auto key = [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return (u >= 'a' && u <= 'z') ? u - 32 : static_cast<int>(u);
+  };
+  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+    if (key(a[i]) != key(b[i])) return key(a[i]) < key(b[i]) ? -1 : 1;
+  }
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+TEST(CompareKeys, AgreesWithTheByteByByteOrder) {
+  // The bytes around the letters and their high-bit twins, in keys of 0 to 20 bytes
+  // that share long starts, so that words differ anywhere and in more than one byte.
+  const std::string alphabet("aAzZ@[`{_\\\xe1\xc1\xfa\xda\x7f\x80\x00", 17);
+  std::uint32_t state = 12345;
+  auto next = [&state] { return (state = state * 1103515245u + 12345u) >> 16; };
+  auto random_key = [&] {
+    std::string key(next() % 21, 'a');
+    for (char& c : key) c = next() % 3 == 0 ? alphabet[next() % alphabet.size()] : 'k';
+    return key;
+  };
+  for (int i = 0; i < 200000; ++i) {
+    const std::string a = random_key();
+    const std::string b = random_key();
+    const int order = CompareKeys(a, b);
+    ASSERT_EQ((order > 0) - (order < 0), ReferenceOrder(a, b))
+        << testing::PrintToString(a) << " " << testing::PrintToString(b);
   }
 }
 

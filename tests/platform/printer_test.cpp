@@ -6,8 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -152,6 +155,63 @@ TEST(Printer, PrintsTheRangeAndCopiesChosen) {
   }
 }
 
+TEST(Printer, ReverseOrderPrintsTheLastPageFirst) {
+  struct Case {
+    const char* name;
+    int from, to;
+    std::vector<int> pages;
+  };
+  const Case cases[] = {{"all", 0, 0, {3, 2, 1}}, {"pages-two-to-three", 2, 3, {3, 2}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TemporaryHome home;
+    Parent parent;
+    Printer printer;
+    TestPrintout printout(3);
+    PrintChoice choice;
+    choice.From = c.from;
+    choice.To = c.to;
+    // "Reverse" ticked in the dialog.
+    choice.AfterAnswer = [&] { printer.Device().setPageOrder(QPrinter::LastPageFirst); };
+    AnswerPrintDialog(choice);
+    EXPECT_TRUE(printer.Print(&parent.window, printout));
+    EXPECT_EQ(printout.Pages, c.pages);
+  }
+}
+
+TEST(Printer, PrintsAllThePagesOfThePaperChosenInTheDialog) {
+  // Lines of 100 pixels: the page count follows the page height, as a map's does.
+  class LinesPrintout : public TestPrintout {
+   public:
+    LinesPrintout() : TestPrintout(0) {}
+    bool GetDialogInfo(int& min_page, int& max_page) override {
+      min_page = 1;
+      max_page = Count();
+      return true;
+    }
+    bool HasPage(int page) override { return page <= Count(); }
+    int Count() const {
+      const int per_page = std::max(PageSize().height() / 100, 1);
+      return (300 + per_page - 1) / per_page;
+    }
+  };
+  TemporaryHome home;
+  Parent parent;
+  Printer printer;
+  printer.Device().setPageOrientation(QPageLayout::Portrait);
+  LinesPrintout printout;
+  PrintChoice choice;
+  // The paper turned in the dialog: fewer lines fit a page, so more pages are needed.
+  choice.AfterAnswer = [&] { printer.Device().setPageOrientation(QPageLayout::Landscape); };
+  AnswerPrintDialog(choice);
+  EXPECT_TRUE(printer.Print(&parent.window, printout));
+  const int needed = printout.Count();
+  ASSERT_GT(needed, 0);
+  std::vector<int> all(static_cast<std::size_t>(needed));
+  for (int page = 1; page <= needed; ++page) all[static_cast<std::size_t>(page - 1)] = page;
+  EXPECT_EQ(printout.Pages, all) << "every line printed, on the paper of the job";
+}
+
 TEST(Printer, StopsWhenThePrintoutHasNoNextPage) {
   // The dialog offers five pages, but the printout runs out after two.
   class ShortPrintout : public TestPrintout {
@@ -181,6 +241,25 @@ TEST(Printer, CancellingTheDialogPrintsNothingAndSaysNothing) {
   EXPECT_FALSE(QFile::exists(home.File("map.pdf")));
   EXPECT_TRUE(parent.window.isEnabled());
   EXPECT_FALSE(printer.Printing());
+}
+
+TEST(Printer, AfterTheDialogOrTheJobTheInputGoesBackToTheParent) {
+  for (const bool cancel : {true, false}) {
+    SCOPED_TRACE(cancel ? "dialog-cancelled" : "printed");
+    TemporaryHome home;
+    Parent parent;
+    parent.window.activateWindow();
+    ASSERT_TRUE(testing::WaitUntil([&] { return QApplication::activeWindow() == &parent.window; }));
+    Printer printer;
+    TestPrintout printout(2);
+    PrintChoice choice;
+    choice.Cancel = cancel;
+    AnswerPrintDialog(choice);
+    printer.Print(&parent.window, printout);
+    EXPECT_TRUE(
+        testing::WaitUntil([&] { return QApplication::activeWindow() == &parent.window; }))
+        << "keys reach the window again, also where no window manager hands them back";
+  }
 }
 
 TEST(Printer, DuringTheJobTheParentIsDisabledAndTheAbortBoxShown) {

@@ -112,6 +112,20 @@ TEST(MessageBox, OkStyleHasOnlyOkAndNoIconAndIsOwnedByTheMainWindow) {
   EXPECT_EQ(owner, frame);
 }
 
+TEST(MessageBox, ClosedBoxHandsTheInputBackToItsOwner) {
+  Application app(QStringLiteral("Test"));
+  auto* frame = new MdiFrame(QStringLiteral("Frame"), MenuOne());
+  app.SetMainWindow(frame);
+  ASSERT_TRUE(app.MakeWindow(frame));
+  frame->show();
+  frame->activateWindow();
+  ASSERT_TRUE(testing::WaitUntil([&] { return QApplication::activeWindow() == frame; }));
+  testing::AnswerNextModal([](QWidget* modal) { testing::ClickButton(modal, QStringLiteral("OK")); });
+  MessageBox(QStringLiteral("Could not write the file"), QStringLiteral("Error"));
+  EXPECT_TRUE(testing::WaitUntil([&] { return QApplication::activeWindow() == frame; }));
+  delete frame;
+}
+
 TEST(CommandMenu, StatesByIdAndChoosingRoutesToTheFrame) {
   MdiFrame frame(QStringLiteral("Frame"), MenuOne());
   int new_maps = 0;

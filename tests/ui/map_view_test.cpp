@@ -156,6 +156,19 @@ TEST(MapView, FontIsFixedPitchWithTheBoxCharacters) {
   }
 }
 
+TEST(MapView, KeepsItsWindowBackgroundWhileDisabled) {
+  // A crawl or a print job disables the map windows; their maps stay as they look.
+  ShownView shown(SmallTree(), 400, 300);
+  QImage enabled(shown.view->viewport()->size(), QImage::Format_RGB32);
+  shown.view->viewport()->render(&enabled);
+  shown.parent->setEnabled(false);
+  QImage disabled(shown.view->viewport()->size(), QImage::Format_RGB32);
+  shown.view->viewport()->render(&disabled);
+  const QPoint empty(300, 250);
+  EXPECT_EQ(disabled.pixelColor(empty), enabled.pixelColor(empty));
+  EXPECT_EQ(enabled.pixelColor(empty), shown.view->palette().color(QPalette::Active, QPalette::Base));
+}
+
 TEST(MapView, FitsItsParentBelowTheBar) {
   struct Case {
     const char* name;

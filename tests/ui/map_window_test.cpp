@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QImage>
 #include <QMdiSubWindow>
 #include <QTest>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/application.h"
@@ -76,6 +80,9 @@ struct Shell {
                                          NewMap("index.htm"));
     EXPECT_TRUE(application.MakeWindow(window));
     return window;
+  }
+  static QMdiSubWindow* Sub(MapWindow* window) {
+    return qobject_cast<QMdiSubWindow*>(window->parentWidget());
   }
   // Closes `window` as the user does, from its sub-window.
   static void Close(MapWindow* window) {
@@ -148,6 +155,34 @@ TEST(MapWindow, OpensMaximisedAsAnMdiChildOfItsClass) {
   EXPECT_EQ(window->ChildWindowCount(), 1) << "the view is its one child window";
 }
 
+TEST(MapWindow, MaximisedItsNameStandsInTheFramesTitle) {
+  Shell shell;
+  MapWindow* first = shell.Open("club/index.htm");
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(shell.frame->windowTitle(), "Veltrane - [club/index.htm]");
+  MapWindow* second = shell.Open("rides.htm");
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(shell.frame->windowTitle(), "Veltrane - [rides.htm]") << "the active one's";
+  Shell::Sub(second)->showNormal();
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(shell.frame->windowTitle(), "Veltrane") << "restored, it shows its own title bar";
+  Shell::Close(second);
+  Shell::Close(first);
+  EXPECT_EQ(shell.frame->windowTitle(), "Veltrane");
+}
+
+TEST(MapWindow, RestoredItKeepsTheWholeBarAndSomeLinesOfTheMap) {
+  Shell shell;
+  MapWindow* window = shell.Open();
+  auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+  sub->showNormal();
+  QCoreApplication::sendPostedEvents();
+  EXPECT_GE(window->width(), window->BarBitmap.Width()) << "the whole bar shows";
+  EXPECT_GE(window->View->height(), 10 * window->View->UnitDown()) << "and ten lines at least";
+  const QRect area = shell.frame->ClientWindow()->viewport()->rect();
+  EXPECT_TRUE(area.contains(sub->geometry())) << "inside the frame's client area";
+}
+
 TEST(MapWindow, ViewFillsTheClientAreaBelowTheBar) {
   Shell shell;
   MapWindow* window = shell.Open();
@@ -171,7 +206,12 @@ TEST(MapWindow, BarShowsTheThreeCountsLeftOfTheirCaptions) {
       {"no-missing-circular-or-offsite", 0, 0, 0, "0", "0", "0"},
       {"counts-of-each", 3, 17, 250, "3", "17", "250"},
       {"beyond-four-digits-shown-in-full", 12345, 9999, 10000, "12345", "9999", "10000"},
+      {"hundreds-of-thousands", 20000, 20000, 280001, "20000", "20000", "280001"},
+      {"largest", 2147483647, 1000000, 2147483647, "2147483647", "1000000", "2147483647"},
   };
+  // Each count's place, and where the caption right of it begins in the bitmap.
+  const QPoint places[] = {{30, 2}, {400, 2}, {210, 2}};
+  const int captions[] = {70, 430, 240};
   Shell shell;
   MapWindow* window = shell.Open();
   for (const Case& c : cases) {
@@ -190,7 +230,6 @@ TEST(MapWindow, BarShowsTheThreeCountsLeftOfTheirCaptions) {
     EXPECT_EQ(QRect(calls[0].X, calls[0].Y, calls[0].X2, calls[0].Y2), QRect(0, 0, 800, 500))
         << "copied 1:1 from the top-left corner, as large as the client area";
     const QString texts[] = {c.missing_text, c.offsite_text, c.circular_text};
-    const QPoint places[] = {{30, 2}, {400, 2}, {210, 2}};
     for (int i = 0; i < 3; ++i) {
       const auto& call = calls[static_cast<std::size_t>(i) + 1];
       EXPECT_EQ(call.Kind, RecordingSurface::Op::Text);
@@ -198,11 +237,43 @@ TEST(MapWindow, BarShowsTheThreeCountsLeftOfTheirCaptions) {
       EXPECT_EQ(call.Text, texts[i]);
       EXPECT_EQ(call.Color, QColor(0, 0, 0));
       EXPECT_EQ(call.Mode, DrawingSurface::BackgroundMode::Transparent);
-      EXPECT_EQ(call.Font, window_font);
+      const int field = captions[i] - places[i].x() - MapWindow::kCountGap;
+      const int wide = QFontMetrics(window_font).horizontalAdvance(texts[i]);
+      EXPECT_LE(QFontMetrics(call.Font).horizontalAdvance(texts[i]), field)
+          << texts[i].toStdString() << " stays left of its caption";
+      if (wide <= field) {
+        EXPECT_EQ(call.Font, window_font) << "a count that fits is drawn as it is";
+      } else {
+        EXPECT_EQ(QFontInfo(call.Font).family(), QFontInfo(window_font).family())
+            << "a longer one in the same face, narrowed";
+      }
     }
+    EXPECT_EQ(surface.CurrentFont(), window_font) << "the font is restored";
     EXPECT_EQ(surface.SetBackgroundMode(DrawingSurface::BackgroundMode::Opaque),
               DrawingSurface::BackgroundMode::Opaque)
         << "the background mode is restored";
+  }
+}
+
+TEST(MapWindow, LargeCountsLeaveTheCaptionsAsTheBitmapHasThem) {
+  Shell shell;
+  MapWindow* window = shell.Open();
+  window->Map->MissingCount = 2147483647;
+  window->Map->CircularCount = 280001;
+  window->Map->OffsiteCount = 1000000;
+  auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+  sub->showNormal();
+  sub->resize(900, 300);
+  QImage shown(window->size(), QImage::Format_RGB32);
+  window->render(&shown);
+  const QImage& bar = window->BarBitmap.Image;
+  // From one pixel left of each caption to its end, nothing but the bitmap.
+  for (const auto& [from, to] : {std::pair{69, 172}, std::pair{239, 350}, std::pair{429, 540}}) {
+    int differing = 0;
+    for (int x = from; x < to; ++x)
+      for (int y = 0; y < MapWindow::kBarHeight; ++y)
+        if (shown.pixelColor(x, y) != bar.pixelColor(x, y)) ++differing;
+    EXPECT_EQ(differing, 0) << "caption from x " << from + 1;
   }
 }
 

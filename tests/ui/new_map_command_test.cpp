@@ -273,6 +273,31 @@ TEST_F(NewMapCommandTest, CancelBeforeTheFirstLinkGivesTheErrorMessage) {
   ExpectCommandsEnabled();
 }
 
+TEST_F(NewMapCommandTest, ANewMapArrivingDuringTheCrawlIsRefused) {
+  // The menu item is grayed then, but the command can still be delivered. A
+  // second crawl inside the first would take over the frame's CurrentMap and the
+  // first map would be lost.
+  TempSite site;
+  site.Write("index.htm", Page({"a.htm"}, 20000, {"b.htm"}));
+  site.Write("a.htm", Page({}, 10));
+  site.Write("b.htm", Page({}, 10));
+  const int answered_before = testing::AnsweredCount();
+  WhenDuringTheCrawl([&] {
+    // Should the dialog open, it is cancelled.
+    AnswerNextModal([](QWidget* modal) { ClickButton(modal, "Cancel"); }, 300);
+    frame_->RouteCommand(CM_NEWMAP);
+  });
+  AnswerDialog({"index.htm", site.Path()});
+  frame_->NewMap();
+  testing::WaitUntil([] { return false; }, 400);  // the answer above has expired
+
+  EXPECT_EQ(testing::AnsweredCount(), answered_before + 1) << "only the first dialog opened";
+  ASSERT_EQ(MapWindows().size(), 1u);
+  EXPECT_EQ(MapWindows()[0]->Map->LinkCount, 3);
+  EXPECT_EQ(LinkNode::LiveCount(), 3) << "no map is lost";
+  ExpectCommandsEnabled();
+}
+
 TEST_F(NewMapCommandTest, TheProgressWindowShowsTheHomePageAndItsPlace) {
   TempSite site;
   site.Write("index.htm", Page({"a.htm"}, 20000));

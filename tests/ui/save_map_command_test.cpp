@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QWidget>
 
 #include "mapfile/map_file_writer.h"
 #include "message_box_recorder.h"
@@ -125,6 +127,30 @@ TEST(SaveMapCommand, AFileThatCannotBeCreatedGetsTheWritersErrorMessage) {
   EXPECT_EQ(boxes.Requests()[0].Text,
             "Could not write the file " + home.File("no such directory/MAP.TXT"));
   EXPECT_FALSE(QFile::exists(home.File("no such directory")));
+}
+
+TEST(SaveMapCommand, TheClosedDialogHandsTheInputBackToItsOwner) {
+  struct Case {
+    const char* name;
+    QString typed;
+  };
+  const Case cases[] = {{"cancelled", QString()}, {"saved", QStringLiteral("club")}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TemporaryHome home;
+    QWidget owner;
+    owner.setGeometry(50, 50, 400, 300);
+    owner.show();
+    owner.activateWindow();
+    ASSERT_TRUE(testing::WaitUntil([&] { return QApplication::activeWindow() == &owner; }));
+    SiteMap map;
+    BuildMap(map, SmallTree());
+    AnswerSaveDialog(c.typed);
+    MessageBoxRecorder boxes;
+    SaveMapCommand(map, &owner);
+    EXPECT_TRUE(testing::WaitUntil([&] { return QApplication::activeWindow() == &owner; }))
+        << "keys reach the owner again, also where no window manager hands them back";
+  }
 }
 
 }  // namespace

@@ -1,0 +1,95 @@
+// What a machine-readable map and the HTML5 link source cost beside the plain crawl,
+// on the generated site of 100,000 pages (bench_sites.h). Compare, in one run:
+//   Crawl/json          against Crawl/no_map   (writing the JSON map to a file)
+//   Crawl/html5_no_map  against Crawl/no_map   (the HTML5 parser instead of the scanner,
+//                                              4 threads parsing ahead, as veltrane-map)
+//   Crawl/html5_no_map_one_thread             (the same, every page parsed by the crawl)
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "crawl/site_crawl.h"
+#include "html5/html5_link_source.h"
+#include "mapfile/output_buffer.h"
+#include "report/csv_map_writer.h"
+#include "report/json_map_writer.h"
+#include "report/name_on_disk.h"
+#include "bench_sites.h"
+
+namespace veltrane {
+namespace {
+
+constexpr int kPages = 100000;
+
+const bench::GeneratedSite& Site() {
+  static const bench::GeneratedSite site =
+      bench::BenchSite(bench::BenchSpec(kPages, bench::LinkOrder::Random));
+  return site;
+}
+
+LinkAddress Home() {
+  LinkAddress home;
+  home.Scheme = "http";
+  home.Path = Site().HomePage;
+  return home;
+}
+
+enum class Run { NoMap, Json, Csv, Html5NoMap, Html5NoMapOneThread };
+
+// As veltrane-map runs it.
+constexpr unsigned kParseAheadWorkers = 4;
+
+void Crawl(benchmark::State& state, Run run) {
+  const std::string base = Site().Directory + "/";
+  const std::string out_name = Site().Directory + ".map-formats-bench.out";
+  std::int64_t links = 0;
+  for (auto _ : state) {
+    SiteMap map;
+    map.BaseDir = base;
+    if (run == Run::Html5NoMap || run == Run::Html5NoMapOneThread) {
+      Html5LinkSource source(run == Run::Html5NoMap ? kParseAheadWorkers : 0);
+      SiteCrawl(map, Home(), nullptr, source);
+    } else {
+      SiteCrawl(map, Home(), nullptr);
+    }
+    if (run == Run::Json || run == Run::Csv) {
+      const int fd = ::open(out_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      OutputBuffer out(fd);
+      ReportContext context;
+      context.NameOnDisk = MakeNameOnDiskLookup();
+      if (run == Run::Json) {
+        WriteJsonMap(out, map, context);
+      } else {
+        WriteCsvMap(out, map, context);
+      }
+      if (!out.Flush()) state.SkipWithError("the map could not be written");
+      ::close(fd);
+    }
+    links = map.LinkCount;
+  }
+  std::remove(out_name.c_str());
+  state.counters["links"] = static_cast<double>(links);
+  state.counters["pages"] = kPages;
+}
+
+BENCHMARK_CAPTURE(Crawl, no_map, Run::NoMap)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(Crawl, json, Run::Json)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(Crawl, csv, Run::Csv)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Wall time: the parse-ahead threads do their work beside the crawl's.
+BENCHMARK_CAPTURE(Crawl, html5_no_map, Run::Html5NoMap)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+BENCHMARK_CAPTURE(Crawl, html5_no_map_one_thread, Run::Html5NoMapOneThread)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+}  // namespace
+}  // namespace veltrane
+
+BENCHMARK_MAIN();

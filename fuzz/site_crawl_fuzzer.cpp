@@ -1,0 +1,217 @@
+// Crawls a small site made on disk from the input (see fuzz_site.h), Cancel
+// pressed at a byte the input chooses, and checks what must hold after any crawl:
+// the counters match the flags of the tree, no node has two kinds, the progress
+// window was made once and destroyed, every file opened was closed, nothing above
+// the site's directory was opened, and the map can be written and saved.
+
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "crawl/crawl_progress.h"
+#include "crawl/site_crawl.h"
+#include "fuzz_site.h"
+#include "mapfile/map_file_messages.h"
+#include "mapfile/map_file_writer.h"
+#include "mapfile/map_text_style.h"
+#include "mapfile/map_text_writer.h"
+#include "mapfile/output_buffer.h"
+#include "model/cancel_requested.h"
+#include "model/site_map.h"
+
+namespace veltrane::fuzz {
+namespace {
+
+namespace fs = std::filesystem;
+
+[[noreturn]] void Fail(const char* what) {
+  std::fprintf(stderr, "site crawl: %s\n", what);
+  std::abort();
+}
+
+// A directory that holds the site and, beside it, pages the crawl must never open;
+// an inotify watch on it sees every file opened there.
+class Workspace {
+ public:
+  Workspace() {
+    std::string pattern = (fs::temp_directory_path() / "veltrane-fuzz-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) Fail("no temporary directory");
+    root_ = pattern;
+    site_ = root_ + "/site";
+    for (const char* name : {"secret.htm", "SECRET.HTM", "Secret.htm"}) {
+      std::FILE* file = std::fopen((root_ + "/" + name).c_str(), "w");
+      if (file == nullptr) Fail("cannot make the outside page");
+      std::fputs("<A HREF=\"outside.htm\">", file);
+      std::fclose(file);
+    }
+    watch_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watch_ < 0 || ::inotify_add_watch(watch_, root_.c_str(), IN_OPEN) < 0) {
+      Fail("no inotify watch");
+    }
+  }
+  ~Workspace() {
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+
+  // An empty site directory.
+  const std::string& FreshSite() {
+    std::error_code ignored;
+    fs::remove_all(site_, ignored);
+    if (::mkdir(site_.c_str(), 0755) != 0) Fail("cannot make the site directory");
+    Drain();
+    return site_;
+  }
+  std::string MapFile() const { return root_ + "/map.txt"; }
+
+  // True when a file beside the site (not the site's directory itself) was opened
+  // since the last call.
+  bool OpenedOutside() {
+    bool outside = false;
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+      const ssize_t n = ::read(watch_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      for (ssize_t at = 0; at < n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        if (event->len > 0 && std::string(event->name) != "site") outside = true;
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+    return outside;
+  }
+
+ private:
+  void Drain() { (void)OpenedOutside(); }
+
+  std::string root_;
+  std::string site_;
+  int watch_ = -1;
+};
+
+Workspace& TheWorkspace() {
+  static Workspace workspace;
+  return workspace;
+}
+
+int OpenDescriptors() {
+  int count = 0;
+  for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+    (void)entry;
+    ++count;
+  }
+  return count;
+}
+
+struct ProgressLog {
+  int made = 0;
+  int destroyed = 0;
+  long pumps = 0;
+};
+
+// A progress window that presses Cancel at the chosen pump.
+class CancellingProgress : public CrawlProgress {
+ public:
+  CancellingProgress(ProgressLog& log, long cancel_at_pump)
+      : log_(log), cancel_at_pump_(cancel_at_pump) {}
+  ~CancellingProgress() override { ++log_.destroyed; }
+  void SetStatus(const Str255&) override {}
+  void InvalidateStatus() override {}
+  void PumpMessages() override {
+    if (ActiveProgressWindow != this) Fail("pumped while not the active progress window");
+    if (++log_.pumps == cancel_at_pump_) CancelRequested = true;
+  }
+
+ private:
+  ProgressLog& log_;
+  long cancel_at_pump_;
+};
+
+class SilentMessages : public MapFileMessages {
+ public:
+  void Show(std::string_view, std::string_view caption) override { last_caption = caption; }
+  std::string last_caption;
+};
+
+// Walks the finished tree and holds its flags against the counters.
+void CheckTree(SiteMap& map, bool cancelled) {
+  if (!cancelled && (map.Cursor != map.Root || map.Depth != 0)) {
+    Fail("a finished crawl ends on the root");
+  }
+  std::int32_t nodes = 0, missing = 0, circular = 0, offsite = 0;
+  map.StartWalk();
+  do {
+    const LinkNode& node = *map.Cursor;
+    ++nodes;
+    const int kinds = (!node.Exists) + node.Circular + node.Offsite;
+    if (kinds > 1) Fail("a node of two kinds");
+    missing += !node.Exists;
+    circular += node.Circular;
+    offsite += node.Offsite;
+    if (map.Cursor != map.Root && node.Offsite != (node.Host != map.SiteHost)) {
+      Fail("offsite flag does not follow the host");
+    }
+    if (node.Circular && !map.Visited.Find(node.Path.View())) Fail("circular page not indexed");
+  } while (map.WalkStep());
+  if (nodes != map.LinkCount || missing != map.MissingCount || circular != map.CircularCount ||
+      offsite != map.OffsiteCount) {
+    Fail("counters differ from the tree");
+  }
+}
+
+}  // namespace
+}  // namespace veltrane::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace veltrane;
+  using namespace veltrane::fuzz;
+  const FuzzSite site =
+      FuzzSite::Parse(std::string_view(reinterpret_cast<const char*>(data), size));
+  Workspace& workspace = TheWorkspace();
+  const std::string& dir = workspace.FreshSite();
+  site.Make(dir);
+
+  const int descriptors = OpenDescriptors();
+  {
+    SiteMap map;
+    map.BaseDir = dir + "\\";
+    LinkAddress home;
+    home.Host = site.Host;
+    home.Scheme = site.Scheme;
+    home.Path = site.Home;
+    ProgressLog log;
+    const long cancel_at_pump = site.CancelAtPump;
+    SiteCrawl(map, home, [&log, cancel_at_pump](const Str255&) {
+      ++log.made;
+      return std::make_unique<CancellingProgress>(log, cancel_at_pump);
+    });
+    if (log.made != 1 || log.destroyed != 1 || ActiveProgressWindow != nullptr) {
+      Fail("the progress window was not made once and destroyed");
+    }
+    if (OpenDescriptors() != descriptors) Fail("a file was left open");
+    if (workspace.OpenedOutside()) Fail("a file above the site's directory was opened");
+    const bool cancelled = CancelRequested;
+    if (cancelled != (cancel_at_pump != 0 && log.pumps >= cancel_at_pump)) {
+      Fail("CancelRequested does not follow the Cancel button");
+    }
+    CheckTree(map, cancelled);
+
+    static const int null_fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    OutputBuffer out(null_fd);
+    MapTextWriter(kTerminalStyle).Write(map, out);
+    if (!out.Flush()) Fail("the map could not be written to /dev/null");
+    SilentMessages messages;
+    if (!MapFileWriter(map, workspace.MapFile(), messages) || messages.last_caption != "Update") {
+      Fail("the map file was not saved");
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,52 @@
+#include "cli/map_reports.h"
+
+#include "model/cancel_requested.h"
+#include "report/name_on_disk.h"
+#include "report/orphan_finder.h"
+
+namespace veltrane {
+
+MapReports CollectMapReports(SiteMap& map, const CliOptions& options,
+                             const MissingLinkSet& earlier) {
+  MapReports reports;
+  const NameOnDiskLookup name_on_disk = MakeNameOnDiskLookup();
+  if (options.Missing) {
+    reports.Missing = CollectMissingTargets(map);
+    reports.CaseMismatches = CollectCaseMismatches(map, name_on_disk);
+  }
+  if (options.Orphans) reports.Orphans = FindOrphans(map, name_on_disk);
+  if (options.Diff)
+    reports.Diff = CompareMissingLinks(options.DiffFile, earlier, MissingLinksOf(map));
+  return reports;
+}
+
+std::string MapReportsText(const MapReports& reports, const CliOptions& options) {
+  std::string text;
+  if (options.Missing) {
+    text += MissingTargetsText(reports.Missing);
+    text += CaseMismatchesText(reports.CaseMismatches);
+  }
+  if (options.Orphans) text += OrphansText(reports.Orphans);
+  if (options.Diff) text += MapDiffText(reports.Diff);
+  return text;
+}
+
+ReportContext MakeReportContext(const CliOptions& options, const MapReports& reports) {
+  ReportContext context;
+  context.Run.BaseDir = options.BaseDir;
+  context.Run.Home = options.Home;
+  context.Run.Host = options.Host;
+  context.Run.Scheme = options.Scheme;
+  context.Run.Html5 = options.Html5;
+  context.Run.Cancelled = CancelRequested;
+  context.NameOnDisk = MakeNameOnDiskLookup();
+  if (options.Missing) {
+    context.Missing = &reports.Missing;
+    context.CaseMismatches = &reports.CaseMismatches;
+  }
+  if (options.Orphans) context.Orphans = &reports.Orphans;
+  if (options.Diff) context.Diff = &reports.Diff;
+  return context;
+}
+
+}  // namespace veltrane

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cli/cli_options.h"
+#include "model/site_map.h"
+#include "report/case_mismatches.h"
+#include "report/map_diff.h"
+#include "report/missing_links.h"
+#include "report/report_context.h"
+
+namespace veltrane {
+
+// The lists a run of veltrane-map was asked for, gathered from the crawled map.
+struct MapReports {
+  std::vector<MissingTarget> Missing;        // with --missing
+  std::vector<CaseMismatch> CaseMismatches;  // with --missing
+  std::vector<std::string> Orphans;          // with --orphans
+  MapDiff Diff;                              // with --diff
+};
+
+// Gathers the lists that `options` ask for; `earlier` holds the missing links of the
+// --diff map. Leaves Cursor on Root and Depth 0.
+MapReports CollectMapReports(SiteMap& map, const CliOptions& options,
+                             const MissingLinkSet& earlier);
+
+// The text of the lists asked for, as standard error shows them; empty when none is.
+std::string MapReportsText(const MapReports& reports, const CliOptions& options);
+
+// What the machine-readable maps hold: the run's options and the lists asked for.
+// Refers to `reports`, which must outlive it.
+ReportContext MakeReportContext(const CliOptions& options, const MapReports& reports);
+
+}  // namespace veltrane

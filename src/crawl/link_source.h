@@ -1,0 +1,20 @@
+#pragma once
+
+#include "crawl/page_reader.h"
+#include "model/link_address.h"
+#include "model/site_map.h"
+
+namespace veltrane {
+
+// Finds the links of one page for the crawl in place of the LinkScanner, with the
+// same contract: each call fills `address` (expected empty) with the next link of
+// the page open in `file`, whose node is `map.Cursor`, and returns true; it returns
+// false once the page has no more links or CancelRequested is set. The crawl calls
+// it until it returns false before it closes the page.
+class LinkSource {
+ public:
+  virtual ~LinkSource() = default;
+  virtual bool FindNextLink(PageReader& file, LinkAddress& address, const SiteMap& map) = 0;
+};
+
+}  // namespace veltrane

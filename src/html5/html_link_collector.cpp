@@ -1,0 +1,178 @@
+#include "html5/html_link_collector.h"
+
+#include <gumbo.h>
+
+#include "html5/srcset_urls.h"
+
+namespace veltrane {
+namespace {
+
+// Bytes that are not valid UTF-8 would reach the parser's texts as U+FFFD and be
+// lost. Each such byte b is handed over as the private-use character U+F700 + b
+// instead, and turned back into b in the texts taken from the parser.
+constexpr unsigned kKeptByteBase = 0xF700;
+
+// The length of the valid UTF-8 sequence at `at`, or 0.
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
+  const auto c = static_cast<unsigned char>(text[at]);
+  std::size_t extra = 0;
+  unsigned code = 0;
+  unsigned min = 0;
+  if (c >= 0xC2 && c <= 0xDF) {
+    extra = 1, code = c & 0x1F, min = 0x80;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    extra = 2, code = c & 0x0F, min = 0x800;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    extra = 3, code = c & 0x07, min = 0x10000;
+  } else {
+    return 0;
+  }
+  if (at + extra >= text.size()) return 0;
+  for (std::size_t i = 1; i <= extra; ++i) {
+    const auto next = static_cast<unsigned char>(text[at + i]);
+    if ((next & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (next & 0x3F);
+  }
+  if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  return extra + 1;
+}
+
+void AppendKeptByte(std::string& out, unsigned char byte) {
+  const unsigned code = kKeptByteBase + byte;
+  out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+  out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+  out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+}
+
+// `html` with every byte that is not part of valid UTF-8 made a kept byte; the text
+// itself when it is valid throughout.
+std::string ParserText(std::string_view html) {
+  std::string out;
+  out.reserve(html.size());
+  for (std::size_t at = 0; at < html.size();) {
+    const auto c = static_cast<unsigned char>(html[at]);
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+      ++at;
+      continue;
+    }
+    const std::size_t length = Utf8SequenceLength(html, at);
+    if (length == 0) {
+      AppendKeptByte(out, c);
+      ++at;
+      continue;
+    }
+    out.append(html.substr(at, length));
+    at += length;
+  }
+  return out;
+}
+
+// A text from the parser with its kept bytes turned back.
+std::string FromParser(const char* text) {
+  std::string out;
+  for (std::string_view rest(text); !rest.empty();) {
+    const bool kept = rest.size() >= 3 && static_cast<unsigned char>(rest[0]) == 0xEF &&
+                      (static_cast<unsigned char>(rest[1]) & 0xFE) == 0x9E;
+    if (kept) {
+      const unsigned code = ((rest[0] & 0x0F) << 12) | ((rest[1] & 0x3F) << 6) | (rest[2] & 0x3F);
+      out.push_back(static_cast<char>(code - kKeptByteBase));
+      rest.remove_prefix(3);
+      continue;
+    }
+    out.push_back(rest[0]);
+    rest.remove_prefix(1);
+  }
+  return out;
+}
+
+const char* AttributeValue(const GumboElement& element, const char* name) {
+  const GumboAttribute* attribute = gumbo_get_attribute(&element.attributes, name);
+  return attribute == nullptr ? nullptr : attribute->value;
+}
+
+void TakeUrl(HtmlLinks& links, const GumboElement& element, const char* name) {
+  if (const char* value = AttributeValue(element, name)) links.Urls.push_back(FromParser(value));
+}
+
+void TakeSrcset(HtmlLinks& links, const GumboElement& element) {
+  const char* value = AttributeValue(element, "srcset");
+  if (value == nullptr) return;
+  for (std::string& url : SrcsetUrls(FromParser(value))) links.Urls.push_back(std::move(url));
+}
+
+// An element the tree builder made itself, as a copy of a formatting element that
+// was left open (an unclosed <a> is repeated in the next paragraph): its link is the
+// one of the element written in the page, and is not taken twice.
+bool IsParserCopy(const GumboNode& node) {
+  return (node.parse_flags & (GUMBO_INSERTION_RECONSTRUCTED_FORMATTING_ELEMENT |
+                              GUMBO_INSERTION_ADOPTION_AGENCY_CLONED)) != 0;
+}
+
+void TakeElement(HtmlLinks& links, const GumboElement& element) {
+  if (element.tag_namespace == GUMBO_NAMESPACE_SVG && element.tag == GUMBO_TAG_A) {
+    TakeUrl(links, element, "href");
+    return;
+  }
+  if (element.tag_namespace != GUMBO_NAMESPACE_HTML) return;
+  switch (element.tag) {
+    case GUMBO_TAG_A:
+    case GUMBO_TAG_AREA:
+    case GUMBO_TAG_LINK:
+      TakeUrl(links, element, "href");
+      return;
+    case GUMBO_TAG_IMG:
+    case GUMBO_TAG_SOURCE:
+      TakeUrl(links, element, "src");
+      TakeSrcset(links, element);
+      return;
+    case GUMBO_TAG_SCRIPT:
+    case GUMBO_TAG_IFRAME:
+      TakeUrl(links, element, "src");
+      return;
+    case GUMBO_TAG_BASE:
+      if (!links.HasBase) {
+        if (const char* href = AttributeValue(element, "href")) {
+          links.BaseHref = FromParser(href);
+          links.HasBase = true;
+        }
+      }
+      return;
+    default:
+      return;
+  }
+}
+
+// Visits the element nodes in document order without recursion; the content of
+// <template> is inert and not visited.
+void CollectFrom(const GumboNode* root, HtmlLinks& links) {
+  std::vector<const GumboNode*> pending{root};
+  while (!pending.empty()) {
+    const GumboNode* node = pending.back();
+    pending.pop_back();
+    if (node->type == GUMBO_NODE_TEMPLATE) continue;
+    if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_DOCUMENT) continue;
+    const GumboVector& children =
+        node->type == GUMBO_NODE_DOCUMENT ? node->v.document.children : node->v.element.children;
+    if (node->type == GUMBO_NODE_ELEMENT && !IsParserCopy(*node)) {
+      TakeElement(links, node->v.element);
+    }
+    for (unsigned i = children.length; i > 0; --i) {
+      pending.push_back(static_cast<const GumboNode*>(children.data[i - 1]));
+    }
+  }
+}
+
+}  // namespace
+
+HtmlLinks CollectHtmlLinks(std::string_view html) {
+  HtmlLinks links;
+  const std::string text = ParserText(html);
+  GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, text.data(), text.size());
+  if (output == nullptr) return links;
+  CollectFrom(output->document, links);
+  gumbo_destroy_output(&kGumboDefaultOptions, output);
+  return links;
+}
+
+}  // namespace veltrane

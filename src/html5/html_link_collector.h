@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace veltrane {
+
+// The link texts of one HTML page as an HTML5 parser builds its document.
+struct HtmlLinks {
+  // The href of the first <base> that has one; empty when HasBase is false.
+  std::string BaseHref;
+  bool HasBase = false;
+  // The attribute values, entities decoded, in document order: a href, area href,
+  // link href, img src and srcset, source src and srcset, script src, iframe src,
+  // and the href of an <a> in SVG, which browsers follow as well.
+  // Each srcset candidate is a text of its own.
+  std::vector<std::string> Urls;
+};
+
+// Parses `html` as a browser does (tags and attributes in any letter case, any
+// quoting, character references decoded) and collects its link texts. Text in
+// comments, in <script> and <style>, and the inert content of <template> yields
+// nothing; so do elements of SVG and MathML, but for the href of an SVG <a>. Bytes that are not
+// valid UTF-8 are kept as they are in the texts.
+HtmlLinks CollectHtmlLinks(std::string_view html);
+
+}  // namespace veltrane

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace veltrane {
+
+// An absolute URL of a hierarchical scheme, split as a browser splits it.
+struct WebUrl {
+  std::string Scheme;    // lower case
+  std::string Host;      // lower case; user and port dropped
+  std::string Path;      // begins with "/", dot segments removed
+  std::string Query;     // with its "?", or empty
+  std::string Fragment;  // with its "#", or empty
+};
+
+// Resolves `reference` against `base` as a browser resolves an href: leading and
+// trailing blanks and control characters are dropped and tabs and line ends inside
+// removed; for http, https, ftp, ws, wss and file a "\" counts as "/"; "." and ".."
+// segments are removed and never climb above the top directory. Nothing (no value)
+// for a reference of a scheme without "//" other than the base's own special scheme
+// (mailto:, javascript:, data:, tel:), which names no file or page of a host.
+std::optional<WebUrl> ResolveUrl(const WebUrl& base, std::string_view reference);
+
+}  // namespace veltrane

@@ -1,0 +1,146 @@
+#include "report/map_diff.h"
+
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+
+#include "report/json_reader.h"
+#include "report/node_facts.h"
+
+namespace veltrane {
+namespace {
+
+using LinkKey = std::pair<std::string, std::string>;
+
+void AddOnce(MissingLinkSet& set, std::set<LinkKey>& seen, std::string page, std::string target) {
+  if (!seen.insert({page, target}).second) return;
+  set.Links.push_back({std::move(page), std::move(target)});
+}
+
+struct JsonNode {
+  std::int64_t Depth = -1;
+  std::string Kind;
+  std::string DisplayText;
+};
+
+bool ReadNode(JsonReader& reader, JsonNode& node) {
+  std::string key;
+  if (!reader.BeginObject()) return false;
+  while (reader.NextMember(key)) {
+    bool ok = key == "depth"          ? reader.ReadInteger(node.Depth, -1)
+              : key == "kind"         ? reader.ReadString(node.Kind)
+              : key == "display_text" ? reader.ReadText(node.DisplayText)
+                                      : reader.Skip();
+    if (!ok) return false;
+  }
+  return !reader.Failed();
+}
+
+// Reads the "nodes" array: the parent of a node at depth d is the last node read at
+// depth d - 1, as the nodes stand in walk order.
+bool ReadNodes(JsonReader& reader, MissingLinkSet& links, std::string& error) {
+  std::vector<std::string> texts_by_depth;
+  std::set<LinkKey> seen;
+  if (!reader.BeginArray()) return false;
+  while (reader.NextElement()) {
+    JsonNode node;
+    if (!ReadNode(reader, node)) return false;
+    auto depth = static_cast<std::size_t>(node.Depth);
+    if (node.Depth < 0 || depth > texts_by_depth.size()) {
+      error = "a node out of walk order";
+      return false;
+    }
+    texts_by_depth.resize(depth + 1);
+    texts_by_depth[depth] = node.DisplayText;
+    if (node.Kind == "missing") {
+      AddOnce(links, seen, depth == 0 ? std::string() : texts_by_depth[depth - 1],
+              node.DisplayText);
+    }
+  }
+  return !reader.Failed();
+}
+
+void AppendLinks(std::string& text, const std::vector<PageLink>& links) {
+  for (const PageLink& link : links) {
+    text.append("  ").append(link.Page).append(" -> ").append(link.Target).append("\n");
+  }
+}
+
+std::vector<PageLink> Minus(const MissingLinkSet& a, const MissingLinkSet& b) {
+  std::set<LinkKey> in_b;
+  for (const PageLink& link : b.Links) in_b.insert({link.Page, link.Target});
+  std::vector<PageLink> result;
+  for (const PageLink& link : a.Links) {
+    if (in_b.count({link.Page, link.Target}) == 0) result.push_back(link);
+  }
+  return result;
+}
+
+}  // namespace
+
+MissingLinkSet MissingLinksOf(SiteMap& map) {
+  MissingLinkSet links;
+  std::set<LinkKey> seen;
+  ForEachNodeFacts(map, nullptr, [&](const NodeFacts& facts) {
+    if (facts.Kind != NodeKind::Missing) return;
+    const LinkNode* parent = facts.Node->Parent;
+    AddOnce(links, seen, parent ? DisplayText(*parent) : std::string(), facts.DisplayText);
+  });
+  return links;
+}
+
+bool ReadMissingLinks(const std::string& json_file, MissingLinkSet& links, std::string& error) {
+  std::ifstream in(json_file, std::ios::binary);
+  if (!in) {
+    error = "cannot read " + json_file;
+    return false;
+  }
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    error = "cannot read " + json_file;
+    return false;
+  }
+  JsonReader reader(text);
+  std::string key;
+  bool have_nodes = false;
+  std::string detail;
+  if (reader.BeginObject()) {
+    while (reader.NextMember(key)) {
+      if (key == "nodes") {
+        if (!ReadNodes(reader, links, detail)) break;
+        have_nodes = true;
+      } else if (!reader.Skip()) {
+        break;
+      }
+    }
+  }
+  if (detail.empty() && reader.Failed()) detail = reader.Error();
+  if (detail.empty() && !reader.AtEnd()) detail = "text after the document";
+  if (detail.empty() && !have_nodes) detail = "no \"nodes\"";
+  if (!detail.empty()) {
+    error = json_file + " is not a JSON map of veltrane-map: " + detail;
+    return false;
+  }
+  return true;
+}
+
+MapDiff CompareMissingLinks(const std::string& against, const MissingLinkSet& then,
+                            const MissingLinkSet& now) {
+  MapDiff diff;
+  diff.Against = against;
+  diff.Broken = Minus(now, then);
+  diff.Fixed = Minus(then, now);
+  return diff;
+}
+
+std::string MapDiffText(const MapDiff& diff) {
+  std::string text =
+      "Broken since " + diff.Against + ": " + std::to_string(diff.Broken.size()) + "\n";
+  AppendLinks(text, diff.Broken);
+  text += "Fixed since " + diff.Against + ": " + std::to_string(diff.Fixed.size()) + "\n";
+  AppendLinks(text, diff.Fixed);
+  return text;
+}
+
+}  // namespace veltrane

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/site_map.h"
+
+namespace veltrane {
+
+// A link by the page that holds it and the text it shows (both DisplayText).
+struct PageLink {
+  std::string Page;
+  std::string Target;
+  friend bool operator==(const PageLink& a, const PageLink& b) {
+    return a.Page == b.Page && a.Target == b.Target;
+  }
+};
+
+// The missing links of one map, each (page, target) once, in walk order.
+struct MissingLinkSet {
+  std::vector<PageLink> Links;
+};
+
+// The missing links of `map`. Leaves Cursor on Root and Depth 0.
+MissingLinkSet MissingLinksOf(SiteMap& map);
+
+// Reads the missing links from a JSON map that veltrane-map wrote. False, with a
+// reason in `error`, when the file cannot be read or is not such a map.
+bool ReadMissingLinks(const std::string& json_file, MissingLinkSet& links, std::string& error);
+
+// How the missing links changed between an earlier map and this one.
+struct MapDiff {
+  std::string Against;           // the earlier map's file name
+  std::vector<PageLink> Broken;  // missing now, not then; in this map's walk order
+  std::vector<PageLink> Fixed;   // missing then, not now; in the earlier map's order
+};
+
+MapDiff CompareMissingLinks(const std::string& against, const MissingLinkSet& then,
+                            const MissingLinkSet& now);
+
+// Text summary: "Broken since FILE: N" and "Fixed since FILE: N", each followed by
+// "  page -> target" lines.
+std::string MapDiffText(const MapDiff& diff);
+
+}  // namespace veltrane

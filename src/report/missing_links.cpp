@@ -1,0 +1,63 @@
+#include "report/missing_links.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "report/node_facts.h"
+
+namespace veltrane {
+namespace {
+
+struct Group {
+  MissingTarget Target;
+  std::unordered_set<std::string> SeenPages;
+};
+
+std::string LinkWord(std::int64_t n) { return n == 1 ? " link " : " links"; }
+
+}  // namespace
+
+std::vector<MissingTarget> CollectMissingTargets(SiteMap& map) {
+  std::vector<Group> groups;
+  std::unordered_map<std::string, std::size_t> by_name;
+  ForEachNodeFacts(map, nullptr, [&](const NodeFacts& facts) {
+    if (facts.Kind != NodeKind::Missing) return;
+    auto [it, inserted] = by_name.emplace(facts.FileName, groups.size());
+    if (inserted) {
+      groups.emplace_back();
+      groups.back().Target.Path = facts.Node->Path.ToString();
+      groups.back().Target.FileName = facts.FileName;
+    }
+    Group& group = groups[it->second];
+    ++group.Target.LinkCount;
+    if (facts.Node->Parent == nullptr) return;
+    std::string page = DisplayText(*facts.Node->Parent);
+    if (group.SeenPages.insert(page).second) group.Target.Pages.push_back(std::move(page));
+  });
+  std::vector<MissingTarget> targets;
+  targets.reserve(groups.size());
+  for (Group& group : groups) targets.push_back(std::move(group.Target));
+  std::stable_sort(targets.begin(), targets.end(),
+                   [](const MissingTarget& a, const MissingTarget& b) {
+                     if (a.LinkCount != b.LinkCount) return a.LinkCount > b.LinkCount;
+                     return a.Path < b.Path;
+                   });
+  return targets;
+}
+
+std::string MissingTargetsText(const std::vector<MissingTarget>& targets) {
+  if (targets.empty()) return "No missing links\n";
+  std::string text = "Missing links, most linked first:\n";
+  for (const MissingTarget& target : targets) {
+    std::string count = std::to_string(target.LinkCount);
+    text.append(count.size() < 3 ? 3 - count.size() : 0, ' ');
+    text.append(count).append(LinkWord(target.LinkCount)).append("  ");
+    text.append(target.Path).append("\n");
+    for (const std::string& page : target.Pages)
+      text.append("        in ").append(page).append("\n");
+  }
+  return text;
+}
+
+}  // namespace veltrane

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "model/link_node.h"
+#include "model/site_map.h"
+
+namespace veltrane {
+
+// The kinds a report tells apart: the map's three link kinds, ordinary links, and
+// ordinary links that point into a page ("#top", "docs\?x=1"), for which no file
+// is opened.
+enum class NodeKind { Ordinary, Missing, Circular, Offsite, IntoPage };
+
+// "ordinary", "missing", "circular", "offsite" or "into-page".
+std::string_view KindName(NodeKind kind);
+
+// The kind of `node` in a crawled tree: the map's kind, with an ordinary link
+// whose Path points into a page told apart.
+NodeKind ReportKindOf(const LinkNode& node);
+
+// The name of a node's file as it stands on disk, for a node found only without
+// regard to letter case (relative to the base directory, "/" between components);
+// empty when it cannot be told.
+using NameOnDiskLookup = std::function<std::string(const SiteMap& map, const LinkNode& node)>;
+
+// What a report says of one node of the map.
+struct NodeFacts {
+  const LinkNode* Node = nullptr;
+  std::int64_t Number = 0;   // place in the walk, the root is 0
+  std::int64_t Parent = -1;  // the parent's Number; -1 for the root
+  std::int32_t Depth = 0;
+  NodeKind Kind = NodeKind::Ordinary;
+  std::string DisplayText;
+  // The name handed to the file system; empty for an offsite link and a link
+  // into a page, whose files are never opened.
+  std::string FileName;
+  bool HasFileName = false;
+  // Only for a node found ignoring case: the name as it is on disk.
+  std::string NameOnDisk;
+};
+
+// Walks `map` in the order of its walk (root first, depth first) and hands each
+// node's facts to `visit`. `name_on_disk` may be empty: NameOnDisk then stays
+// empty. Leaves Cursor on Root and Depth 0; a map without a root visits nothing.
+void ForEachNodeFacts(SiteMap& map, const NameOnDiskLookup& name_on_disk,
+                      const std::function<void(const NodeFacts&)>& visit);
+
+}  // namespace veltrane

@@ -1,0 +1,102 @@
+#include "report/orphan_finder.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <set>
+#include <unordered_set>
+#include <utility>
+
+#include "crawl/site_file_name.h"
+
+namespace veltrane {
+namespace {
+
+using FileId = std::pair<dev_t, ino_t>;
+
+bool IdOf(const std::string& name, FileId& id) {
+  struct stat st;
+  if (stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  id = {st.st_dev, st.st_ino};
+  return true;
+}
+
+// The files the crawl opened, by device and inode.
+std::set<FileId> ReachedFiles(SiteMap& map, const NameOnDiskLookup& name_on_disk,
+                              const std::string& base) {
+  std::set<FileId> reached;
+  std::unordered_set<std::string> names;
+  ForEachNodeFacts(map, name_on_disk, [&](const NodeFacts& facts) {
+    if (facts.Kind == NodeKind::Missing || !facts.HasFileName) return;
+    std::string name = facts.FileName;
+    if (facts.Node->FoundIgnoringCase && !facts.NameOnDisk.empty()) name = base + facts.NameOnDisk;
+    if (!names.insert(name).second) return;
+    FileId id;
+    if (IdOf(name, id)) reached.insert(id);
+  });
+  return reached;
+}
+
+// Lists every regular file below `base` (not following symbolic links) whose id
+// is not in `reached`.
+std::vector<std::string> UnreachedFiles(const std::string& base, const std::set<FileId>& reached) {
+  std::vector<std::string> orphans;
+  std::set<FileId> seen_dirs;
+  std::vector<std::string> pending{""};  // directories below base, "" is base itself
+  while (!pending.empty()) {
+    std::string rel = std::move(pending.back());
+    pending.pop_back();
+    std::string dir_name = base + rel;
+    if (!rel.empty()) dir_name.pop_back();  // a final "/" would make the kernel follow a link
+    // Base itself may be given through a symbolic link; nothing below it is followed.
+    int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (rel.empty() ? 0 : O_NOFOLLOW);
+    int fd = open(dir_name.c_str(), flags);
+    if (fd < 0) continue;
+    struct stat dir_st;
+    if (fstat(fd, &dir_st) != 0 || !seen_dirs.insert({dir_st.st_dev, dir_st.st_ino}).second) {
+      close(fd);
+      continue;
+    }
+    DIR* dir = fdopendir(fd);
+    if (dir == nullptr) {
+      close(fd);
+      continue;
+    }
+    while (dirent* entry = readdir(dir)) {
+      std::string name = entry->d_name;
+      if (name == "." || name == "..") continue;
+      struct stat st;
+      if (fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      if (S_ISDIR(st.st_mode)) {
+        pending.push_back(rel + name + "/");
+      } else if (S_ISREG(st.st_mode) && reached.count({st.st_dev, st.st_ino}) == 0) {
+        orphans.push_back(rel + name);
+      }
+    }
+    closedir(dir);
+  }
+  std::sort(orphans.begin(), orphans.end());
+  return orphans;
+}
+
+}  // namespace
+
+std::vector<std::string> FindOrphans(SiteMap& map, const NameOnDiskLookup& name_on_disk) {
+  std::string base(SiteFileName(map.BaseDir, "").Base());
+  if (!base.empty() && base.back() != '/') base.push_back('/');
+  std::set<FileId> reached = ReachedFiles(map, name_on_disk, base);
+  return UnreachedFiles(base, reached);
+}
+
+std::string OrphansText(const std::vector<std::string>& orphans) {
+  if (orphans.empty()) return "No orphans: every file below the base directory is linked\n";
+  std::string text = "Orphans (files below the base directory that no link reaches): ";
+  text.append(std::to_string(orphans.size())).append("\n");
+  for (const std::string& name : orphans) text.append("  ").append(name).append("\n");
+  return text;
+}
+
+}  // namespace veltrane

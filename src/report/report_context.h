@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "report/case_mismatches.h"
+#include "report/map_diff.h"
+#include "report/missing_links.h"
+#include "report/node_facts.h"
+
+namespace veltrane {
+
+// The options of the run, as a JSON map records them.
+struct ReportRunOptions {
+  std::string BaseDir;
+  std::string Home;
+  std::string Host;
+  std::string Scheme;
+  bool Html5 = false;
+  bool Cancelled = false;  // the crawl was stopped before its end
+};
+
+// What the map writers need beyond the map: the run's options, how to tell a
+// name on disk, and the sections a JSON map adds when they are given (null: left out).
+struct ReportContext {
+  ReportRunOptions Run;
+  NameOnDiskLookup NameOnDisk;
+  const std::vector<MissingTarget>* Missing = nullptr;
+  const std::vector<CaseMismatch>* CaseMismatches = nullptr;
+  const std::vector<std::string>* Orphans = nullptr;
+  const MapDiff* Diff = nullptr;
+};
+
+}  // namespace veltrane

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace veltrane {
+
+// True when `text` is well-formed UTF-8: no stray continuation byte, no cut or
+// overlong sequence, no encoded surrogate, nothing above U+10FFFF. Empty is valid.
+bool IsValidUtf8(std::string_view text);
+
+// Appends `text` to `out` as one JSON value that keeps every byte. Valid UTF-8
+// becomes a JSON string. Any other text becomes the object {"bytes": "..."}, whose
+// string holds one character U+0000..U+00FF per byte of the text (so a reader gets
+// the bytes back by encoding it as Latin-1). Control characters, '"' and '\' are
+// escaped; the result is always valid JSON.
+void AppendJsonText(std::string& out, std::string_view text);
+
+// Appends `text` as one CSV field (RFC 4180): quoted, with '"' doubled, when it
+// holds a comma, a quotation mark, CR or LF; as it is otherwise. Bytes are written
+// unchanged, so a text that is not valid UTF-8 keeps its bytes.
+void AppendCsvField(std::string& out, std::string_view text);
+
+// Appends `text` as the inside of a Graphviz quoted string: '"' and '\' escaped,
+// control characters and every byte of a text that is not valid UTF-8 shown as
+// \xHH, so that Graphviz always reads it.
+void AppendDotText(std::string& out, std::string_view text);
+
+}  // namespace veltrane

@@ -1,0 +1,117 @@
+// Map files that cannot be written: veltrane-map says so and exits 3, never
+// reports a half-written map as saved, and never hangs.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include "hostile_site.h"
+#include "mapfile/map_file_messages.h"
+#include "mapfile/map_file_writer.h"
+#include "run_program.h"
+
+namespace veltrane {
+namespace {
+
+using testing::ProgramRun;
+using testing::RunProgram;
+using testing::ScratchDir;
+
+const std::string kProgram = VELTRANE_MAP_PROGRAM;
+
+// A chain of 400 pages: a map of about 400 KB, more than one write.
+void MakeChain(const ScratchDir& dir) {
+  for (int i = 0; i < 400; ++i) {
+    dir.Write("site/p" + std::to_string(i) + ".htm",
+              i + 1 < 400 ? "<A HREF=\"p" + std::to_string(i + 1) + ".htm\">" : "");
+  }
+}
+
+const std::string kChainCounts = "400 links, 0 missing, 0 circular, 0 offsite\n";
+
+TEST(UnwritableMap, EachEndsWithTheWritersMessageAndExitThree) {
+  ScratchDir dir;
+  MakeChain(dir);
+  ::mkdir(dir.Path("a-directory").c_str(), 0755);
+  dir.Write("a-file", "x");
+  ::mkfifo(dir.Path("fifo-without-reader").c_str(), 0644);
+  struct Case {
+    const char* name;
+    std::string file;
+  };
+  const Case cases[] = {
+      {"directory-of-that-name", dir.Path("a-directory")},
+      {"full-disk", "/dev/full"},
+      {"below-a-regular-file", dir.Path("a-file/map.txt")},
+      {"no-such-directory", dir.Path("nowhere/map.txt")},
+      {"fifo-without-reader", dir.Path("fifo-without-reader")},
+      {"empty-name", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.file == "/dev/full" && ::access("/dev/full", W_OK) != 0) continue;  // not on every machine
+    const ProgramRun run =
+        RunProgram(kProgram, {"--home", "p0.htm", "-o", c.file, dir.Path("site")}, "", -1, 60);
+    ASSERT_FALSE(run.timed_out) << "hangs";
+    EXPECT_EQ(run.exit_code, 3);
+    EXPECT_EQ(run.err, kChainCounts + "Could not write the file " + c.file + "\n");
+  }
+}
+
+TEST(UnwritableMap, ReadOnlyFileIsNotWrittenUnlessRootMayWriteIt) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes a read-only file";
+  ScratchDir dir;
+  MakeChain(dir);
+  dir.Write("read-only.txt", "keep");
+  ::chmod(dir.Path("read-only.txt").c_str(), 0444);
+  const ProgramRun run =
+      RunProgram(kProgram, {"--home", "p0.htm", "-o", dir.Path("read-only.txt"), dir.Path("site")},
+                 "", -1, 60);
+  EXPECT_EQ(run.exit_code, 3);
+  std::ifstream in(dir.Path("read-only.txt"));
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+            "keep");
+}
+
+class Messages : public MapFileMessages {
+ public:
+  void Show(std::string_view text, std::string_view caption) override {
+    shown += std::string(caption) + ": " + std::string(text) + "\n";
+  }
+  std::string shown;
+};
+
+TEST(UnwritableMap, FifoWithAReaderReceivesTheWholeMap) {
+  ScratchDir dir;
+  const std::string fifo = dir.Path("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  std::string received;
+  std::thread reader([&] {
+    std::ifstream in(fifo, std::ios::binary);
+    received.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  });
+  // The writer finds no reader until the thread has opened its end: retry until then.
+  SiteMap map;
+  LinkAddress home;
+  home.Path = "index.htm";
+  map.AddLink(home);
+  Messages messages;
+  bool saved = false;
+  for (int attempt = 0; attempt < 2000 && !saved; ++attempt) {
+    messages.shown.clear();
+    saved = MapFileWriter(map, fifo, messages);
+    if (!saved) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  reader.join();
+  EXPECT_TRUE(saved) << messages.shown;
+  EXPECT_EQ(messages.shown, "Update: The file was successfully saved as " + fifo + "\n");
+  EXPECT_EQ(received, testing::MapFileText({{0, "-", "index.htm"}}));
+}
+
+}  // namespace
+}  // namespace veltrane

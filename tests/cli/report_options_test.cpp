@@ -1,0 +1,78 @@
+// The options of veltrane-map's machine-readable maps and lists.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/cli_options.h"
+
+namespace veltrane {
+namespace {
+
+CliParse Parse(std::vector<std::string> args) {
+  args.insert(args.begin(), "veltrane-map");
+  std::vector<const char*> argv;
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  return ParseCliOptions(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(ReportOptions, DefaultIsTheMapTextWithNoLists) {
+  const CliParse p = Parse({"site"});
+  ASSERT_EQ(p.Request, CliRequest::Run) << p.Error;
+  EXPECT_EQ(p.Options.Format, MapFormat::Text);
+  EXPECT_FALSE(p.Options.Missing || p.Options.Orphans || p.Options.FailOnMissing ||
+               p.Options.Html5 || p.Options.Diff);
+}
+
+TEST(ReportOptions, EachFormatByName) {
+  const std::vector<std::pair<std::string, MapFormat>> formats = {{"text", MapFormat::Text},
+                                                                  {"json", MapFormat::Json},
+                                                                  {"csv", MapFormat::Csv},
+                                                                  {"dot", MapFormat::Dot}};
+  for (const auto& [name, format] : formats) {
+    const CliParse p = Parse({"--format=" + name, "site"});
+    ASSERT_EQ(p.Request, CliRequest::Run) << name << ": " << p.Error;
+    EXPECT_EQ(p.Options.Format, format) << name;
+  }
+}
+
+TEST(ReportOptions, EveryFlagAndTheDiffFile) {
+  const CliParse p = Parse({"--missing", "--orphans", "--fail-on-missing", "--html5", "--diff",
+                            "old.json", "--format", "json", "-o", "map.json", "site"});
+  ASSERT_EQ(p.Request, CliRequest::Run) << p.Error;
+  EXPECT_TRUE(p.Options.Missing && p.Options.Orphans && p.Options.FailOnMissing &&
+              p.Options.Html5 && p.Options.Diff);
+  EXPECT_EQ(p.Options.DiffFile, "old.json");
+  EXPECT_EQ(p.Options.OutputFile, "map.json");
+}
+
+TEST(ReportOptions, UsageErrors) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"unknown-format", {"--format", "xml", "site"}, "unknown format xml"},
+      {"format-letter-case", {"--format", "JSON", "site"}, "unknown format JSON"},
+      {"format-without-value", {"site", "--format"}, "--format needs a value"},
+      {"format-with-no-map", {"--format", "csv", "--no-map", "site"}, "exclude each other"},
+      {"flag-twice", {"--missing", "--missing", "site"}, "--missing is given more than once"},
+      {"diff-twice", {"--diff", "a", "--diff=b", "site"}, "--diff is given more than once"},
+      {"diff-without-value", {"site", "--diff"}, "--diff needs a value"},
+  };
+  for (const Case& c : cases) {
+    const CliParse p = Parse(c.args);
+    EXPECT_EQ(p.Request, CliRequest::UsageError) << c.name;
+    EXPECT_NE(p.Error.find(c.error), std::string::npos) << c.name << ": " << p.Error;
+  }
+}
+
+TEST(ReportOptions, TextFormatMayGoWithNoMap) {
+  const CliParse p = Parse({"--format", "text", "--no-map", "site"});
+  EXPECT_EQ(p.Request, CliRequest::Run) << p.Error;
+}
+
+}  // namespace
+}  // namespace veltrane

@@ -1,0 +1,66 @@
+#include "html5/html_link_collector.h"
+
+#include <gtest/gtest.h>
+
+namespace veltrane {
+namespace {
+
+using Urls = std::vector<std::string>;
+
+TEST(CollectHtmlLinks, EveryLinkAttributeInDocumentOrder) {
+  const HtmlLinks links = CollectHtmlLinks(
+      "<LINK HREF=a.css><Script SRC='b.js'></Script><a hReF=\"c.htm\">c</a>"
+      "<img src=d.png srcset='d2.png 2x'><picture><source src=e.webm srcset=\"e1 1x, e2 2x\">"
+      "</picture><map><AREA href=f.htm></map><iframe src=g.htm></iframe>"
+      "<a name=anchor>no href</a><div href=no.htm></div><form action=no.cgi></form>");
+  EXPECT_EQ(links.Urls, (Urls{"a.css", "b.js", "c.htm", "d.png", "d2.png", "e.webm", "e1", "e2",
+                              "f.htm", "g.htm"}));
+  EXPECT_FALSE(links.HasBase);
+}
+
+TEST(CollectHtmlLinks, NothingFromCommentsScriptStyleOrTemplate) {
+  const HtmlLinks links = CollectHtmlLinks(
+      "<!-- <a href=\"comment.htm\"> --><script>var s = '<a href=\"script.htm\">';</script>"
+      "<style>/* <a href=\"style.htm\"> */</style><template><a href=\"template.htm\"></a>"
+      "</template><svg><image href=\"svg.png\"/><a href=\"svg.htm\"></a></svg>"
+      "<textarea><a href=\"text.htm\"></textarea><!--> <a href=\"real.htm\">real</a>");
+  EXPECT_EQ(links.Urls, (Urls{"svg.htm", "real.htm"}));
+}
+
+TEST(CollectHtmlLinks, DecodesCharacterReferences) {
+  const HtmlLinks links = CollectHtmlLinks(
+      "<a href=\"a.htm?x=1&amp;y=2\"></a><a href='caf&eacute;.htm'></a>"
+      "<a href=\"&#x2F;top.htm\"></a><a href=\"q?a=1&copy=2\"></a>");
+  EXPECT_EQ(links.Urls, (Urls{"a.htm?x=1&y=2", "caf\xC3\xA9.htm", "/top.htm", "q?a=1&copy=2"}));
+}
+
+TEST(CollectHtmlLinks, TheFirstBaseWithAnHrefCounts) {
+  const HtmlLinks links = CollectHtmlLinks(
+      "<a href=x.htm></a><base target=_top><base href=\"/one/\"><base href=\"/two/\">");
+  EXPECT_TRUE(links.HasBase);
+  EXPECT_EQ(links.BaseHref, "/one/");
+  EXPECT_EQ(links.Urls, Urls{"x.htm"});
+}
+
+TEST(CollectHtmlLinks, BytesThatAreNotUtf8AreKept) {
+  const HtmlLinks links =
+      CollectHtmlLinks("<a href=\"caf\xE9.htm\">latin-1</a><a href=\"\xEF\x9E\x80\"></a>");
+  ASSERT_EQ(links.Urls.size(), 2u);
+  EXPECT_EQ(links.Urls[0], "caf\xE9.htm");
+}
+
+TEST(CollectHtmlLinks, AnUnclosedLinkThatTheParserRepeatsIsTakenOnce) {
+  const HtmlLinks links = CollectHtmlLinks(
+      "<a href=open.htm>open <p>next paragraph<p>and one more</p><b><a href=x.htm>x</b>y</a>");
+  EXPECT_EQ(links.Urls, (Urls{"open.htm", "x.htm"}));
+}
+
+TEST(CollectHtmlLinks, EmptyAndUnendedPages) {
+  EXPECT_TRUE(CollectHtmlLinks("").Urls.empty());
+  EXPECT_EQ(CollectHtmlLinks("<a href=\"cut.htm").Urls, Urls{});
+  EXPECT_EQ(CollectHtmlLinks("<a href=cut.htm").Urls, Urls{});
+  EXPECT_EQ(CollectHtmlLinks("<a href=ok.htm>").Urls, Urls{"ok.htm"});
+}
+
+}  // namespace
+}  // namespace veltrane

@@ -1,0 +1,65 @@
+#include "html5/web_url.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace veltrane {
+namespace {
+
+std::string Joined(const WebUrl& url) {
+  return url.Scheme + "://" + url.Host + url.Path + url.Query + url.Fragment;
+}
+
+TEST(ResolveUrl, AsABrowserResolvesAnHref) {
+  const WebUrl page{"http", "site.test", "/docs/guide/index.htm", "", ""};
+  struct Case {
+    const char* name;
+    const char* reference;
+    const char* resolved;
+  };
+  const Case cases[] = {
+      {"relative-file", "faq.htm", "http://site.test/docs/guide/faq.htm"},
+      {"relative-subdirectory", "img/logo.gif", "http://site.test/docs/guide/img/logo.gif"},
+      {"absolute-path-is-the-top", "/top.htm", "http://site.test/top.htm"},
+      {"parent-directory", "../a.htm", "http://site.test/docs/a.htm"},
+      {"dot-segments", "./x/../y/./z.htm", "http://site.test/docs/guide/y/z.htm"},
+      {"never-above-the-top", "../../../../up.htm", "http://site.test/up.htm"},
+      {"backslash-is-a-slash", "sub\\x.htm", "http://site.test/docs/guide/sub/x.htm"},
+      {"query-and-fragment", "p.htm?a=1#f", "http://site.test/docs/guide/p.htm?a=1#f"},
+      {"query-only", "?q", "http://site.test/docs/guide/index.htm?q"},
+      {"empty-is-the-page", "", "http://site.test/docs/guide/index.htm"},
+      {"blanks-around", " \t a.htm \n", "http://site.test/docs/guide/a.htm"},
+      {"line-ends-inside", "a\n.h\rtm", "http://site.test/docs/guide/a.htm"},
+      {"scheme-and-host", "HTTP://Other.Test:8080/A/b.htm", "http://other.test/A/b.htm"},
+      {"user-dropped", "https://me@other.test/x", "https://other.test/x"},
+      {"host-only", "http://other.test", "http://other.test/"},
+      {"network-path", "//cdn.test/lib.js", "http://cdn.test/lib.js"},
+      {"same-scheme-without-slashes", "http:rel.htm", "http://site.test/docs/guide/rel.htm"},
+      {"other-scheme-without-slashes", "https:other.test/x", "https://other.test/x"},
+      {"generic-scheme-with-authority", "gopher://hole.test/1", "gopher://hole.test/1"},
+  };
+  for (const Case& c : cases) {
+    const std::optional<WebUrl> url = ResolveUrl(page, c.reference);
+    ASSERT_TRUE(url.has_value()) << c.name;
+    EXPECT_EQ(Joined(*url), c.resolved) << c.name;
+  }
+}
+
+TEST(ResolveUrl, SchemesThatNameNoFileAreLeftOut) {
+  const WebUrl page{"http", "site.test", "/index.htm", "", ""};
+  for (const char* reference : {"mailto:a@site.test", "javascript:void(0)",
+                                "data:image/gif;base64,R0l", "tel:123", "MAILTO:a@b"}) {
+    EXPECT_FALSE(ResolveUrl(page, reference).has_value()) << reference;
+  }
+}
+
+TEST(ResolveUrl, ADirectoryReferenceKeepsItsFinalSlash) {
+  const WebUrl page{"http", "", "/a/b.htm", "", ""};
+  EXPECT_EQ(ResolveUrl(page, "c/")->Path, "/a/c/");
+  EXPECT_EQ(ResolveUrl(page, "..")->Path, "/");
+  EXPECT_EQ(ResolveUrl(page, ".")->Path, "/a/");
+}
+
+}  // namespace
+}  // namespace veltrane

@@ -1,0 +1,343 @@
+"""Runs the built veltrane-map and checks its machine-readable maps and lists with
+Python's own json and csv modules and with Graphviz.
+
+The program is named by VELTRANE_MAP, the examples directory by VELTRANE_EXAMPLES.
+"""
+
+import csv
+import io
+import json
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+PROGRAM = os.environ.get("VELTRANE_MAP", "veltrane-map")
+EXAMPLES = os.environ.get("VELTRANE_EXAMPLES", "examples")
+COUNTS = re.compile(r"^(\d+) links, (\d+) missing, (\d+) circular, (\d+) offsite$", re.M)
+
+
+def run(*args, check_exit=None):
+    result = subprocess.run([PROGRAM, "--quiet", *args], stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, timeout=120)
+    if check_exit is not None and result.returncode != check_exit:
+        raise AssertionError("exit %d, wanted %d: %r" % (result.returncode, check_exit,
+                                                         result.stderr))
+    return result
+
+
+def counts_of(stderr):
+    match = COUNTS.search(stderr.decode("utf-8", "surrogateescape"))
+    assert match, stderr
+    return dict(zip(("links", "missing", "circular", "offsite"), map(int, match.groups())))
+
+
+def text_bytes(value):
+    """The bytes of a JSON text as the map writes it: a string, or {"bytes": ...}."""
+    if isinstance(value, dict):
+        return value["bytes"].encode("latin-1")
+    return value.encode("utf-8")
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data if isinstance(data, bytes) else data.encode("utf-8"))
+
+
+def generate_site(root, pages=300):
+    """A site of `pages` pages in ten directories, each page linking to the next
+    ones, to its directory's picture, to a missing page now and then, and offsite."""
+    for n in range(pages):
+        links = ['<A HREF="/d%d/p%d.htm">next</A>' % ((n + k) % 10, (n + k) % pages)
+                 for k in (1, 7)]
+        links.append('<IMG SRC="/d%d/pic.gif">' % (n % 10))
+        if n % 50 == 0:
+            links.append('<A HREF="/d%d/gone%d.htm">gone</A>' % (n % 10, n))
+        if n % 30 == 0:
+            links.append('<A HREF="http://other.example/x%d.htm">out</A>' % n)
+        write(os.path.join(root, "d%d" % (n % 10), "p%d.htm" % n),
+              "<HTML><BODY>\n%s\n</BODY></HTML>\n" % "\n".join(links))
+    for d in range(10):
+        write(os.path.join(root, "d%d" % d, "pic.gif"), b"GIF89a")
+    write(os.path.join(root, "index.htm"), '<A HREF="/d0/p0.htm">start</A>\n')
+
+
+class TempSite(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="veltrane-reports-")
+        self.site = os.path.join(self.dir, "site")
+        os.mkdir(self.site)
+
+    def tearDown(self):
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def page(self, name, text):
+        write(os.path.join(self.site, name), text)
+
+
+class Formats(TempSite):
+    def sites(self, pages=300):
+        generate_site(os.path.join(self.dir, "generated"), pages)
+        return [(os.path.join(EXAMPLES, "site"), "www.example.test"),
+                (os.path.join(self.dir, "generated"), "")]
+
+    def test_json_parses_and_holds_every_node_of_the_counts_line(self):
+        for site, host in self.sites():
+            for mode in ([], ["--html5"]):
+                with self.subTest(site=site, mode=mode):
+                    result = run("--host", host, "--format", "json", *mode, site, check_exit=0)
+                    subprocess.run(["python3", "-m", "json.tool"], input=result.stdout,
+                                   stdout=subprocess.DEVNULL, check=True)
+                    doc = json.loads(result.stdout)
+                    counts = counts_of(result.stderr)
+                    self.assertEqual(doc["counts"], counts)
+                    nodes = doc["nodes"]
+                    self.assertEqual(len(nodes), counts["links"])
+                    self.assertEqual([n["number"] for n in nodes], list(range(len(nodes))))
+                    self.assertIsNone(nodes[0]["parent"])
+                    kinds = [n["kind"] for n in nodes]
+                    self.assertEqual(kinds.count("missing"), counts["missing"])
+                    self.assertEqual(kinds.count("circular"), counts["circular"])
+                    self.assertEqual(kinds.count("offsite"), counts["offsite"])
+                    for n in nodes[1:]:
+                        self.assertEqual(nodes[n["parent"]]["depth"], n["depth"] - 1)
+                    self.assertEqual(doc["options"]["html5"], bool(mode))
+
+    def test_csv_round_trips_through_the_csv_module(self):
+        for site, host in self.sites():
+            with self.subTest(site=site):
+                as_json = json.loads(run("--host", host, "--format", "json", site).stdout)
+                result = run("--host", host, "--format", "csv", site, check_exit=0)
+                self.assertIn(b"\r\n", result.stdout)
+                rows = list(csv.DictReader(io.StringIO(result.stdout.decode("utf-8"),
+                                                       newline="")))
+                self.assertEqual(len(rows), counts_of(result.stderr)["links"])
+                for row, node in zip(rows, as_json["nodes"]):
+                    self.assertEqual(row["path"], node["path"])
+                    self.assertEqual(row["kind"], node["kind"])
+                    self.assertEqual(row["parent"], "" if node["parent"] is None
+                                     else str(node["parent"]))
+                    self.assertEqual(row["file_name"], node["file_name"] or "")
+                # Writing the rows again gives the same bytes (RFC 4180, CR LF).
+                again = io.StringIO(newline="")
+                writer = csv.DictWriter(again, fieldnames=rows[0].keys(), lineterminator="\r\n")
+                writer.writeheader()
+                writer.writerows(rows)
+                self.assertEqual(again.getvalue().encode("utf-8"), result.stdout)
+
+    def test_dot_renders_with_graphviz_and_colours_the_kinds(self):
+        # Graphviz lays out a few dozen pages quickly, not hundreds.
+        for site, host in self.sites(pages=40):
+            with self.subTest(site=site):
+                result = run("--host", host, "--format", "dot", site, check_exit=0)
+                svg = subprocess.run(["dot", "-Tsvg"], input=result.stdout,
+                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                self.assertEqual(svg.returncode, 0, svg.stderr)
+                self.assertEqual(svg.stderr, b"")
+                self.assertIn(b"<svg", svg.stdout)
+                edges = result.stdout.count(b" -> ")
+                self.assertEqual(edges, counts_of(result.stderr)["links"] - 1)
+                self.assertIn(b'color="#FF0000"', result.stdout)
+                self.assertIn(b'color="#0000FF"', result.stdout)
+                self.assertIn(b'[color="#008000"]', result.stdout)
+
+    def test_formats_write_to_the_o_file(self):
+        out = os.path.join(self.dir, "map.json")
+        site = os.path.join(EXAMPLES, "site")
+        result = run("--host", "www.example.test", "--format", "json", "-o", out, site,
+                     check_exit=0)
+        self.assertEqual(result.stdout, b"")
+        with open(out, "rb") as f:
+            self.assertEqual(len(json.load(f)["nodes"]), 20)
+        bad = run("--format", "csv", "-o", os.path.join(self.dir, "no", "such.csv"), site)
+        self.assertEqual(bad.returncode, 3)
+        self.assertIn(b"Could not write the file", bad.stderr)
+
+    def test_names_that_are_not_utf8_survive_and_are_told_apart(self):
+        latin1 = b"caf\xe9.htm"
+        utf8 = "café.htm".encode("utf-8")
+        self.page("index.htm", b'<A HREF="' + latin1 + b'">1</A> <A HREF="' + utf8 +
+                  b'">2</A> <A HREF="a,\xff.gif">3</A>\n')
+        write(os.path.join(self.site.encode(), latin1), "<P>latin-1 name</P>")
+        write(os.path.join(self.site.encode(), utf8), "<P>utf-8 name</P>")
+        doc = json.loads(run("--format", "json", self.site, check_exit=0).stdout)
+        paths = [n["path"] for n in doc["nodes"][1:]]
+        self.assertEqual(paths[0], {"bytes": "caf\u00e9.htm"})
+        self.assertEqual(paths[1], "café.htm")
+        self.assertEqual([text_bytes(p) for p in paths], [latin1, utf8, b"a,\xff.gif"])
+        self.assertEqual([n["kind"] for n in doc["nodes"][1:]],
+                         ["ordinary", "ordinary", "missing"])
+        raw = run("--format", "csv", self.site, check_exit=0).stdout
+        rows = list(csv.DictReader(io.StringIO(raw.decode("utf-8", "surrogateescape"),
+                                               newline="")))
+        self.assertEqual([r["path"].encode("utf-8", "surrogateescape") for r in rows[1:]],
+                         [latin1, utf8, b"a,\xff.gif"])
+        self.assertEqual([r["valid_utf8"] for r in rows], ["true", "false", "true", "false"])
+        dot = run("--format", "dot", self.site, check_exit=0).stdout
+        svg = subprocess.run(["dot", "-Tsvg"], input=dot, stdout=subprocess.PIPE,
+                             stderr=subprocess.PIPE)
+        self.assertEqual(svg.returncode, 0, svg.stderr)
+        self.assertIn(b"caf\\\\xe9.htm", dot)
+
+
+class Lists(TempSite):
+    def build(self):
+        """gone.htm is linked from three pages (twice from b.htm); Pics/Logo.GIF is
+        linked as pics/logo.gif; two orphans, one in a subdirectory; a symbolic link
+        loop, a link out of the site and a FIFO below the base directory."""
+        self.page("index.htm", '<A HREF="a.htm">a</A> <A HREF="b.htm">b</A> '
+                               '<A HREF="c.htm">c</A> <A HREF="gone.htm">g</A> '
+                               '<IMG SRC="pics/logo.gif">\n')
+        self.page("a.htm", '<A HREF="gone.htm">g</A> <A HREF="lost.htm">l</A>\n')
+        self.page("b.htm", '<A HREF="gone.htm">g</A> <A HREF="gone.htm">again</A>\n')
+        self.page("c.htm", '<A HREF="index.htm">home</A>\n')
+        self.page("Pics/Logo.GIF", "GIF89a")
+        self.page("old.htm", "<P>nothing links here</P>\n")
+        self.page("drafts/new.htm", "<P>nor here</P>\n")
+        os.symlink(".", os.path.join(self.site, "drafts", "loop"))
+        os.symlink(self.dir, os.path.join(self.site, "outside"))
+        write(os.path.join(self.dir, "above.htm"), "<P>above the base</P>\n")
+        os.mkfifo(os.path.join(self.site, "pipe"))
+
+    def test_missing_lists_each_target_once_most_linked_first(self):
+        self.build()
+        result = run("--missing", "--no-map", self.site, check_exit=0)
+        err = result.stderr.decode()
+        # Pages in walk order: a.htm and b.htm are read before index.htm's own link.
+        self.assertIn("  4 links  gone.htm\n        in a.htm\n        in b.htm\n"
+                      "        in index.htm\n  1 link   lost.htm\n        in a.htm\n", err)
+        self.assertIn("  pics/logo.gif  ->  Pics/Logo.GIF\n", err)
+        doc = json.loads(run("--missing", "--format", "json", self.site, check_exit=0).stdout)
+        self.assertEqual([(m["path"], m["links"], m["pages"]) for m in doc["missing"]],
+                         [("gone.htm", 4, ["a.htm", "b.htm", "index.htm"]),
+                          ("lost.htm", 1, ["a.htm"])])
+        self.assertEqual(doc["did_you_mean"],
+                         [{"written": "pics/logo.gif", "on_disk": "Pics/Logo.GIF", "links": 1}])
+        logo = [n for n in doc["nodes"] if n["path"] == "pics/logo.gif"][0]
+        self.assertEqual((logo["found_ignoring_case"], logo["name_on_disk"]),
+                         (True, "Pics/Logo.GIF"))
+        rows = list(csv.DictReader(io.StringIO(
+            run("--format", "csv", self.site).stdout.decode(), newline="")))
+        self.assertEqual([r["name_on_disk"] for r in rows if r["found_ignoring_case"] == "true"],
+                         ["Pics/Logo.GIF"])
+
+    def test_orphans_are_the_regular_files_below_the_base_no_link_reached(self):
+        self.build()
+        result = subprocess.run([PROGRAM, "--quiet", "--orphans", "--no-map", self.site],
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=30)
+        self.assertEqual(result.returncode, 0)
+        self.assertIn("Orphans (files below the base directory that no link reaches): 2\n"
+                      "  drafts/new.htm\n  old.htm\n", result.stderr.decode())
+        doc = json.loads(run("--orphans", "--format", "json", self.site).stdout)
+        self.assertEqual(doc["orphans"], ["drafts/new.htm", "old.htm"])
+        self.assertNotIn("missing", doc)
+
+    def test_fail_on_missing_exits_four_only_with_a_missing_link(self):
+        self.build()
+        out = os.path.join(self.dir, "map.txt")
+        result = run("--fail-on-missing", "-o", out, self.site, check_exit=4)
+        self.assertTrue(os.path.getsize(out) > 0, "the map is written first")
+        self.assertEqual(counts_of(result.stderr)["missing"], 5)
+        for name in ("gone.htm", "lost.htm"):
+            self.page(name, "<P>here now</P>\n")
+        run("--fail-on-missing", "--format", "json", self.site, check_exit=0)
+        run("--fail-on-missing", "--html5", "--no-map", self.site, check_exit=0)
+        os.remove(os.path.join(self.site, "index.htm"))
+        run("--fail-on-missing", self.site, check_exit=1)
+
+    def test_diff_names_links_broken_and_fixed_since_an_earlier_map(self):
+        self.build()
+        old = os.path.join(self.dir, "old.json")
+        run("--format", "json", "-o", old, self.site, check_exit=0)
+        self.page("lost.htm", "<P>found again</P>\n")
+        os.remove(os.path.join(self.site, "c.htm"))
+        result = run("--diff", old, "--no-map", self.site, check_exit=0)
+        self.assertIn("Broken since %s: 1\n  index.htm -> c.htm\nFixed since %s: 1\n"
+                      "  a.htm -> lost.htm\n" % (old, old), result.stderr.decode())
+        doc = json.loads(run("--diff", old, "--format", "json", self.site).stdout)
+        self.assertEqual(doc["diff"]["broken"], [{"page": "index.htm", "target": "c.htm"}])
+        self.assertEqual(doc["diff"]["fixed"], [{"page": "a.htm", "target": "lost.htm"}])
+
+    def test_diff_against_a_file_that_is_no_json_map_is_refused_before_the_crawl(self):
+        self.page("index.htm", '<A HREF="a.htm">a</A>\n')
+        bad = os.path.join(self.dir, "bad.json")
+        for text in ('{"nodes": [', "[1, 2]", '{"nodes": [{"depth": 3}]}'):
+            with self.subTest(text=text):
+                write(bad, text)
+                result = run("--diff", bad, self.site)
+                self.assertEqual(result.returncode, 2)
+                self.assertIn(b"is not a JSON map of veltrane-map", result.stderr)
+                self.assertIsNone(COUNTS.search(result.stderr.decode()))
+        self.assertEqual(run("--diff", os.path.join(self.dir, "none.json"), self.site).returncode, 2)
+
+
+class Html5(TempSite):
+    def test_finds_the_links_a_browser_follows_and_no_others(self):
+        self.page("docs/index.htm", """<!doctype html>
+<html><head>
+<base href='/docs/guide/'>
+<link rel=stylesheet href='css/site.css'>
+<script src="/js/app.js"></script>
+<script>document.write('<a href="script-text.htm">x</a>');</script>
+<style>a[href="style.htm"] { color: red }</style>
+</head><body>
+<!-- <a href="commented.htm">old</a> -->
+<a href='page.htm?a=1&amp;b=2'>single quotes, an entity</a>
+<A HREF=UPPER.HTM>upper case, no quotes</A>
+<img src="pic.png" srcset="pic-640.png 640w, pic-1280.png 1280w,pic,2x.png 2x">
+<picture><source srcset="/img/wide.webp 2x"><img src=../narrow.png></picture>
+<map><area href="../area.htm"></map>
+<iframe src="//www.example.test/frame.htm"></iframe>
+<a href="/top.htm">top</a> <a href="http://other.example/a/b.htm">away</a>
+<a href="mailto:x@example.test">mail</a> <a href="javascript:void(0)">js</a>
+<a href="caf&eacute;%20menu.htm">entity in a name</a>
+<template><a href="inert.htm">inert</a></template>
+<svg><a href="svg.htm"><text>svg</text></a></svg>
+<!--> an empty comment ends at once; <a href="after.htm">after</a>
+<title><a href="in-title.htm">text, not a tag</a></title>
+</body></html>
+""")
+        result = run("--html5", "--host", "www.example.test", "--home", "docs/index.htm",
+                     "--format", "json", self.site)
+        doc = json.loads(result.stdout)
+        got = [n["display_text"] for n in doc["nodes"] if n["depth"] == 1]
+        self.assertEqual(got, [
+            "docs\\guide\\css\\site.css",
+            "js\\app.js",
+            "docs\\guide\\page.htm?a=1&b=2",
+            "docs\\guide\\UPPER.HTM",
+            "docs\\guide\\pic.png",
+            "docs\\guide\\pic-640.png",
+            "docs\\guide\\pic-1280.png",
+            "docs\\guide\\pic,2x.png",
+            "img\\wide.webp",
+            "docs\\narrow.png",
+            "docs\\area.htm",
+            "frame.htm",
+            "top.htm",
+            "http://other.example/a/b.htm",
+            "docs\\guide\\café%20menu.htm",
+            "docs\\guide\\svg.htm",
+            "docs\\guide\\after.htm",
+        ])
+
+    def test_classic_and_html5_maps_of_a_plain_site_agree(self):
+        self.page("index.htm", '<A HREF="a.htm">a</A> <IMG SRC="/pics/x.gif">'
+                               '<A HREF="http://other.example/y.htm">y</A>\n')
+        self.page("a.htm", '<A HREF="index.htm">home</A> <A HREF="sub/b.htm">b</A>\n')
+        self.page("sub/b.htm", '<A HREF="/sub/c.htm">c</A> <A HREF="/a.htm">a</A>\n')
+        self.page("pics/x.gif", "GIF89a")
+        classic = json.loads(run("--host", "h", "--format", "json", self.site).stdout)
+        html5 = json.loads(run("--host", "h", "--html5", "--format", "json", self.site).stdout)
+        self.assertEqual(classic["counts"], html5["counts"])
+        strip = lambda doc: [(n["depth"], n["kind"], n["path"]) for n in doc["nodes"]]
+        # Classic keeps the slash of a relative word ("sub/b.htm"); compare as files.
+        self.assertEqual([(d, k, p.replace("/", "\\")) for d, k, p in strip(classic)],
+                         strip(html5))
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "modal_helper.h"
+#include "model/site_map.h"
+#include "ui/about_window.h"
+#include "ui/main_frame.h"
+#include "ui/map_application.h"
+#include "ui/map_window.h"
+#include "ui/new_map_dialog.h"
+#include "ui/new_map_fields.h"
+
+namespace veltrane::testing {
+
+// Answers the next New Map dialog with the home page and base directory given
+// (site address www.club.org, server type http) and presses Draw Map.
+inline void AnswerNewMap(const std::string& home_page, const std::string& base_dir) {
+  AnswerNextModal([home_page, base_dir](QWidget* modal) {
+    auto* dialog = dynamic_cast<NewMapDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    dialog->Edit(NewMapDialog::kHomePageId)->setText(QString::fromStdString(home_page));
+    dialog->Edit(NewMapDialog::kBaseDirectoryId)->setText(QString::fromStdString(base_dir));
+    dialog->Edit(NewMapDialog::kSiteAddressId)->setText("www.club.org");
+    dialog->Edit(NewMapDialog::kServerTypeId)->setText("http");
+    ClickButton(dialog, "Draw Map");
+  });
+}
+
+// Closes the About window the frame opened at start-up.
+inline void CloseAboutWindow(MainFrame& frame) {
+  for (Window* child : frame.ChildWindows())
+    if (auto* about = dynamic_cast<AboutWindow*>(child))
+      qobject_cast<QPushButton*>(about->Control(AboutWindow::kOkButtonId))->click();
+}
+
+// The map windows open in `frame`, in the MDI client's order.
+inline std::vector<MapWindow*> MapWindowsOf(const MainFrame& frame) {
+  std::vector<MapWindow*> windows;
+  for (Window* child : frame.MdiChildren())
+    if (auto* map = dynamic_cast<MapWindow*>(child)) windows.push_back(map);
+  return windows;
+}
+
+// What a walk over the whole tree counts; a crawl, however it ended, leaves
+// counters that agree with it.
+struct TreeCounts {
+  std::int32_t Nodes = 0, Missing = 0, Circular = 0, Offsite = 0;
+};
+
+inline TreeCounts CountTree(const SiteMap& map) {
+  TreeCounts counts;
+  std::vector<const LinkNode*> pending;
+  if (map.Root != nullptr) pending.push_back(map.Root);
+  while (!pending.empty()) {
+    const LinkNode* node = pending.back();
+    pending.pop_back();
+    ++counts.Nodes;
+    counts.Missing += node->Exists ? 0 : 1;
+    counts.Circular += node->Circular ? 1 : 0;
+    counts.Offsite += node->Offsite ? 1 : 0;
+    for (const LinkNode* child = node->FirstChild; child != nullptr; child = child->Next)
+      pending.push_back(child);
+  }
+  return counts;
+}
+
+}  // namespace veltrane::testing
