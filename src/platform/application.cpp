@@ -5,7 +5,6 @@
 #include <QWidget>
 
 #include "platform/dialog.h"
-#include "platform/input_handback.h"
 #include "platform/message_box.h"
 #include "platform/window.h"
 
@@ -22,12 +21,7 @@ void ExitRunningLoops(int code) {
 
 }  // namespace
 
-Application::Application(const QString& name)
-    : name_(name),
-      previous_(current),
-      input_handback_(std::make_unique<InputHandback>([this] { return MainWidget(); })) {
-  current = this;
-}
+Application::Application(const QString& name) : name_(name), previous_(current) { current = this; }
 
 Application::~Application() {
   if (main_widget_) delete main_window_;

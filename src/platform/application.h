@@ -2,14 +2,12 @@
 
 #include <QPointer>
 #include <QString>
-#include <memory>
 
 class QWidget;
 
 namespace veltrane {
 
 class Dialog;
-class InputHandback;
 class Window;
 
 // The application object: makes the main window, runs the message loop until the
@@ -75,7 +73,6 @@ class Application {
   int main_loop_level_ = 0;  // the loop level inside Run's loop; 0 outside it
   int exit_code_ = 0;
   Application* previous_;
-  std::unique_ptr<InputHandback> input_handback_;
 };
 
 }  // namespace veltrane

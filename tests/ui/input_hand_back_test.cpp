@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QFontDialog>
 #include <QTest>
 #include <functional>
 
@@ -13,6 +12,7 @@
 #include "platform/message_box.h"
 #include "platform/plain_window.h"
 #include "platform/resources.h"
+#include "ui/printer_font.h"
 
 namespace veltrane {
 namespace {
@@ -28,6 +28,8 @@ class ActiveFrame : public ::testing::Test {
     frame_->activateWindow();
     ASSERT_TRUE(testing::WaitUntil([this] { return QApplication::activeWindow() == frame_; }));
   }
+
+  void TearDown() override { PrinterFont = DefaultPrinterFont(); }
 
   Application application_{QStringLiteral("Test")};
   MdiFrame* frame_ = nullptr;
@@ -51,12 +53,15 @@ TEST_F(ActiveFrame, InputComesBackToTheFrameWhenAModalWindowCloses) {
          testing::AnswerNextModal([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
          Application::Current()->ExecDialog(new Dialog(&frame, QStringLiteral("NEWMAPDLG")));
        }},
-      {"qt-dialog",
+      {"printer-font-cancelled",
        [](MdiFrame& frame) {
          testing::AnswerNextModal([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
-         QFontDialog dialog(&frame);
-         dialog.setOption(QFontDialog::DontUseNativeDialog);
-         dialog.exec();
+         SelectPrinterFont(&frame);
+       }},
+      {"printer-font-confirmed",
+       [](MdiFrame& frame) {
+         testing::AnswerNextModal([](QWidget* dialog) { testing::ClickButton(dialog, "OK"); });
+         SelectPrinterFont(&frame);
        }},
   };
   for (const Case& c : cases) {
