@@ -3,12 +3,25 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 
 #include "platform/message_box.h"
 #include "platform/resources.h"
 
 namespace veltrane {
+namespace {
+
+// Screen position of the top-left corner of `owner`'s client area: below the
+// menu bar of a main window.
+QPoint ClientOrigin(QWidget* owner) {
+  auto* main = qobject_cast<QMainWindow*>(owner);
+  if (main != nullptr && main->centralWidget() != nullptr)
+    return main->centralWidget()->mapToGlobal(QPoint(0, 0));
+  return owner->mapToGlobal(QPoint(0, 0));
+}
+
+}  // namespace
 
 Dialog::Dialog(Window* parent, const QString& resource_name)
     : QDialog(parent != nullptr ? parent->Widget() : nullptr), Window(this, parent) {
@@ -55,8 +68,11 @@ void Dialog::BuildControls() {
       edit->setFrame(control.HasStyle(QStringLiteral("WS_BORDER")));
       BindControl(control.Id, edit);
     } else if (control.Class == QLatin1String("button")) {
-      AddPushButton(control.Id, control.Text, place,
-                    control.HasStyle(QStringLiteral("BS_DEFPUSHBUTTON")));
+      QPushButton* button = AddPushButton(control.Id, control.Text, place,
+                                          control.HasStyle(QStringLiteral("BS_DEFPUSHBUTTON")));
+      // A dialog's button that has the focus is the one Enter presses; the
+      // default button takes Enter back when the focus leaves it.
+      button->setAutoDefault(true);
     } else {
       auto* label = new QLabel(control.Text, this);
       label->setGeometry(place);
@@ -70,7 +86,7 @@ int Dialog::Create() {
   SetupWindowClass();
   const QRect place = DialogUnitsToPixels(template_.Place);
   QPoint origin;
-  if (ParentWindow() != nullptr) origin = ParentWindow()->Widget()->mapToGlobal(QPoint(0, 0));
+  if (ParentWindow() != nullptr) origin = ClientOrigin(ParentWindow()->Widget());
   resize(place.size());
   move(origin + place.topLeft());
   SetupWindow();

@@ -10,9 +10,10 @@ namespace veltrane {
 // A dialog built from a dialog resource: edit boxes (QLineEdit), push buttons and
 // labels made from the template's controls at their places (dialog units
 // converted with the template's font), each control found by its id through
-// Control(id). Run it with Application::ExecDialog. A dialog whose resource is
-// missing has Status kErrorMissingResource. Escape and the window's close give
-// IDCANCEL; EndDialog ends it with any result.
+// Control(id); the dialog stands at its template position from the top-left
+// corner of its owner's client area. Run it with Application::ExecDialog. A
+// dialog whose resource is missing has Status kErrorMissingResource. Escape and
+// the window's close give IDCANCEL; EndDialog ends it with any result.
 class Dialog : public QDialog, public Window {
   Q_OBJECT
  public:

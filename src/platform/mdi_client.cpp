@@ -1,6 +1,9 @@
 #include "platform/mdi_client.h"
 
+#include <QAction>
+#include <QKeySequence>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <functional>
 
 #include "platform/window.h"
@@ -14,6 +17,7 @@ class ChildSubWindow : public QMdiSubWindow {
  public:
   explicit ChildSubWindow(std::function<void()> on_destroy) : on_destroy_(std::move(on_destroy)) {
     setAttribute(Qt::WA_DeleteOnClose);
+    UseCtrlF4ToClose();
   }
   ~ChildSubWindow() override {
     if (on_destroy_) on_destroy_();
@@ -21,6 +25,16 @@ class ChildSubWindow : public QMdiSubWindow {
   void Forget() { on_destroy_ = nullptr; }
 
  private:
+  // The close item of the window's system menu answers Ctrl+F4 on every
+  // platform; the platform's own close key (Ctrl+W alone on X11) is no MDI key.
+  void UseCtrlF4ToClose() {
+    if (systemMenu() == nullptr) return;
+    const QList<QKeySequence> platform_close = QKeySequence::keyBindings(QKeySequence::Close);
+    for (QAction* action : systemMenu()->actions())
+      if (!action->shortcuts().isEmpty() && action->shortcuts() == platform_close)
+        action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
+  }
+
   std::function<void()> on_destroy_;
 };
 

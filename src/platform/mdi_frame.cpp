@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/application.h"
@@ -135,9 +136,29 @@ void MdiFrame::TileChildren() {
 
 void MdiFrame::CascadeChildren() {
   if (client_ == nullptr) return;
-  for (QMdiSubWindow* sub : client_->subWindowList())
+  std::vector<QMdiSubWindow*> stack;
+  for (QMdiSubWindow* sub : client_->subWindowList(QMdiArea::StackingOrder))
+    if (!sub->isMinimized() && sub->isVisible()) stack.push_back(sub);
+  if (stack.empty()) return;
+  for (QMdiSubWindow* sub : stack)
     if (sub->isMaximized()) sub->showNormal();
-  client_->cascadeSubWindows();
+  // Each window one caption lower and further right than the one below it, all
+  // of one size, so that the stack fills the client area and the window on top
+  // (the active one) keeps its place on top. Windows beyond what fits while the
+  // size stays at least half the area start a new stack at the top-left corner.
+  const QRect area = client_->viewport()->rect();
+  const int step = std::max(1, stack.front()->widget() != nullptr
+                                   ? stack.front()->widget()->mapTo(stack.front(), QPoint()).y()
+                                   : 20);
+  const int per_stack = std::max(1, std::min(area.width(), area.height()) / 2 / step + 1);
+  const int count = static_cast<int>(stack.size());
+  const int deepest = std::min(count, per_stack) - 1;
+  const QSize size(area.width() - deepest * step, area.height() - deepest * step);
+  for (int i = 0; i < count; ++i) {
+    const int offset = (i % per_stack) * step;
+    stack[i]->setGeometry(QRect(area.topLeft() + QPoint(offset, offset), size));
+    stack[i]->raise();
+  }
 }
 
 void MdiFrame::ArrangeIcons() {

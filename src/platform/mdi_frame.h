@@ -55,7 +55,9 @@ class MdiFrame : public QMainWindow, public Window {
   // The active MDI child's window object, or null.
   Window* ActiveMdiChild() const;
 
-  // The Window commands. Tile places the children side by side in columns.
+  // The Window commands. Tile places the children side by side in columns;
+  // Cascade stacks them, one caption apart, all of one size that lets the stack
+  // fill the client area.
   void TileChildren();
   void CascadeChildren();
   void ArrangeIcons();

@@ -1,6 +1,9 @@
 #include "ui/printer_font.h"
 
 #include <QFontDialog>
+#include <QPointer>
+
+#include "platform/input_hand_back.h"
 
 namespace veltrane {
 
@@ -23,7 +26,11 @@ bool SelectPrinterFont(QWidget* owner) {
   QFontDialog dialog(owner);
   dialog.setOption(QFontDialog::DontUseNativeDialog);
   dialog.setWindowTitle(QStringLiteral("Font"));
-  if (dialog.exec() != QDialog::Accepted) return false;
+  const QPointer<QWidget> input_owner(owner);
+  const bool accepted = dialog.exec() == QDialog::Accepted;
+  dialog.hide();
+  HandInputBackTo(input_owner);
+  if (!accepted) return false;
   PrinterFont = FromQFont(dialog.selectedFont());
   return true;
 }

@@ -9,7 +9,9 @@
 #include "message_box_recorder.h"
 #include "modal_helper.h"
 #include "platform/application.h"
+#include "platform/mdi_frame.h"
 #include "platform/message_box.h"
+#include "platform/resources.h"
 
 namespace veltrane {
 namespace {
@@ -17,7 +19,8 @@ namespace {
 // The New Map dialog's template, run bare: its buttons end it with their ids.
 class TemplateDialog : public Dialog {
  public:
-  explicit TemplateDialog(const QString& name) : Dialog(nullptr, name) {
+  explicit TemplateDialog(const QString& name) : TemplateDialog(nullptr, name) {}
+  TemplateDialog(Window* parent, const QString& name) : Dialog(parent, name) {
     OnControl(101, [this] { EndDialog(101); });
     OnControl(102, [this] { EndDialog(IDCANCEL); });
   }
@@ -52,6 +55,25 @@ TEST(Dialog, EscapeCancels) {
   Application app(QStringLiteral("Test"));
   testing::AnswerNextModal([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
   EXPECT_EQ(app.ExecDialog(new TemplateDialog(QStringLiteral("NEWMAPDLG"))), IDCANCEL);
+}
+
+TEST(Dialog, StandsAtItsPlaceInTheOwnersClientAreaBelowTheMenuBar) {
+  // The template's position counts from the top-left corner of the owner's
+  // client area, which lies below the menu bar.
+  MdiFrame frame(QStringLiteral("Owner"), resources::LoadMenu(QStringLiteral("MENU_1")).value());
+  ASSERT_EQ(frame.Create(), kWindowOk);
+  frame.setGeometry(40, 60, 800, 600);
+  frame.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+  const QPoint client = frame.centralWidget()->mapToGlobal(QPoint(0, 0));
+  ASSERT_GT(client.y(), frame.mapToGlobal(QPoint(0, 0)).y()) << "the frame has a menu bar";
+
+  auto* dialog = new TemplateDialog(&frame, QStringLiteral("NEWMAPDLG"));
+  ASSERT_EQ(dialog->Create(), kWindowOk);
+  const QRect place = dialog->DialogUnitsToPixels(dialog->Template().Place);
+  EXPECT_EQ(dialog->pos(), client + place.topLeft());
+  EXPECT_EQ(dialog->size(), place.size());
+  delete dialog;
 }
 
 TEST(Dialog, MissingTemplateIsReportedAsAWindowThatCannotBeMade) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTest>
@@ -55,6 +57,22 @@ TEST_F(MdiKeys, CtrlF6StepsThroughTheChildrenAndCtrlF4ClosesTheActiveOne) {
   QTest::keyClick(&frame_, Qt::Key_F4, Qt::ControlModifier);
   ASSERT_TRUE(testing::WaitUntil([this] { return frame_.ChildWindowCount() == 2; }));
   for (Window* child : frame_.ChildWindows()) EXPECT_NE(child->Widget()->windowTitle(), first);
+}
+
+TEST_F(MdiKeys, CtrlF4IsTheCloseKeyOfEveryChildWhateverThePlatformBindsToClose) {
+  // X11 binds the standard close key to Ctrl+W alone, which would leave Ctrl+F4
+  // dead there; here the MDI keys are the same everywhere.
+  for (QMdiSubWindow* sub : frame_.ClientWindow()->subWindowList()) {
+    QStringList close_keys;
+    for (QAction* action : sub->systemMenu()->actions())
+      if (action->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_F4)) ||
+          action->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_W)))
+        for (const QKeySequence& keys : action->shortcuts()) close_keys << keys.toString();
+    EXPECT_EQ(close_keys, QStringList({"Ctrl+F4"})) << sub->windowTitle().toStdString();
+  }
+  QTest::keyClick(&frame_, Qt::Key_W, Qt::ControlModifier);
+  QTest::qWait(20);
+  EXPECT_EQ(frame_.ChildWindowCount(), 3) << "Ctrl+W is no MDI key";
 }
 
 // A frame that counts the closes asked for while a command runs.

@@ -149,6 +149,33 @@ TEST_F(FrameWithMaps, CascadeStepsTheMapWindowsDownAndRight) {
   EXPECT_LT(places[1].top(), places[2].top());
 }
 
+TEST_F(FrameWithMaps, CascadedWindowsShareOneSizeThatFillsTheClientWithTheStack) {
+  // A cascaded window is big enough to read its map, whatever size it had or
+  // asked for; the active one stays active, on top of the stack.
+  for (int count : {1, 3, 40}) {
+    while (frame_->ChildWindowCount() < count) OpenMap(QStringLiteral("map"));
+    QMdiSubWindow* active = frame_->ClientWindow()->activeSubWindow();
+    frame_->Menu().Action(CM_CASCADECHILDREN)->trigger();
+    const QRect area = frame_->ClientWindow()->viewport()->rect();
+    const auto places = SubWindowPlaces();
+    ASSERT_EQ(static_cast<int>(places.size()), count);
+    for (const QRect& place : places) {
+      EXPECT_TRUE(area.contains(place)) << count;
+      EXPECT_EQ(place.size(), places[0].size()) << count;
+      EXPECT_GE(place.width(), area.width() / 2) << count;
+      EXPECT_GE(place.height(), area.height() / 2) << count;
+    }
+    if (count <= 3) {
+      QRect stack;
+      for (const QRect& place : places) stack |= place;
+      EXPECT_EQ(stack.bottomRight(), area.bottomRight()) << count;
+    }
+    EXPECT_EQ(frame_->ClientWindow()->activeSubWindow(), active) << count;
+    EXPECT_EQ(frame_->ClientWindow()->subWindowList(QMdiArea::StackingOrder).last(), active)
+        << count;
+  }
+}
+
 TEST_F(FrameWithMaps, ArrangeIconsLinesTheMinimisedWindowsUpAlongTheBottom) {
   OpenMap("one");
   OpenMap("two");

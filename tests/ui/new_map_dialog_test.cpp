@@ -167,6 +167,33 @@ TEST_F(NewMapDialogTest, EnterIsDrawMapAndEmptyFieldsAreAccepted) {
   EXPECT_EQ(FieldText(NewMapFields.SiteAddress), "") << "not validated";
 }
 
+TEST_F(NewMapDialogTest, EnterPressesTheFocusedButtonElseDrawMap) {
+  // As in any dialog: a push button that has the focus is the one Enter presses;
+  // from an edit box Enter presses the default button, Draw Map.
+  struct Case {
+    const char* name;
+    int focus_id;
+    int result;
+  };
+  const Case cases[] = {
+      {"edit-box", NewMapDialog::kBaseDirectoryId, NewMapDialog::kDrawMapResult},
+      {"draw-map", NewMapDialog::kDrawMapId, NewMapDialog::kDrawMapResult},
+      {"cancel", NewMapDialog::kCancelId, NewMapDialog::kCancelResult},
+  };
+  for (const Case& c : cases) {
+    std::memset(&NewMapFields, 0, sizeof NewMapFields);
+    const int result = Run([&c](NewMapDialog& dialog) {
+      Type(dialog, NewMapDialog::kHomePageId, "index.htm");
+      QWidget* focus = dialog.Control(c.focus_id);
+      focus->setFocus(Qt::TabFocusReason);
+      QTest::keyClick(focus, Qt::Key_Return);
+    });
+    EXPECT_EQ(result, c.result) << c.name;
+    const bool copied = FieldText(NewMapFields.HomePageFileName) == "index.htm";
+    EXPECT_EQ(copied, c.result == NewMapDialog::kDrawMapResult) << c.name;
+  }
+}
+
 TEST_F(NewMapDialogTest, TypingStopsWhenTheBoxIsFullOrAtTheFieldSize) {
   NewMapDialog dialog(nullptr);
   dialog.show();
