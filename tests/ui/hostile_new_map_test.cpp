@@ -1,0 +1,383 @@
+// Hostile input given to New Map as the user gives it: odd base directories,
+// home pages that are no page, sites of extreme size and names that are no
+// text. Each ends in the map window or in the "Error" message; a map window's
+// Save Map writes, byte for byte, what veltrane-map -o writes for the same
+// fields, and its view, title and printout take the odd names.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QImage>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "../badinput/hostile_site.h"
+#include "message_box_recorder.h"
+#include "model/cancel_requested.h"
+#include "platform/command_ids.h"
+#include "platform/mdi_client.h"
+#include "print_dialog_answer.h"
+#include "run_program.h"
+#include "save_dialog_answer.h"
+#include "started_program.h"
+#include "temporary_home.h"
+#include "ui/map_view.h"
+#include "ui/name_text.h"
+
+namespace veltrane {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::AnswerPrintDialog;
+using testing::AnswerSaveDialog;
+using testing::MessageBoxRecorder;
+using testing::PrintChoice;
+using testing::ScratchDir;
+using testing::TemporaryHome;
+
+const std::string kProgram = VELTRANE_MAP_PROGRAM;
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// index.htm linking a.htm (there) and gone.htm (not), in `dir` + "/" + `sub`.
+void WriteSmallSite(const ScratchDir& dir, const std::string& sub) {
+  dir.Write(sub + "/index.htm", "<A HREF=\"a.htm\">a</A> <A HREF=\"gone.htm\">g</A>");
+  dir.Write(sub + "/a.htm", "<IMG SRC=\"index.htm\">");
+}
+
+void MakeSocket(const std::string& path) {
+  sockaddr_un address{};
+  ASSERT_LT(path.size(), sizeof address.sun_path);
+  address.sun_family = AF_UNIX;
+  path.copy(address.sun_path, path.size());
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ::close(fd);
+}
+
+// A home page of every hostile kind of file a site can hold, beside index.htm.
+void WriteOddHomePages(const ScratchDir& dir) {
+  WriteSmallSite(dir, "site");
+  const std::string site = dir.Path("site");
+  fs::create_directory(site + "/dir.htm");
+  ASSERT_EQ(::mkfifo((site + "/fifo.htm").c_str(), 0644), 0);
+  MakeSocket(site + "/sock.htm");
+  fs::create_symlink("nowhere.htm", site + "/dangling.htm");
+  fs::create_symlink("/proc/self/mem", site + "/mem.htm");
+  fs::create_symlink("loop2.htm", site + "/loop.htm");
+  fs::create_symlink("loop.htm", site + "/loop2.htm");
+  dir.Write("site/empty.htm", "");
+}
+
+// Links and pages whose hosts and schemes are odd, against the site fields.
+void WriteOddHostSite(const ScratchDir& dir) {
+  dir.Write("site/index.htm",
+            "<A HREF=\"http://www.club.org/a.htm\">"
+            "<A HREF=\"HTTP://WWW.CLUB.ORG/b.htm\">"
+            "<A HREF=\"ftp://www.club.org/c.htm\">"
+            "<A HREF=\"http://caf\xC3\xA9.org/d.htm\">"
+            "<A HREF=\"http://\xFF\xFE/e.htm\">"
+            "<A HREF=\"h t\"tp://x/f.htm\">"
+            "<A HREF=\"://nohost\">"
+            "<A HREF=\"http:///g.htm\">"
+            "<A HREF=\"a.htm\">");
+  dir.Write("site/a.htm", "<A HREF=\"//www.club.org/index.htm\">");
+}
+
+// A page of 200 MB: text full of "<" that starts no link, a link at each end.
+void WriteHugePage(const ScratchDir& dir) {
+  std::string block;
+  while (block.size() < (1u << 20)) block += "<p>Lorem ipsum < b <i>dolor</i> <a href=no.htm ";
+  std::ofstream page(dir.Path("index.htm"), std::ios::binary);
+  page << "<A HREF=\"first.htm\">";
+  for (int i = 0; i < 200; ++i) page.write(block.data(), static_cast<std::streamsize>(block.size()));
+  page << "<IMG SRC=\"last.gif\">";
+  page.close();
+  dir.Write("last.gif", "GIF");
+}
+
+// One page with 100,000 links, every tenth to a file that is there.
+void WriteManyLinks(const ScratchDir& dir) {
+  std::string page;
+  for (int i = 0; i < 100000; ++i) page += "<A HREF=\"p" + std::to_string(i) + ".htm\">x</A>\n";
+  dir.Write("index.htm", page);
+  for (int i = 0; i < 100000; i += 10000) dir.Write("p" + std::to_string(i) + ".htm", "");
+}
+
+// index.htm -> c1.htm -> ... -> c2000.htm, each page also linking the home page.
+void WriteChain(const ScratchDir& dir) {
+  dir.Write("index.htm", "<A HREF=\"c1.htm\">");
+  for (int i = 1; i <= 2000; ++i)
+    dir.Write("c" + std::to_string(i) + ".htm",
+              "<A HREF=\"c" + std::to_string(i + 1) + ".htm\"><A HREF=\"index.htm\">");
+}
+
+// Pages of binary bytes: NUL bytes, bytes above 127, a truncated tag at the end.
+void WriteBinaryPages(const ScratchDir& dir) {
+  std::string noise;
+  for (int i = 0; i < 70000; ++i) noise += static_cast<char>((i * 7919) & 0xFF);
+  dir.Write("index.htm", "<A HREF=\"bin.gif\"><A HREF=\"bin.htm\">" + noise);
+  dir.Write("bin.gif", noise);
+  dir.Write("bin.htm", noise + "<A HREF=\"\x80\x81\xFF.htm\"><A HREF=\"cut");
+}
+
+struct HostileCase {
+  const char* name;
+  std::function<void(const ScratchDir&)> make;
+  // The base directory typed, from the scratch directory's path.
+  std::function<std::string(const ScratchDir&)> base_dir;
+  std::string home_page = "index.htm";
+  bool opens_map = true;  // else the "Error" message
+  std::string host = "www.club.org";
+  std::string scheme = "http";
+};
+
+std::string In(const ScratchDir& dir, const std::string& sub) { return dir.Path(sub); }
+
+// The scratch directory's path followed by "/" and a name of blanks that makes
+// it exactly 61 characters long.
+std::string SixtyOneLong(const ScratchDir& dir) {
+  std::string path = dir.Path() + "/";
+  path += std::string(61 - path.size(), 'x');
+  return path;
+}
+
+std::vector<HostileCase> BaseDirectoryCases() {
+  const auto small = [](const std::string& sub) {
+    return [sub](const ScratchDir& dir) { WriteSmallSite(dir, sub); };
+  };
+  const auto at = [](const std::string& sub) {
+    return [sub](const ScratchDir& dir) { return In(dir, sub); };
+  };
+  return {
+      {"missing-directory", small("site"), at("nowhere"), "index.htm", false},
+      {"directory-is-a-file", small("site"), at("site/index.htm"), "index.htm", false},
+      {"root-directory", small("site"), [](const ScratchDir&) { return std::string("/"); },
+       "index.htm", false},
+      {"empty-base-directory", small("site"), [](const ScratchDir&) { return std::string(); },
+       "index.htm", false},
+      {"blanks", small("my  site "), at("my  site ")},
+      {"quotes", small("q'u\"ote"), at("q'u\"ote")},
+      {"above-127", small("caf\xC3\xA9 \xE2\x82\xAC"), at("caf\xC3\xA9 \xE2\x82\xAC")},
+      // Bytes that are no UTF-8 cannot be typed: the box holds U+FFFD instead.
+      {"invalid-utf8", small("\xFF\xFE"), at("\xFF\xFE"), "index.htm", false},
+      {"sixty-one-characters",
+       [](const ScratchDir& dir) {
+         WriteSmallSite(dir, SixtyOneLong(dir).substr(dir.Path().size() + 1));
+       },
+       SixtyOneLong},
+      {"sixty-two-characters-cut-to-61",
+       [](const ScratchDir& dir) {
+         WriteSmallSite(dir, SixtyOneLong(dir).substr(dir.Path().size() + 1));
+       },
+       [](const ScratchDir& dir) { return SixtyOneLong(dir) + "y"; }},
+      {"ends-in-backslash", small("site"), [](const ScratchDir& dir) { return In(dir, "site\\"); }},
+      {"ends-in-slash", small("site"), [](const ScratchDir& dir) { return In(dir, "site/"); }},
+      {"ends-in-two-backslashes", small("site"),
+       [](const ScratchDir& dir) { return In(dir, "site\\\\"); }},
+      {"backslashes-inside", small("a/b"),
+       [](const ScratchDir& dir) { return dir.Path() + "\\a\\b"; }},
+  };
+}
+
+std::vector<HostileCase> HomePageCases() {
+  const auto site = [](const ScratchDir& dir) { return In(dir, "site"); };
+  std::vector<HostileCase> cases;
+  const struct {
+    const char* name;
+    std::string home;
+    bool opens_map;
+  } homes[] = {
+      {"absolute-home-page", "/etc/passwd", false},
+      {"control-byte", "\x01", false},
+      {"empty-home-page", "", false},
+      {"dot-dot", "..", false},
+      {"climbs-out", "../site/index.htm", false},
+      {"directory", "dir.htm", false},
+      {"fifo", "fifo.htm", false},
+      {"socket", "sock.htm", false},
+      {"dangling-link", "dangling.htm", false},
+      {"link-loop", "loop.htm", false},
+      {"proc-self-mem-through-a-link", "mem.htm", false},
+      {"empty-file", "empty.htm", false},
+      {"backslash-path", "sub\\..\\index.htm", false},
+      {"blank", " ", false},
+  };
+  for (const auto& home : homes)
+    cases.push_back({home.name, WriteOddHomePages, site, home.home, home.opens_map});
+  return cases;
+}
+
+std::vector<HostileCase> SiteCases() {
+  const auto here = [](const ScratchDir& dir) { return dir.Path(); };
+  const auto site = [](const ScratchDir& dir) { return In(dir, "site"); };
+  return {
+      {"hostile-files-and-names",
+       [](const ScratchDir& dir) { testing::MakeHostileSite(dir); }, site},
+      {"hundred-thousand-links", WriteManyLinks, here},
+      {"chain-of-2000-pages", WriteChain, here},
+      {"binary-pages", WriteBinaryPages, here},
+      {"odd-hosts-site-fields-plain", WriteOddHostSite, site},
+      {"host-with-blanks-and-quotes", WriteOddHostSite, site, "index.htm", true,
+       "w w\"w'.club.org", "h t\"tp"},
+      {"host-above-127", WriteOddHostSite, site, "index.htm", true, "caf\xC3\xA9.org",
+       "\xC3\xBC"},
+      {"host-and-scheme-empty", WriteOddHostSite, site, "index.htm", true, "", ""},
+      {"host-and-scheme-with-separators", WriteOddHostSite, site, "index.htm", true,
+       "http://www.club.org/", "http:"},
+      {"host-sixty-one-characters", WriteOddHostSite, site, "index.htm", true,
+       std::string(61, 'h'), std::string(61, 's')},
+  };
+}
+
+QString PdfText(const QString& file) {
+  const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+  if (pdftotext.isEmpty()) return {};
+  QProcess process;
+  process.start(pdftotext, {file, "-"});
+  process.waitForFinished(60000);
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The started program, the About window closed, HOME a fresh directory.
+class HostileNewMapTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::memset(&NewMapFields, 0, sizeof NewMapFields);
+    app_.InitInstance();
+    frame_ = dynamic_cast<MainFrame*>(app_.MainWindow());
+    ASSERT_NE(frame_, nullptr);
+    testing::CloseAboutWindow(*frame_);
+    ASSERT_TRUE(testing::WaitUntil([this] { return frame_->ChildWindowCount() == 0; }));
+  }
+  void TearDown() override {
+    std::memset(&NewMapFields, 0, sizeof NewMapFields);
+    CancelRequested = false;
+  }
+
+  // Gives New Map the case's fields and checks that it ends in the map window
+  // or the "Error" message; a map window's Save Map must write what
+  // veltrane-map -o writes from the same fields.
+  void Run(const HostileCase& c, bool print = false) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    c.make(dir);
+    const std::string base_dir = c.base_dir(dir);
+    testing::AnswerNextModal([&](QWidget* modal) {
+      auto* dialog = dynamic_cast<NewMapDialog*>(modal);
+      ASSERT_NE(dialog, nullptr);
+      dialog->Edit(NewMapDialog::kHomePageId)->setText(QString::fromStdString(c.home_page));
+      dialog->Edit(NewMapDialog::kBaseDirectoryId)->setText(QString::fromStdString(base_dir));
+      dialog->Edit(NewMapDialog::kSiteAddressId)->setText(QString::fromStdString(c.host));
+      dialog->Edit(NewMapDialog::kServerTypeId)->setText(QString::fromStdString(c.scheme));
+      testing::ClickButton(dialog, "Draw Map");
+    });
+    MessageBoxRecorder boxes;
+    frame_->NewMap();
+    QCoreApplication::processEvents();
+    const auto windows = testing::MapWindowsOf(*frame_);
+    ASSERT_FALSE(frame_.isNull()) << "the program ended";
+
+    // What the dialog handed over, as veltrane-map is given it.
+    const std::vector<std::string> fields = {
+        "--home", std::string(FieldText(NewMapFields.HomePageFileName)),
+        "--host", std::string(FieldText(NewMapFields.SiteAddress)),
+        "--scheme", std::string(FieldText(NewMapFields.ServerType))};
+    const std::string typed_base(FieldText(NewMapFields.BaseDirectory));
+    const std::string cli_map = dir.Path("cli-map.txt");
+    std::vector<std::string> args = fields;
+    args.insert(args.end(), {"-o", cli_map, typed_base});
+    const testing::ProgramRun cli = testing::RunProgram(kProgram, args, "", -1, 240);
+    ASSERT_FALSE(cli.timed_out);
+
+    if (!c.opens_map) {
+      EXPECT_TRUE(windows.empty());
+      ASSERT_EQ(boxes.Requests().size(), 1u);
+      EXPECT_EQ(boxes.Requests()[0].Caption, "Error");
+      EXPECT_EQ(cli.exit_code, 1) << cli.err;
+      EXPECT_FALSE(fs::exists(cli_map));
+      return;
+    }
+    ASSERT_EQ(windows.size(), 1u) << (boxes.Requests().empty()
+                                          ? std::string()
+                                          : boxes.Requests()[0].Text.toStdString());
+    EXPECT_TRUE(boxes.Requests().empty());
+    EXPECT_EQ(cli.exit_code, 0) << cli.err;
+    MapWindow* window = windows[0];
+    const SiteMap& map = *window->Map;
+    EXPECT_EQ(window->windowTitle().section(':', 0, 0), NameText(map.Root->Path.View()));
+
+    // The view paints the top and the bottom of the map.
+    auto* view = window->findChild<MapView*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(window->grab().isNull());
+    view->ScrollTo(QPoint(0, map.LinkCount));
+    EXPECT_FALSE(view->grab().toImage().isNull());
+
+    const QString saved = home_.File("gui-map.txt");
+    AnswerSaveDialog(QStringLiteral("gui-map.txt"));
+    MessageBoxRecorder save_boxes;
+    frame_->ClientWindow()->setActiveSubWindow(
+        qobject_cast<QMdiSubWindow*>(window->parentWidget()));
+    EXPECT_TRUE(frame_->RouteCommand(CM_SAVEMAP));
+    ASSERT_EQ(save_boxes.Requests().size(), 1u);
+    EXPECT_EQ(save_boxes.Requests()[0].Caption, "Update")
+        << save_boxes.Requests()[0].Text.toStdString();
+    const std::string gui_bytes = ReadBytes(QFile::encodeName(saved).toStdString());
+    const std::string cli_bytes = ReadBytes(cli_map);
+    EXPECT_FALSE(gui_bytes.empty());
+    EXPECT_TRUE(gui_bytes == cli_bytes) << "Save Map wrote " << gui_bytes.size()
+                                        << " bytes, veltrane-map " << cli_bytes.size();
+    QFile::remove(saved);
+
+    if (print) {
+      AnswerPrintDialog(PrintChoice{});
+      MessageBoxRecorder print_boxes;
+      EXPECT_TRUE(frame_->RouteCommand(CM_PRINTMAP));
+      EXPECT_TRUE(print_boxes.Requests().empty());
+      const QString text = PdfText(home_.File("map.pdf"));
+      EXPECT_TRUE(text.contains(NameText(map.Root->Path.View()))) << text.toStdString();
+      QFile::remove(home_.File("map.pdf"));
+    }
+    EXPECT_TRUE(frame_->CloseChildren());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(testing::MapWindowsOf(*frame_).empty());
+  }
+
+  TemporaryHome home_;
+  MapApplication app_;
+  QPointer<MainFrame> frame_;
+};
+
+TEST_F(HostileNewMapTest, BaseDirectories) {
+  for (const HostileCase& c : BaseDirectoryCases()) Run(c);
+}
+
+TEST_F(HostileNewMapTest, HomePagesThatAreNoPage) {
+  for (const HostileCase& c : HomePageCases()) Run(c);
+}
+
+TEST_F(HostileNewMapTest, SitesOfOddNamesHostsAndSizes) {
+  for (const HostileCase& c : SiteCases()) Run(c, c.name == std::string("hostile-files-and-names"));
+}
+
+TEST_F(HostileNewMapTest, PageOf200Megabytes) {
+  Run({"page-of-200-megabytes", WriteHugePage, [](const ScratchDir& dir) { return dir.Path(); }});
+}
+
+}  // namespace
+}  // namespace veltrane
