@@ -31,7 +31,9 @@
 #include "save_dialog_answer.h"
 #include "started_program.h"
 #include "temporary_home.h"
+#include "crawl/site_crawl.h"
 #include "ui/map_view.h"
+#include "ui/parse_progress_window.h"
 #include "ui/name_text.h"
 
 namespace veltrane {
@@ -81,6 +83,7 @@ void WriteOddHomePages(const ScratchDir& dir) {
   fs::create_symlink("loop2.htm", site + "/loop.htm");
   fs::create_symlink("loop.htm", site + "/loop2.htm");
   dir.Write("site/empty.htm", "");
+  dir.Write("site/caf\xC3\xA9 \"q\".htm", "<A HREF=\"index.htm\"><A HREF=\"\xFF.gif\">");
 }
 
 // Links and pages whose hosts and schemes are odd, against the site fields.
@@ -216,6 +219,7 @@ std::vector<HostileCase> HomePageCases() {
       {"empty-file", "empty.htm", false},
       {"backslash-path", "sub\\..\\index.htm", false},
       {"blank", " ", false},
+      {"above-127-blanks-and-quotes", "caf\xC3\xA9 \"q\".htm", true},
   };
   for (const auto& home : homes)
     cases.push_back({home.name, WriteOddHomePages, site, home.home, home.opens_map});
@@ -317,7 +321,12 @@ class HostileNewMapTest : public ::testing::Test {
                                           : boxes.Requests()[0].Text.toStdString());
     EXPECT_TRUE(boxes.Requests().empty());
     EXPECT_EQ(cli.exit_code, 0) << cli.err;
-    MapWindow* window = windows[0];
+    CheckMapWindow(windows[0], cli_map, print);
+  }
+
+  // Checks the title, view, Save Map (against `cli_map`, what veltrane-map
+  // wrote) and, when `print`, Print Map of `window`; closes it after.
+  void CheckMapWindow(MapWindow* window, const std::string& cli_map, bool print) {
     const SiteMap& map = *window->Map;
     EXPECT_EQ(window->windowTitle().section(':', 0, 0), NameText(map.Root->Path.View()));
 
@@ -350,7 +359,12 @@ class HostileNewMapTest : public ::testing::Test {
       EXPECT_TRUE(frame_->RouteCommand(CM_PRINTMAP));
       EXPECT_TRUE(print_boxes.Requests().empty());
       const QString text = PdfText(home_.File("map.pdf"));
-      EXPECT_TRUE(text.contains(NameText(map.Root->Path.View()))) << text.toStdString();
+      // The PDF's text layer may drop blanks and no-break spaces.
+      const auto without_blanks = [](QString t) {
+        return t.remove(QChar(0xA0)).remove(QLatin1Char(' '));
+      };
+      EXPECT_TRUE(without_blanks(text).contains(without_blanks(NameText(map.Root->Path.View()))))
+          << text.toStdString();
       QFile::remove(home_.File("map.pdf"));
     }
     EXPECT_TRUE(frame_->CloseChildren());
@@ -368,11 +382,41 @@ TEST_F(HostileNewMapTest, BaseDirectories) {
 }
 
 TEST_F(HostileNewMapTest, HomePagesThatAreNoPage) {
-  for (const HostileCase& c : HomePageCases()) Run(c);
+  for (const HostileCase& c : HomePageCases()) Run(c, c.opens_map);
 }
 
 TEST_F(HostileNewMapTest, SitesOfOddNamesHostsAndSizes) {
   for (const HostileCase& c : SiteCases()) Run(c, c.name == std::string("hostile-files-and-names"));
+}
+
+// A home page whose name is no UTF-8 cannot be typed; a crawl from it, handed to
+// the frame as New Map hands its map, gives the window's title, view, Save Map
+// and printout a name of Latin-1 characters.
+TEST_F(HostileNewMapTest, HomePageNamedInInvalidUtf8) {
+  ScratchDir dir;
+  testing::MakeHostileSite(dir);
+  const std::string home_name = "\xFF\xFE.htm";
+  dir.Write("site/" + home_name, "<A HREF=\"index.htm\"><A HREF=\"\xC3\x28.gif\">");
+  auto* map = new SiteMap;
+  map->BaseDir = dir.Path("site") + "\\";
+  LinkAddress home;
+  home.Host = "www.club.org";
+  home.Scheme = "http";
+  home.Path = home_name;
+  SiteCrawl(*map, home, ParseProgressFactory(*frame_));
+  ASSERT_GT(map->LinkCount, 20);
+  frame_->CurrentMap = map;
+  ASSERT_TRUE(frame_->CreateChild());
+  const auto windows = testing::MapWindowsOf(*frame_);
+  ASSERT_EQ(windows.size(), 1u);
+  // The bytes read as code page 437: a no-break space and a small square.
+  EXPECT_TRUE(windows[0]->windowTitle().startsWith(QString::fromUtf8("\xC2\xA0\xE2\x96\xA0.htm")))
+      << windows[0]->windowTitle().toStdString();
+  const std::string cli_map = dir.Path("cli-map.txt");
+  const testing::ProgramRun cli = testing::RunProgram(
+      kProgram, {"--home", home_name, "--host", "www.club.org", "-o", cli_map, dir.Path("site")});
+  ASSERT_EQ(cli.exit_code, 0) << cli.err;
+  CheckMapWindow(windows[0], cli_map, true);
 }
 
 TEST_F(HostileNewMapTest, PageOf200Megabytes) {
