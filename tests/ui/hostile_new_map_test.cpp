@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -138,6 +139,21 @@ void WriteBinaryPages(const ScratchDir& dir) {
   dir.Write("bin.htm", noise + "<A HREF=\"\x80\x81\xFF.htm\"><A HREF=\"cut");
 }
 
+// Link names of control characters, line ends, direction marks and combining
+// marks, a target of 100,000 characters and one of 255 bytes above 127.
+void WriteOddNames(const ScratchDir& dir) {
+  const std::string names[] = {
+      "tab\there.htm", "cr\rlf\n.htm", "\x1B[31mred.htm", "\xE2\x80\xAEmth.exe",
+      "e\xCC\x81\xCC\x81\xCC\x81.htm", "\xF0\x9F\x98\x80.htm", "\xED\xA0\x80.htm",
+      std::string(100000, 'a'), std::string(255, '\xE9'), "%00.htm", "%FF%FE.htm"};
+  std::string page;
+  for (const std::string& name : names) page += "<A HREF=\"" + name + "\">x</A>\n";
+  dir.Write("index.htm", page);
+  dir.Write("tab\there.htm", "<A HREF=\"index.htm\">");
+  dir.Write("\xF0\x9F\x98\x80.htm", "");
+  dir.Write("\xED\xA0\x80.htm", "");
+}
+
 struct HostileCase {
   const char* name;
   std::function<void(const ScratchDir&)> make;
@@ -235,6 +251,7 @@ std::vector<HostileCase> SiteCases() {
       {"hundred-thousand-links", WriteManyLinks, here},
       {"chain-of-2000-pages", WriteChain, here},
       {"binary-pages", WriteBinaryPages, here},
+      {"odd-names", WriteOddNames, here},
       {"odd-hosts-site-fields-plain", WriteOddHostSite, site},
       {"host-with-blanks-and-quotes", WriteOddHostSite, site, "index.htm", true,
        "w w\"w'.club.org", "h t\"tp"},
@@ -336,6 +353,8 @@ class HostileNewMapTest : public ::testing::Test {
     EXPECT_FALSE(window->grab().isNull());
     view->ScrollTo(QPoint(0, map.LinkCount));
     EXPECT_FALSE(view->grab().toImage().isNull());
+    view->ScrollTo(QPoint(INT_MAX, INT_MAX));
+    EXPECT_FALSE(view->grab().toImage().isNull());
 
     const QString saved = home_.File("gui-map.txt");
     AnswerSaveDialog(QStringLiteral("gui-map.txt"));
@@ -386,7 +405,7 @@ TEST_F(HostileNewMapTest, HomePagesThatAreNoPage) {
 }
 
 TEST_F(HostileNewMapTest, SitesOfOddNamesHostsAndSizes) {
-  for (const HostileCase& c : SiteCases()) Run(c, c.name == std::string("hostile-files-and-names"));
+  for (const HostileCase& c : SiteCases()) Run(c, true);
 }
 
 // A home page whose name is no UTF-8 cannot be typed; a crawl from it, handed to
