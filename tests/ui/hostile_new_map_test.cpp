@@ -438,6 +438,74 @@ TEST_F(HostileNewMapTest, HomePageNamedInInvalidUtf8) {
   CheckMapWindow(windows[0], cli_map, true);
 }
 
+// Save Map where the home directory is missing, a file, or named in bytes that
+// are no UTF-8, and with names that are no plain file: the map is written where
+// the "Update" message says, or the "Error" message tells it was not.
+TEST_F(HostileNewMapTest, SaveMapToOddPlaces) {
+  ScratchDir dir;
+  WriteSmallSite(dir, "site");
+  dir.Write("a-file", "x");
+  fs::create_directory(dir.Path("caf\xC3\xA9 \xFF"));
+  fs::create_directory(dir.Path("sub"));
+  const struct {
+    const char* name;
+    std::string home;  // HOME
+    QString typed;     // the name typed into the dialog
+  } cases[] = {
+      {"missing-home", dir.Path("nowhere"), "m.txt"},
+      {"home-is-a-file", dir.Path("a-file"), "m.txt"},
+      {"home-in-invalid-utf8", dir.Path("caf\xC3\xA9 \xFF"), "m.txt"},
+      {"absolute-name", dir.Path("sub"), QString::fromStdString(dir.Path("abs.txt"))},
+      {"name-above-127", dir.Path("sub"), QString::fromUtf8("caf\xC3\xA9 \"q\".txt")},
+      {"into-a-missing-directory", dir.Path("sub"), "missing/m.txt"},
+      {"full-disk", dir.Path("sub"), "/dev/full"},
+  };
+  std::string expected;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::AnswerNextModal([&](QWidget* modal) {
+      auto* dialog = dynamic_cast<NewMapDialog*>(modal);
+      ASSERT_NE(dialog, nullptr);
+      dialog->Edit(NewMapDialog::kHomePageId)->setText("index.htm");
+      dialog->Edit(NewMapDialog::kBaseDirectoryId)->setText(QString::fromStdString(dir.Path("site")));
+      testing::ClickButton(dialog, "Draw Map");
+    });
+    frame_->NewMap();
+    const auto windows = testing::MapWindowsOf(*frame_);
+    ASSERT_EQ(windows.size(), 1u);
+    if (expected.empty()) {
+      const std::string cli_map = dir.Path("cli-map.txt");
+      ASSERT_EQ(testing::RunProgram(kProgram, {"--home", "index.htm", "--host", "", "--scheme", "",
+                                               "-o", cli_map, dir.Path("site")})
+                    .exit_code,
+                0);
+      expected = ReadBytes(cli_map);
+    }
+    const QByteArray old_home = qgetenv("HOME");
+    qputenv("HOME", QByteArray::fromStdString(c.home));
+    AnswerSaveDialog(c.typed);
+    MessageBoxRecorder boxes;
+    const bool saved = frame_->RouteCommand(CM_SAVEMAP);
+    qputenv("HOME", old_home);
+    EXPECT_TRUE(saved);
+    ASSERT_EQ(boxes.Requests().size(), 1u);
+    const MessageBoxRequest& box = boxes.Requests()[0];
+    if (box.Caption == "Update") {
+      const QString prefix = QStringLiteral("The file was successfully saved as ");
+      ASSERT_TRUE(box.Text.startsWith(prefix)) << box.Text.toStdString();
+      const std::string file = QFile::encodeName(box.Text.mid(prefix.size())).toStdString();
+      EXPECT_TRUE(ReadBytes(file) == expected) << file;
+      fs::remove(file);
+    } else {
+      EXPECT_EQ(box.Caption, "Error") << box.Text.toStdString();
+      EXPECT_TRUE(box.Text.startsWith("Could not")) << box.Text.toStdString();
+    }
+    EXPECT_EQ(testing::MapWindowsOf(*frame_).size(), 1u) << "the map stays open";
+    EXPECT_TRUE(frame_->CloseChildren());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
 TEST_F(HostileNewMapTest, PageOf200Megabytes) {
   Run({"page-of-200-megabytes", WriteHugePage, [](const ScratchDir& dir) { return dir.Path(); }});
 }
