@@ -24,6 +24,9 @@ int MessageBox(const QString& text, const QString& caption, int style, QWidget* 
   QMessageBox box(QMessageBox::NoIcon, caption, text,
                   yes_no ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok, owner);
   box.setEscapeButton(yes_no ? QMessageBox::No : QMessageBox::Ok);
+  // The texts hold file names: one with "<b>" or "<img src=...>" in it is shown
+  // as it is, not taken for markup.
+  box.setTextFormat(Qt::PlainText);
   const QPointer<QWidget> input_owner(owner);
   const int pressed = box.exec();
   box.hide();

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QLabel>
 #include <QMessageBox>
 
 #include "message_box_recorder.h"
@@ -110,6 +111,24 @@ TEST(MessageBox, OkStyleHasOnlyOkAndNoIconAndIsOwnedByTheMainWindow) {
   EXPECT_EQ(buttons, QStringList{"OK"});
   EXPECT_EQ(icon, QMessageBox::NoIcon);
   EXPECT_EQ(owner, frame);
+}
+
+TEST(MessageBox, TextOfMarkupIsShownAsItIs) {
+  Application app(QStringLiteral("Test"));
+  const QString text =
+      QStringLiteral("The file \"/tmp/<b>site</b>\\<img src=/etc/x.png>.htm\" does not exist.");
+  QString shown;
+  Qt::TextFormat format = Qt::AutoText;
+  testing::AnswerNextModal([&](QWidget* modal) {
+    auto* label = modal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(label, nullptr);
+    shown = label->text();
+    format = label->textFormat();
+    testing::ClickButton(modal, QStringLiteral("OK"));
+  });
+  MessageBox(text, QStringLiteral("Error"));
+  EXPECT_EQ(shown, text);
+  EXPECT_EQ(format, Qt::PlainText);
 }
 
 TEST(MessageBox, ClosedBoxHandsTheInputBackToItsOwner) {
