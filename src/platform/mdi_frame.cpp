@@ -14,6 +14,7 @@
 #include "platform/command_ids.h"
 #include "platform/mdi_client.h"
 #include "platform/print_jobs.h"
+#include "platform/window_title.h"
 
 namespace veltrane {
 namespace {
@@ -260,8 +261,9 @@ void MdiFrame::RebuildWindowMenu() {
   separator->setProperty(kWindowListProperty, true);
   int number = 1;
   for (QMdiSubWindow* sub : client_->subWindowList()) {
-    const QString text = number < 10 ? QStringLiteral("&%1 %2").arg(number).arg(sub->windowTitle())
-                                     : QStringLiteral("%1 %2").arg(number).arg(sub->windowTitle());
+    const QString title = MenuTextOfWindowTitle(sub->windowTitle());
+    const QString text = number < 10 ? QStringLiteral("&%1 %2").arg(number).arg(title)
+                                     : QStringLiteral("%1 %2").arg(number).arg(title);
     QAction* action = popup->addAction(text);
     action->setProperty(kWindowListProperty, true);
     // Only the active window carries a check mark; the others show none.

@@ -4,6 +4,7 @@
 
 #include "platform/mdi_frame.h"
 #include "platform/print_jobs.h"
+#include "platform/window_title.h"
 
 namespace veltrane {
 namespace {
@@ -19,7 +20,7 @@ QWidget* WidgetParentFor(Window* parent) {
 
 PlainWindow::PlainWindow(Window* parent, const QString& title)
     : QWidget(WidgetParentFor(parent)), Window(this, parent) {
-  setWindowTitle(title);
+  setWindowTitle(EscapedWindowTitle(title));
 }
 
 PlainWindow::~PlainWindow() = default;

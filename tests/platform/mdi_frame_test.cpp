@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include "modal_helper.h"
 #include "platform/application.h"
@@ -111,6 +112,39 @@ TEST(MdiFrame, CloseDuringACommandWaitsUntilTheCommandHasReturned) {
   EXPECT_EQ(busy_calls, 1);
   // Once the command is over, the frame goes.
   EXPECT_TRUE(testing::WaitUntil([&] { return alive.isNull(); }));
+}
+
+}  // namespace
+}  // namespace veltrane
+
+namespace veltrane {
+namespace {
+
+// Titles are names of files: "[*]" and "&" in them are shown as they are, in the
+// title bar and in the Window menu's list of windows.
+TEST(WindowTitles, PlaceholderAndAmpersandAreShownAsTheyAre) {
+  const QString name = QStringLiteral("a&b [*] [*][*].htm");
+  {
+    PlainWindow top(nullptr, name);
+    top.show();
+    ASSERT_NE(top.windowHandle(), nullptr);
+    EXPECT_EQ(top.windowHandle()->title(), name);
+  }
+  Application app(QStringLiteral("Test"));
+  MdiFrame frame(QStringLiteral("Frame"), *resources::LoadMenu(QStringLiteral("MENU_1")));
+  frame.SetClientWindow(new MdiClient);
+  frame.SetChildMenuPos(1);
+  ASSERT_TRUE(app.MakeWindow(&frame));
+  auto* child = new PlainWindow(&frame, name);
+  ASSERT_TRUE(app.MakeWindow(child));
+  QMenu* window_menu = frame.Menu().Popup(1);
+  emit window_menu->aboutToShow();
+  QStringList items;
+  for (QAction* action : window_menu->actions())
+    if (!action->isSeparator()) items << action->text();
+  ASSERT_FALSE(items.isEmpty());
+  EXPECT_EQ(items.back(), QStringLiteral("&1 a&&b [*] [*][*].htm"));
+  delete child;
 }
 
 }  // namespace

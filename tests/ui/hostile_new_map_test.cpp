@@ -35,6 +35,7 @@
 #include "crawl/site_crawl.h"
 #include "ui/map_view.h"
 #include "ui/parse_progress_window.h"
+#include "platform/window_title.h"
 #include "ui/name_text.h"
 
 namespace veltrane {
@@ -85,6 +86,7 @@ void WriteOddHomePages(const ScratchDir& dir) {
   fs::create_symlink("loop.htm", site + "/loop2.htm");
   dir.Write("site/empty.htm", "");
   dir.Write("site/caf\xC3\xA9 \"q\".htm", "<A HREF=\"index.htm\"><A HREF=\"\xFF.gif\">");
+  dir.Write("site/a&b [*] <b>c</b>.htm", "<A HREF=\"index.htm\">");
 }
 
 // Links and pages whose hosts and schemes are odd, against the site fields.
@@ -236,6 +238,8 @@ std::vector<HostileCase> HomePageCases() {
       {"backslash-path", "sub\\..\\index.htm", false},
       {"blank", " ", false},
       {"above-127-blanks-and-quotes", "caf\xC3\xA9 \"q\".htm", true},
+      {"ampersand-placeholder-and-markup", "a&b [*] <b>c</b>.htm", true},
+      {"markup-of-a-missing-page", "<img src=/etc/x.png>.htm", false},
   };
   for (const auto& home : homes)
     cases.push_back({home.name, WriteOddHomePages, site, home.home, home.opens_map});
@@ -345,7 +349,7 @@ class HostileNewMapTest : public ::testing::Test {
   // wrote) and, when `print`, Print Map of `window`; closes it after.
   void CheckMapWindow(MapWindow* window, const std::string& cli_map, bool print) {
     const SiteMap& map = *window->Map;
-    EXPECT_EQ(window->windowTitle().section(':', 0, 0), NameText(map.Root->Path.View()));
+    EXPECT_EQ(PlainWindowTitle(window->windowTitle()), NameText(map.Root->Path.View()));
 
     // The view paints the top and the bottom of the map.
     auto* view = window->findChild<MapView*>();
