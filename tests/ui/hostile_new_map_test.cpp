@@ -451,6 +451,7 @@ TEST_F(HostileNewMapTest, SaveMapToOddPlaces) {
   dir.Write("a-file", "x");
   fs::create_directory(dir.Path("caf\xC3\xA9 \xFF"));
   fs::create_directory(dir.Path("sub"));
+  ASSERT_EQ(::mkfifo(dir.Path("sub/fifo.txt").c_str(), 0644), 0);
   const struct {
     const char* name;
     std::string home;  // HOME
@@ -463,6 +464,7 @@ TEST_F(HostileNewMapTest, SaveMapToOddPlaces) {
       {"name-above-127", dir.Path("sub"), QString::fromUtf8("caf\xC3\xA9 \"q\".txt")},
       {"into-a-missing-directory", dir.Path("sub"), "missing/m.txt"},
       {"full-disk", dir.Path("sub"), "/dev/full"},
+      {"fifo-without-a-reader", dir.Path("sub"), "fifo.txt"},
   };
   std::string expected;
   for (const auto& c : cases) {
