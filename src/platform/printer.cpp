@@ -7,7 +7,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <algorithm>
@@ -15,6 +14,7 @@
 
 #include "platform/input_hand_back.h"
 #include "platform/message_box.h"
+#include "platform/output_file_print_dialog.h"
 #include "platform/painter_surface.h"
 #include "platform/print_abort_dialog.h"
 #include "platform/print_jobs.h"
@@ -218,7 +218,7 @@ bool Printer::AskForPages(Window* parent, int min_page, int max_page) {
   device_->setPrintRange(QPrinter::AllPages);
   device_->setFromTo(0, 0);
   const QPointer<QWidget> input_owner(WidgetOf(parent));
-  QPrintDialog dialog(device_.get(), WidgetOf(parent));
+  OutputFilePrintDialog dialog(device_.get(), WidgetOf(parent));
   dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
                     QAbstractPrintDialog::PrintCollateCopies);
   dialog.setMinMax(min_page, max_page);

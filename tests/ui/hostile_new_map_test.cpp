@@ -6,12 +6,17 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QApplication>
 #include <QImage>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QTimer>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QProcess>
@@ -505,6 +510,95 @@ TEST_F(HostileNewMapTest, SaveMapToOddPlaces) {
     } else {
       EXPECT_EQ(box.Caption, "Error") << box.Text.toStdString();
       EXPECT_TRUE(box.Text.startsWith("Could not")) << box.Text.toStdString();
+    }
+    EXPECT_EQ(testing::MapWindowsOf(*frame_).size(), 1u) << "the map stays open";
+    EXPECT_TRUE(frame_->CloseChildren());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+// While it lives, answers the print dialog's own questions and warnings about
+// its output file: Yes where it asks, OK where it warns; and cancels the
+// print dialog when it stays open after a warning, its own or one of the
+// program's, which `boxes` records.
+class PrintDialogQuestions {
+ public:
+  explicit PrintDialogQuestions(const MessageBoxRecorder& boxes) {
+    timer_.setInterval(20);
+    QObject::connect(&timer_, &QTimer::timeout, [this, &boxes] {
+      if (!boxes.Requests().empty()) warned_ = true;
+      QWidget* modal = QApplication::activeModalWidget();
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        Texts << box->text();
+        if (!testing::ClickButton(box, "Yes")) testing::ClickButton(box, "OK");
+        warned_ = true;
+      } else if (auto* dialog = qobject_cast<QPrintDialog*>(modal); dialog && warned_) {
+        dialog->reject();
+      }
+    });
+    timer_.start();
+  }
+  QStringList Texts;
+
+ private:
+  QTimer timer_;
+  bool warned_ = false;
+};
+
+// Print Map to a PDF file that cannot be written ends in a message; what the
+// file printer is given is never removed unless the job made it. The device
+// is a node of its own made like /dev/full, so that the real one is never at stake.
+TEST_F(HostileNewMapTest, PrintMapToOddFiles) {
+  ScratchDir dir;
+  WriteSmallSite(dir, "site");
+  fs::create_directory(dir.Path("a-directory.pdf"));
+  dir.Write("old.pdf", "an old document");
+  const bool made_device = ::geteuid() == 0 && ::mknod(dir.Path("full").c_str(), S_IFCHR | 0666,
+                                                        ::makedev(1, 7)) == 0;
+  ASSERT_EQ(::mkfifo(dir.Path("fifo.pdf").c_str(), 0644), 0);
+  struct Case {
+    const char* name;
+    std::string file;
+    bool printed;
+  };
+  std::vector<Case> cases = {
+      {"missing-directory", dir.Path("nowhere/map.pdf"), false},
+      {"a-directory", dir.Path("a-directory.pdf"), false},
+      {"replaces-an-old-file", dir.Path("old.pdf"), true},
+      {"fifo-without-a-reader", dir.Path("fifo.pdf"), false},
+  };
+  if (made_device) cases.push_back({"full-device", dir.Path("full"), false});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::AnswerNextModal([&](QWidget* modal) {
+      auto* dialog = dynamic_cast<NewMapDialog*>(modal);
+      ASSERT_NE(dialog, nullptr);
+      dialog->Edit(NewMapDialog::kHomePageId)->setText("index.htm");
+      dialog->Edit(NewMapDialog::kBaseDirectoryId)->setText(QString::fromStdString(dir.Path("site")));
+      testing::ClickButton(dialog, "Draw Map");
+    });
+    frame_->NewMap();
+    ASSERT_EQ(testing::MapWindowsOf(*frame_).size(), 1u);
+    const bool was_there = fs::exists(fs::symlink_status(c.file));
+    PrintChoice choice;
+    choice.File = QString::fromStdString(c.file);
+    AnswerPrintDialog(choice);
+    MessageBoxRecorder boxes;
+    PrintDialogQuestions questions(boxes);
+    frame_->RouteCommand(CM_PRINTMAP);
+    if (c.printed) {
+      EXPECT_TRUE(boxes.Requests().empty());
+      EXPECT_TRUE(PdfText(choice.File).contains("index.htm"));
+    } else {
+      // The print dialog's own warning, or the message after the job.
+      const bool warned = !questions.Texts.isEmpty() && questions.Texts.back().contains("choose");
+      if (!warned) {
+        ASSERT_EQ(boxes.Requests().size(), 1u);
+        EXPECT_TRUE(boxes.Requests()[0].Text.startsWith("The document could not be printed") ||
+                    boxes.Requests()[0].Text.contains("is not a plain file"))
+            << boxes.Requests()[0].Text.toStdString();
+      }
+      EXPECT_EQ(fs::exists(fs::symlink_status(c.file)), was_there) << "left as it was";
     }
     EXPECT_EQ(testing::MapWindowsOf(*frame_).size(), 1u) << "the map stays open";
     EXPECT_TRUE(frame_->CloseChildren());
