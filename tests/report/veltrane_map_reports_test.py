@@ -271,7 +271,11 @@ class Lists(TempSite):
                 self.assertEqual(result.returncode, 2)
                 self.assertIn(b"is not a JSON map of veltrane-map", result.stderr)
                 self.assertIsNone(COUNTS.search(result.stderr.decode()))
-        self.assertEqual(run("--diff", os.path.join(self.dir, "none.json"), self.site).returncode, 2)
+        for unreadable in (os.path.join(self.dir, "none.json"), self.dir):
+            with self.subTest(unreadable=unreadable):
+                result = run("--diff", unreadable, self.site)
+                self.assertEqual(result.returncode, 2, result.stderr)
+                self.assertIn(b"cannot read " + unreadable.encode(), result.stderr)
 
 
 class Html5(TempSite):
