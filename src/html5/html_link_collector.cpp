@@ -163,15 +163,25 @@ void CollectFrom(const GumboNode* root, HtmlLinks& links) {
   }
 }
 
+// The parser records no parse errors: nothing reads them, and it copies the names
+// of all open elements into each, so a page that breaks the rules on every tag, deep
+// down, cost time and memory growing with the square of its tags.
+GumboOptions ParserOptions() {
+  GumboOptions options = kGumboDefaultOptions;
+  options.max_errors = 0;
+  return options;
+}
+
 }  // namespace
 
 HtmlLinks CollectHtmlLinks(std::string_view html) {
+  static const GumboOptions options = ParserOptions();
   HtmlLinks links;
   const std::string text = ParserText(html);
-  GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, text.data(), text.size());
+  GumboOutput* output = gumbo_parse_with_options(&options, text.data(), text.size());
   if (output == nullptr) return links;
   CollectFrom(output->document, links);
-  gumbo_destroy_output(&kGumboDefaultOptions, output);
+  gumbo_destroy_output(&options, output);
   return links;
 }
 
