@@ -13,6 +13,7 @@ import shutil
 import subprocess
 import tempfile
 import unittest
+from xml.etree import ElementTree
 
 PROGRAM = os.environ.get("VELTRANE_MAP", "veltrane-map")
 EXAMPLES = os.environ.get("VELTRANE_EXAMPLES", "examples")
@@ -181,6 +182,22 @@ class Formats(TempSite):
                              stderr=subprocess.PIPE)
         self.assertEqual(svg.returncode, 0, svg.stderr)
         self.assertIn(b"caf\\\\xe9.htm", dot)
+
+
+    def test_dot_labels_show_names_graphviz_would_misread_as_they_are(self):
+        # Graphviz decodes character entities in labels; a quote could end a label.
+        names = ["x&amp;y.htm", "p&#945;q.htm", "r&y.htm", 'dq"];n0->n0[label="pwn.htm']
+        self.page("index.htm", "".join("<a href='%s'>x</a>" % n.replace("&", "&amp;")
+                                       for n in names))
+        for name in names:
+            self.page(name, "<P>here</P>\n")
+        dot = run("--html5", "--format", "dot", self.site, check_exit=0).stdout
+        svg = subprocess.run(["dot", "-Tsvg"], input=dot, stdout=subprocess.PIPE,
+                             stderr=subprocess.PIPE)
+        self.assertEqual(svg.returncode, 0, svg.stderr)
+        texts = [t.text for t in ElementTree.fromstring(svg.stdout).iter(
+            "{http://www.w3.org/2000/svg}text")]
+        self.assertEqual(sorted(texts), sorted(["index.htm"] + names))
 
 
 class Lists(TempSite):
