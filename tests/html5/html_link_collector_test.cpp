@@ -46,8 +46,8 @@ TEST(CollectHtmlLinks, TheFirstBaseWithAnHrefCounts) {
 // characters; the characters of that range written in the page itself must come
 // back as they were.
 TEST(CollectHtmlLinks, BytesThatAreNotUtf8AreKept) {
-  const Urls hrefs = {"caf\xE9.htm", "\xFF\xFE", "\xEF\x9E\x80", "\xEF\x9F\xBF.htm",
-                      "\xEF\x9D\xBF", "\xEF\x9E\x80\xE9", "\xEF\x9C\x80",
+  const Urls hrefs = {"caf\xE9.htm", "\xFF\xFE", "\xEF\x9E\x80", "\xEF\x9F\xBF.htm", "\xEF\x9D\xBF",
+                      "\xEF\x9E\x80\xE9", "\xEF\x9C\x80",
                       // Controls and noncharacters, which the parser would replace.
                       "ctl\x01\x0B\x1F\x7F.htm", "c1\xC2\x85.htm", "\xEF\xB7\x90\xEF\xBF\xBE"};
   std::string page;
