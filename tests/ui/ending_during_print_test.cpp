@@ -9,8 +9,6 @@
 #include <QFile>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTimer>
 #include <functional>
 
@@ -19,6 +17,7 @@
 #include "model/cancel_requested.h"
 #include "platform/command_ids.h"
 #include "platform/print_jobs.h"
+#include "pdf_pages.h"
 #include "print_dialog_answer.h"
 #include "started_program.h"
 #include "temporary_home.h"
@@ -27,6 +26,7 @@ namespace veltrane {
 namespace {
 
 using testing::MessageBoxRecorder;
+using testing::PdfPageCount;
 using testing::TemporaryHome;
 using testing::TempSite;
 
@@ -41,17 +41,6 @@ void DuringTheJob(std::function<void()> act) {
     act();
   });
   timer->start();
-}
-
-int PdfPageCount(const QString& file) {
-  const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
-  if (pdfinfo.isEmpty() || !QFile::exists(file)) return -1;
-  QProcess process;
-  process.start(pdfinfo, {file});
-  process.waitForFinished(20000);
-  for (const QByteArray& line : process.readAllStandardOutput().split('\n'))
-    if (line.startsWith("Pages:")) return line.mid(6).trimmed().toInt();
-  return -1;
 }
 
 // What became of one run of the program.
