@@ -22,6 +22,10 @@ int PdfPageCount(const QString& file) {
   return -1;
 }
 
+QString PdfText(const QString& file) {
+  return QString::fromUtf8(Poppler("pdftotext", {file, "-"}));
+}
+
 QString PdfPageText(const QString& file, int page) {
   const QString number = QString::number(page);
   return QString::fromUtf8(Poppler("pdftotext", {"-f", number, "-l", number, file, "-"}));

@@ -12,6 +12,9 @@ QByteArray Poppler(const char* tool, const QStringList& arguments);
 // The number of pages of a PDF file; -1 when it cannot be read or pdfinfo is missing.
 int PdfPageCount(const QString& file);
 
+// The text of every page of a PDF file.
+QString PdfText(const QString& file);
+
 // The text of page `page` (1 = the first) of a PDF file.
 QString PdfPageText(const QString& file, int page);
 

@@ -6,8 +6,6 @@
 #include <QFile>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTimer>
 #include <functional>
 
@@ -18,6 +16,7 @@
 #include "platform/print_jobs.h"
 #include "platform/printer.h"
 #include "platform/resources.h"
+#include "pdf_pages.h"
 #include "print_dialog_answer.h"
 #include "save_dialog_answer.h"
 #include "temporary_home.h"
@@ -32,6 +31,7 @@ namespace {
 using testing::AnswerPrintDialog;
 using testing::AnswerSaveDialog;
 using testing::MessageBoxRecorder;
+using testing::PdfText;
 using testing::PrintChoice;
 using testing::TemporaryHome;
 
@@ -77,15 +77,6 @@ struct Shell {
 QByteArray Contents(const QString& file) {
   QFile f(file);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QString PdfText(const QString& file) {
-  const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-  if (pdftotext.isEmpty()) return {};
-  QProcess process;
-  process.start(pdftotext, {file, "-"});
-  process.waitForFinished(20000);
-  return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 // Runs `action` once, on the first turn of the event loop during a print job.
