@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "during_the_event_loop.h"
 #include "generated_site.h"
 #include "message_box_recorder.h"
 #include "model/cancel_requested.h"
@@ -29,19 +30,6 @@ using testing::MessageBoxRecorder;
 using testing::PdfPageCount;
 using testing::TemporaryHome;
 using testing::TempSite;
-
-// Calls `act` once, on the first turn of the event loop during a print job.
-void DuringTheJob(std::function<void()> act) {
-  auto* timer = new QTimer(qApp);
-  timer->setInterval(0);
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-    if (!PrintJobs::Running()) return;
-    timer->stop();
-    timer->deleteLater();
-    act();
-  });
-  timer->start();
-}
 
 // What became of one run of the program.
 struct Ending {
@@ -130,7 +118,7 @@ class EndingDuringAPrintJob : public ::testing::Test {
             if (open != nullptr && open->isVisible()) qobject_cast<QDialog*>(open.data())->reject();
           });
         } else {
-          DuringTheJob([frame, &interrupt] { interrupt.act(*frame); });
+          testing::DuringThePrintJob([frame, &interrupt] { interrupt.act(*frame); });
           testing::AnswerPrintDialog(testing::PrintChoice{});
         }
         frame->RouteCommand(CM_PRINTMAP);

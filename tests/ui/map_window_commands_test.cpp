@@ -6,9 +6,9 @@
 #include <QFile>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QTimer>
 #include <functional>
 
+#include "during_the_event_loop.h"
 #include "message_box_recorder.h"
 #include "platform/application.h"
 #include "platform/command_ids.h"
@@ -79,19 +79,6 @@ QByteArray Contents(const QString& file) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Runs `action` once, on the first turn of the event loop during a print job.
-void DuringTheJob(std::function<void()> action) {
-  auto* timer = new QTimer(qApp);
-  timer->setInterval(0);
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, action] {
-    if (!PrintJobs::Running()) return;
-    timer->stop();
-    timer->deleteLater();
-    action();
-  });
-  timer->start();
-}
-
 TEST(MapWindowCommands, SaveMapWritesTheActiveWindowsMap) {
   Shell shell;
   MapWindow* first = shell.Open("first.htm");
@@ -118,7 +105,7 @@ TEST(MapWindowCommands, PrintMapPrintsTheActiveWindowsMapAndEnablesItAgain) {
   MapWindow* second = shell.Open("second.htm");
   shell.Activate(first);
   bool disabled_during_job = false;
-  DuringTheJob([&] { disabled_during_job = !shell.Sub(first)->isEnabled(); });
+  testing::DuringThePrintJob([&] { disabled_during_job = !shell.Sub(first)->isEnabled(); });
   AnswerPrintDialog(PrintChoice{});
   MessageBoxRecorder boxes;
   EXPECT_TRUE(shell.frame->RouteCommand(CM_PRINTMAP));
@@ -151,7 +138,7 @@ TEST(MapWindowCommands, CommandsThatCloseTheWindowWaitForTheJob) {
     QPointer<MapWindow> other = shell.Open("other.htm");
     shell.Activate(printing);
     bool tried = false;
-    DuringTheJob([&] {
+    testing::DuringThePrintJob([&] {
       c.close(shell, printing);
       // Let queued closes and deletions run while the job is still going.
       QCoreApplication::processEvents();
@@ -180,7 +167,7 @@ TEST(MapWindowCommands, PrintMapDuringAJobIsRefusedWithAMessage) {
   MapWindow* other = shell.Open("other.htm");
   shell.Activate(printing);
   std::vector<MessageBoxRequest> during;
-  DuringTheJob([&] {
+  testing::DuringThePrintJob([&] {
     MessageBoxRecorder boxes;
     shell.frame->RouteCommand(CM_PRINTMAP);  // the same window, disabled but active
     shell.Activate(other);

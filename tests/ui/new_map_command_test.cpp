@@ -10,6 +10,7 @@
 
 #include "../crawl/crawl_test_support.h"
 #include "crawl/crawl_progress.h"
+#include "during_the_event_loop.h"
 #include "message_box_recorder.h"
 #include "modal_helper.h"
 #include "model/cancel_requested.h"
@@ -64,20 +65,6 @@ std::string Page(const std::vector<std::string>& links_before, std::size_t fille
   html += std::string(filler, 't');
   for (const std::string& link : links_after) html += "<A HREF=\"" + link + "\">x</A> ";
   return html + "</BODY></HTML>";
-}
-
-// Runs the event loop until `done` holds; each turn on a timer, so that it also
-// turns inside the crawl's pump.
-void WhenDuringTheCrawl(std::function<void()> act) {
-  auto* timer = new QTimer(qApp);
-  timer->setInterval(0);
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-    if (ActiveProgressWindow == nullptr) return;
-    timer->stop();
-    timer->deleteLater();
-    act();
-  });
-  timer->start();
 }
 
 ParseProgressWindow* ProgressWindow() {
@@ -227,7 +214,7 @@ TEST_F(NewMapCommandTest, DuringTheCrawlCommandsAreGrayedAndMapWindowsDisabled) 
   std::vector<MenuState> states;
   bool first_enabled = true;
   bool frame_enabled = false;
-  WhenDuringTheCrawl([&] {
+  testing::DuringTheNextCrawl([&] {
     for (int id : kCrawlCommands) states.push_back(frame_->MenuItemState(id));
     first_enabled = first->isEnabled() && first->parentWidget()->isEnabled();
     frame_enabled = frame_->isEnabled();
@@ -249,7 +236,7 @@ TEST_F(NewMapCommandTest, CancelDuringTheCrawlKeepsWhatWasFound) {
   site.Write("index.htm", Page({"a.htm"}, 20000, {"b.htm"}));
   site.Write("a.htm", Page({}, 10));
   site.Write("b.htm", Page({}, 10));
-  WhenDuringTheCrawl([] { ProgressWindow()->CancelButton()->click(); });
+  testing::DuringTheNextCrawl([] { ProgressWindow()->CancelButton()->click(); });
   AnswerDialog({"index.htm", site.Path()});
   frame_->NewMap();
 
@@ -263,7 +250,7 @@ TEST_F(NewMapCommandTest, CancelBeforeTheFirstLinkGivesTheErrorMessage) {
   TempSite site;
   site.Write("index.htm", Page({}, 20000, {"a.htm"}));
   site.Write("a.htm", Page({}, 10));
-  WhenDuringTheCrawl([] { ProgressWindow()->CancelButton()->click(); });
+  testing::DuringTheNextCrawl([] { ProgressWindow()->CancelButton()->click(); });
   AnswerDialog({"index.htm", site.Path()});
   frame_->NewMap();
 
@@ -282,7 +269,7 @@ TEST_F(NewMapCommandTest, ANewMapArrivingDuringTheCrawlIsRefused) {
   site.Write("a.htm", Page({}, 10));
   site.Write("b.htm", Page({}, 10));
   const int answered_before = testing::AnsweredCount();
-  WhenDuringTheCrawl([&] {
+  testing::DuringTheNextCrawl([&] {
     // Should the dialog open, it is cancelled.
     AnswerNextModal([](QWidget* modal) { ClickButton(modal, "Cancel"); }, 300);
     frame_->RouteCommand(CM_NEWMAP);
@@ -305,7 +292,7 @@ TEST_F(NewMapCommandTest, TheProgressWindowShowsTheHomePageAndItsPlace) {
   std::string title, status;
   QRect place;
   bool visible = false;
-  WhenDuringTheCrawl([&] {
+  testing::DuringTheNextCrawl([&] {
     title = ProgressWindow()->Title();
     status = ProgressWindow()->StatusText();
     place = ProgressWindow()->geometry();
@@ -340,7 +327,7 @@ int RunProgramInterruptedDuringTheCrawl(const TempSite& site,
       if (auto* about = dynamic_cast<AboutWindow*>(child))
         qobject_cast<QPushButton*>(about->Control(AboutWindow::kOkButtonId))->click();
     QTimer::singleShot(0, [&, frame] {
-      WhenDuringTheCrawl([frame, interrupt] { interrupt(frame); });
+      testing::DuringTheNextCrawl([frame, interrupt] { interrupt(frame); });
       AnswerDialog({"index.htm", site.Path()});
       frame->NewMap();
       for (Window* child : frame->MdiChildren())
