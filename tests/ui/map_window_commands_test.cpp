@@ -15,15 +15,14 @@
 #include "platform/mdi_client.h"
 #include "platform/print_jobs.h"
 #include "platform/printer.h"
-#include "platform/resources.h"
 #include "pdf_pages.h"
 #include "print_dialog_answer.h"
 #include "save_dialog_answer.h"
 #include "temporary_home.h"
 #include "test_maps.h"
-#include "ui/about_window.h"
 #include "ui/main_frame.h"
 #include "ui/map_window.h"
+#include "ui_test_support.h"
 
 namespace veltrane {
 namespace {
@@ -41,17 +40,7 @@ struct Shell {
   Application application{"Veltrane"};
   QPointer<MainFrame> frame;
 
-  Shell() {
-    frame = new MainFrame("Veltrane", *resources::LoadMenu("MENU_1"));
-    application.SetMainWindow(frame);
-    EXPECT_TRUE(application.MakeWindow(frame));
-    frame->resize(1000, 800);
-    frame->show();
-    for (Window* child : frame->ChildWindows())
-      if (dynamic_cast<AboutWindow*>(child) != nullptr)
-        child->HandleControl(AboutWindow::kOkButtonId);
-    QCoreApplication::sendPostedEvents();
-  }
+  Shell() { frame = testing::ShowMainFrame(application); }
   ~Shell() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     delete frame.data();
