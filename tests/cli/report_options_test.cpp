@@ -35,8 +35,9 @@ TEST(ReportOptions, EachFormatByName) {
 }
 
 TEST(ReportOptions, EveryFlagAndTheDiffFile) {
-  const CliParse p = ParseCommandLine({"--missing", "--orphans", "--fail-on-missing", "--html5", "--diff",
-                            "old.json", "--format", "json", "-o", "map.json", "site"});
+  const CliParse p =
+      ParseCommandLine({"--missing", "--orphans", "--fail-on-missing", "--html5", "--diff",
+                        "old.json", "--format", "json", "-o", "map.json", "site"});
   ASSERT_EQ(p.Request, CliRequest::Run) << p.Error;
   EXPECT_TRUE(p.Options.Missing && p.Options.Orphans && p.Options.FailOnMissing &&
               p.Options.Html5 && p.Options.Diff);

@@ -21,8 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing::MemorySite;
 using testing::ProgramRun;
-using testing::ReadFile;
 using testing::QuirkyText;
+using testing::ReadFile;
 using testing::ReferenceCrawl;
 using testing::ReferenceMap;
 using testing::RunProgram;

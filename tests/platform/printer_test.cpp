@@ -14,11 +14,11 @@
 
 #include "message_box_recorder.h"
 #include "modal_helper.h"
+#include "pdf_pages.h"
 #include "platform/plain_window.h"
 #include "platform/print_abort_dialog.h"
 #include "platform/print_jobs.h"
 #include "platform/printout.h"
-#include "pdf_pages.h"
 #include "print_dialog_answer.h"
 #include "temporary_home.h"
 

@@ -10,12 +10,12 @@
 
 #include "during_the_event_loop.h"
 #include "message_box_recorder.h"
+#include "pdf_pages.h"
 #include "platform/application.h"
 #include "platform/command_ids.h"
 #include "platform/mdi_client.h"
 #include "platform/print_jobs.h"
 #include "platform/printer.h"
-#include "pdf_pages.h"
 #include "print_dialog_answer.h"
 #include "save_dialog_answer.h"
 #include "temporary_home.h"

@@ -11,10 +11,10 @@
 
 #include "crawl/site_crawl.h"
 #include "message_box_recorder.h"
+#include "pdf_pages.h"
 #include "platform/log_font.h"
 #include "platform/plain_window.h"
 #include "platform/printer.h"
-#include "pdf_pages.h"
 #include "print_dialog_answer.h"
 #include "temporary_home.h"
 #include "test_maps.h"
