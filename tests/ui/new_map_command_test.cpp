@@ -15,7 +15,7 @@
 #include "modal_helper.h"
 #include "model/cancel_requested.h"
 #include "platform/command_ids.h"
-#include "ui/about_window.h"
+#include "started_program.h"
 #include "ui/main_frame.h"
 #include "ui/map_application.h"
 #include "ui/map_window.h"
@@ -79,9 +79,7 @@ class NewMapCommandTest : public ::testing::Test {
     app_.InitInstance();
     frame_ = dynamic_cast<MainFrame*>(app_.MainWindow());
     ASSERT_NE(frame_, nullptr);
-    for (Window* child : frame_->ChildWindows())
-      if (auto* about = dynamic_cast<AboutWindow*>(child))
-        qobject_cast<QPushButton*>(about->Control(AboutWindow::kOkButtonId))->click();
+    testing::CloseAboutWindow(*frame_);
     ASSERT_TRUE(testing::WaitUntil([this] { return frame_->ChildWindowCount() == 0; }));
   }
   void TearDown() override {
@@ -89,12 +87,7 @@ class NewMapCommandTest : public ::testing::Test {
     CancelRequested = false;
   }
 
-  std::vector<MapWindow*> MapWindows() const {
-    std::vector<MapWindow*> windows;
-    for (Window* child : frame_->MdiChildren())
-      if (auto* map = dynamic_cast<MapWindow*>(child)) windows.push_back(map);
-    return windows;
-  }
+  std::vector<MapWindow*> MapWindows() const { return testing::MapWindowsOf(*frame_); }
 
   void ExpectCommandsEnabled() const {
     for (int id : kCrawlCommands) EXPECT_EQ(frame_->MenuItemState(id), MenuState::Enabled) << id;
@@ -323,15 +316,12 @@ int RunProgramInterruptedDuringTheCrawl(const TempSite& site,
   map_windows_made = 0;
   QTimer::singleShot(0, [&] {
     auto* frame = dynamic_cast<MainFrame*>(app.MainWindow());
-    for (Window* child : frame->ChildWindows())
-      if (auto* about = dynamic_cast<AboutWindow*>(child))
-        qobject_cast<QPushButton*>(about->Control(AboutWindow::kOkButtonId))->click();
+    testing::CloseAboutWindow(*frame);
     QTimer::singleShot(0, [&, frame] {
       testing::DuringTheNextCrawl([frame, interrupt] { interrupt(frame); });
       AnswerDialog({"index.htm", site.Path()});
       frame->NewMap();
-      for (Window* child : frame->MdiChildren())
-        if (dynamic_cast<MapWindow*>(child) != nullptr) ++map_windows_made;
+      map_windows_made = static_cast<int>(testing::MapWindowsOf(*frame).size());
       EXPECT_TRUE(CancelRequested) << "the crawl was cancelled";
     });
   });
