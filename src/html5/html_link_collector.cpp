@@ -115,6 +115,13 @@ void TakeUrl(HtmlLinks& links, const GumboElement& element, const char* name) {
   if (const char* value = AttributeValue(element, name)) links.Urls.push_back(FromParser(value));
 }
 
+// A browser fetches nothing for an empty src, or an empty href of a <link>; a link
+// to "" (the page itself) can still be followed.
+void TakeSource(HtmlLinks& links, const GumboElement& element, const char* name) {
+  const char* value = AttributeValue(element, name);
+  if (value != nullptr && *value != '\0') links.Urls.push_back(FromParser(value));
+}
+
 void TakeSrcset(HtmlLinks& links, const GumboElement& element) {
   const char* value = AttributeValue(element, "srcset");
   if (value == nullptr) return;
@@ -138,17 +145,19 @@ void TakeElement(HtmlLinks& links, const GumboElement& element) {
   switch (element.tag) {
     case GUMBO_TAG_A:
     case GUMBO_TAG_AREA:
-    case GUMBO_TAG_LINK:
       TakeUrl(links, element, "href");
+      return;
+    case GUMBO_TAG_LINK:
+      TakeSource(links, element, "href");
       return;
     case GUMBO_TAG_IMG:
     case GUMBO_TAG_SOURCE:
-      TakeUrl(links, element, "src");
+      TakeSource(links, element, "src");
       TakeSrcset(links, element);
       return;
     case GUMBO_TAG_SCRIPT:
     case GUMBO_TAG_IFRAME:
-      TakeUrl(links, element, "src");
+      TakeSource(links, element, "src");
       return;
     case GUMBO_TAG_BASE:
       if (!links.HasBase) {

@@ -18,6 +18,15 @@ TEST(CollectHtmlLinks, EveryLinkAttributeInDocumentOrder) {
   EXPECT_FALSE(links.HasBase);
 }
 
+// An empty src or stylesheet href fetches nothing; an empty link href is the page.
+TEST(CollectHtmlLinks, AnEmptySourceIsNoLink) {
+  const HtmlLinks links = CollectHtmlLinks(
+      "<link rel=stylesheet href=''><script src=''></script><img src=''><iframe src=''>"
+      "</iframe><video><source src=''></video><a href=''>self</a><area href=''>"
+      "<img src=' '>");
+  EXPECT_EQ(links.Urls, (Urls{"", "", " "}));
+}
+
 TEST(CollectHtmlLinks, NothingFromCommentsScriptStyleOrTemplate) {
   const HtmlLinks links = CollectHtmlLinks(
       "<!-- <a href=\"comment.htm\"> --><script>var s = '<a href=\"script.htm\">';</script>"
