@@ -9,7 +9,6 @@
 //   the top-level byte while which Cancel is pressed (0: never)
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -28,6 +27,7 @@
 #include "mapfile/output_buffer.h"
 #include "model/cancel_requested.h"
 #include "model/site_map.h"
+#include "page_in_memory.h"
 #include "reference_scanner.h"
 
 namespace veltrane::fuzz {
@@ -49,19 +49,6 @@ class CountingProgress : public CrawlProgress {
   long cancel_at_pump_;
   long pumps_ = 0;
 };
-
-int MemoryFile(const std::string& bytes) {
-  const int fd = ::memfd_create("page", MFD_CLOEXEC);
-  if (fd < 0) std::abort();
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) std::abort();
-    done += static_cast<std::size_t>(n);
-  }
-  ::lseek(fd, 0, SEEK_SET);
-  return fd;
-}
 
 std::string Shown(std::string_view text) {
   std::string shown;
@@ -116,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   CountingProgress progress(cancel_at_pump);
   ActiveProgressWindow = &progress;
-  PageReader file(MemoryFile(bytes));
+  PageReader file(MemoryPage(bytes));
   ReferenceScanner reference(bytes, page, cancel_at_pump);
   LinkScanner scanner;
   LinkAddress address;

@@ -81,6 +81,24 @@ BENCHMARK_CAPTURE(Libxml2, site_pages, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Gumbo, modern_page, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Libxml2, modern_page, true)->Unit(benchmark::kMillisecond);
 
+// A page that breaks the rules on every tag: 20,000 bold elements left open, then
+// 20,000 paragraphs with a link each. Each tag is a parse error at a depth of
+// thousands of open elements; beside it, a page of the same links written properly.
+std::string BrokenPage(bool broken) {
+  std::string page;
+  for (int i = 0; i < 20000; ++i) page += broken ? "<b>" : "<b></b>";
+  for (int i = 0; i < 20000; ++i) page += "<p><a href=p" + std::to_string(i) + ".htm>x</a>";
+  return page;
+}
+
+void GumboPage(benchmark::State& state, bool broken) {
+  const std::string page = BrokenPage(broken);
+  for (auto _ : state) benchmark::DoNotOptimize(CollectHtmlLinks(page).Urls.size());
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page.size()));
+}
+BENCHMARK_CAPTURE(GumboPage, proper, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GumboPage, broken, true)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace veltrane
 

@@ -8,16 +8,22 @@ namespace veltrane {
 namespace {
 
 // Bytes that are not valid UTF-8 would reach the parser's texts as U+FFFD and be
-// lost. Each such byte b is handed over as the private-use character U+F700 + b
-// instead, and turned back into b in the texts taken from the parser.
+// lost, and so would the characters the parser replaces although a browser keeps
+// them (controls, noncharacters). Each such byte b is handed over as the private-use
+// character U+F700 + b instead, and turned back into b in the texts taken from the
+// parser. Characters of that range written in the page are handed over byte by byte
+// the same way, so that they come back as they were written.
 constexpr unsigned kKeptByteBase = 0xF700;
 
-// The length of the valid UTF-8 sequence at `at`, or 0.
-std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
+// The length of the valid UTF-8 sequence at `at` and its character, or 0.
+std::size_t Utf8Sequence(std::string_view text, std::size_t at, unsigned& code) {
   const auto c = static_cast<unsigned char>(text[at]);
   std::size_t extra = 0;
-  unsigned code = 0;
   unsigned min = 0;
+  if (c < 0x80) {
+    code = c;
+    return 1;
+  }
   if (c >= 0xC2 && c <= 0xDF) {
     extra = 1, code = c & 0x1F, min = 0x80;
   } else if (c >= 0xE0 && c <= 0xEF) {
@@ -37,6 +43,19 @@ std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
   return extra + 1;
 }
 
+// The characters the parser turns into U+FFFD wherever they stand.
+bool ReplacedByParser(unsigned code) {
+  return (code >= 0x01 && code <= 0x08) || code == 0x0B || (code >= 0x0E && code <= 0x1F) ||
+         (code >= 0x7F && code <= 0x9F) || (code >= 0xFDD0 && code <= 0xFDEF) ||
+         (code & 0xFFFF) >= 0xFFFE;
+}
+
+// True when the UTF-8 text starts with a kept byte, U+F700 to U+F7FF.
+bool IsKeptByte(std::string_view utf8) {
+  return utf8.size() >= 3 && static_cast<unsigned char>(utf8[0]) == 0xEF &&
+         (static_cast<unsigned char>(utf8[1]) & 0xFC) == 0x9C;
+}
+
 void AppendKeptByte(std::string& out, unsigned char byte) {
   const unsigned code = kKeptByteBase + byte;
   out.push_back(static_cast<char>(0xE0 | (code >> 12)));
@@ -44,22 +63,25 @@ void AppendKeptByte(std::string& out, unsigned char byte) {
   out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
 }
 
-// `html` with every byte that is not part of valid UTF-8 made a kept byte; the text
-// itself when it is valid throughout.
+// `html` with every byte that would be lost made a kept byte; the text itself when
+// no byte would be.
 std::string ParserText(std::string_view html) {
   std::string out;
   out.reserve(html.size());
   for (std::size_t at = 0; at < html.size();) {
     const auto c = static_cast<unsigned char>(html[at]);
-    if (c < 0x80) {
+    if (c >= 0x20 && c < 0x7F) {
       out.push_back(static_cast<char>(c));
       ++at;
       continue;
     }
-    const std::size_t length = Utf8SequenceLength(html, at);
-    if (length == 0) {
-      AppendKeptByte(out, c);
-      ++at;
+    unsigned code = 0;
+    const std::size_t length = Utf8Sequence(html, at, code);
+    if (length == 0 || ReplacedByParser(code) || IsKeptByte(html.substr(at, length))) {
+      const std::size_t bytes = length == 0 ? 1 : length;
+      for (std::size_t i = 0; i < bytes; ++i)
+        AppendKeptByte(out, static_cast<unsigned char>(html[at + i]));
+      at += bytes;
       continue;
     }
     out.append(html.substr(at, length));
@@ -72,9 +94,7 @@ std::string ParserText(std::string_view html) {
 std::string FromParser(const char* text) {
   std::string out;
   for (std::string_view rest(text); !rest.empty();) {
-    const bool kept = rest.size() >= 3 && static_cast<unsigned char>(rest[0]) == 0xEF &&
-                      (static_cast<unsigned char>(rest[1]) & 0xFE) == 0x9E;
-    if (kept) {
+    if (IsKeptByte(rest)) {
       const unsigned code = ((rest[0] & 0x0F) << 12) | ((rest[1] & 0x3F) << 6) | (rest[2] & 0x3F);
       out.push_back(static_cast<char>(code - kKeptByteBase));
       rest.remove_prefix(3);
@@ -93,6 +113,13 @@ const char* AttributeValue(const GumboElement& element, const char* name) {
 
 void TakeUrl(HtmlLinks& links, const GumboElement& element, const char* name) {
   if (const char* value = AttributeValue(element, name)) links.Urls.push_back(FromParser(value));
+}
+
+// A browser fetches nothing for an empty src, or an empty href of a <link>; a link
+// to "" (the page itself) can still be followed.
+void TakeSource(HtmlLinks& links, const GumboElement& element, const char* name) {
+  const char* value = AttributeValue(element, name);
+  if (value != nullptr && *value != '\0') links.Urls.push_back(FromParser(value));
 }
 
 void TakeSrcset(HtmlLinks& links, const GumboElement& element) {
@@ -118,17 +145,19 @@ void TakeElement(HtmlLinks& links, const GumboElement& element) {
   switch (element.tag) {
     case GUMBO_TAG_A:
     case GUMBO_TAG_AREA:
-    case GUMBO_TAG_LINK:
       TakeUrl(links, element, "href");
+      return;
+    case GUMBO_TAG_LINK:
+      TakeSource(links, element, "href");
       return;
     case GUMBO_TAG_IMG:
     case GUMBO_TAG_SOURCE:
-      TakeUrl(links, element, "src");
+      TakeSource(links, element, "src");
       TakeSrcset(links, element);
       return;
     case GUMBO_TAG_SCRIPT:
     case GUMBO_TAG_IFRAME:
-      TakeUrl(links, element, "src");
+      TakeSource(links, element, "src");
       return;
     case GUMBO_TAG_BASE:
       if (!links.HasBase) {
@@ -163,15 +192,25 @@ void CollectFrom(const GumboNode* root, HtmlLinks& links) {
   }
 }
 
+// The parser records no parse errors: nothing reads them, and it copies the names
+// of all open elements into each, so a page that breaks the rules on every tag, deep
+// down, cost time and memory growing with the square of its tags.
+GumboOptions ParserOptions() {
+  GumboOptions options = kGumboDefaultOptions;
+  options.max_errors = 0;
+  return options;
+}
+
 }  // namespace
 
 HtmlLinks CollectHtmlLinks(std::string_view html) {
+  static const GumboOptions options = ParserOptions();
   HtmlLinks links;
   const std::string text = ParserText(html);
-  GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, text.data(), text.size());
+  GumboOutput* output = gumbo_parse_with_options(&options, text.data(), text.size());
   if (output == nullptr) return links;
   CollectFrom(output->document, links);
-  gumbo_destroy_output(&kGumboDefaultOptions, output);
+  gumbo_destroy_output(&options, output);
   return links;
 }
 

@@ -67,7 +67,20 @@ void SplitQueryAndFragment(std::string& text, std::string& query, std::string& f
   }
 }
 
-// Removes "." and ".." segments; ".." at the top stays at the top.
+// "." or its encoded form "%2e", in either case.
+bool IsSingleDot(std::string_view segment) {
+  return segment == "." || (segment.size() == 3 && Lowered(segment) == "%2e");
+}
+
+// "..", or with either dot encoded: ".%2e", "%2e.", "%2e%2e", in either case.
+bool IsDoubleDot(std::string_view segment) {
+  if (segment == "..") return true;
+  if (segment.size() != 4 && segment.size() != 6) return false;
+  const std::string lowered = Lowered(segment);
+  return lowered == ".%2e" || lowered == "%2e." || lowered == "%2e%2e";
+}
+
+// Removes "." and ".." segments, encoded or not; ".." at the top stays at the top.
 std::string WithoutDotSegments(std::string_view path) {
   std::vector<std::string_view> segments;
   std::size_t start = 1;  // after the leading "/"
@@ -76,10 +89,12 @@ std::string WithoutDotSegments(std::string_view path) {
     std::size_t end = path.find('/', start);
     if (end == std::string_view::npos) end = path.size();
     const std::string_view segment = path.substr(start, end - start);
-    ends_in_directory = segment == "." || segment == "..";
-    if (segment == "..") {
+    const bool single_dot = IsSingleDot(segment);
+    const bool double_dot = IsDoubleDot(segment);
+    ends_in_directory = single_dot || double_dot;
+    if (double_dot) {
       if (!segments.empty()) segments.pop_back();
-    } else if (segment != ".") {
+    } else if (!single_dot) {
       segments.push_back(segment);
     }
     start = end + 1;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/qt_text_metrics.h"
+
 namespace veltrane {
 
 PainterSurface::PainterSurface(QPainter& painter) : painter_(painter) {
@@ -60,20 +62,11 @@ QFont PainterSurface::SelectFont(const QFont& font) {
 QFont PainterSurface::CurrentFont() const { return painter_.font(); }
 
 TextMetrics PainterSurface::GetTextMetrics() const {
-  const QFontMetrics fm(painter_.font(), painter_.device());
-  TextMetrics m;
-  m.Height = fm.height();
-  m.Ascent = fm.ascent();
-  m.Descent = fm.descent();
-  m.AverageCharWidth = fm.averageCharWidth();
-  m.MaxCharWidth = fm.maxWidth();
-  m.ExternalLeading = fm.leading();
-  return m;
+  return TextMetricsOf(QFontMetrics(painter_.font(), painter_.device()));
 }
 
 QSize PainterSurface::GetTextExtent(const QString& text) const {
-  const QFontMetrics fm(painter_.font(), painter_.device());
-  return QSize(fm.horizontalAdvance(text), fm.height());
+  return TextExtentOf(QFontMetrics(painter_.font(), painter_.device()), text);
 }
 
 void PainterSurface::CopyBitmap(const Bitmap& source, int x, int y, int width, int height) {

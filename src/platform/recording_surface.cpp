@@ -2,6 +2,8 @@
 
 #include <QFontMetrics>
 
+#include "platform/qt_text_metrics.h"
+
 namespace veltrane {
 
 void RecordingSurface::SetFixedMetrics(int height, int width) {
@@ -60,20 +62,12 @@ TextMetrics RecordingSurface::GetTextMetrics() const {
     m.AverageCharWidth = m.MaxCharWidth = fixed_width_;
     return m;
   }
-  const QFontMetrics fm(font_);
-  m.Height = fm.height();
-  m.Ascent = fm.ascent();
-  m.Descent = fm.descent();
-  m.AverageCharWidth = fm.averageCharWidth();
-  m.MaxCharWidth = fm.maxWidth();
-  m.ExternalLeading = fm.leading();
-  return m;
+  return TextMetricsOf(QFontMetrics(font_));
 }
 
 QSize RecordingSurface::GetTextExtent(const QString& text) const {
   if (fixed_height_ > 0) return QSize(fixed_width_ * static_cast<int>(text.size()), fixed_height_);
-  const QFontMetrics fm(font_);
-  return QSize(fm.horizontalAdvance(text), fm.height());
+  return TextExtentOf(QFontMetrics(font_), text);
 }
 
 void RecordingSurface::CopyBitmap(const Bitmap& source, int x, int y, int width, int height) {

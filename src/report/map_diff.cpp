@@ -1,9 +1,10 @@
 #include "report/map_diff.h"
 
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <set>
-#include <sstream>
 
 #include "report/json_reader.h"
 #include "report/node_facts.h"
@@ -77,6 +78,24 @@ std::vector<PageLink> Minus(const MissingLinkSet& a, const MissingLinkSet& b) {
   return result;
 }
 
+// Reads all of `name`; false when it does not open or a read fails (a directory
+// opens but cannot be read). The library's file streams throw on such a read.
+bool ReadWholeFile(const std::string& name, std::string& text) {
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char buffer[1 << 16];
+  bool ok = true;
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return ok;
+}
+
 }  // namespace
 
 MissingLinkSet MissingLinksOf(SiteMap& map) {
@@ -91,13 +110,8 @@ MissingLinkSet MissingLinksOf(SiteMap& map) {
 }
 
 bool ReadMissingLinks(const std::string& json_file, MissingLinkSet& links, std::string& error) {
-  std::ifstream in(json_file, std::ios::binary);
-  if (!in) {
-    error = "cannot read " + json_file;
-    return false;
-  }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
+  std::string text;
+  if (!ReadWholeFile(json_file, text)) {
     error = "cannot read " + json_file;
     return false;
   }

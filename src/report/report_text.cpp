@@ -128,6 +128,9 @@ void AppendDotText(std::string& out, std::string_view text) {
     if (c == '"' || c == '\\') {
       out.push_back('\\');
       out.push_back(ch);
+    } else if (c == '&') {
+      // Graphviz decodes character entities in a label: "&amp;" stays "&amp;".
+      out.append("&amp;");
     } else if (c < 0x20 || c == 0x7f || (!valid && c >= 0x80)) {
       AppendDotEscape(out, c);
     } else {

@@ -21,9 +21,10 @@ void AppendJsonText(std::string& out, std::string_view text);
 // unchanged, so a text that is not valid UTF-8 keeps its bytes.
 void AppendCsvField(std::string& out, std::string_view text);
 
-// Appends `text` as the inside of a Graphviz quoted string: '"' and '\' escaped,
-// control characters and every byte of a text that is not valid UTF-8 shown as
-// \xHH, so that Graphviz always reads it.
+// Appends `text` as the inside of a Graphviz quoted string: '"' and '\' escaped, "&"
+// written "&amp;" (Graphviz decodes character entities in labels), control
+// characters and every byte of a text that is not valid UTF-8 shown as \xHH, so
+// that Graphviz always reads it and shows the text as it is.
 void AppendDotText(std::string& out, std::string_view text);
 
 }  // namespace veltrane

@@ -8,7 +8,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,15 +19,11 @@ namespace {
 
 using testing::ExpectedNode;
 using testing::ProgramRun;
+using testing::ReadFile;
 using testing::RunProgram;
 using testing::ScratchDir;
 
 const std::string kProgram = VELTRANE_MAP_PROGRAM;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::string CountsLine(const std::vector<ExpectedNode>& tree) {
   int missing = 0, circular = 0, offsite = 0;

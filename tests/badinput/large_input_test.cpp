@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,15 +20,11 @@ namespace {
 
 using testing::ExpectedNode;
 using testing::ProgramRun;
+using testing::ReadFile;
 using testing::RunProgram;
 using testing::ScratchDir;
 
 const std::string kProgram = VELTRANE_MAP_PROGRAM;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 TEST(LargeInput, PageOf200MegabytesIsReadToItsEnd) {
   ScratchDir dir;

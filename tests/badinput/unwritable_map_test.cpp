@@ -5,8 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 
@@ -19,6 +17,7 @@ namespace veltrane {
 namespace {
 
 using testing::ProgramRun;
+using testing::ReadFile;
 using testing::RunProgram;
 using testing::ScratchDir;
 
@@ -73,9 +72,7 @@ TEST(UnwritableMap, ReadOnlyFileIsNotWrittenUnlessRootMayWriteIt) {
       RunProgram(kProgram, {"--home", "p0.htm", "-o", dir.Path("read-only.txt"), dir.Path("site")},
                  "", -1, 60);
   EXPECT_EQ(run.exit_code, 3);
-  std::ifstream in(dir.Path("read-only.txt"));
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
-            "keep");
+  EXPECT_EQ(ReadFile(dir.Path("read-only.txt")), "keep");
 }
 
 class Messages : public MapFileMessages {
@@ -91,10 +88,7 @@ TEST(UnwritableMap, FifoWithAReaderReceivesTheWholeMap) {
   const std::string fifo = dir.Path("fifo");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
   std::string received;
-  std::thread reader([&] {
-    std::ifstream in(fifo, std::ios::binary);
-    received.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  });
+  std::thread reader([&] { received = ReadFile(fifo); });
   // The writer finds no reader until the thread has opened its end: retry until then.
   SiteMap map;
   LinkAddress home;

@@ -3,22 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/base_dir.h"
+#include "parse_command_line.h"
 
 namespace veltrane {
 namespace {
 
-CliParse Parse(std::vector<std::string> args) {
-  args.insert(args.begin(), "veltrane-map");
-  std::vector<const char*> argv;
-  for (const std::string& a : args) argv.push_back(a.c_str());
-  return ParseCliOptions(static_cast<int>(argv.size()), argv.data());
-}
+using testing::ParseCommandLine;
 
 TEST(CliOptions, DefaultsWithBaseDirAlone) {
-  const CliParse p = Parse({"site"});
+  const CliParse p = ParseCommandLine({"site"});
   ASSERT_EQ(p.Request, CliRequest::Run) << p.Error;
   EXPECT_EQ(p.Options.Home, "index.htm");
   EXPECT_EQ(p.Options.Host, "");
@@ -43,7 +40,7 @@ TEST(CliOptions, EveryOptionInBothSpellings) {
       }
     }
     args.insert(args.end(), {"-o", "-map.txt", "--quiet", "--", "--odd-dir"});
-    const CliParse p = Parse(args);
+    const CliParse p = ParseCommandLine(args);
     ASSERT_EQ(p.Request, CliRequest::Run) << p.Error;
     EXPECT_EQ(p.Options.Home, "start.html");
     EXPECT_EQ(p.Options.Host, "www.example.test");
@@ -56,7 +53,7 @@ TEST(CliOptions, EveryOptionInBothSpellings) {
 }
 
 TEST(CliOptions, EmptyValuesAreKept) {
-  const CliParse p = Parse({"--home", "", "--scheme=", "site"});
+  const CliParse p = ParseCommandLine({"--home", "", "--scheme=", "site"});
   ASSERT_EQ(p.Request, CliRequest::Run) << p.Error;
   EXPECT_EQ(p.Options.Home, "");
   EXPECT_EQ(p.Options.Scheme, "");
@@ -83,24 +80,24 @@ TEST(CliOptions, UsageErrors) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const CliParse p = Parse(c.args);
+    const CliParse p = ParseCommandLine(c.args);
     EXPECT_EQ(p.Request, CliRequest::UsageError);
     EXPECT_EQ(p.Error.rfind(c.error, 0), 0u) << p.Error;
   }
 }
 
 TEST(CliOptions, BaseDirOf255EndingInBackslashFits) {
-  EXPECT_EQ(Parse({std::string(254, 'd') + "\\"}).Request, CliRequest::Run);
-  EXPECT_EQ(Parse({std::string(254, 'd')}).Request, CliRequest::Run);
+  EXPECT_EQ(ParseCommandLine({std::string(254, 'd') + "\\"}).Request, CliRequest::Run);
+  EXPECT_EQ(ParseCommandLine({std::string(254, 'd')}).Request, CliRequest::Run);
 }
 
 TEST(CliOptions, HelpUnlessItIsAValueOrAnOperand) {
-  EXPECT_EQ(Parse({"--help"}).Request, CliRequest::Help);
-  EXPECT_EQ(Parse({"site", "-h"}).Request, CliRequest::Help);
-  const CliParse value = Parse({"--home", "-h", "site"});
+  EXPECT_EQ(ParseCommandLine({"--help"}).Request, CliRequest::Help);
+  EXPECT_EQ(ParseCommandLine({"site", "-h"}).Request, CliRequest::Help);
+  const CliParse value = ParseCommandLine({"--home", "-h", "site"});
   EXPECT_EQ(value.Request, CliRequest::Run);
   EXPECT_EQ(value.Options.Home, "-h");
-  EXPECT_EQ(Parse({"--", "-h"}).Options.BaseDir, "-h");
+  EXPECT_EQ(ParseCommandLine({"--", "-h"}).Options.BaseDir, "-h");
 }
 
 TEST(FormBaseDir, AddsAFinalBackslashUnlessThereIsOne) {

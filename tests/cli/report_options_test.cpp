@@ -3,22 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/cli_options.h"
+#include "parse_command_line.h"
 
 namespace veltrane {
 namespace {
 
-CliParse Parse(std::vector<std::string> args) {
-  args.insert(args.begin(), "veltrane-map");
-  std::vector<const char*> argv;
-  for (const std::string& a : args) argv.push_back(a.c_str());
-  return ParseCliOptions(static_cast<int>(argv.size()), argv.data());
-}
+using testing::ParseCommandLine;
 
 TEST(ReportOptions, DefaultIsTheMapTextWithNoLists) {
-  const CliParse p = Parse({"site"});
+  const CliParse p = ParseCommandLine({"site"});
   ASSERT_EQ(p.Request, CliRequest::Run) << p.Error;
   EXPECT_EQ(p.Options.Format, MapFormat::Text);
   EXPECT_FALSE(p.Options.Missing || p.Options.Orphans || p.Options.FailOnMissing ||
@@ -31,15 +28,16 @@ TEST(ReportOptions, EachFormatByName) {
                                                                   {"csv", MapFormat::Csv},
                                                                   {"dot", MapFormat::Dot}};
   for (const auto& [name, format] : formats) {
-    const CliParse p = Parse({"--format=" + name, "site"});
+    const CliParse p = ParseCommandLine({"--format=" + name, "site"});
     ASSERT_EQ(p.Request, CliRequest::Run) << name << ": " << p.Error;
     EXPECT_EQ(p.Options.Format, format) << name;
   }
 }
 
 TEST(ReportOptions, EveryFlagAndTheDiffFile) {
-  const CliParse p = Parse({"--missing", "--orphans", "--fail-on-missing", "--html5", "--diff",
-                            "old.json", "--format", "json", "-o", "map.json", "site"});
+  const CliParse p =
+      ParseCommandLine({"--missing", "--orphans", "--fail-on-missing", "--html5", "--diff",
+                        "old.json", "--format", "json", "-o", "map.json", "site"});
   ASSERT_EQ(p.Request, CliRequest::Run) << p.Error;
   EXPECT_TRUE(p.Options.Missing && p.Options.Orphans && p.Options.FailOnMissing &&
               p.Options.Html5 && p.Options.Diff);
@@ -63,14 +61,14 @@ TEST(ReportOptions, UsageErrors) {
       {"diff-without-value", {"site", "--diff"}, "--diff needs a value"},
   };
   for (const Case& c : cases) {
-    const CliParse p = Parse(c.args);
+    const CliParse p = ParseCommandLine(c.args);
     EXPECT_EQ(p.Request, CliRequest::UsageError) << c.name;
     EXPECT_NE(p.Error.find(c.error), std::string::npos) << c.name << ": " << p.Error;
   }
 }
 
 TEST(ReportOptions, TextFormatMayGoWithNoMap) {
-  const CliParse p = Parse({"--format", "text", "--no-map", "site"});
+  const CliParse p = ParseCommandLine({"--format", "text", "--no-map", "site"});
   EXPECT_EQ(p.Request, CliRequest::Run) << p.Error;
 }
 

@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace veltrane::testing {
@@ -73,6 +75,11 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
   std::fclose(out);
   std::fclose(err);
   return run;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 }  // namespace veltrane::testing

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,5 +21,8 @@ struct ProgramRun {
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
                       const std::string& stdout_path = "", int interrupt_after_ms = -1,
                       int timeout_seconds = 120);
+
+// The whole of the file at `path`, byte for byte; empty when it does not open.
+std::string ReadFile(const std::filesystem::path& path);
 
 }  // namespace veltrane::testing

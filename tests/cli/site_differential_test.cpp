@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -23,16 +22,12 @@ namespace fs = std::filesystem;
 using testing::MemorySite;
 using testing::ProgramRun;
 using testing::QuirkyText;
+using testing::ReadFile;
 using testing::ReferenceCrawl;
 using testing::ReferenceMap;
 using testing::RunProgram;
 
 const std::string kProgram = VELTRANE_MAP_PROGRAM;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Files a site may hold; directories named like pages and names that differ only in
 // letter case included.

@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,15 +16,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ProgramRun;
+using testing::ReadFile;
 using testing::RunProgram;
 
 const std::string kProgram = VELTRANE_MAP_PROGRAM;
 const std::string kLegend = "#...# Missing Link File, (...) Circular Link, \"...\" Offsite Link";
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 class VeltraneMapTest : public ::testing::Test {
  protected:

@@ -18,6 +18,15 @@ TEST(CollectHtmlLinks, EveryLinkAttributeInDocumentOrder) {
   EXPECT_FALSE(links.HasBase);
 }
 
+// An empty src or stylesheet href fetches nothing; an empty link href is the page.
+TEST(CollectHtmlLinks, AnEmptySourceIsNoLink) {
+  const HtmlLinks links = CollectHtmlLinks(
+      "<link rel=stylesheet href=''><script src=''></script><img src=''><iframe src=''>"
+      "</iframe><video><source src=''></video><a href=''>self</a><area href=''>"
+      "<img src=' '>");
+  EXPECT_EQ(links.Urls, (Urls{"", "", " "}));
+}
+
 TEST(CollectHtmlLinks, NothingFromCommentsScriptStyleOrTemplate) {
   const HtmlLinks links = CollectHtmlLinks(
       "<!-- <a href=\"comment.htm\"> --><script>var s = '<a href=\"script.htm\">';</script>"
@@ -42,11 +51,17 @@ TEST(CollectHtmlLinks, TheFirstBaseWithAnHrefCounts) {
   EXPECT_EQ(links.Urls, Urls{"x.htm"});
 }
 
+// Bytes that are not UTF-8, and controls, are handed to the parser as private-use
+// characters; the characters of that range written in the page itself must come
+// back as they were.
 TEST(CollectHtmlLinks, BytesThatAreNotUtf8AreKept) {
-  const HtmlLinks links =
-      CollectHtmlLinks("<a href=\"caf\xE9.htm\">latin-1</a><a href=\"\xEF\x9E\x80\"></a>");
-  ASSERT_EQ(links.Urls.size(), 2u);
-  EXPECT_EQ(links.Urls[0], "caf\xE9.htm");
+  const Urls hrefs = {"caf\xE9.htm", "\xFF\xFE", "\xEF\x9E\x80", "\xEF\x9F\xBF.htm", "\xEF\x9D\xBF",
+                      "\xEF\x9E\x80\xE9", "\xEF\x9C\x80",
+                      // Controls and noncharacters, which the parser would replace.
+                      "ctl\x01\x0B\x1F\x7F.htm", "c1\xC2\x85.htm", "\xEF\xB7\x90\xEF\xBF\xBE"};
+  std::string page;
+  for (const std::string& href : hrefs) page += "<a href=\"" + href + "\">x</a>";
+  EXPECT_EQ(CollectHtmlLinks(page).Urls, hrefs);
 }
 
 TEST(CollectHtmlLinks, AnUnclosedLinkThatTheParserRepeatsIsTakenOnce) {

@@ -25,6 +25,8 @@ TEST(ResolveUrl, AsABrowserResolvesAnHref) {
       {"parent-directory", "../a.htm", "http://site.test/docs/a.htm"},
       {"dot-segments", "./x/../y/./z.htm", "http://site.test/docs/guide/y/z.htm"},
       {"never-above-the-top", "../../../../up.htm", "http://site.test/up.htm"},
+      {"encoded-dot-segments", "%2e%2E/.%2e/%2e./%2E/z.htm", "http://site.test/z.htm"},
+      {"encoded-dots-in-a-name-stay", "%2e%2e.htm", "http://site.test/docs/guide/%2e%2e.htm"},
       {"backslash-is-a-slash", "sub\\x.htm", "http://site.test/docs/guide/sub/x.htm"},
       {"query-and-fragment", "p.htm?a=1#f", "http://site.test/docs/guide/p.htm?a=1#f"},
       {"query-only", "?q", "http://site.test/docs/guide/index.htm?q"},

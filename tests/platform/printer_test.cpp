@@ -8,14 +8,13 @@
 #include <QLabel>
 #include <QPageLayout>
 #include <QPrinter>
-#include <QProcess>
-#include <QStandardPaths>
 #include <algorithm>
 #include <functional>
 #include <vector>
 
 #include "message_box_recorder.h"
 #include "modal_helper.h"
+#include "pdf_pages.h"
 #include "platform/plain_window.h"
 #include "platform/print_abort_dialog.h"
 #include "platform/print_jobs.h"
@@ -28,6 +27,7 @@ namespace {
 
 using testing::AnswerPrintDialog;
 using testing::MessageBoxRecorder;
+using testing::PdfPageCount;
 using testing::PrintChoice;
 using testing::PrintDialogSeen;
 using testing::TemporaryHome;
@@ -71,17 +71,6 @@ struct Parent {
   Parent() { window.show(); }
   PlainWindow window{nullptr, QStringLiteral("Parent")};
 };
-
-int PdfPageCount(const QString& file) {
-  const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
-  if (pdfinfo.isEmpty()) return -1;
-  QProcess process;
-  process.start(pdfinfo, {file});
-  process.waitForFinished(10000);
-  for (const QByteArray& line : process.readAllStandardOutput().split('\n'))
-    if (line.startsWith("Pages:")) return line.mid(6).trimmed().toInt();
-  return -1;
-}
 
 PrintAbortDialog* VisibleAbortBox() {
   for (QWidget* w : QApplication::topLevelWidgets())

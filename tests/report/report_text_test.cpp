@@ -89,6 +89,9 @@ TEST(AppendDotText, EscapesWhatGraphvizWouldMisread) {
   std::string bytes;
   AppendDotText(bytes, "caf\xE9");
   EXPECT_EQ(bytes, "caf\\\\xe9");
+  std::string entity;
+  AppendDotText(entity, "a&amp;b");
+  EXPECT_EQ(entity, "a&amp;amp;b");
 }
 
 }  // namespace

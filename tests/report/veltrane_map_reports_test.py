@@ -13,6 +13,7 @@ import shutil
 import subprocess
 import tempfile
 import unittest
+from xml.etree import ElementTree
 
 PROGRAM = os.environ.get("VELTRANE_MAP", "veltrane-map")
 EXAMPLES = os.environ.get("VELTRANE_EXAMPLES", "examples")
@@ -183,6 +184,22 @@ class Formats(TempSite):
         self.assertIn(b"caf\\\\xe9.htm", dot)
 
 
+    def test_dot_labels_show_names_graphviz_would_misread_as_they_are(self):
+        # Graphviz decodes character entities in labels; a quote could end a label.
+        names = ["x&amp;y.htm", "p&#945;q.htm", "r&y.htm", 'dq"];n0->n0[label="pwn.htm']
+        self.page("index.htm", "".join("<a href='%s'>x</a>" % n.replace("&", "&amp;")
+                                       for n in names))
+        for name in names:
+            self.page(name, "<P>here</P>\n")
+        dot = run("--html5", "--format", "dot", self.site, check_exit=0).stdout
+        svg = subprocess.run(["dot", "-Tsvg"], input=dot, stdout=subprocess.PIPE,
+                             stderr=subprocess.PIPE)
+        self.assertEqual(svg.returncode, 0, svg.stderr)
+        texts = [t.text for t in ElementTree.fromstring(svg.stdout).iter(
+            "{http://www.w3.org/2000/svg}text")]
+        self.assertEqual(sorted(texts), sorted(["index.htm"] + names))
+
+
 class Lists(TempSite):
     def build(self):
         """gone.htm is linked from three pages (twice from b.htm); Pics/Logo.GIF is
@@ -271,7 +288,11 @@ class Lists(TempSite):
                 self.assertEqual(result.returncode, 2)
                 self.assertIn(b"is not a JSON map of veltrane-map", result.stderr)
                 self.assertIsNone(COUNTS.search(result.stderr.decode()))
-        self.assertEqual(run("--diff", os.path.join(self.dir, "none.json"), self.site).returncode, 2)
+        for unreadable in (os.path.join(self.dir, "none.json"), self.dir):
+            with self.subTest(unreadable=unreadable):
+                result = run("--diff", unreadable, self.site)
+                self.assertEqual(result.returncode, 2, result.stderr)
+                self.assertIn(b"cannot read " + unreadable.encode(), result.stderr)
 
 
 class Html5(TempSite):

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "during_the_event_loop.h"
 #include "generated_site.h"
 #include "message_box_recorder.h"
 #include "model/cancel_requested.h"
@@ -20,19 +21,6 @@ namespace {
 
 using testing::MessageBoxRecorder;
 using testing::TempSite;
-
-// Calls `act` once, in the first round of event handling inside the next crawl.
-void DuringTheNextCrawl(std::function<void()> act) {
-  auto* timer = new QTimer(qApp);
-  timer->setInterval(0);
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-    if (ActiveProgressWindow == nullptr) return;
-    timer->stop();
-    timer->deleteLater();
-    act();
-  });
-  timer->start();
-}
 
 // What became of one run of the program.
 struct Ending {
@@ -62,7 +50,7 @@ Ending RunProgram(const TempSite& small, const TempSite& large, int maps_first,
       }
       ending.map_windows_before_the_crawl = testing::MapWindowsOf(*frame).size();
       QPointer<MainFrame> alive(frame);
-      DuringTheNextCrawl([frame, interrupt] { interrupt(*frame); });
+      testing::DuringTheNextCrawl([frame, interrupt] { interrupt(*frame); });
       testing::AnswerNewMap("index.htm", large.Path());
       frame->NewMap();
       if (alive == nullptr) return;

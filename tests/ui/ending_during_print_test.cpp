@@ -9,14 +9,14 @@
 #include <QFile>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTimer>
 #include <functional>
 
+#include "during_the_event_loop.h"
 #include "generated_site.h"
 #include "message_box_recorder.h"
 #include "model/cancel_requested.h"
+#include "pdf_pages.h"
 #include "platform/command_ids.h"
 #include "platform/print_jobs.h"
 #include "print_dialog_answer.h"
@@ -27,32 +27,9 @@ namespace veltrane {
 namespace {
 
 using testing::MessageBoxRecorder;
+using testing::PdfPageCount;
 using testing::TemporaryHome;
 using testing::TempSite;
-
-// Calls `act` once, on the first turn of the event loop during a print job.
-void DuringTheJob(std::function<void()> act) {
-  auto* timer = new QTimer(qApp);
-  timer->setInterval(0);
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-    if (!PrintJobs::Running()) return;
-    timer->stop();
-    timer->deleteLater();
-    act();
-  });
-  timer->start();
-}
-
-int PdfPageCount(const QString& file) {
-  const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
-  if (pdfinfo.isEmpty() || !QFile::exists(file)) return -1;
-  QProcess process;
-  process.start(pdfinfo, {file});
-  process.waitForFinished(20000);
-  for (const QByteArray& line : process.readAllStandardOutput().split('\n'))
-    if (line.startsWith("Pages:")) return line.mid(6).trimmed().toInt();
-  return -1;
-}
 
 // What became of one run of the program.
 struct Ending {
@@ -141,7 +118,7 @@ class EndingDuringAPrintJob : public ::testing::Test {
             if (open != nullptr && open->isVisible()) qobject_cast<QDialog*>(open.data())->reject();
           });
         } else {
-          DuringTheJob([frame, &interrupt] { interrupt.act(*frame); });
+          testing::DuringThePrintJob([frame, &interrupt] { interrupt.act(*frame); });
           testing::AnswerPrintDialog(testing::PrintChoice{});
         }
         frame->RouteCommand(CM_PRINTMAP);

@@ -6,25 +6,23 @@
 #include <QFile>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTimer>
 #include <functional>
 
+#include "during_the_event_loop.h"
 #include "message_box_recorder.h"
+#include "pdf_pages.h"
 #include "platform/application.h"
 #include "platform/command_ids.h"
 #include "platform/mdi_client.h"
 #include "platform/print_jobs.h"
 #include "platform/printer.h"
-#include "platform/resources.h"
 #include "print_dialog_answer.h"
 #include "save_dialog_answer.h"
 #include "temporary_home.h"
 #include "test_maps.h"
-#include "ui/about_window.h"
 #include "ui/main_frame.h"
 #include "ui/map_window.h"
+#include "ui_test_support.h"
 
 namespace veltrane {
 namespace {
@@ -32,6 +30,7 @@ namespace {
 using testing::AnswerPrintDialog;
 using testing::AnswerSaveDialog;
 using testing::MessageBoxRecorder;
+using testing::PdfText;
 using testing::PrintChoice;
 using testing::TemporaryHome;
 
@@ -41,17 +40,7 @@ struct Shell {
   Application application{"Veltrane"};
   QPointer<MainFrame> frame;
 
-  Shell() {
-    frame = new MainFrame("Veltrane", *resources::LoadMenu("MENU_1"));
-    application.SetMainWindow(frame);
-    EXPECT_TRUE(application.MakeWindow(frame));
-    frame->resize(1000, 800);
-    frame->show();
-    for (Window* child : frame->ChildWindows())
-      if (dynamic_cast<AboutWindow*>(child) != nullptr)
-        child->HandleControl(AboutWindow::kOkButtonId);
-    QCoreApplication::sendPostedEvents();
-  }
+  Shell() { frame = testing::ShowMainFrame(application); }
   ~Shell() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     delete frame.data();
@@ -77,28 +66,6 @@ struct Shell {
 QByteArray Contents(const QString& file) {
   QFile f(file);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QString PdfText(const QString& file) {
-  const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-  if (pdftotext.isEmpty()) return {};
-  QProcess process;
-  process.start(pdftotext, {file, "-"});
-  process.waitForFinished(20000);
-  return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// Runs `action` once, on the first turn of the event loop during a print job.
-void DuringTheJob(std::function<void()> action) {
-  auto* timer = new QTimer(qApp);
-  timer->setInterval(0);
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, action] {
-    if (!PrintJobs::Running()) return;
-    timer->stop();
-    timer->deleteLater();
-    action();
-  });
-  timer->start();
 }
 
 TEST(MapWindowCommands, SaveMapWritesTheActiveWindowsMap) {
@@ -127,7 +94,7 @@ TEST(MapWindowCommands, PrintMapPrintsTheActiveWindowsMapAndEnablesItAgain) {
   MapWindow* second = shell.Open("second.htm");
   shell.Activate(first);
   bool disabled_during_job = false;
-  DuringTheJob([&] { disabled_during_job = !shell.Sub(first)->isEnabled(); });
+  testing::DuringThePrintJob([&] { disabled_during_job = !shell.Sub(first)->isEnabled(); });
   AnswerPrintDialog(PrintChoice{});
   MessageBoxRecorder boxes;
   EXPECT_TRUE(shell.frame->RouteCommand(CM_PRINTMAP));
@@ -160,7 +127,7 @@ TEST(MapWindowCommands, CommandsThatCloseTheWindowWaitForTheJob) {
     QPointer<MapWindow> other = shell.Open("other.htm");
     shell.Activate(printing);
     bool tried = false;
-    DuringTheJob([&] {
+    testing::DuringThePrintJob([&] {
       c.close(shell, printing);
       // Let queued closes and deletions run while the job is still going.
       QCoreApplication::processEvents();
@@ -189,7 +156,7 @@ TEST(MapWindowCommands, PrintMapDuringAJobIsRefusedWithAMessage) {
   MapWindow* other = shell.Open("other.htm");
   shell.Activate(printing);
   std::vector<MessageBoxRequest> during;
-  DuringTheJob([&] {
+  testing::DuringThePrintJob([&] {
     MessageBoxRecorder boxes;
     shell.frame->RouteCommand(CM_PRINTMAP);  // the same window, disabled but active
     shell.Activate(other);

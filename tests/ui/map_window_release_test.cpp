@@ -8,21 +8,13 @@
 #include <cstdlib>
 #include <new>
 
+#include "address_sanitizer_build.h"
 #include "platform/application.h"
 #include "platform/mdi_frame.h"
 #include "platform/resources.h"
 #include "test_maps.h"
 #include "ui/map_view.h"
 #include "ui/map_window.h"
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VELTRANE_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define VELTRANE_ASAN 1
-#endif
 
 #ifdef VELTRANE_ASAN
 #include <sanitizer/asan_interface.h>

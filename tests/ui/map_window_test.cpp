@@ -17,11 +17,10 @@
 #include "platform/mdi_client.h"
 #include "platform/mdi_frame.h"
 #include "platform/recording_surface.h"
-#include "platform/resources.h"
 #include "test_maps.h"
-#include "ui/about_window.h"
 #include "ui/main_frame.h"
 #include "ui/map_view.h"
+#include "ui_test_support.h"
 
 namespace veltrane {
 namespace {
@@ -47,15 +46,7 @@ struct Shell {
   MainFrame* frame = nullptr;
 
   Shell() {
-    frame = new MainFrame("Veltrane", *resources::LoadMenu("MENU_1"));
-    application.SetMainWindow(frame);
-    EXPECT_TRUE(application.MakeWindow(frame));
-    frame->resize(1000, 800);
-    frame->show();
-    for (Window* child : frame->ChildWindows())
-      if (dynamic_cast<AboutWindow*>(child) != nullptr)
-        child->HandleControl(AboutWindow::kOkButtonId);
-    QCoreApplication::sendPostedEvents();
+    frame = testing::ShowMainFrame(application);
     EXPECT_EQ(frame->ChildWindowCount(), 0);
   }
   ~Shell() { delete frame; }

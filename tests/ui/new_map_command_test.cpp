@@ -10,11 +10,12 @@
 
 #include "../crawl/crawl_test_support.h"
 #include "crawl/crawl_progress.h"
+#include "during_the_event_loop.h"
 #include "message_box_recorder.h"
 #include "modal_helper.h"
 #include "model/cancel_requested.h"
 #include "platform/command_ids.h"
-#include "ui/about_window.h"
+#include "started_program.h"
 #include "ui/main_frame.h"
 #include "ui/map_application.h"
 #include "ui/map_window.h"
@@ -66,20 +67,6 @@ std::string Page(const std::vector<std::string>& links_before, std::size_t fille
   return html + "</BODY></HTML>";
 }
 
-// Runs the event loop until `done` holds; each turn on a timer, so that it also
-// turns inside the crawl's pump.
-void WhenDuringTheCrawl(std::function<void()> act) {
-  auto* timer = new QTimer(qApp);
-  timer->setInterval(0);
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-    if (ActiveProgressWindow == nullptr) return;
-    timer->stop();
-    timer->deleteLater();
-    act();
-  });
-  timer->start();
-}
-
 ParseProgressWindow* ProgressWindow() {
   return dynamic_cast<ParseProgressWindow*>(ActiveProgressWindow);
 }
@@ -92,9 +79,7 @@ class NewMapCommandTest : public ::testing::Test {
     app_.InitInstance();
     frame_ = dynamic_cast<MainFrame*>(app_.MainWindow());
     ASSERT_NE(frame_, nullptr);
-    for (Window* child : frame_->ChildWindows())
-      if (auto* about = dynamic_cast<AboutWindow*>(child))
-        qobject_cast<QPushButton*>(about->Control(AboutWindow::kOkButtonId))->click();
+    testing::CloseAboutWindow(*frame_);
     ASSERT_TRUE(testing::WaitUntil([this] { return frame_->ChildWindowCount() == 0; }));
   }
   void TearDown() override {
@@ -102,12 +87,7 @@ class NewMapCommandTest : public ::testing::Test {
     CancelRequested = false;
   }
 
-  std::vector<MapWindow*> MapWindows() const {
-    std::vector<MapWindow*> windows;
-    for (Window* child : frame_->MdiChildren())
-      if (auto* map = dynamic_cast<MapWindow*>(child)) windows.push_back(map);
-    return windows;
-  }
+  std::vector<MapWindow*> MapWindows() const { return testing::MapWindowsOf(*frame_); }
 
   void ExpectCommandsEnabled() const {
     for (int id : kCrawlCommands) EXPECT_EQ(frame_->MenuItemState(id), MenuState::Enabled) << id;
@@ -227,7 +207,7 @@ TEST_F(NewMapCommandTest, DuringTheCrawlCommandsAreGrayedAndMapWindowsDisabled) 
   std::vector<MenuState> states;
   bool first_enabled = true;
   bool frame_enabled = false;
-  WhenDuringTheCrawl([&] {
+  testing::DuringTheNextCrawl([&] {
     for (int id : kCrawlCommands) states.push_back(frame_->MenuItemState(id));
     first_enabled = first->isEnabled() && first->parentWidget()->isEnabled();
     frame_enabled = frame_->isEnabled();
@@ -249,7 +229,7 @@ TEST_F(NewMapCommandTest, CancelDuringTheCrawlKeepsWhatWasFound) {
   site.Write("index.htm", Page({"a.htm"}, 20000, {"b.htm"}));
   site.Write("a.htm", Page({}, 10));
   site.Write("b.htm", Page({}, 10));
-  WhenDuringTheCrawl([] { ProgressWindow()->CancelButton()->click(); });
+  testing::DuringTheNextCrawl([] { ProgressWindow()->CancelButton()->click(); });
   AnswerDialog({"index.htm", site.Path()});
   frame_->NewMap();
 
@@ -263,7 +243,7 @@ TEST_F(NewMapCommandTest, CancelBeforeTheFirstLinkGivesTheErrorMessage) {
   TempSite site;
   site.Write("index.htm", Page({}, 20000, {"a.htm"}));
   site.Write("a.htm", Page({}, 10));
-  WhenDuringTheCrawl([] { ProgressWindow()->CancelButton()->click(); });
+  testing::DuringTheNextCrawl([] { ProgressWindow()->CancelButton()->click(); });
   AnswerDialog({"index.htm", site.Path()});
   frame_->NewMap();
 
@@ -282,7 +262,7 @@ TEST_F(NewMapCommandTest, ANewMapArrivingDuringTheCrawlIsRefused) {
   site.Write("a.htm", Page({}, 10));
   site.Write("b.htm", Page({}, 10));
   const int answered_before = testing::AnsweredCount();
-  WhenDuringTheCrawl([&] {
+  testing::DuringTheNextCrawl([&] {
     // Should the dialog open, it is cancelled.
     AnswerNextModal([](QWidget* modal) { ClickButton(modal, "Cancel"); }, 300);
     frame_->RouteCommand(CM_NEWMAP);
@@ -305,7 +285,7 @@ TEST_F(NewMapCommandTest, TheProgressWindowShowsTheHomePageAndItsPlace) {
   std::string title, status;
   QRect place;
   bool visible = false;
-  WhenDuringTheCrawl([&] {
+  testing::DuringTheNextCrawl([&] {
     title = ProgressWindow()->Title();
     status = ProgressWindow()->StatusText();
     place = ProgressWindow()->geometry();
@@ -336,15 +316,12 @@ int RunProgramInterruptedDuringTheCrawl(const TempSite& site,
   map_windows_made = 0;
   QTimer::singleShot(0, [&] {
     auto* frame = dynamic_cast<MainFrame*>(app.MainWindow());
-    for (Window* child : frame->ChildWindows())
-      if (auto* about = dynamic_cast<AboutWindow*>(child))
-        qobject_cast<QPushButton*>(about->Control(AboutWindow::kOkButtonId))->click();
+    testing::CloseAboutWindow(*frame);
     QTimer::singleShot(0, [&, frame] {
-      WhenDuringTheCrawl([frame, interrupt] { interrupt(frame); });
+      testing::DuringTheNextCrawl([frame, interrupt] { interrupt(frame); });
       AnswerDialog({"index.htm", site.Path()});
       frame->NewMap();
-      for (Window* child : frame->MdiChildren())
-        if (dynamic_cast<MapWindow*>(child) != nullptr) ++map_windows_made;
+      map_windows_made = static_cast<int>(testing::MapWindowsOf(*frame).size());
       EXPECT_TRUE(CancelRequested) << "the crawl was cancelled";
     });
   });

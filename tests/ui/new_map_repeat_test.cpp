@@ -6,21 +6,13 @@
 #include <QMdiSubWindow>
 #include <cstdio>
 
+#include "address_sanitizer_build.h"
 #include "generated_site.h"
 #include "message_box_recorder.h"
 #include "model/cancel_requested.h"
 #include "platform/command_ids.h"
 #include "resident_size.h"
 #include "started_program.h"
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VELTRANE_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define VELTRANE_ASAN 1
-#endif
 
 namespace veltrane {
 namespace {

@@ -6,13 +6,12 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <string>
 
 #include "crawl/site_crawl.h"
 #include "message_box_recorder.h"
+#include "pdf_pages.h"
 #include "platform/log_font.h"
 #include "platform/plain_window.h"
 #include "platform/printer.h"
@@ -28,31 +27,11 @@ namespace {
 
 using testing::AnswerPrintDialog;
 using testing::MessageBoxRecorder;
+using testing::PdfPageCount;
+using testing::PdfPageText;
 using testing::PrintChoice;
 using testing::PrintDialogSeen;
 using testing::TemporaryHome;
-
-// The output of poppler's `tool` with `arguments`; empty when it is missing.
-QByteArray Poppler(const char* tool, const QStringList& arguments) {
-  const QString program = QStandardPaths::findExecutable(QString::fromLatin1(tool));
-  if (program.isEmpty()) return {};
-  QProcess process;
-  process.start(program, arguments);
-  process.waitForFinished(20000);
-  return process.readAllStandardOutput();
-}
-
-// The text of page `page` of a PDF file.
-QString PdfPageText(const QString& file, int page) {
-  const QString number = QString::number(page);
-  return QString::fromUtf8(Poppler("pdftotext", {"-f", number, "-l", number, file, "-"}));
-}
-
-int PdfPageCount(const QString& file) {
-  for (const QByteArray& line : Poppler("pdfinfo", {file}).split('\n'))
-    if (line.startsWith("Pages:")) return line.mid(6).trimmed().toInt();
-  return -1;
-}
 
 // The map of the sample site, as New Map makes it with the site address
 // www.example.test.

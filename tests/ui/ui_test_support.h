@@ -1,8 +1,14 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
 #include <QMdiSubWindow>
 
+#include "platform/application.h"
 #include "platform/plain_window.h"
+#include "platform/resources.h"
+#include "ui/about_window.h"
 #include "ui/command_states.h"
 #include "ui/main_frame.h"
 
@@ -24,5 +30,20 @@ class StandInMapWindow : public PlainWindow {
  private:
   MainFrame* frame_;
 };
+
+// A main frame made and shown as `application`'s main window, 1000 by 800, its
+// About window closed.
+inline MainFrame* ShowMainFrame(Application& application) {
+  auto* frame = new MainFrame("Veltrane", *resources::LoadMenu("MENU_1"));
+  application.SetMainWindow(frame);
+  EXPECT_TRUE(application.MakeWindow(frame));
+  frame->resize(1000, 800);
+  frame->show();
+  for (Window* child : frame->ChildWindows())
+    if (dynamic_cast<AboutWindow*>(child) != nullptr)
+      child->HandleControl(AboutWindow::kOkButtonId);
+  QCoreApplication::sendPostedEvents();
+  return frame;
+}
 
 }  // namespace veltrane::testing
