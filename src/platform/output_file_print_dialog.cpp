@@ -34,7 +34,11 @@ OutputFilePrintDialog::OutputFilePrintDialog(QPrinter* printer, QWidget* parent)
       buttons->blockSignals(true);
       const QPointer<QDialogButtonBox> guard(buttons);
       QMetaObject::invokeMethod(
-          this, [guard] { if (guard) guard->blockSignals(false); }, Qt::QueuedConnection);
+          this,
+          [guard] {
+            if (guard) guard->blockSignals(false);
+          },
+          Qt::QueuedConnection);
     });
   }
 }

@@ -4,8 +4,8 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QMenu>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>

@@ -4,9 +4,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QLabel>
 #include <QMessageBox>
 
 #include "message_box_recorder.h"
@@ -139,7 +139,8 @@ TEST(MessageBox, ClosedBoxHandsTheInputBackToItsOwner) {
   frame->show();
   frame->activateWindow();
   ASSERT_TRUE(testing::WaitUntil([&] { return QApplication::activeWindow() == frame; }));
-  testing::AnswerNextModal([](QWidget* modal) { testing::ClickButton(modal, QStringLiteral("OK")); });
+  testing::AnswerNextModal(
+      [](QWidget* modal) { testing::ClickButton(modal, QStringLiteral("OK")); });
   MessageBox(QStringLiteral("Could not write the file"), QStringLiteral("Error"));
   EXPECT_TRUE(testing::WaitUntil([&] { return QApplication::activeWindow() == frame; }));
   delete frame;

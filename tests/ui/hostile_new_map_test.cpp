@@ -10,38 +10,37 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
-#include <QApplication>
 #include <QImage>
-#include <QMessageBox>
-#include <QPrintDialog>
-#include <QTimer>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 #include <climits>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 
 #include "../badinput/hostile_site.h"
+#include "crawl/site_crawl.h"
 #include "message_box_recorder.h"
 #include "model/cancel_requested.h"
 #include "platform/command_ids.h"
 #include "platform/mdi_client.h"
+#include "platform/window_title.h"
 #include "print_dialog_answer.h"
 #include "run_program.h"
 #include "save_dialog_answer.h"
 #include "started_program.h"
 #include "temporary_home.h"
-#include "crawl/site_crawl.h"
 #include "ui/map_view.h"
-#include "ui/parse_progress_window.h"
-#include "platform/window_title.h"
 #include "ui/name_text.h"
+#include "ui/parse_progress_window.h"
 
 namespace veltrane {
 namespace {
@@ -55,11 +54,6 @@ using testing::ScratchDir;
 using testing::TemporaryHome;
 
 const std::string kProgram = VELTRANE_MAP_PROGRAM;
-
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // index.htm linking a.htm (there) and gone.htm (not), in `dir` + "/" + `sub`.
 void WriteSmallSite(const ScratchDir& dir, const std::string& sub) {
@@ -115,7 +109,8 @@ void WriteHugePage(const ScratchDir& dir) {
   while (block.size() < (1u << 20)) block += "<p>Lorem ipsum < b <i>dolor</i> <a href=no.htm ";
   std::ofstream page(dir.Path("index.htm"), std::ios::binary);
   page << "<A HREF=\"first.htm\">";
-  for (int i = 0; i < 200; ++i) page.write(block.data(), static_cast<std::streamsize>(block.size()));
+  for (int i = 0; i < 200; ++i)
+    page.write(block.data(), static_cast<std::streamsize>(block.size()));
   page << "<IMG SRC=\"last.gif\">";
   page.close();
   dir.Write("last.gif", "GIF");
@@ -149,10 +144,17 @@ void WriteBinaryPages(const ScratchDir& dir) {
 // Link names of control characters, line ends, direction marks and combining
 // marks, a target of 100,000 characters and one of 255 bytes above 127.
 void WriteOddNames(const ScratchDir& dir) {
-  const std::string names[] = {
-      "tab\there.htm", "cr\rlf\n.htm", "\x1B[31mred.htm", "\xE2\x80\xAEmth.exe",
-      "e\xCC\x81\xCC\x81\xCC\x81.htm", "\xF0\x9F\x98\x80.htm", "\xED\xA0\x80.htm",
-      std::string(100000, 'a'), std::string(255, '\xE9'), "%00.htm", "%FF%FE.htm"};
+  const std::string names[] = {"tab\there.htm",
+                               "cr\rlf\n.htm",
+                               "\x1B[31mred.htm",
+                               "\xE2\x80\xAEmth.exe",
+                               "e\xCC\x81\xCC\x81\xCC\x81.htm",
+                               "\xF0\x9F\x98\x80.htm",
+                               "\xED\xA0\x80.htm",
+                               std::string(100000, 'a'),
+                               std::string(255, '\xE9'),
+                               "%00.htm",
+                               "%FF%FE.htm"};
   std::string page;
   for (const std::string& name : names) page += "<A HREF=\"" + name + "\">x</A>\n";
   dir.Write("index.htm", page);
@@ -255,22 +257,21 @@ std::vector<HostileCase> SiteCases() {
   const auto here = [](const ScratchDir& dir) { return dir.Path(); };
   const auto site = [](const ScratchDir& dir) { return In(dir, "site"); };
   return {
-      {"hostile-files-and-names",
-       [](const ScratchDir& dir) { testing::MakeHostileSite(dir); }, site},
+      {"hostile-files-and-names", [](const ScratchDir& dir) { testing::MakeHostileSite(dir); },
+       site},
       {"hundred-thousand-links", WriteManyLinks, here},
       {"chain-of-2000-pages", WriteChain, here},
       {"binary-pages", WriteBinaryPages, here},
       {"odd-names", WriteOddNames, here},
       {"odd-hosts-site-fields-plain", WriteOddHostSite, site},
-      {"host-with-blanks-and-quotes", WriteOddHostSite, site, "index.htm", true,
-       "w w\"w'.club.org", "h t\"tp"},
-      {"host-above-127", WriteOddHostSite, site, "index.htm", true, "caf\xC3\xA9.org",
-       "\xC3\xBC"},
+      {"host-with-blanks-and-quotes", WriteOddHostSite, site, "index.htm", true, "w w\"w'.club.org",
+       "h t\"tp"},
+      {"host-above-127", WriteOddHostSite, site, "index.htm", true, "caf\xC3\xA9.org", "\xC3\xBC"},
       {"host-and-scheme-empty", WriteOddHostSite, site, "index.htm", true, "", ""},
       {"host-and-scheme-with-separators", WriteOddHostSite, site, "index.htm", true,
        "http://www.club.org/", "http:"},
-      {"host-sixty-one-characters", WriteOddHostSite, site, "index.htm", true,
-       std::string(61, 'h'), std::string(61, 's')},
+      {"host-sixty-one-characters", WriteOddHostSite, site, "index.htm", true, std::string(61, 'h'),
+       std::string(61, 's')},
   };
 }
 
@@ -324,8 +325,8 @@ class HostileNewMapTest : public ::testing::Test {
 
     // What the dialog handed over, as veltrane-map is given it.
     const std::vector<std::string> fields = {
-        "--home", std::string(FieldText(NewMapFields.HomePageFileName)),
-        "--host", std::string(FieldText(NewMapFields.SiteAddress)),
+        "--home",   std::string(FieldText(NewMapFields.HomePageFileName)),
+        "--host",   std::string(FieldText(NewMapFields.SiteAddress)),
         "--scheme", std::string(FieldText(NewMapFields.ServerType))};
     const std::string typed_base(FieldText(NewMapFields.BaseDirectory));
     const std::string cli_map = dir.Path("cli-map.txt");
@@ -374,11 +375,11 @@ class HostileNewMapTest : public ::testing::Test {
     ASSERT_EQ(save_boxes.Requests().size(), 1u);
     EXPECT_EQ(save_boxes.Requests()[0].Caption, "Update")
         << save_boxes.Requests()[0].Text.toStdString();
-    const std::string gui_bytes = ReadBytes(QFile::encodeName(saved).toStdString());
-    const std::string cli_bytes = ReadBytes(cli_map);
+    const std::string gui_bytes = testing::ReadFile(QFile::encodeName(saved).toStdString());
+    const std::string cli_bytes = testing::ReadFile(cli_map);
     EXPECT_FALSE(gui_bytes.empty());
-    EXPECT_TRUE(gui_bytes == cli_bytes) << "Save Map wrote " << gui_bytes.size()
-                                        << " bytes, veltrane-map " << cli_bytes.size();
+    EXPECT_TRUE(gui_bytes == cli_bytes)
+        << "Save Map wrote " << gui_bytes.size() << " bytes, veltrane-map " << cli_bytes.size();
     QFile::remove(saved);
 
     if (print) {
@@ -478,7 +479,8 @@ TEST_F(HostileNewMapTest, SaveMapToOddPlaces) {
       auto* dialog = dynamic_cast<NewMapDialog*>(modal);
       ASSERT_NE(dialog, nullptr);
       dialog->Edit(NewMapDialog::kHomePageId)->setText("index.htm");
-      dialog->Edit(NewMapDialog::kBaseDirectoryId)->setText(QString::fromStdString(dir.Path("site")));
+      dialog->Edit(NewMapDialog::kBaseDirectoryId)
+          ->setText(QString::fromStdString(dir.Path("site")));
       testing::ClickButton(dialog, "Draw Map");
     });
     frame_->NewMap();
@@ -490,7 +492,7 @@ TEST_F(HostileNewMapTest, SaveMapToOddPlaces) {
                                                "-o", cli_map, dir.Path("site")})
                     .exit_code,
                 0);
-      expected = ReadBytes(cli_map);
+      expected = testing::ReadFile(cli_map);
     }
     const QByteArray old_home = qgetenv("HOME");
     qputenv("HOME", QByteArray::fromStdString(c.home));
@@ -505,7 +507,7 @@ TEST_F(HostileNewMapTest, SaveMapToOddPlaces) {
       const QString prefix = QStringLiteral("The file was successfully saved as ");
       ASSERT_TRUE(box.Text.startsWith(prefix)) << box.Text.toStdString();
       const std::string file = QFile::encodeName(box.Text.mid(prefix.size())).toStdString();
-      EXPECT_TRUE(ReadBytes(file) == expected) << file;
+      EXPECT_TRUE(testing::ReadFile(file) == expected) << file;
       fs::remove(file);
     } else {
       EXPECT_EQ(box.Caption, "Error") << box.Text.toStdString();
@@ -553,8 +555,8 @@ TEST_F(HostileNewMapTest, PrintMapToOddFiles) {
   WriteSmallSite(dir, "site");
   fs::create_directory(dir.Path("a-directory.pdf"));
   dir.Write("old.pdf", "an old document");
-  const bool made_device = ::geteuid() == 0 && ::mknod(dir.Path("full").c_str(), S_IFCHR | 0666,
-                                                        ::makedev(1, 7)) == 0;
+  const bool made_device =
+      ::geteuid() == 0 && ::mknod(dir.Path("full").c_str(), S_IFCHR | 0666, ::makedev(1, 7)) == 0;
   ASSERT_EQ(::mkfifo(dir.Path("fifo.pdf").c_str(), 0644), 0);
   struct Case {
     const char* name;
@@ -574,7 +576,8 @@ TEST_F(HostileNewMapTest, PrintMapToOddFiles) {
       auto* dialog = dynamic_cast<NewMapDialog*>(modal);
       ASSERT_NE(dialog, nullptr);
       dialog->Edit(NewMapDialog::kHomePageId)->setText("index.htm");
-      dialog->Edit(NewMapDialog::kBaseDirectoryId)->setText(QString::fromStdString(dir.Path("site")));
+      dialog->Edit(NewMapDialog::kBaseDirectoryId)
+          ->setText(QString::fromStdString(dir.Path("site")));
       testing::ClickButton(dialog, "Draw Map");
     });
     frame_->NewMap();
