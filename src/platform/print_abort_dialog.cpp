@@ -22,6 +22,10 @@ PrintAbortDialog::PrintAbortDialog(QWidget* owner, const QString& title, const Q
                                                   : QStringLiteral("on %1 (%2)").arg(printer, port),
                                    this);
   printer_label->setObjectName(QStringLiteral("printer"));
+  // The document's title and the printer's name and port are shown as they are,
+  // never taken for markup.
+  title_label->setTextFormat(Qt::PlainText);
+  printer_label->setTextFormat(Qt::PlainText);
   page_label_->setObjectName(QStringLiteral("page"));
   auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
   cancel->setDefault(true);

@@ -245,8 +245,7 @@ TEST(Printer, AfterTheDialogOrTheJobTheInputGoesBackToTheParent) {
     choice.Cancel = cancel;
     AnswerPrintDialog(choice);
     printer.Print(&parent.window, printout);
-    EXPECT_TRUE(
-        testing::WaitUntil([&] { return QApplication::activeWindow() == &parent.window; }))
+    EXPECT_TRUE(testing::WaitUntil([&] { return QApplication::activeWindow() == &parent.window; }))
         << "keys reach the window again, also where no window manager hands them back";
   }
 }
@@ -350,6 +349,24 @@ TEST(PrintJobs, ActionsHandedInDuringAJobRunAfterIt) {
   EXPECT_EQ(ran, (std::vector<int>{1, 2}));
   PrintJobs::WhenIdle([&] { ran.push_back(3); });
   EXPECT_EQ(ran.back(), 3);
+}
+
+}  // namespace
+}  // namespace veltrane
+
+namespace veltrane {
+namespace {
+
+TEST(PrintAbortDialogText, TitleAndPrinterOfMarkupAreShownAsTheyAre) {
+  PrintAbortDialog box(nullptr, QStringLiteral("<b>map</b>"), QStringLiteral("<i>printer</i>"),
+                       QStringLiteral("<img src=/x.png>"));
+  for (const char* name : {"title", "printer"}) {
+    auto* label = box.findChild<QLabel*>(QString::fromLatin1(name));
+    ASSERT_NE(label, nullptr) << name;
+    EXPECT_EQ(label->textFormat(), Qt::PlainText) << name;
+  }
+  EXPECT_EQ(box.findChild<QLabel*>(QStringLiteral("printer"))->text(),
+            QStringLiteral("on <i>printer</i> (<img src=/x.png>)"));
 }
 
 }  // namespace
