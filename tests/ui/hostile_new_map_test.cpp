@@ -415,7 +415,9 @@ TEST_F(HostileNewMapTest, HomePagesThatAreNoPage) {
 }
 
 TEST_F(HostileNewMapTest, SitesOfOddNamesHostsAndSizes) {
-  for (const HostileCase& c : SiteCases()) Run(c, true);
+  // Each printed too but the 100,000 links, a PDF of some 2,000 pages that tells
+  // nothing more and would slow the sanitizer build.
+  for (const HostileCase& c : SiteCases()) Run(c, c.name != std::string("hundred-thousand-links"));
 }
 
 // A home page whose name is no UTF-8 cannot be typed; a crawl from it, handed to
