@@ -1,6 +1,7 @@
 #include "ui/text_field.h"
 
-#include <QStringDecoder>
+#include "ui/name_text.h"
+
 
 namespace veltrane {
 namespace {
@@ -32,11 +33,6 @@ std::string FitToField(std::string_view text, std::size_t capacity) {
   return CutToField(text, capacity - kEllipsis.size()) + std::string(kEllipsis);
 }
 
-QString DisplayText(std::string_view bytes) {
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  QString text = utf8.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-  if (!utf8.hasError()) return text;
-  return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
+QString DisplayText(std::string_view bytes) { return NameText(bytes); }
 
 }  // namespace veltrane

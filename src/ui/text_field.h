@@ -16,8 +16,8 @@ std::string CutToField(std::string_view text, std::size_t capacity);
 // ellipsis included, holds at most `capacity` bytes.
 std::string FitToField(std::string_view text, std::size_t capacity);
 
-// The bytes of a text as shown on screen: UTF-8 where they are valid UTF-8,
-// else each byte as its Latin-1 character.
+// The bytes of a text as shown on screen, as names are shown everywhere: UTF-8
+// where they are valid UTF-8, else each byte as its code page 437 character.
 QString DisplayText(std::string_view bytes);
 
 }  // namespace veltrane

@@ -412,7 +412,7 @@ TEST(TextField, FitsWithAnEllipsisAndDecodesForDisplay) {
             "ab...")
       << "a character is not split";
   EXPECT_EQ(DisplayText("caf\xC3\xA9"), QString::fromUtf8("caf\xC3\xA9"));
-  EXPECT_EQ(DisplayText("caf\xE9"), QString::fromLatin1("caf\xE9")) << "not UTF-8";
+  EXPECT_EQ(DisplayText("caf\xE9"), QString::fromUtf8("caf\xCE\x98")) << "not UTF-8: code page 437";
 }
 
 }  // namespace
