@@ -44,6 +44,7 @@ void ForEachNodeFacts(SiteMap& map, const NameOnDiskLookup& name_on_disk,
   std::vector<std::int64_t> numbers;
   NodeFacts facts;
   SiteFileName name;
+  std::string display_text;  // of an offsite node
   std::int64_t number = 0;
   map.StartWalk();
   do {
@@ -57,15 +58,18 @@ void ForEachNodeFacts(SiteMap& map, const NameOnDiskLookup& name_on_disk,
     facts.Depth = map.Depth;
     facts.Kind = ReportKindOf(node);
     if (node.Offsite) {
-      facts.DisplayText = DisplayText(node);
+      display_text = DisplayText(node);
+      facts.DisplayText = display_text;
     } else {
-      facts.DisplayText.assign(node.Path.View());
+      facts.DisplayText = node.Path.View();
     }
     facts.HasFileName = facts.Kind != NodeKind::Offsite && facts.Kind != NodeKind::IntoPage;
-    facts.FileName.clear();
+    facts.FileName = std::string_view();
+    facts.BaseLength = 0;
     if (facts.HasFileName) {
       name.Assign(map.BaseDir.View(), node.Path.View());
       facts.FileName = name.Text();
+      facts.BaseLength = name.Base().size();
     }
     facts.NameOnDisk.clear();
     if (node.FoundIgnoringCase && name_on_disk) facts.NameOnDisk = name_on_disk(map, node);
