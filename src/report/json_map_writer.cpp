@@ -78,11 +78,36 @@ char* Put(char* at, std::string_view text) {
   return at + text.size();
 }
 
+// Writes the file names of a walk, which all start with its base directory: whether
+// the base stands in JSON as it is is told once, then only the rest of each name is
+// looked at. The text is the one WriteJsonText writes for the whole name.
+class FileNameText {
+ public:
+  char* Write(char* at, std::string_view name, std::size_t base_length) {
+    const std::string_view base = name.substr(0, base_length);
+    if (base != base_) {
+      base_.assign(base);
+      base_plain_ = PlainJsonLength(base) == base.size();
+    }
+    const std::string_view below = name.substr(base_length);
+    if (!base_plain_ || PlainJsonLength(below) != below.size()) return WriteJsonText(at, name);
+    *at++ = '"';
+    at = Put(at, base);
+    at = Put(at, below);
+    *at++ = '"';
+    return at;
+  }
+
+ private:
+  std::string base_;
+  bool base_plain_ = true;
+};
+
 // The bytes of a node beside its texts: the keys, numbers and literals.
 constexpr std::size_t kNodeFrameBound = 256;
 
 // Writes one node of the "nodes" array straight into the output.
-void WriteNode(RecordRoom& room, const NodeFacts& facts) {
+void WriteNode(RecordRoom& room, FileNameText& file_names, const NodeFacts& facts) {
   const LinkNode& node = *facts.Node;
   const std::string_view path = node.Path.View();
   const std::size_t bound = kNodeFrameBound + JsonTextBound(node.Scheme.Length()) +
@@ -108,7 +133,9 @@ void WriteNode(RecordRoom& room, const NodeFacts& facts) {
   at = WriteJsonText(at, path);
   const std::size_t path_length = static_cast<std::size_t>(at - path_text);
   at = Put(at, ",\"display_text\":");
-  if (facts.DisplayText == path) {
+  const bool same_view =
+      facts.DisplayText.data() == path.data() && facts.DisplayText.size() == path.size();
+  if (same_view || facts.DisplayText == path) {
     // The same text is written the same way: copied from just before.
     std::memmove(at, path_text, path_length);
     at += path_length;
@@ -116,7 +143,8 @@ void WriteNode(RecordRoom& room, const NodeFacts& facts) {
     at = WriteJsonText(at, facts.DisplayText);
   }
   at = Put(at, ",\"file_name\":");
-  at = facts.HasFileName ? WriteJsonText(at, facts.FileName) : Put(at, "null");
+  at = facts.HasFileName ? file_names.Write(at, facts.FileName, facts.BaseLength)
+                         : Put(at, "null");
   at = node.FoundIgnoringCase ? Put(at, ",\"found_ignoring_case\":true,\"name_on_disk\":")
                               : Put(at, ",\"found_ignoring_case\":false,\"name_on_disk\":");
   at = node.FoundIgnoringCase ? WriteJsonText(at, facts.NameOnDisk) : Put(at, "null");
@@ -195,7 +223,9 @@ void WriteJsonMap(OutputBuffer& out, SiteMap& map, const ReportContext& context)
   AppendHead(text, map, context.Run);
   out.Append(text);
   RecordRoom room(out);
-  ForEachNodeFacts(map, context.NameOnDisk, [&](const NodeFacts& facts) { WriteNode(room, facts); });
+  FileNameText file_names;
+  ForEachNodeFacts(map, context.NameOnDisk,
+                   [&](const NodeFacts& facts) { WriteNode(room, file_names, facts); });
   text.assign("\n]");
   AppendSections(text, context);
   text.append("\n}\n");
