@@ -110,9 +110,14 @@ bool IsValidUtf8(std::string_view text) {
 }
 
 std::size_t PlainJsonLength(std::string_view text) {
+  const std::size_t size = text.size();
   std::size_t at = 0;
-  while (text.size() - at >= 8 && HasNonPlainJsonByte(Word(text.data() + at)) == 0) at += 8;
-  while (at < text.size() && IsPlainJsonByte(static_cast<unsigned char>(text[at]))) ++at;
+  if (size >= 8) {
+    while (size - at >= 8 && HasNonPlainJsonByte(Word(text.data() + at)) == 0) at += 8;
+    // The last eight bytes, read again in part, settle the rest at once.
+    if (at == size || HasNonPlainJsonByte(Word(text.data() + size - 8)) == 0) return size;
+  }
+  while (at < size && IsPlainJsonByte(static_cast<unsigned char>(text[at]))) ++at;
   return at;
 }
 
