@@ -115,7 +115,8 @@ std::size_t PlainJsonLength(std::string_view text) {
   if (size >= 8) {
     while (size - at >= 8 && HasNonPlainJsonByte(Word(text.data() + at)) == 0) at += 8;
     // The last eight bytes, read again in part, settle the rest at once.
-    if (at == size || HasNonPlainJsonByte(Word(text.data() + size - 8)) == 0) return size;
+    const bool whole_words_plain = size - at < 8;
+    if (whole_words_plain && HasNonPlainJsonByte(Word(text.data() + size - 8)) == 0) return size;
   }
   while (at < size && IsPlainJsonByte(static_cast<unsigned char>(text[at]))) ++at;
   return at;
