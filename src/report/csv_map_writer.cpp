@@ -53,14 +53,17 @@ class FileNameField {
   }
 
  private:
+  // Every name of a walk starts with the same base: the first one tells it.
   void Learn(std::string_view base) {
-    if (base == base_) return;
+    if (known_ && base.size() == base_.size()) return;
+    known_ = true;
     base_.assign(base);
     base_plain_ = !NeedsCsvQuotes(base);
     base_ascii_ = IsAscii(base);
   }
 
   std::string base_;
+  bool known_ = false;
   bool base_plain_ = true;
   bool base_ascii_ = true;
 };
@@ -68,7 +71,8 @@ class FileNameField {
 bool RowIsValidUtf8(const NodeFacts& facts, FileNameField& file_names) {
   const LinkNode& node = *facts.Node;
   return IsValidUtf8(node.Scheme.View()) && IsValidUtf8(node.Host.View()) &&
-         IsValidUtf8(node.Path.View()) && file_names.IsValid(facts.FileName, facts.BaseLength) &&
+         IsValidUtf8(node.Path.View()) &&
+         (!facts.HasFileName || file_names.IsValid(facts.FileName, facts.BaseLength)) &&
          IsValidUtf8(facts.NameOnDisk);
 }
 
@@ -110,7 +114,7 @@ void WriteRow(RecordRoom& room, FileNameField& file_names, const NodeFacts& fact
     at = WriteCsvField(at, facts.DisplayText);
   }
   *at++ = ',';
-  at = file_names.Write(at, facts.FileName, facts.BaseLength);
+  if (facts.HasFileName) at = file_names.Write(at, facts.FileName, facts.BaseLength);
   at = node.FoundIgnoringCase ? Put(at, ",true,") : Put(at, ",false,");
   at = WriteCsvField(at, facts.NameOnDisk);
   at = RowIsValidUtf8(facts, file_names) ? Put(at, ",true\r\n") : Put(at, ",false\r\n");

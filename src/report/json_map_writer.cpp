@@ -84,11 +84,13 @@ char* Put(char* at, std::string_view text) {
 class FileNameText {
  public:
   char* Write(char* at, std::string_view name, std::size_t base_length) {
-    const std::string_view base = name.substr(0, base_length);
-    if (base != base_) {
-      base_.assign(base);
-      base_plain_ = PlainJsonLength(base) == base.size();
+    // Every name of a walk starts with the same base: the first one tells it.
+    if (!base_known_ || base_length != base_.size()) {
+      base_.assign(name.substr(0, base_length));
+      base_plain_ = PlainJsonLength(base_) == base_.size();
+      base_known_ = true;
     }
+    const std::string_view base = base_;
     const std::string_view below = name.substr(base_length);
     if (!base_plain_ || PlainJsonLength(below) != below.size()) return WriteJsonText(at, name);
     *at++ = '"';
@@ -100,6 +102,7 @@ class FileNameText {
 
  private:
   std::string base_;
+  bool base_known_ = false;
   bool base_plain_ = true;
 };
 

@@ -39,8 +39,8 @@ struct NodeFacts {
   // The name handed to the file system; empty for an offsite link and a link
   // into a page, whose files are never opened.
   std::string_view FileName;
-  // How many bytes at the start of FileName are the base directory (the same for
-  // every node of a walk); 0 where FileName is empty.
+  // How many bytes at the start of FileName are the base directory, the same bytes
+  // for every node of a walk; 0 where FileName is empty.
   std::size_t BaseLength = 0;
   bool HasFileName = false;
   // Only for a node found ignoring case: the name as it is on disk.
