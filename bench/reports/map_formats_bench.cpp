@@ -15,13 +15,13 @@
 #include <memory>
 #include <string>
 
+#include "bench_sites.h"
 #include "crawl/site_crawl.h"
 #include "html5/html5_link_source.h"
 #include "mapfile/output_buffer.h"
 #include "report/csv_map_writer.h"
 #include "report/json_map_writer.h"
 #include "report/name_on_disk.h"
-#include "bench_sites.h"
 
 namespace veltrane {
 namespace {

@@ -113,11 +113,10 @@ constexpr std::size_t kNodeFrameBound = 256;
 void WriteNode(RecordRoom& room, FileNameText& file_names, const NodeFacts& facts) {
   const LinkNode& node = *facts.Node;
   const std::string_view path = node.Path.View();
-  const std::size_t bound = kNodeFrameBound + JsonTextBound(node.Scheme.Length()) +
-                            JsonTextBound(node.Host.Length()) + JsonTextBound(path.size()) +
-                            JsonTextBound(facts.DisplayText.size()) +
-                            JsonTextBound(facts.FileName.size()) +
-                            JsonTextBound(facts.NameOnDisk.size());
+  const std::size_t bound =
+      kNodeFrameBound + JsonTextBound(node.Scheme.Length()) + JsonTextBound(node.Host.Length()) +
+      JsonTextBound(path.size()) + JsonTextBound(facts.DisplayText.size()) +
+      JsonTextBound(facts.FileName.size()) + JsonTextBound(facts.NameOnDisk.size());
   char* at = room.Begin(bound);
   at = facts.Number == 0 ? Put(at, "\n{\"number\":") : Put(at, ",\n{\"number\":");
   at = WriteDecimal(at, facts.Number);
@@ -146,8 +145,7 @@ void WriteNode(RecordRoom& room, FileNameText& file_names, const NodeFacts& fact
     at = WriteJsonText(at, facts.DisplayText);
   }
   at = Put(at, ",\"file_name\":");
-  at = facts.HasFileName ? file_names.Write(at, facts.FileName, facts.BaseLength)
-                         : Put(at, "null");
+  at = facts.HasFileName ? file_names.Write(at, facts.FileName, facts.BaseLength) : Put(at, "null");
   at = node.FoundIgnoringCase ? Put(at, ",\"found_ignoring_case\":true,\"name_on_disk\":")
                               : Put(at, ",\"found_ignoring_case\":false,\"name_on_disk\":");
   at = node.FoundIgnoringCase ? WriteJsonText(at, facts.NameOnDisk) : Put(at, "null");

@@ -19,7 +19,9 @@ constexpr std::uint64_t kOnes = 0x0101010101010101u;
 constexpr std::uint64_t kHighBits = 0x8080808080808080u;
 
 // Nonzero when some byte of `word` is zero.
-constexpr std::uint64_t HasZeroByte(std::uint64_t word) { return (word - kOnes) & ~word & kHighBits; }
+constexpr std::uint64_t HasZeroByte(std::uint64_t word) {
+  return (word - kOnes) & ~word & kHighBits;
+}
 
 // Nonzero when some byte of `word` equals `byte`.
 constexpr std::uint64_t HasByte(std::uint64_t word, unsigned char byte) {
@@ -42,12 +44,23 @@ constexpr bool IsPlainJsonByte(unsigned char c) {
 char* WriteJsonEscape(char* at, unsigned char c) {
   char short_form = 0;
   switch (c) {
-    case '"': short_form = '"'; break;
-    case '\\': short_form = '\\'; break;
-    case '\n': short_form = 'n'; break;
-    case '\r': short_form = 'r'; break;
-    case '\t': short_form = 't'; break;
-    default: break;
+    case '"':
+      short_form = '"';
+      break;
+    case '\\':
+      short_form = '\\';
+      break;
+    case '\n':
+      short_form = 'n';
+      break;
+    case '\r':
+      short_form = 'r';
+      break;
+    case '\t':
+      short_form = 't';
+      break;
+    default:
+      break;
   }
   *at++ = '\\';
   if (short_form != 0) {
@@ -163,7 +176,8 @@ bool NeedsCsvQuotes(std::string_view text) {
   std::size_t at = 0;
   for (; text.size() - at >= 8; at += 8) {
     const std::uint64_t word = Word(text.data() + at);
-    if ((HasByte(word, ',') | HasByte(word, '"') | HasByte(word, '\r') | HasByte(word, '\n')) != 0) {
+    if ((HasByte(word, ',') | HasByte(word, '"') | HasByte(word, '\r') | HasByte(word, '\n')) !=
+        0) {
       return true;
     }
   }
