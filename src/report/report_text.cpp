@@ -135,33 +135,45 @@ std::size_t PlainJsonLength(std::string_view text) {
   return at;
 }
 
-char* WriteJsonText(char* at, std::string_view text) {
-  std::size_t plain = PlainJsonLength(text);
-  if (plain == text.size()) {
-    *at++ = '"';
-    at = WriteBytes(at, text);
-    *at++ = '"';
-    return at;
-  }
-  // What comes before the first byte that is not plain is ASCII.
-  const bool valid = IsValidUtf8(text.substr(plain));
-  if (!valid) at = WriteBytes(at, "{\"bytes\": ");
-  *at++ = '"';
-  while (true) {
-    at = WriteBytes(at, text.substr(0, plain));
-    text.remove_prefix(plain);
-    if (text.empty()) break;
-    const auto c = static_cast<unsigned char>(text.front());
-    if (valid && c >= 0x80) {
-      *at++ = text.front();
+// Writes the {"bytes": "..."} object of a text that is not valid UTF-8: every byte
+// above 127 escaped as U+00XX.
+char* WriteJsonBytes(char* at, std::string_view text) {
+  at = WriteBytes(at, "{\"bytes\": \"");
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (IsPlainJsonByte(c)) {
+      *at++ = ch;
     } else {
       at = WriteJsonEscape(at, c);
     }
-    text.remove_prefix(1);
-    plain = PlainJsonLength(text);
+  }
+  return WriteBytes(at, "\"}");
+}
+
+char* WriteJsonText(char* at, std::string_view text) {
+  const std::size_t plain = PlainJsonLength(text);
+  char* const start = at;
+  *at++ = '"';
+  at = WriteBytes(at, text.substr(0, plain));
+  if (plain == text.size()) {
+    *at++ = '"';
+    return at;
+  }
+  // Written as valid UTF-8 first; a text that turns out not to be is written anew.
+  bool above_ascii = false;
+  for (const char ch : text.substr(plain)) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (IsPlainJsonByte(c)) {
+      *at++ = ch;
+    } else if (c >= 0x80) {
+      above_ascii = true;
+      *at++ = ch;
+    } else {
+      at = WriteJsonEscape(at, c);
+    }
   }
   *at++ = '"';
-  if (!valid) *at++ = '}';
+  if (above_ascii && !IsValidUtf8(text.substr(plain))) return WriteJsonBytes(start, text);
   return at;
 }
 
