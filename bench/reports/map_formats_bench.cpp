@@ -64,6 +64,15 @@ bool WriteMap(SiteMap& map, Run run) {
   return fd >= 0 && written;
 }
 
+// Each map is written to a new file, as `veltrane-map -o NEW.json` writes it: the
+// file of the iteration before is removed outside the timing, since truncating half
+// a gigabyte of it costs the file system as much again as writing it.
+void RemoveOutUntimed(benchmark::State& state) {
+  state.PauseTiming();
+  std::remove(OutName().c_str());
+  state.ResumeTiming();
+}
+
 void Crawl(benchmark::State& state, Run run) {
   const std::string base = Site().Directory + "/";
   const std::string out_name = OutName();
@@ -80,6 +89,7 @@ void Crawl(benchmark::State& state, Run run) {
     if ((run == Run::Json || run == Run::Csv) && !WriteMap(map, run)) {
       state.SkipWithError("the map could not be written");
     }
+    if (run == Run::Json || run == Run::Csv) RemoveOutUntimed(state);
     links = map.LinkCount;
   }
   std::remove(out_name.c_str());
@@ -93,6 +103,7 @@ void Write(benchmark::State& state, Run run) {
   SiteCrawl(map, Home(), nullptr);
   for (auto _ : state) {
     if (!WriteMap(map, run)) state.SkipWithError("the map could not be written");
+    RemoveOutUntimed(state);
   }
   std::remove(OutName().c_str());
   state.counters["links"] = static_cast<double>(map.LinkCount);
