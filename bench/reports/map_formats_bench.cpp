@@ -4,6 +4,8 @@
 //   Crawl/html5_no_map  against Crawl/no_map   (the HTML5 parser instead of the scanner,
 //                                              4 threads parsing ahead, as veltrane-map)
 //   Crawl/html5_no_map_one_thread             (the same, every page parsed by the crawl)
+// and, to see where the time of a map goes, the writers alone on a map crawled once:
+//   Write/json, Write/csv                      (to the same file)
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -13,13 +15,13 @@
 #include <memory>
 #include <string>
 
+#include "bench_sites.h"
 #include "crawl/site_crawl.h"
 #include "html5/html5_link_source.h"
 #include "mapfile/output_buffer.h"
 #include "report/csv_map_writer.h"
 #include "report/json_map_writer.h"
 #include "report/name_on_disk.h"
-#include "bench_sites.h"
 
 namespace veltrane {
 namespace {
@@ -44,9 +46,36 @@ enum class Run { NoMap, Json, Csv, Html5NoMap, Html5NoMapOneThread };
 // As veltrane-map runs it.
 constexpr unsigned kParseAheadWorkers = 4;
 
+std::string OutName() { return Site().Directory + ".map-formats-bench.out"; }
+
+// Writes `map` in the format of `run` (json or csv) to OutName(); false when it fails.
+bool WriteMap(SiteMap& map, Run run) {
+  const int fd = ::open(OutName().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  OutputBuffer out(fd);
+  ReportContext context;
+  context.NameOnDisk = MakeNameOnDiskLookup();
+  if (run == Run::Json) {
+    WriteJsonMap(out, map, context);
+  } else {
+    WriteCsvMap(out, map, context);
+  }
+  const bool written = out.Flush();
+  ::close(fd);
+  return fd >= 0 && written;
+}
+
+// Each map is written to a new file, as `veltrane-map -o NEW.json` writes it: the
+// file of the iteration before is removed outside the timing, since truncating half
+// a gigabyte of it costs the file system as much again as writing it.
+void RemoveOutUntimed(benchmark::State& state) {
+  state.PauseTiming();
+  std::remove(OutName().c_str());
+  state.ResumeTiming();
+}
+
 void Crawl(benchmark::State& state, Run run) {
   const std::string base = Site().Directory + "/";
-  const std::string out_name = Site().Directory + ".map-formats-bench.out";
+  const std::string out_name = OutName();
   std::int64_t links = 0;
   for (auto _ : state) {
     SiteMap map;
@@ -57,24 +86,27 @@ void Crawl(benchmark::State& state, Run run) {
     } else {
       SiteCrawl(map, Home(), nullptr);
     }
-    if (run == Run::Json || run == Run::Csv) {
-      const int fd = ::open(out_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-      OutputBuffer out(fd);
-      ReportContext context;
-      context.NameOnDisk = MakeNameOnDiskLookup();
-      if (run == Run::Json) {
-        WriteJsonMap(out, map, context);
-      } else {
-        WriteCsvMap(out, map, context);
-      }
-      if (!out.Flush()) state.SkipWithError("the map could not be written");
-      ::close(fd);
+    if ((run == Run::Json || run == Run::Csv) && !WriteMap(map, run)) {
+      state.SkipWithError("the map could not be written");
     }
+    if (run == Run::Json || run == Run::Csv) RemoveOutUntimed(state);
     links = map.LinkCount;
   }
   std::remove(out_name.c_str());
   state.counters["links"] = static_cast<double>(links);
   state.counters["pages"] = kPages;
+}
+
+void Write(benchmark::State& state, Run run) {
+  SiteMap map;
+  map.BaseDir = Site().Directory + "/";
+  SiteCrawl(map, Home(), nullptr);
+  for (auto _ : state) {
+    if (!WriteMap(map, run)) state.SkipWithError("the map could not be written");
+    RemoveOutUntimed(state);
+  }
+  std::remove(OutName().c_str());
+  state.counters["links"] = static_cast<double>(map.LinkCount);
 }
 
 BENCHMARK_CAPTURE(Crawl, no_map, Run::NoMap)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -88,6 +120,8 @@ BENCHMARK_CAPTURE(Crawl, html5_no_map, Run::Html5NoMap)
 BENCHMARK_CAPTURE(Crawl, html5_no_map_one_thread, Run::Html5NoMapOneThread)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+BENCHMARK_CAPTURE(Write, json, Run::Json)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(Write, csv, Run::Csv)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 }  // namespace veltrane

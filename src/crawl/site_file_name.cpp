@@ -1,17 +1,44 @@
 #include "crawl/site_file_name.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "model/link_node.h"
 #include "model/site_map.h"
 
 namespace veltrane {
 namespace {
 
-// The position of the first "#" or "?", or the length when there is none.
-std::size_t FragmentStart(std::string_view path) {
-  std::size_t at = 0;
-  while (at < path.size() && path[at] != '#' && path[at] != '?') ++at;
+// Eight bytes of `at`, in any order (only "does some byte equal ..." is asked).
+std::uint64_t Word(const char* at) {
+  std::uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+
+// Nonzero when some byte of `word` equals `byte`.
+constexpr std::uint64_t HasByte(std::uint64_t word, unsigned char byte) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+  const std::uint64_t zeroed = word ^ (kOnes * byte);
+  return (zeroed - kOnes) & ~zeroed & kHighBits;
+}
+
+// The position of the first `a` or `b` in `text` from `at` on, or its length.
+std::size_t FindEither(std::string_view text, std::size_t at, char a, char b) {
+  const auto byte_a = static_cast<unsigned char>(a);
+  const auto byte_b = static_cast<unsigned char>(b);
+  while (text.size() - at >= 8) {
+    const std::uint64_t word = Word(text.data() + at);
+    if ((HasByte(word, byte_a) | HasByte(word, byte_b)) != 0) break;
+    at += 8;
+  }
+  while (at < text.size() && text[at] != a && text[at] != b) ++at;
   return at;
 }
+
+// The position of the first "#" or "?", or the length when there is none.
+std::size_t FragmentStart(std::string_view path) { return FindEither(path, 0, '#', '?'); }
 
 // Appends `text` with every "\" turned into "/".
 void AppendTurned(std::string& name, std::string_view text) {
@@ -31,6 +58,12 @@ int HexValue(char c) {
 // never more bytes than `text` holds.
 char* TurnAndDecode(std::string_view text, char* out) {
   for (std::size_t i = 0; i < text.size(); ++i) {
+    // Bytes before the next "\" or "%" are copied as they are.
+    const std::size_t run_end = FindEither(text, i, '\\', '%');
+    std::memcpy(out, text.data() + i, run_end - i);
+    out += run_end - i;
+    i = run_end;
+    if (i == text.size()) break;
     const char c = text[i];
     const int high = c == '%' && i + 2 < text.size() ? HexValue(text[i + 1]) : -1;
     const int low = high >= 0 ? HexValue(text[i + 2]) : -1;
@@ -46,6 +79,7 @@ char* TurnAndDecode(std::string_view text, char* out) {
 
 // True when the "/"-separated components, ".." taken textually, climb above the start.
 bool ClimbsAbove(std::string_view path) {
+  if (path.find("..") == std::string_view::npos) return false;
   long depth = 0;
   std::size_t start = 0;
   while (start <= path.size()) {
@@ -63,10 +97,14 @@ bool ClimbsAbove(std::string_view path) {
 }
 
 bool ContainsNul(std::string_view text) {
-  for (const char c : text) {
-    if (c == '\0') return true;
-  }
-  return false;
+  return !text.empty() && std::memchr(text.data(), '\0', text.size()) != nullptr;
+}
+
+// PointsIntoPage for a `path` whose first "#" or "?" is at `at`.
+bool IntoPageAt(std::string_view path, std::size_t at) {
+  if (at == path.size()) return false;
+  if (at == 0) return true;
+  return path[at - 1] == '\\' || path[at - 1] == '/';
 }
 
 }  // namespace
@@ -76,8 +114,9 @@ SiteFileName::SiteFileName(std::string_view base_dir, std::string_view path) {
 }
 
 void SiteFileName::Assign(std::string_view base_dir, std::string_view path) {
-  const std::string_view file_part = path.substr(0, FragmentStart(path));
-  into_page_ = PointsIntoPage(path);
+  const std::size_t fragment = FragmentStart(path);
+  const std::string_view file_part = path.substr(0, fragment);
+  into_page_ = IntoPageAt(path, fragment);
   // A crawl forms every name below one base: its turned text is kept.
   if (!has_base_ || base_dir != base_given_) {
     base_given_.assign(base_dir);
@@ -95,10 +134,7 @@ void SiteFileName::Assign(std::string_view base_dir, std::string_view path) {
 }
 
 bool SiteFileName::PointsIntoPage(std::string_view path) {
-  const std::size_t at = FragmentStart(path);
-  if (at == path.size()) return false;
-  if (at == 0) return true;
-  return path[at - 1] == '\\' || path[at - 1] == '/';
+  return IntoPageAt(path, FragmentStart(path));
 }
 
 std::string FileNameOf(const SiteMap& map, const LinkNode& node) {

@@ -34,6 +34,12 @@ void OutputBuffer::AppendSlow(std::string_view bytes) {
   used_ = bytes.size();
 }
 
+char* OutputBuffer::ReserveSlow(std::size_t n) {
+  if (n > capacity_) return nullptr;
+  Drain();
+  return data_.get();
+}
+
 void OutputBuffer::WriteAll(const char* data, std::size_t size) {
   while (size > 0 && error_ == 0) {
     const ssize_t n = ::write(fd_, data, size);

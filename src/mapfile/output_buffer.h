@@ -35,6 +35,16 @@ class OutputBuffer {
     data_[used_++] = c;
   }
 
+  // A place for `n` more bytes at the end of the block, the block written first
+  // when it has less room; null when `n` is more than the capacity. What is put
+  // there is appended by Commit.
+  char* Reserve(std::size_t n) {
+    if (n <= capacity_ - used_) return data_.get() + used_;
+    return ReserveSlow(n);
+  }
+  // Appends the bytes from the place the last Reserve gave up to `end`.
+  void Commit(const char* end) { used_ = static_cast<std::size_t>(end - data_.get()); }
+
   // Writes what is collected; false when this or any earlier write failed.
   bool Flush();
   bool Failed() const { return error_ != 0; }
@@ -43,6 +53,7 @@ class OutputBuffer {
 
  private:
   void AppendSlow(std::string_view bytes);
+  char* ReserveSlow(std::size_t n);
   // Writes the collected bytes and empties the block (also after a failure).
   void Drain();
   // Writes all of [data, data + size) unless a write fails; retries after EINTR.

@@ -24,8 +24,8 @@ std::string Folded(std::string_view text) {
 // What makes two links meet in one graph node: the file they name, ignoring case;
 // offsite targets and links into a page by their text.
 std::string TargetKey(const NodeFacts& facts) {
-  if (facts.Kind == NodeKind::Offsite) return "offsite:" + facts.DisplayText;
-  if (!facts.HasFileName) return "text:" + facts.DisplayText;
+  if (facts.Kind == NodeKind::Offsite) return "offsite:" + std::string(facts.DisplayText);
+  if (!facts.HasFileName) return "text:" + std::string(facts.DisplayText);
   return "file:" + Folded(facts.FileName);
 }
 

@@ -1,8 +1,11 @@
 #include "report/json_map_writer.h"
 
+#include <cstring>
 #include <string>
 
+#include "report/decimal_text.h"
 #include "report/node_facts.h"
+#include "report/record_room.h"
 #include "report/report_text.h"
 
 namespace veltrane {
@@ -64,42 +67,90 @@ void AppendHead(std::string& out, const SiteMap& map, const ReportRunOptions& ru
   out.append("},\n\"nodes\": [");
 }
 
-void AppendNode(std::string& out, const NodeFacts& facts) {
+template <std::size_t N>
+char* Put(char* at, const char (&literal)[N]) {
+  std::memcpy(at, literal, N - 1);
+  return at + N - 1;
+}
+
+char* Put(char* at, std::string_view text) {
+  std::memcpy(at, text.data(), text.size());
+  return at + text.size();
+}
+
+// Writes the file names of a walk, which all start with its base directory: whether
+// the base stands in JSON as it is is told once, then only the rest of each name is
+// looked at. The text is the one WriteJsonText writes for the whole name.
+class FileNameText {
+ public:
+  char* Write(char* at, std::string_view name, std::size_t base_length) {
+    // Every name of a walk starts with the same base: the first one tells it.
+    if (!base_known_ || base_length != base_.size()) {
+      base_.assign(name.substr(0, base_length));
+      base_plain_ = PlainJsonLength(base_) == base_.size();
+      base_known_ = true;
+    }
+    const std::string_view base = base_;
+    const std::string_view below = name.substr(base_length);
+    if (!base_plain_ || PlainJsonLength(below) != below.size()) return WriteJsonText(at, name);
+    *at++ = '"';
+    at = Put(at, base);
+    at = Put(at, below);
+    *at++ = '"';
+    return at;
+  }
+
+ private:
+  std::string base_;
+  bool base_known_ = false;
+  bool base_plain_ = true;
+};
+
+// The bytes of a node beside its texts: the keys, numbers and literals.
+constexpr std::size_t kNodeFrameBound = 256;
+
+// Writes one node of the "nodes" array straight into the output.
+void WriteNode(RecordRoom& room, FileNameText& file_names, const NodeFacts& facts) {
   const LinkNode& node = *facts.Node;
-  out.append(facts.Number == 0 ? "\n{" : ",\n{");
-  AppendNumberMember(out, "number", facts.Number);
-  out.push_back(',');
-  AppendKey(out, "parent");
-  out.append(facts.Parent < 0 ? "null" : std::to_string(facts.Parent));
-  out.push_back(',');
-  AppendNumberMember(out, "depth", facts.Depth);
-  out.push_back(',');
-  AppendTextMember(out, "kind", KindName(facts.Kind));
-  out.push_back(',');
-  AppendTextMember(out, "scheme", node.Scheme.View());
-  out.push_back(',');
-  AppendTextMember(out, "host", node.Host.View());
-  out.push_back(',');
-  AppendTextMember(out, "path", node.Path.View());
-  out.push_back(',');
-  AppendTextMember(out, "display_text", facts.DisplayText);
-  out.push_back(',');
-  AppendKey(out, "file_name");
-  if (facts.HasFileName) {
-    AppendJsonText(out, facts.FileName);
+  const std::string_view path = node.Path.View();
+  const std::size_t bound =
+      kNodeFrameBound + JsonTextBound(node.Scheme.Length()) + JsonTextBound(node.Host.Length()) +
+      JsonTextBound(path.size()) + JsonTextBound(facts.DisplayText.size()) +
+      JsonTextBound(facts.FileName.size()) + JsonTextBound(facts.NameOnDisk.size());
+  char* at = room.Begin(bound);
+  at = facts.Number == 0 ? Put(at, "\n{\"number\":") : Put(at, ",\n{\"number\":");
+  at = WriteDecimal(at, facts.Number);
+  at = Put(at, ",\"parent\":");
+  at = facts.Parent < 0 ? Put(at, "null") : WriteDecimal(at, facts.Parent);
+  at = Put(at, ",\"depth\":");
+  at = WriteDecimal(at, facts.Depth);
+  at = Put(at, ",\"kind\":\"");
+  at = Put(at, KindName(facts.Kind));
+  at = Put(at, "\",\"scheme\":");
+  at = WriteJsonText(at, node.Scheme.View());
+  at = Put(at, ",\"host\":");
+  at = WriteJsonText(at, node.Host.View());
+  at = Put(at, ",\"path\":");
+  char* const path_text = at;
+  at = WriteJsonText(at, path);
+  const std::size_t path_length = static_cast<std::size_t>(at - path_text);
+  at = Put(at, ",\"display_text\":");
+  const bool same_view =
+      facts.DisplayText.data() == path.data() && facts.DisplayText.size() == path.size();
+  if (same_view || facts.DisplayText == path) {
+    // The same text is written the same way: copied from just before.
+    std::memmove(at, path_text, path_length);
+    at += path_length;
   } else {
-    out.append("null");
+    at = WriteJsonText(at, facts.DisplayText);
   }
-  out.push_back(',');
-  AppendBoolMember(out, "found_ignoring_case", node.FoundIgnoringCase);
-  out.push_back(',');
-  AppendKey(out, "name_on_disk");
-  if (node.FoundIgnoringCase) {
-    AppendJsonText(out, facts.NameOnDisk);
-  } else {
-    out.append("null");
-  }
-  out.push_back('}');
+  at = Put(at, ",\"file_name\":");
+  at = facts.HasFileName ? file_names.Write(at, facts.FileName, facts.BaseLength) : Put(at, "null");
+  at = node.FoundIgnoringCase ? Put(at, ",\"found_ignoring_case\":true,\"name_on_disk\":")
+                              : Put(at, ",\"found_ignoring_case\":false,\"name_on_disk\":");
+  at = node.FoundIgnoringCase ? WriteJsonText(at, facts.NameOnDisk) : Put(at, "null");
+  *at++ = '}';
+  room.End(at);
 }
 
 void AppendMissing(std::string& out, const std::vector<MissingTarget>& targets) {
@@ -171,12 +222,12 @@ void AppendSections(std::string& out, const ReportContext& context) {
 void WriteJsonMap(OutputBuffer& out, SiteMap& map, const ReportContext& context) {
   std::string text;
   AppendHead(text, map, context.Run);
-  ForEachNodeFacts(map, context.NameOnDisk, [&](const NodeFacts& facts) {
-    AppendNode(text, facts);
-    out.Append(text);
-    text.clear();
-  });
-  text.append("\n]");
+  out.Append(text);
+  RecordRoom room(out);
+  FileNameText file_names;
+  ForEachNodeFacts(map, context.NameOnDisk,
+                   [&](const NodeFacts& facts) { WriteNode(room, file_names, facts); });
+  text.assign("\n]");
   AppendSections(text, context);
   text.append("\n}\n");
   out.Append(text);

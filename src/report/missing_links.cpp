@@ -23,7 +23,7 @@ std::vector<MissingTarget> CollectMissingTargets(SiteMap& map) {
   std::unordered_map<std::string, std::size_t> by_name;
   ForEachNodeFacts(map, nullptr, [&](const NodeFacts& facts) {
     if (facts.Kind != NodeKind::Missing) return;
-    auto [it, inserted] = by_name.emplace(facts.FileName, groups.size());
+    auto [it, inserted] = by_name.emplace(std::string(facts.FileName), groups.size());
     if (inserted) {
       groups.emplace_back();
       groups.back().Target.Path = facts.Node->Path.ToString();

@@ -22,7 +22,10 @@ std::string_view KindName(NodeKind kind) {
   return "ordinary";
 }
 
-NodeKind ReportKindOf(const LinkNode& node) {
+namespace {
+
+// The kind of `node`, with `into_page` telling whether its Path points into a page.
+NodeKind KindGiven(const LinkNode& node, bool into_page) {
   switch (KindOf(node)) {
     case LinkKind::Offsite:
       return NodeKind::Offsite;
@@ -33,7 +36,13 @@ NodeKind ReportKindOf(const LinkNode& node) {
     case LinkKind::Ordinary:
       break;
   }
-  return SiteFileName::PointsIntoPage(node.Path) ? NodeKind::IntoPage : NodeKind::Ordinary;
+  return into_page ? NodeKind::IntoPage : NodeKind::Ordinary;
+}
+
+}  // namespace
+
+NodeKind ReportKindOf(const LinkNode& node) {
+  return KindGiven(node, SiteFileName::PointsIntoPage(node.Path.View()));
 }
 
 void ForEachNodeFacts(SiteMap& map, const NameOnDiskLookup& name_on_disk,
@@ -44,6 +53,7 @@ void ForEachNodeFacts(SiteMap& map, const NameOnDiskLookup& name_on_disk,
   std::vector<std::int64_t> numbers;
   NodeFacts facts;
   SiteFileName name;
+  std::string display_text;  // of an offsite node
   std::int64_t number = 0;
   map.StartWalk();
   do {
@@ -55,17 +65,21 @@ void ForEachNodeFacts(SiteMap& map, const NameOnDiskLookup& name_on_disk,
     facts.Number = number++;
     facts.Parent = depth == 0 ? -1 : numbers[depth - 1];
     facts.Depth = map.Depth;
-    facts.Kind = ReportKindOf(node);
+    // Forming the name tells whether it points into a page, as ReportKindOf does.
+    if (!node.Offsite) name.Assign(map.BaseDir.View(), node.Path.View());
+    facts.Kind = KindGiven(node, !node.Offsite && name.IntoPage());
     if (node.Offsite) {
-      facts.DisplayText = DisplayText(node);
+      display_text = DisplayText(node);
+      facts.DisplayText = display_text;
     } else {
-      facts.DisplayText.assign(node.Path.View());
+      facts.DisplayText = node.Path.View();
     }
     facts.HasFileName = facts.Kind != NodeKind::Offsite && facts.Kind != NodeKind::IntoPage;
-    facts.FileName.clear();
+    facts.FileName = std::string_view();
+    facts.BaseLength = 0;
     if (facts.HasFileName) {
-      name.Assign(map.BaseDir.View(), node.Path.View());
       facts.FileName = name.Text();
+      facts.BaseLength = name.Base().size();
     }
     facts.NameOnDisk.clear();
     if (node.FoundIgnoringCase && name_on_disk) facts.NameOnDisk = name_on_disk(map, node);

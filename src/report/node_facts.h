@@ -34,10 +34,14 @@ struct NodeFacts {
   std::int64_t Parent = -1;  // the parent's Number; -1 for the root
   std::int32_t Depth = 0;
   NodeKind Kind = NodeKind::Ordinary;
-  std::string DisplayText;
+  // Valid until the next node is visited, as FileName is.
+  std::string_view DisplayText;
   // The name handed to the file system; empty for an offsite link and a link
   // into a page, whose files are never opened.
-  std::string FileName;
+  std::string_view FileName;
+  // How many bytes at the start of FileName are the base directory, the same bytes
+  // for every node of a walk; 0 where FileName is empty.
+  std::size_t BaseLength = 0;
   bool HasFileName = false;
   // Only for a node found ignoring case: the name as it is on disk.
   std::string NameOnDisk;

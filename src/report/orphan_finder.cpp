@@ -31,7 +31,7 @@ std::set<FileId> ReachedFiles(SiteMap& map, const NameOnDiskLookup& name_on_disk
   std::unordered_set<std::string> names;
   ForEachNodeFacts(map, name_on_disk, [&](const NodeFacts& facts) {
     if (facts.Kind == NodeKind::Missing || !facts.HasFileName) return;
-    std::string name = facts.FileName;
+    std::string name(facts.FileName);
     if (facts.Node->FoundIgnoringCase && !facts.NameOnDisk.empty()) name = base + facts.NameOnDisk;
     if (!names.insert(name).second) return;
     FileId id;

@@ -1,46 +1,81 @@
 #include "report/report_text.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace veltrane {
 namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
 
-void AppendUnicodeEscape(std::string& out, unsigned char byte) {
-  out.append("\\u00");
-  out.push_back(kHex[byte >> 4]);
-  out.push_back(kHex[byte & 15]);
+// Eight bytes of `at`, in any order (only "does some byte ..." is asked of them).
+std::uint64_t Word(const char* at) {
+  std::uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
 }
 
-// Appends one byte of a JSON string; `as_byte` escapes bytes above 127 as U+00XX.
-void AppendJsonByte(std::string& out, unsigned char c, bool as_byte) {
+constexpr std::uint64_t kOnes = 0x0101010101010101u;
+constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+
+// Nonzero when some byte of `word` is zero.
+constexpr std::uint64_t HasZeroByte(std::uint64_t word) {
+  return (word - kOnes) & ~word & kHighBits;
+}
+
+// Nonzero when some byte of `word` equals `byte`.
+constexpr std::uint64_t HasByte(std::uint64_t word, unsigned char byte) {
+  return HasZeroByte(word ^ (kOnes * byte));
+}
+
+// Nonzero when some byte of `word` does not stand in a JSON string as it is: below
+// 0x20, 0x7f or above, '"' or '\\'.
+constexpr std::uint64_t HasNonPlainJsonByte(std::uint64_t word) {
+  const std::uint64_t below_blank = (word - kOnes * 0x20) & ~word & kHighBits;
+  return below_blank | (word & kHighBits) | HasByte(word, 0x7f) | HasByte(word, '"') |
+         HasByte(word, '\\');
+}
+
+constexpr bool IsPlainJsonByte(unsigned char c) {
+  return c >= 0x20 && c < 0x7f && c != '"' && c != '\\';
+}
+
+// The escape of a byte that is not plain: one of \" \\ \n \r \t, else \u00XX.
+char* WriteJsonEscape(char* at, unsigned char c) {
+  char short_form = 0;
   switch (c) {
     case '"':
-      out.append("\\\"");
-      return;
+      short_form = '"';
+      break;
     case '\\':
-      out.append("\\\\");
-      return;
+      short_form = '\\';
+      break;
     case '\n':
-      out.append("\\n");
-      return;
+      short_form = 'n';
+      break;
     case '\r':
-      out.append("\\r");
-      return;
+      short_form = 'r';
+      break;
     case '\t':
-      out.append("\\t");
-      return;
+      short_form = 't';
+      break;
     default:
       break;
   }
-  if (c < 0x20 || c == 0x7f || (as_byte && c >= 0x80)) {
-    AppendUnicodeEscape(out, c);
-  } else {
-    out.push_back(static_cast<char>(c));
+  *at++ = '\\';
+  if (short_form != 0) {
+    *at++ = short_form;
+    return at;
   }
+  std::memcpy(at, "u00", 3);
+  at[3] = kHex[c >> 4];
+  at[4] = kHex[c & 15];
+  return at + 5;
 }
 
-bool NeedsCsvQuotes(std::string_view text) {
-  return text.find_first_of(",\"\r\n") != std::string_view::npos;
+char* WriteBytes(char* at, std::string_view bytes) {
+  std::memcpy(at, bytes.data(), bytes.size());
+  return at + bytes.size();
 }
 
 void AppendDotEscape(std::string& out, unsigned char c) {
@@ -55,6 +90,10 @@ bool IsValidUtf8(std::string_view text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const auto* end = p + text.size();
   while (p < end) {
+    if (end - p >= 8 && (Word(reinterpret_cast<const char*>(p)) & kHighBits) == 0) {
+      p += 8;
+      continue;
+    }
     unsigned char c = *p;
     if (c < 0x80) {
       ++p;
@@ -83,42 +122,104 @@ bool IsValidUtf8(std::string_view text) {
   return true;
 }
 
-// True when every byte of `text` stands in a JSON string as it is: printable ASCII
-// other than '"' and '\\'.
-bool IsPlainJson(std::string_view text) {
+std::size_t PlainJsonLength(std::string_view text) {
+  const std::size_t size = text.size();
+  std::size_t at = 0;
+  if (size >= 8) {
+    while (size - at >= 8 && HasNonPlainJsonByte(Word(text.data() + at)) == 0) at += 8;
+    // The last eight bytes, read again in part, settle the rest at once.
+    const bool whole_words_plain = size - at < 8;
+    if (whole_words_plain && HasNonPlainJsonByte(Word(text.data() + size - 8)) == 0) return size;
+  }
+  while (at < size && IsPlainJsonByte(static_cast<unsigned char>(text[at]))) ++at;
+  return at;
+}
+
+// Writes the {"bytes": "..."} object of a text that is not valid UTF-8: every byte
+// above 127 escaped as U+00XX.
+char* WriteJsonBytes(char* at, std::string_view text) {
+  at = WriteBytes(at, "{\"bytes\": \"");
   for (const char ch : text) {
     const auto c = static_cast<unsigned char>(ch);
-    if (c < 0x20 || c >= 0x7f || c == '"' || c == '\\') return false;
+    if (IsPlainJsonByte(c)) {
+      *at++ = ch;
+    } else {
+      at = WriteJsonEscape(at, c);
+    }
   }
-  return true;
+  return WriteBytes(at, "\"}");
+}
+
+char* WriteJsonText(char* at, std::string_view text) {
+  const std::size_t plain = PlainJsonLength(text);
+  char* const start = at;
+  *at++ = '"';
+  at = WriteBytes(at, text.substr(0, plain));
+  if (plain == text.size()) {
+    *at++ = '"';
+    return at;
+  }
+  // Written as valid UTF-8 first; a text that turns out not to be is written anew.
+  bool above_ascii = false;
+  for (const char ch : text.substr(plain)) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (IsPlainJsonByte(c)) {
+      *at++ = ch;
+    } else if (c >= 0x80) {
+      above_ascii = true;
+      *at++ = ch;
+    } else {
+      at = WriteJsonEscape(at, c);
+    }
+  }
+  *at++ = '"';
+  if (above_ascii && !IsValidUtf8(text.substr(plain))) return WriteJsonBytes(start, text);
+  return at;
 }
 
 void AppendJsonText(std::string& out, std::string_view text) {
-  if (IsPlainJson(text)) {
-    out.push_back('"');
-    out.append(text);
-    out.push_back('"');
-    return;
+  const std::size_t size = out.size();
+  out.resize(size + JsonTextBound(text.size()));
+  char* const end = WriteJsonText(&out[size], text);
+  out.resize(static_cast<std::size_t>(end - out.data()));
+}
+
+bool NeedsCsvQuotes(std::string_view text) {
+  std::size_t at = 0;
+  for (; text.size() - at >= 8; at += 8) {
+    const std::uint64_t word = Word(text.data() + at);
+    if ((HasByte(word, ',') | HasByte(word, '"') | HasByte(word, '\r') | HasByte(word, '\n')) !=
+        0) {
+      return true;
+    }
   }
-  bool valid = IsValidUtf8(text);
-  if (!valid) out.append("{\"bytes\": ");
-  out.push_back('"');
-  for (char c : text) AppendJsonByte(out, static_cast<unsigned char>(c), !valid);
-  out.push_back('"');
-  if (!valid) out.push_back('}');
+  for (; at < text.size(); ++at) {
+    const char c = text[at];
+    if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+  }
+  return false;
+}
+
+char* WriteCsvField(char* at, std::string_view text) {
+  if (!NeedsCsvQuotes(text)) return WriteBytes(at, text);
+  *at++ = '"';
+  while (true) {
+    const std::size_t quote = text.find('"');
+    if (quote == std::string_view::npos) break;
+    at = WriteBytes(at, text.substr(0, quote + 1));
+    *at++ = '"';
+    text.remove_prefix(quote + 1);
+  }
+  at = WriteBytes(at, text);
+  *at++ = '"';
+  return at;
 }
 
 void AppendCsvField(std::string& out, std::string_view text) {
-  if (!NeedsCsvQuotes(text)) {
-    out.append(text);
-    return;
-  }
-  out.push_back('"');
-  for (char c : text) {
-    if (c == '"') out.push_back('"');
-    out.push_back(c);
-  }
-  out.push_back('"');
+  const std::size_t size = out.size();
+  out.resize(size + CsvFieldBound(text.size()));
+  char* const end = WriteCsvField(&out[size], text);
+  out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 void AppendDotText(std::string& out, std::string_view text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,27 @@ bool IsValidUtf8(std::string_view text);
 // the bytes back by encoding it as Latin-1). Control characters, '"' and '\' are
 // escaped; the result is always valid JSON.
 void AppendJsonText(std::string& out, std::string_view text);
+
+// How many bytes at the start of `text` stand in a JSON string as they are:
+// printable ASCII other than '"' and '\\'.
+std::size_t PlainJsonLength(std::string_view text);
+
+// The most bytes WriteJsonText puts for a text of `length` bytes.
+constexpr std::size_t JsonTextBound(std::size_t length) { return 6 * length + 13; }
+
+// Writes what AppendJsonText appends at `at`, which has room for
+// JsonTextBound(text.size()) bytes; returns one past the last byte written.
+char* WriteJsonText(char* at, std::string_view text);
+
+// True when `text` must be quoted as a CSV field: it holds a comma, '"', CR or LF.
+bool NeedsCsvQuotes(std::string_view text);
+
+// The most bytes WriteCsvField puts for a text of `length` bytes.
+constexpr std::size_t CsvFieldBound(std::size_t length) { return 2 * length + 2; }
+
+// Writes what AppendCsvField appends at `at`, which has room for
+// CsvFieldBound(text.size()) bytes; returns one past the last byte written.
+char* WriteCsvField(char* at, std::string_view text);
 
 // Appends `text` as one CSV field (RFC 4180): quoted, with '"' doubled, when it
 // holds a comma, a quotation mark, CR or LF; as it is otherwise. Bytes are written

@@ -17,6 +17,41 @@ struct NameCase {
   std::string below;  // expected name below the base directory
 };
 
+// Runs of plain bytes are skipped eight at a time: a byte with a rule, at every
+// place of paths of every length around the word size, still gets its rule.
+TEST(SiteFileName, AppliesEachRuleAtEveryPlaceOfThePath) {
+  struct RuleCase {
+    const char* name;
+    std::string byte;
+    std::string turned;  // what stands for it below the base
+    bool cut;            // the rest of the path is cut off
+  };
+  const RuleCase cases[] = {
+      {"fragment", "#", "", true},
+      {"query", "?", "", true},
+      {"backslash", "\\", "/", false},
+      {"percent-escape", "%41", "A", false},
+      {"nul-escape", "%00", std::string(1, '\0'), false},
+  };
+  SiteFileName name;
+  for (const RuleCase& c : cases) {
+    for (std::size_t length = 0; length <= 20; ++length) {
+      for (std::size_t at = 0; at <= length; ++at) {
+        std::string path(length, 'p');
+        path.insert(at, c.byte);
+        std::string below = std::string(at, 'p') + c.turned;
+        if (!c.cut) below += std::string(length - at, 'p');
+        name.Assign("/srv/site/", path);
+        const std::string where = std::string(c.name) + " at " + std::to_string(at) + " of " +
+                                  std::to_string(path.size());
+        EXPECT_EQ(std::string(name.BelowBase()), below) << where;
+        EXPECT_EQ(name.HoldsNul(), c.turned == std::string(1, '\0')) << where;
+        EXPECT_EQ(name.IntoPage(), c.cut && at == 0) << where;
+      }
+    }
+  }
+}
+
 TEST(SiteFileName, FormsTheNameBelowTheBase) {
   const std::vector<NameCase> cases = {
       {"backslashes-turned", "docs\\guide\\a.htm", "docs/guide/a.htm"},

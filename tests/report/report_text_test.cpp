@@ -61,6 +61,50 @@ TEST(AppendJsonText, ATextThatIsNotUtf8BecomesABytesObject) {
   EXPECT_EQ(invalid, "{\"bytes\": \"caf\\u00e9\"}");
 }
 
+// The scans read eight bytes at a time: one byte that matters, at every place of
+// texts of every length around the word size, is found and handled.
+TEST(TextScans, FindTheOneByteThatMattersAtEveryPlace) {
+  struct Case {
+    const char* name;
+    std::string byte;
+    bool plain_json;
+    bool csv_quotes;
+    bool utf8;
+  };
+  const Case cases[] = {
+      {"quote", "\"", false, true, true},
+      {"backslash", "\\", false, false, true},
+      {"comma", ",", true, true, true},
+      {"cr", "\r", false, true, true},
+      {"lf", "\n", false, true, true},
+      {"unit-separator", "\x1F", false, false, true},
+      {"delete", "\x7F", false, false, true},
+      {"latin-1-byte", "\xE9", false, false, false},
+      {"two-byte-utf8", "\xC3\xA9", false, false, true},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t length = 0; length <= 24; ++length) {
+      for (std::size_t at = 0; at <= length; ++at) {
+        std::string text(length, 'a');
+        text.insert(at, c.byte);
+        const std::string where = std::string(c.name) + " at " + std::to_string(at) + " of " +
+                                  std::to_string(text.size());
+        EXPECT_EQ(PlainJsonLength(text), c.plain_json ? text.size() : at) << where;
+        EXPECT_EQ(NeedsCsvQuotes(text), c.csv_quotes) << where;
+        EXPECT_EQ(IsValidUtf8(text), c.utf8) << where;
+        std::string json(JsonTextBound(text.size()) + 1, '#');
+        const char* end = WriteJsonText(&json[0], text);
+        ASSERT_LE(end, json.data() + JsonTextBound(text.size())) << where;
+        json.resize(static_cast<std::size_t>(end - json.data()));
+        JsonReader reader(json);
+        std::string back;
+        ASSERT_TRUE(reader.ReadText(back)) << where << ": " << json;
+        EXPECT_EQ(back, text) << where;
+      }
+    }
+  }
+}
+
 TEST(AppendCsvField, QuotesOnlyWhatNeedsIt) {
   struct Case {
     const char* text;
