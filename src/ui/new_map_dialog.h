@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "platform/command_ids.h"
 #include "platform/dialog.h"
 
 class QLineEdit;
@@ -17,12 +18,12 @@ namespace veltrane {
 class NewMapDialog : public Dialog {
   Q_OBJECT
  public:
-  static constexpr int kDrawMapId = 101;
-  static constexpr int kCancelId = 102;
-  static constexpr int kHomePageId = 103;
-  static constexpr int kBaseDirectoryId = 104;
-  static constexpr int kSiteAddressId = 105;
-  static constexpr int kServerTypeId = 106;
+  static constexpr int kDrawMapId = IDC_DRAWMAP;
+  static constexpr int kCancelId = IDC_CANCEL;
+  static constexpr int kHomePageId = IDC_HOMEPAGEFILENAME;
+  static constexpr int kBaseDirectoryId = IDC_BASEDIRECTORY;
+  static constexpr int kSiteAddressId = IDC_SITEADDRESS;
+  static constexpr int kServerTypeId = IDC_SERVERTYPE;
   static constexpr int kDrawMapResult = 1;
   static constexpr int kCancelResult = 2;
 
