@@ -48,7 +48,7 @@ function(veltrane_not_built)
   _veltrane_list_sources(${ARGN})
 endfunction()
 
-# veltrane_library(<target> [STATIC] [INCLUDE_ROOT <name>] SOURCES <file>...
+# veltrane_library(<target> [STATIC | OBJECT] [INCLUDE_ROOT <name>] SOURCES <file>...
 #                  [USES <target>...] [PRIVATE_USES <target>...])
 #
 # With INCLUDE_ROOT, the library is a layer: its headers are included as
@@ -57,10 +57,12 @@ endfunction()
 # and an include of any other layer does not compile. Without it (support code of
 # tests, benchmarks and fuzz targets) the directory itself is the include root.
 function(veltrane_library target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "STATIC" "INCLUDE_ROOT" "SOURCES;USES;PRIVATE_USES")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "STATIC;OBJECT" "INCLUDE_ROOT" "SOURCES;USES;PRIVATE_USES")
   _veltrane_list_sources(${arg_SOURCES})
   if(arg_STATIC)
     add_library(${target} STATIC ${arg_SOURCES})
+  elseif(arg_OBJECT)
+    add_library(${target} OBJECT ${arg_SOURCES})
   else()
     add_library(${target} ${arg_SOURCES})
   endif()
@@ -84,15 +86,15 @@ function(veltrane_program target)
   target_link_libraries(${target} PRIVATE ${arg_USES})
 endfunction()
 
-# veltrane_test(<target> SOURCES <file>... [USES <target>...] [QT]
+# veltrane_test(<target> SOURCES <file>... [USES <target>...] [QT_MAIN <target>]
 #               [INCLUDES <dir>...] [DEFINES <definition>...] [NEEDS <target>...]
 #               [PROPERTIES <test property> <value>...])
 #
-# A GoogleTest program whose tests are registered one by one. QT: a window test,
-# with a QApplication on Qt's offscreen platform (the main of tests/support). NEEDS:
-# programs the tests run, built first.
+# A GoogleTest program whose tests are registered one by one. QT_MAIN: a window
+# test, run on Qt's offscreen platform, whose main is that object library (see
+# tests/support/window_test_guard.h). NEEDS: programs the tests run, built first.
 function(veltrane_test target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "QT" "" "SOURCES;USES;INCLUDES;DEFINES;NEEDS;PROPERTIES")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "QT_MAIN" "SOURCES;USES;INCLUDES;DEFINES;NEEDS;PROPERTIES")
   _veltrane_list_sources(${arg_SOURCES})
   add_executable(${target} ${arg_SOURCES})
   target_include_directories(${target} PRIVATE ${arg_INCLUDES})
@@ -101,8 +103,8 @@ function(veltrane_test target)
     add_dependencies(${target} ${arg_NEEDS})
   endif()
   set(properties ${arg_PROPERTIES})
-  if(arg_QT)
-    target_link_libraries(${target} PRIVATE ${arg_USES} veltrane_qt_test_main)
+  if(arg_QT_MAIN)
+    target_link_libraries(${target} PRIVATE ${arg_USES} ${arg_QT_MAIN})
     list(APPEND properties ENVIRONMENT QT_QPA_PLATFORM=offscreen)
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 30 PROPERTIES ${properties})
   else()

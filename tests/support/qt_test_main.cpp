@@ -1,11 +1,5 @@
-// GoogleTest main for tests that need a QApplication. Runs on Qt's offscreen
-// platform unless another one is asked for.
-#include <QApplication>
-#include <gtest/gtest.h>
+// GoogleTest main for the tests of the window layer: a QApplication, and no test
+// may leave a window open.
+#include "window_test_guard.h"
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return veltrane::testing::RunWindowTests(argc, argv, {}); }

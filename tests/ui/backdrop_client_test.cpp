@@ -12,7 +12,6 @@ namespace {
 class Backdrop : public ::testing::Test {
  protected:
   void SetUp() override { BackdropBitmap = resources::LoadBitmap(QStringLiteral("MAP")); }
-  void TearDown() override { BackdropBitmap = Bitmap(); }
 
   // What the client shows, at the given size of its client area.
   static QImage Shown(const QSize& size) {

@@ -99,14 +99,12 @@ class CrawlCancelStress : public ::testing::Test {
   }
 
   void SetUp() override {
-    std::memset(&NewMapFields, 0, sizeof NewMapFields);
     app_.InitInstance();
     frame_ = dynamic_cast<MainFrame*>(app_.MainWindow());
     ASSERT_NE(frame_, nullptr);
     testing::CloseAboutWindow(*frame_);
     ASSERT_TRUE(testing::WaitUntil([this] { return frame_->ChildWindowCount() == 0; }));
   }
-  void TearDown() override { CancelRequested = false; }
 
   // Runs New Map on the site with Cancel pressed as `presser` says.
   void NewMapOnTheSite() {

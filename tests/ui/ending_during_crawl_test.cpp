@@ -13,6 +13,7 @@
 #include "message_box_recorder.h"
 #include "model/cancel_requested.h"
 #include "platform/command_ids.h"
+#include "program_globals.h"
 #include "started_program.h"
 #include "ui/parse_progress_window.h"
 
@@ -37,7 +38,7 @@ struct Ending {
 Ending RunProgram(const TempSite& small, const TempSite& large, int maps_first,
                   std::function<void(MainFrame&)> interrupt,
                   std::function<void(MainFrame&)> afterwards) {
-  std::memset(&NewMapFields, 0, sizeof NewMapFields);
+  testing::ResetProgramGlobals();
   Ending ending;
   MapApplication app;
   QTimer::singleShot(0, [&] {
@@ -60,7 +61,6 @@ Ending RunProgram(const TempSite& small, const TempSite& large, int maps_first,
   });
   ending.exit_code = app.Run();
   ending.main_window_gone = app.MainWindow() == nullptr;
-  CancelRequested = false;
   return ending;
 }
 
@@ -80,9 +80,6 @@ class EndingDuringACrawl : public ::testing::Test {
     EXPECT_TRUE(boxes_.Requests().empty()) << "no message on the way out";
     EXPECT_EQ(LinkNode::LiveCount(), 0) << "every map released";
     EXPECT_EQ(ActiveProgressWindow, nullptr);
-    for (QWidget* widget : QApplication::topLevelWidgets())
-      EXPECT_FALSE(widget->isVisible())
-          << "a window is left: " << widget->metaObject()->className();
   }
 
   static TempSite* small_;

@@ -20,6 +20,7 @@
 #include "platform/command_ids.h"
 #include "platform/print_jobs.h"
 #include "print_dialog_answer.h"
+#include "program_globals.h"
 #include "started_program.h"
 #include "temporary_home.h"
 
@@ -97,7 +98,7 @@ class EndingDuringAPrintJob : public ::testing::Test {
   // has returned, when the frame is still there.
   Ending RunProgram(const Interrupt& interrupt, std::function<void(MainFrame&)> afterwards,
                     bool in_the_dialog = false) {
-    std::memset(&NewMapFields, 0, sizeof NewMapFields);
+    testing::ResetProgramGlobals();
     Ending ending;
     MapApplication app;
     QTimer::singleShot(0, [&] {
@@ -137,9 +138,6 @@ class EndingDuringAPrintJob : public ::testing::Test {
     EXPECT_TRUE(boxes_.Requests().empty()) << "no message on the way out";
     EXPECT_EQ(LinkNode::LiveCount(), 0) << "every map released";
     EXPECT_FALSE(PrintJobs::Running());
-    for (QWidget* widget : QApplication::topLevelWidgets())
-      EXPECT_FALSE(widget->isVisible())
-          << "a window is left: " << widget->metaObject()->className();
   }
 
   static TempSite* site_;

@@ -13,6 +13,7 @@
 #include "generated_site.h"
 #include "message_box_recorder.h"
 #include "platform/command_ids.h"
+#include "program_globals.h"
 #include "started_program.h"
 #include "temporary_home.h"
 
@@ -61,7 +62,7 @@ TEST(EndingInADialog, TheDialogEndsAndTheProgramEndsWithCodeZero) {
   for (const Dialog& dialog : kDialogs)
     for (const Ending& ending : kEndings) {
       SCOPED_TRACE(::testing::Message() << dialog.name << ", " << ending.name);
-      std::memset(&NewMapFields, 0, sizeof NewMapFields);
+      testing::ResetProgramGlobals();
       MapApplication app;
       bool dialog_shown = false;
       int map_windows_after = -1;

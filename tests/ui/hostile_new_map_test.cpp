@@ -179,16 +179,11 @@ QString PdfText(const QString& file) {
 class HostileNewMapTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::memset(&NewMapFields, 0, sizeof NewMapFields);
     app_.InitInstance();
     frame_ = dynamic_cast<MainFrame*>(app_.MainWindow());
     ASSERT_NE(frame_, nullptr);
     testing::CloseAboutWindow(*frame_);
     ASSERT_TRUE(testing::WaitUntil([this] { return frame_->ChildWindowCount() == 0; }));
-  }
-  void TearDown() override {
-    std::memset(&NewMapFields, 0, sizeof NewMapFields);
-    CancelRequested = false;
   }
 
   // Gives New Map the case's fields and checks that it ends in the map window

@@ -29,8 +29,6 @@ class ActiveFrame : public ::testing::Test {
     ASSERT_TRUE(testing::WaitUntil([this] { return QApplication::activeWindow() == frame_; }));
   }
 
-  void TearDown() override { PrinterFont = DefaultPrinterFont(); }
-
   Application application_{QStringLiteral("Test")};
   MdiFrame* frame_ = nullptr;
 };

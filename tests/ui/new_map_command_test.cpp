@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
-#include <cstring>
 
 #include "../crawl/crawl_test_support.h"
 #include "crawl/crawl_progress.h"
@@ -15,6 +14,7 @@
 #include "modal_helper.h"
 #include "model/cancel_requested.h"
 #include "platform/command_ids.h"
+#include "program_globals.h"
 #include "started_program.h"
 #include "ui/main_frame.h"
 #include "ui/map_application.h"
@@ -75,16 +75,11 @@ ParseProgressWindow* ProgressWindow() {
 class NewMapCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::memset(&NewMapFields, 0, sizeof NewMapFields);
     app_.InitInstance();
     frame_ = dynamic_cast<MainFrame*>(app_.MainWindow());
     ASSERT_NE(frame_, nullptr);
     testing::CloseAboutWindow(*frame_);
     ASSERT_TRUE(testing::WaitUntil([this] { return frame_->ChildWindowCount() == 0; }));
-  }
-  void TearDown() override {
-    std::memset(&NewMapFields, 0, sizeof NewMapFields);
-    CancelRequested = false;
   }
 
   std::vector<MapWindow*> MapWindows() const { return testing::MapWindowsOf(*frame_); }
@@ -311,7 +306,7 @@ void WriteLongSite(const TempSite& site) {
 int RunProgramInterruptedDuringTheCrawl(const TempSite& site,
                                         std::function<void(MainFrame*)> interrupt,
                                         MessageBoxRecorder& boxes, int& map_windows_made) {
-  std::memset(&NewMapFields, 0, sizeof NewMapFields);
+  testing::ResetProgramGlobals();
   MapApplication app;
   map_windows_made = 0;
   QTimer::singleShot(0, [&] {

@@ -8,10 +8,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <cstring>
 
 #include "modal_helper.h"
 #include "platform/application.h"
+#include "program_globals.h"
 #include "ui/new_map_fields.h"
 
 namespace veltrane {
@@ -23,9 +23,6 @@ using testing::ClickButton;
 // Each test starts from the fields of a fresh program.
 class NewMapDialogTest : public ::testing::Test {
  protected:
-  void SetUp() override { std::memset(&NewMapFields, 0, sizeof NewMapFields); }
-  void TearDown() override { std::memset(&NewMapFields, 0, sizeof NewMapFields); }
-
   // Runs the dialog modally, `answer` acting on it once it is up; returns its result.
   int Run(std::function<void(NewMapDialog&)> answer) {
     AnswerNextModal([answer](QWidget* modal) {
@@ -181,7 +178,7 @@ TEST_F(NewMapDialogTest, EnterPressesTheFocusedButtonElseDrawMap) {
       {"cancel", NewMapDialog::kCancelId, NewMapDialog::kCancelResult},
   };
   for (const Case& c : cases) {
-    std::memset(&NewMapFields, 0, sizeof NewMapFields);
+    testing::ResetProgramGlobals();
     const int result = Run([&c](NewMapDialog& dialog) {
       Type(dialog, NewMapDialog::kHomePageId, "index.htm");
       QWidget* focus = dialog.Control(c.focus_id);

@@ -30,7 +30,6 @@ constexpr std::int64_t kAllowedGrowthKilobytes = 16 * 1024;
 TEST(NewMapRepeated, FiftyMapsOpenedAndClosedLeaveNothingBehind) {
   TempSite site;
   testing::WriteGeneratedSite(site, kPages);
-  std::memset(&NewMapFields, 0, sizeof NewMapFields);
   MessageBoxRecorder boxes;
   MapApplication app;
   app.InitInstance();

@@ -134,11 +134,9 @@ TEST(ParseProgressWindowAnimation, PumpingARunStopsAtACancel) {
   ParseProgressWindow window(nullptr, "t", clock, PumpTiming{4, 0});
   // Cancel pressed while the events of the pump at the fourth byte are handled.
   QTimer::singleShot(0, window.CancelButton(), [&window] { window.CancelButton()->click(); });
-  CancelRequested = false;
   EXPECT_EQ(window.PumpMessagesFor(100), 4u);
   EXPECT_TRUE(CancelRequested);
   EXPECT_EQ(window.PumpMessagesFor(100), 1u) << "already cancelled: one pump";
-  CancelRequested = false;
 }
 
 TEST(ParseProgressWindowTexts, StatusAndTitleFitTheirFields) {
@@ -224,30 +222,25 @@ TEST(ParseProgressWindowShape, BorderlessPopupWithDefaultCancel) {
 
 TEST(ParseProgressWindowInput, CancelSetsTheFlagAndTheWindowStays) {
   FakeClock clock;
-  CancelRequested = false;
   ParseProgressWindow window(nullptr, "t", clock, kEveryCall);
   window.show();
   window.CancelButton()->click();
   EXPECT_TRUE(CancelRequested);
   EXPECT_TRUE(window.isVisible()) << "it stays until the crawl ends";
-  CancelRequested = false;
 }
 
 TEST(ParseProgressWindowInput, CloseIsRefusedCancelsAndIsPassedToTheOwner) {
   FakeClock clock;
-  CancelRequested = false;
   ParseProgressWindow window(nullptr, "t", clock, kEveryCall);
   window.show();
   EXPECT_FALSE(window.close());
   EXPECT_TRUE(window.isVisible());
   EXPECT_TRUE(CancelRequested);
   EXPECT_FALSE(window.CanClose()) << "an owner that asks its children is refused too";
-  CancelRequested = false;
 }
 
 TEST(ParseProgressWindowInput, TheOwnerAskedToCloseStaysWhileTheWindowLives) {
   FakeClock clock;
-  CancelRequested = false;
   MdiFrame frame(QStringLiteral("Veltrane"), *resources::LoadMenu(QStringLiteral("Menu_1")));
   frame.Create();
   frame.show();
@@ -259,7 +252,6 @@ TEST(ParseProgressWindowInput, TheOwnerAskedToCloseStaysWhileTheWindowLives) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(frame.isVisible()) << "the frame asks its children, and the window refuses";
   }
-  CancelRequested = false;
 }
 
 // The ten commands a crawl grays.
@@ -316,7 +308,6 @@ TEST(ParseProgressWindowOwner, ClearsActiveProgressWindowWhenDestroyed) {
 
 TEST(ParseProgressWindowOwner, AnEndedProgramCancelsTheCrawlAtTheNextPump) {
   FakeClock clock;
-  CancelRequested = false;
   Application application(QStringLiteral("test"));
   ParseProgressWindow window(nullptr, "t", clock, kEveryCall);
   window.PumpMessages();
@@ -324,7 +315,6 @@ TEST(ParseProgressWindowOwner, AnEndedProgramCancelsTheCrawlAtTheNextPump) {
   application.EndProgram(3);
   window.PumpMessages();
   EXPECT_TRUE(CancelRequested);
-  CancelRequested = false;
 }
 
 }  // namespace

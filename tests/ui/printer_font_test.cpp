@@ -17,7 +17,6 @@ namespace {
 class PrinterFontTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PrinterFont = LogFont();
     frame_ =
         new MainFrame(QStringLiteral("Veltrane"), *resources::LoadMenu(QStringLiteral("MENU_1")));
   }
