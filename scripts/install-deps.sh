@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ clang libgtest-dev libgmock-dev libbenchmark-dev
+  cmake ninja-build g++ clang clang-format libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev
   xvfb xauth x11-utils fonts-dejavu-core
   poppler-utils imagemagick graphviz libgumbo-dev libclang-rt-14-dev valgrind
