@@ -10,9 +10,7 @@ constexpr std::size_t kMaxHexDigits = 6;
 bool IsNewline(int c) { return c == '\n' || c == '\r' || c == '\f'; }
 bool IsWhitespace(int c) { return IsNewline(c) || c == ' ' || c == '\t'; }
 bool IsDigit(int c) { return c >= '0' && c <= '9'; }
-bool IsHexDigit(int c) {
-  return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+bool IsHexDigit(int c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 bool IsLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 // A NUL counts as the U+FFFD it stands for.
 bool IsNameStart(int c) { return IsLetter(c) || c == '_' || c >= 0x80 || c == 0; }
@@ -226,7 +224,8 @@ class CssReader {
         SkipBadUrl();
         return false;
       }
-      if (c == '"' || c == '\'' || c == '(' || IsNonPrintable(c) || (c == '\\' && !IsEscapeAt(at_))) {
+      if (c == '"' || c == '\'' || c == '(' || IsNonPrintable(c) ||
+          (c == '\\' && !IsEscapeAt(at_))) {
         SkipBadUrl();
         return false;
       }
