@@ -57,6 +57,10 @@ Word LoadWord(const char* p) {
 
 }  // namespace
 
+std::string_view VisitedKeyOf(std::string_view path) {
+  return path.substr(0, path.find_first_of("#?"));
+}
+
 int CompareKeys(std::string_view a, std::string_view b) {
   const std::size_t n = std::min(a.size(), b.size());
   std::size_t i = 0;
