@@ -79,14 +79,12 @@ char* TurnAndDecode(std::string_view text, char* out) {
 
 // True when some segment of the "/"-separated `path` is "." or "..".
 bool HasDotSegment(std::string_view path) {
-  if (path.empty()) return false;
-  if (path.front() == '.') return true;
-  for (std::size_t at = path.find("/."); at != std::string_view::npos;
-       at = path.find("/.", at + 1)) {
-    const std::size_t end = path.find('/', at + 1);
-    const std::string_view segment =
-        path.substr(at + 1, end == std::string_view::npos ? end : end - at - 1);
-    if (segment == "." || segment == "..") return true;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= path.size(); ++i) {
+    if (i < path.size() && path[i] != '/') continue;
+    const std::size_t length = i - start;
+    if ((length == 1 || length == 2) && path[start] == '.' && path[i - 1] == '.') return true;
+    start = i + 1;
   }
   return false;
 }
