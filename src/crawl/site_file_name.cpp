@@ -158,8 +158,9 @@ void SiteFileName::Assign(std::string_view base_dir, std::string_view path) {
   text_.resize(base_length_ + file_part.size());
   char* const below = &text_[base_length_];
   text_.resize(static_cast<std::size_t>(TurnAndDecode(file_part, below) - text_.data()));
-  climbs_ = HasDotSegment(BelowBase()) && !RemoveDotSegments(text_, base_length_);
+  // A NUL counts wherever it stands, also in a segment that a ".." takes away.
   holds_nul_ = base_holds_nul_ || ContainsNul(BelowBase());
+  climbs_ = HasDotSegment(BelowBase()) && !RemoveDotSegments(text_, base_length_);
   names_directory_ = !text_.empty() && text_.back() == '/';
 }
 

@@ -117,6 +117,8 @@ TEST(SiteFileName, NulByteDoesNotOpen) {
   EXPECT_TRUE(SiteFileName("/srv/", std::string("a\0b.htm", 7)).HoldsNul());
   EXPECT_FALSE(SiteFileName("/srv/", std::string("a\0b.htm", 7)).MayOpen());
   EXPECT_FALSE(SiteFileName("/srv/", "a%00b.htm").MayOpen());
+  EXPECT_FALSE(SiteFileName("/srv/", std::string("\0x\\..\\a.htm", 11)).MayOpen())
+      << "also in a segment that \"..\" takes away";
 }
 
 TEST(SiteFileName, ClimbingAboveTheBaseDoesNotOpen) {
