@@ -145,7 +145,7 @@ void Html5LinkSource::Load(PageReader& file, const SiteMap& map) {
   if (CancelRequested || map.Cursor == nullptr || map.Root == nullptr) return;
   if (!scope_) {
     scope_.emplace(map.Root->Scheme.View(), map.SiteHost.ToString(), path_prefix_,
-                   map.BaseDir.View());
+                   map.FileBaseDir());
   }
   const LinkAddress page = AddressOfNode(*map.Cursor);
   if (WebFileKindOf(page.Path.View()) == WebFileKind::Page) {
@@ -158,7 +158,7 @@ void Html5LinkSource::Load(PageReader& file, const SiteMap& map) {
 
 void Html5LinkSource::LoadPage(const std::string& html, const LinkAddress& page,
                                const SiteMap& map) {
-  const std::string base_dir = map.BaseDir.ToString();
+  const std::string base_dir(map.FileBaseDir());
   if (ahead_ == nullptr) {
     // The workers see copies: the map is the crawl's alone.
     ahead_ = std::make_unique<PageParseAhead>(
