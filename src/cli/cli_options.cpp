@@ -19,7 +19,6 @@ const ValueOption kValueOptions[] = {
     {"--home", &CliOptions::Home},         {"--host", &CliOptions::Host},
     {"--scheme", &CliOptions::Scheme},     {"-o", &CliOptions::OutputFile},
     {"--format", &CliOptions::FormatName}, {"--diff", &CliOptions::DiffFile},
-    // With --html5 alone.
     {"--base-url", &CliOptions::BaseUrl},
 };
 
