@@ -8,8 +8,10 @@
 #include <string>
 
 #include "mapfile/map_file_writer.h"
+#include "mapfile/map_text_size.h"
 #include "platform/input_hand_back.h"
 #include "platform/windows_directory.h"
+#include "ui/large_save.h"
 #include "ui/map_file_message_boxes.h"
 
 namespace veltrane {
@@ -47,7 +49,9 @@ bool SaveMapCommand(SiteMap& map, QWidget* owner) {
   if (file.isEmpty()) return false;
   MapFileMessageBoxes messages;
   const std::string name = QFile::encodeName(file).toStdString();
-  return MapFileWriter(map, name, messages);
+  return RunSave(map, file, MapTextSize(map, kMapFileStyle), owner, [&](WriteProgress* progress) {
+    return MapFileWriter(map, name, messages, progress);
+  });
 }
 
 }  // namespace veltrane

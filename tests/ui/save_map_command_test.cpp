@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QWidget>
 
 #include "mapfile/map_file_writer.h"
@@ -177,6 +179,41 @@ TEST(SaveMapCommand, TheClosedDialogHandsTheInputBackToItsOwner) {
     SaveMapCommand(map, &owner);
     EXPECT_TRUE(testing::WaitUntil([&] { return QApplication::activeWindow() == &owner; }))
         << "keys reach the owner again, also where no window manager hands them back";
+  }
+}
+
+TEST(SaveMapCommand, AMapFileOverAHundredMegabytesIsSavedOnlyAfterAskingAndCanBeCancelled) {
+  // A chain 7,000 levels deep: its map text file takes 122.6 MB.
+  SiteMap map;
+  BuildMap(map, Chain(7000));
+  struct Case {
+    const char* name;
+    int answer;               // to the size question
+    bool cancel_in_progress;  // Cancel in the progress window as soon as it shows
+  };
+  for (const Case& c : {Case{"cancel-at-the-question", IDCANCEL, false},
+                        Case{"cancel-while-it-writes", IDOK, true}}) {
+    SCOPED_TRACE(c.name);
+    TemporaryHome home;
+    AnswerSaveDialog(QStringLiteral("deep.txt"));
+    std::vector<MessageBoxRequest> boxes;
+    const MessageBoxHook previous = SetMessageBoxHook([&](const MessageBoxRequest& request) {
+      boxes.push_back(request);
+      if (c.cancel_in_progress) {
+        QTimer::singleShot(0, [] {
+          for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* progress = qobject_cast<QProgressDialog*>(widget))
+              if (progress->isVisible()) testing::ClickButton(progress, QStringLiteral("Cancel"));
+        });
+      }
+      return c.answer;
+    });
+    EXPECT_FALSE(SaveMapCommand(map, nullptr));
+    SetMessageBoxHook(previous);
+    ASSERT_EQ(boxes.size(), 1u) << "the question, and neither \"Update\" nor \"Error\"";
+    EXPECT_EQ(boxes[0].Text, "The map file will be 123 MB. Save it?");
+    EXPECT_FALSE(QFile::exists(home.File("deep.txt"))) << "no file left behind";
+    EXPECT_EQ(map.Cursor, map.Root);
   }
 }
 
