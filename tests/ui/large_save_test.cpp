@@ -8,7 +8,9 @@
 
 #include "message_box_recorder.h"
 #include "modal_helper.h"
+#include "platform/plain_window.h"
 #include "test_maps.h"
+#include "ui/map_view.h"
 
 namespace veltrane {
 namespace {
@@ -116,6 +118,11 @@ TEST(RunSave, CancelInTheProgressWindowStopsTheWriting) {
 TEST(RunSave, TheWritingKeepsItsWalkThroughARepaintOfTheView) {
   SiteMap map;
   BuildMap(map, SmallTree());
+  PlainWindow parent(nullptr, "parent");
+  parent.resize(400, 300);
+  auto* view = new MapView(&parent, QString(), map);
+  parent.Create();
+  parent.show();
   MessageBoxRecorder boxes(IDOK);
   LinkNode* const deep = map.Root->FirstChild->Next->FirstChild;
   RunSave(
@@ -123,11 +130,11 @@ TEST(RunSave, TheWritingKeepsItsWalkThroughARepaintOfTheView) {
       [&](WriteProgress* progress) {
         map.Cursor = deep;
         map.Depth = 2;
-        // A paint of the map's view, let through while the file is written.
+        // The view paints while the file is written, which leaves the walk on the root.
         bool repainted = false;
         QTimer::singleShot(0, [&] {
-          map.StartWalk();
-          repainted = true;
+          view->viewport()->repaint();
+          repainted = map.Cursor == map.Root;
         });
         progress->Written(kThreshold);
         EXPECT_TRUE(repainted);
