@@ -5,12 +5,13 @@
 
 #include "mapfile/write_progress.h"
 #include "model/site_map.h"
+#include "ui/pump_throttle.h"
 
 namespace veltrane {
 
 // The window shown while a large file is written: how much of it is written,
 // and Cancel (Escape and a close request are Cancel too). It lets the program's
-// events through at every block; the map the writing walks keeps its walk
+// events through at a block every 10 ms at most; the map the writing walks keeps its walk
 // position across them, though a repaint of its view moves the walk back to the
 // root. It hides once the last byte is written.
 class SaveProgressWindow : public QProgressDialog, public WriteProgress {
@@ -22,10 +23,12 @@ class SaveProgressWindow : public QProgressDialog, public WriteProgress {
   bool Written(std::uint64_t bytes) override;
 
   static constexpr int kSteps = 1000;
+  static constexpr int kEventIntervalMs = 10;
 
  private:
   std::uint64_t size_;
   SiteMap& walked_;
+  PumpThrottle throttle_;
 };
 
 }  // namespace veltrane
