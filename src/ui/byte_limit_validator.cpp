@@ -39,7 +39,10 @@ ByteLimitValidator::ByteLimitValidator(QLineEdit* edit, int max_bytes)
 }
 
 QValidator::State ByteLimitValidator::validate(QString& input, int& pos) const {
-  if (Utf8Size(input) <= max_bytes_) return Acceptable;
+  const int size = Utf8Size(input);
+  // A change that does not make the text longer is always taken: a text shown
+  // longer than the limit (a name that is not UTF-8) can still be edited down.
+  if (size <= max_bytes_ || size <= Utf8Size(accepted_)) return Acceptable;
   // The new text ends at the cursor and starts where the text first differs
   // from what the box held; what stood before and after it stays.
   const qsizetype cursor = std::clamp<qsizetype>(pos, 0, input.size());

@@ -11,7 +11,8 @@ namespace veltrane {
 // box (it scrolls). A key or a paste that would pass the limit keeps as much of
 // the new text as fits, never part of a character, and the rest is refused with
 // a beep; a key that does not fit at all inserts nothing. So what the box holds
-// is always a prefix of what was typed into it.
+// is always a prefix of what was typed into it. A change that makes the text no
+// longer is always taken, so a text set longer than the limit can be edited down.
 class ByteLimitValidator : public QValidator {
   Q_OBJECT
  public:

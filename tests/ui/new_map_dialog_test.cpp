@@ -322,5 +322,22 @@ TEST_F(NewMapDialogTest, AKeyTypedInsideAFullBoxInsertsNothing) {
   EXPECT_EQ(edit->text(), QStringLiteral("xyz") + full.mid(3));
 }
 
+TEST_F(NewMapDialogTest, AFieldShownLongerThanItsBytesCanBeEditedDown) {
+  // 61 bytes that are no UTF-8, shown as 61 code page 437 characters of three
+  // bytes each.
+  std::memset(NewMapFields.BaseDirectory, '\xB3', 61);
+  NewMapFields.BaseDirectory[61] = '\0';
+  QString shown;
+  Run([&](NewMapDialog& dialog) {
+    QLineEdit* edit = dialog.Edit(NewMapDialog::kBaseDirectoryId);
+    edit->end(false);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    shown = edit->text();
+    ClickButton(&dialog, QStringLiteral("Cancel"));
+  });
+  EXPECT_EQ(shown, QString(59, QChar(0x2502)));
+}
+
 }  // namespace
 }  // namespace veltrane
