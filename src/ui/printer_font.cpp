@@ -1,7 +1,6 @@
 #include "ui/printer_font.h"
 
 #include <QFontDialog>
-#include <QPointer>
 
 #include "platform/input_hand_back.h"
 
@@ -26,10 +25,10 @@ bool SelectPrinterFont(QWidget* owner) {
   QFontDialog dialog(owner);
   dialog.setOption(QFontDialog::DontUseNativeDialog);
   dialog.setWindowTitle(QStringLiteral("Font"));
-  const QPointer<QWidget> input_owner(owner);
+  const InputHandBack input_before(owner);
   const bool accepted = dialog.exec() == QDialog::Accepted;
   dialog.hide();
-  HandInputBackTo(input_owner);
+  input_before.HandBack();
   if (!accepted) return false;
   PrinterFont = FromQFont(dialog.selectedFont());
   return true;
