@@ -3,6 +3,7 @@
 #include <QMessageBox>
 
 #include "platform/application.h"
+#include "platform/fixed_size_dialog.h"
 #include "platform/input_hand_back.h"
 
 namespace veltrane {
@@ -26,6 +27,7 @@ int MessageBox(const QString& text, const QString& caption, int style, QWidget* 
   // The texts hold file names: one with "<b>" or "<img src=...>" in it is shown
   // as it is, not taken for markup.
   box.setTextFormat(Qt::PlainText);
+  KeepDialogSize(&box);
   const InputHandBack input_before(owner);
   const int pressed = box.exec();
   box.hide();

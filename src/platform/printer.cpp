@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/fixed_size_dialog.h"
 #include "platform/input_hand_back.h"
 #include "platform/message_box.h"
 #include "platform/output_file_print_dialog.h"
@@ -225,6 +226,7 @@ bool Printer::AskForPages(Window* parent, int min_page, int max_page) {
   dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
                     QAbstractPrintDialog::PrintCollateCopies);
   dialog.setMinMax(min_page, max_page);
+  KeepDialogSize(&dialog);
   const bool accepted = dialog.exec() == QDialog::Accepted;
   dialog.hide();
   input_before.HandBack();

@@ -2,6 +2,7 @@
 
 #include <QFontDialog>
 
+#include "platform/fixed_size_dialog.h"
 #include "platform/input_hand_back.h"
 
 namespace veltrane {
@@ -25,6 +26,7 @@ bool SelectPrinterFont(QWidget* owner) {
   QFontDialog dialog(owner);
   dialog.setOption(QFontDialog::DontUseNativeDialog);
   dialog.setWindowTitle(QStringLiteral("Font"));
+  KeepDialogSize(&dialog);
   const InputHandBack input_before(owner);
   const bool accepted = dialog.exec() == QDialog::Accepted;
   dialog.hide();

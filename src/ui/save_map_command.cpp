@@ -8,6 +8,7 @@
 #include <string>
 
 #include "mapfile/map_file_writer.h"
+#include "platform/fixed_size_dialog.h"
 #include "platform/input_hand_back.h"
 #include "platform/windows_directory.h"
 #include "ui/map_file_message_boxes.h"
@@ -33,6 +34,7 @@ QString AskForMapFile(QWidget* owner) {
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setDefaultSuffix(QStringLiteral("txt"));
   dialog.selectFile(QString());
+  KeepDialogSize(&dialog);
   const InputHandBack input_before(owner);
   const bool accepted = dialog.exec() == QDialog::Accepted;
   dialog.hide();
