@@ -14,11 +14,11 @@ struct CliOptions {
   std::string Home = "index.htm";
   std::string Host;
   std::string Scheme = "http";
-  std::string OutputFile;  // meaningful when WriteFile
-  bool WriteFile = false;  // -o FILE
-  bool NoMap = false;      // --no-map
-  bool Quiet = false;      // --quiet
-  std::string BaseDir;     // BASE_DIR, as given
+  std::string OutputFile;              // meaningful when WriteFile
+  bool WriteFile = false;              // -o FILE
+  bool NoMap = false;                  // --no-map
+  bool Quiet = false;                  // --quiet
+  std::string BaseDir;                 // BASE_DIR, as given
   std::string FormatName = "text";     // --format, as given
   MapFormat Format = MapFormat::Text;  // what FormatName names
   bool Missing = false;                // --missing
@@ -27,6 +27,10 @@ struct CliOptions {
   bool Html5 = false;                  // --html5
   std::string DiffFile;                // meaningful when Diff
   bool Diff = false;                   // --diff OLD.json
+  std::string BaseUrl;                 // --base-url, as given; empty when not
+  // The directory the site is published under, from --base-url ("/" without it),
+  // whose scheme and host are then Scheme and Host.
+  std::string PathPrefix = "/";
 };
 
 enum class CliRequest { Run, Help, UsageError };
@@ -41,8 +45,9 @@ struct CliParse {
 // options. A usage error for: an unknown option, a missing value, an option given
 // twice, both -o and --no-map, a --format other than text, json, csv or dot, a
 // --format other than text with --no-map, no BASE_DIR or more than one, and a
-// BASE_DIR too long to end in "\" within 255 characters. "-h" or "--help" before any such error asks
-// for the usage.
+// --base-url that is not an absolute URL with a host, or is given without --html5
+// or with --host or --scheme; a BASE_DIR of any length is taken. "-h" or "--help"
+// before any such error asks for the usage.
 CliParse ParseCliOptions(int argc, const char* const* argv);
 
 // The usage text, ending in a line end.
