@@ -21,10 +21,12 @@
 #include "started_program.h"
 #include "temporary_home.h"
 #include "test_maps.h"
+#include "ui/large_save.h"
 #include "ui/main_frame.h"
 #include "ui/map_window.h"
 #include "ui/new_map_fields.h"
 #include "ui/printer_font.h"
+#include "ui/save_progress_window.h"
 #include "ui_test_support.h"
 
 namespace veltrane {
@@ -114,6 +116,18 @@ const DialogCase kDialogs[] = {
      [](Shell& shell, Offered& offered) {
        LookAtNextModal(offered);
        shell.frame->RouteCommand(CM_PRINTMAP);
+     }},
+    {"save-progress",
+     [](Shell& shell, Offered& offered) {
+       AnswerNextModal([](QWidget* box) { testing::ClickButton(box, "OK"); });
+       RunSave(
+           *testing::MapWindowsOf(*shell.frame).front()->Map, QStringLiteral("big.txt"), 2,
+           shell.frame,
+           [&offered](WriteProgress* progress) {
+             offered = Look(dynamic_cast<SaveProgressWindow*>(progress));
+             return true;
+           },
+           1);
      }},
     {"print-job-box",
      [](Shell& shell, Offered& offered) {

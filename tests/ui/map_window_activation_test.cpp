@@ -26,6 +26,7 @@
 #include "started_program.h"
 #include "temporary_home.h"
 #include "test_maps.h"
+#include "ui/large_save.h"
 #include "ui/main_frame.h"
 #include "ui/map_view.h"
 #include "ui/map_window.h"
@@ -156,6 +157,13 @@ const Interlude kInterludes[] = {
      [](Shell& shell) {
        AnswerPrintDialog(PrintChoice{});
        shell.frame->RouteCommand(CM_PRINTMAP);
+     }},
+    {"large-save-question-then-progress",
+     [](Shell& shell) {
+       AnswerNextModal(AnswerOk);
+       RunSave(
+           *shell.windows.front()->Map, QStringLiteral("big.txt"), 2, shell.frame,
+           [](WriteProgress* progress) { return progress->Written(2); }, 1);
      }},
     {"save-dialog-cancelled",
      [](Shell& shell) {
