@@ -45,6 +45,4 @@ void InputHandBack::ActivateChild() const {
   }
 }
 
-void HandInputBackTo(QWidget* owner) { InputHandBack(owner).HandBack(); }
-
 }  // namespace veltrane

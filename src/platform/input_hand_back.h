@@ -30,9 +30,4 @@ class InputHandBack {
   QPointer<QMdiSubWindow> child_;
 };
 
-// Called when a modal dialog of the toolkit's own (a file, print or font dialog,
-// a message box) has closed: gives the input back to the window of `owner` (may
-// be null) unless a window still shown has it.
-void HandInputBackTo(QWidget* owner);
-
 }  // namespace veltrane
