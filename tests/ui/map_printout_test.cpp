@@ -297,7 +297,6 @@ TEST(MapPrintout, StrokesFontAndMarginsScaleFromTheScreenToThePrinter) {
     EXPECT_EQ(texts[0].X, static_cast<int>(std::lround(10 * scale))) << "the legend's margin";
     EXPECT_EQ(texts[2].X, 2 * level + std::max(1, static_cast<int>(std::lround(scale))));
   }
-  PrinterFont = LogFont();
 }
 
 TEST(ScaledLogFont, ScalesHeightAndWidthOnlyAndKeepsSignAndDefault) {
