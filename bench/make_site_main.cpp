@@ -84,7 +84,8 @@ int main(int argc, char** argv) {
     }
   }
   if (directory.empty()) return UsageError("no directory");
-  if (!veltrane::bench::IsValidSpec(spec)) return UsageError("--pages must be 2 or more, --per-dir 1 or more");
+  if (!veltrane::bench::IsValidSpec(spec))
+    return UsageError("--pages must be 2 or more, --per-dir 1 or more");
   try {
     const veltrane::bench::GeneratedSite site = veltrane::bench::GenerateSite(directory, spec);
     std::printf("%zu pages, %zu files, %llu bytes in %s\n", site.Pages, site.Files,

@@ -12,8 +12,8 @@ namespace veltrane::bench {
 std::vector<std::string> ListSiteFiles(const std::string& directory);
 
 struct ReadFloorResult {
-  std::size_t Files = 0;     // files that opened
-  std::uint64_t Bytes = 0;   // bytes read from them
+  std::size_t Files = 0;    // files that opened
+  std::uint64_t Bytes = 0;  // bytes read from them
 };
 
 // The least a crawl of these files must do: open each once, read it to its end in

@@ -8,9 +8,10 @@
 
 int main(int argc, char** argv) {
   if (argc != 2 || argv[1][0] == '-') {
-    std::fputs("usage: veltrane-read-floor DIR\n"
-               "Opens, reads to the end and closes every regular file below DIR once.\n",
-               argc == 2 ? stdout : stderr);
+    std::fputs(
+        "usage: veltrane-read-floor DIR\n"
+        "Opens, reads to the end and closes every regular file below DIR once.\n",
+        argc == 2 ? stdout : stderr);
     return argc == 2 ? 0 : 2;
   }
   const std::vector<std::string> files = veltrane::bench::ListSiteFiles(argv[1]);

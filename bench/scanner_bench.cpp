@@ -50,8 +50,8 @@ void ScanToEnd(benchmark::State& state, const std::string& bytes) {
     }
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
-  state.counters["links_per_s"] = benchmark::Counter(static_cast<double>(links),
-                                                     benchmark::Counter::kIsRate);
+  state.counters["links_per_s"] =
+      benchmark::Counter(static_cast<double>(links), benchmark::Counter::kIsRate);
 }
 
 void BM_ScannerGeneratedPages(benchmark::State& state) {

@@ -137,15 +137,16 @@ std::string PagePath(const SiteSpec& spec, std::size_t page) {
 
 std::vector<std::string> ImagePaths() {
   std::vector<std::string> paths;
-  for (std::size_t i = 0; i < kImageCount; ++i) paths.push_back("images/img" + std::to_string(i) + ".gif");
+  for (std::size_t i = 0; i < kImageCount; ++i)
+    paths.push_back("images/img" + std::to_string(i) + ".gif");
   return paths;
 }
 
 std::string PageText(const SiteSpec& spec, std::size_t page) {
   Random random = PageRandom(spec, page);
   const std::string title = "Page " + std::to_string(page);
-  std::string text = "<HTML>\n<HEAD><TITLE>" + title + "</TITLE></HEAD>\n<BODY>\n<H1>" + title +
-                     "</H1>\n";
+  std::string text =
+      "<HTML>\n<HEAD><TITLE>" + title + "</TITLE></HEAD>\n<BODY>\n<H1>" + title + "</H1>\n";
   for (std::size_t i = 0; i < spec.ImagesPerPage; ++i) {
     AppendText(text, spec.TextBytesPerLink, random);
     AppendLink(text, "IMG SRC", "/" + ImagePaths()[random.Below(kImageCount)], "");
@@ -170,7 +171,8 @@ std::string PageText(const SiteSpec& spec, std::size_t page) {
 }
 
 GeneratedSite GenerateSite(const std::string& directory, const SiteSpec& spec) {
-  if (!IsValidSpec(spec)) throw std::invalid_argument("a site needs two pages and a directory size");
+  if (!IsValidSpec(spec))
+    throw std::invalid_argument("a site needs two pages and a directory size");
   const std::filesystem::path root(directory);
   GeneratedSite site{directory, std::string(kHomePage), 0, 0, 0};
   std::filesystem::create_directories(root / "images");

@@ -18,7 +18,7 @@ constexpr char kLess = '<';
 constexpr char kBackslash = '\\';
 
 constexpr std::array<std::string_view, 15> kKnownSchemes = {
-    "HTTP", "Http",   "http",   "FILE", "File", "file",   "GOPHER", "Gopher",
+    "HTTP",   "Http", "http", "FILE", "File",   "file",   "GOPHER", "Gopher",
     "gopher", "NEWS", "News", "news", "TELNET", "Telnet", "telnet"};
 
 // The character classes of the reading steps, as function objects so that the steps'
@@ -120,8 +120,8 @@ class ScanCall {
     const std::string_view buffered = file_.Buffered();
     const void* less = std::memchr(buffered.data(), kLess, buffered.size());
     if (less == nullptr) return buffered;
-    return buffered.substr(0, static_cast<std::size_t>(static_cast<const char*>(less) -
-                                                       buffered.data()) + 1);
+    return buffered.substr(
+        0, static_cast<std::size_t>(static_cast<const char*>(less) - buffered.data()) + 1);
   }
 
   // The pumps for `bytes` bytes read at the top level: how many were taken (all, or
@@ -282,7 +282,8 @@ class ScanCall {
       finished[n++] = c;
     }
     const std::string_view text(finished, n);
-    const std::size_t directory = on_site && !holds_backslash ? DirectoryLength(page_path_.View()) : 0;
+    const std::size_t directory =
+        on_site && !holds_backslash ? DirectoryLength(page_path_.View()) : 0;
     if (directory > 0) {
       AssignBehindDirectory(path, text, page_path_.View(), directory);
     } else if (changed) {

@@ -16,7 +16,10 @@ class Str255 {
   static constexpr std::size_t kMaxLength = 255;
 
   Str255() noexcept { Reset(); }
-  Str255(std::string_view text) { Reset(); Assign(text); }  // NOLINT: implicit on purpose
+  Str255(std::string_view text) {  // NOLINT: implicit on purpose
+    Reset();
+    Assign(text);
+  }
   Str255(const char* text) : Str255(std::string_view(text)) {}  // NOLINT
   Str255(const Str255& other) {
     if (other.OnHeap()) {
@@ -29,8 +32,14 @@ class Str255 {
   Str255(Str255&& other) noexcept;
   Str255& operator=(const Str255& other);
   Str255& operator=(Str255&& other) noexcept;
-  Str255& operator=(std::string_view text) { Assign(text); return *this; }
-  Str255& operator=(const char* text) { Assign(std::string_view(text)); return *this; }
+  Str255& operator=(std::string_view text) {
+    Assign(text);
+    return *this;
+  }
+  Str255& operator=(const char* text) {
+    Assign(std::string_view(text));
+    return *this;
+  }
   ~Str255() { Release(); }
 
   // Replaces the text with the first 255 bytes of `text`.
@@ -87,7 +96,10 @@ class Str255 {
   std::size_t Capacity() const noexcept;
   char* MutableData() noexcept { return OnHeap() ? HeapPointer() : bytes_; }
   void SetLength(std::size_t n) noexcept { bytes_[kLengthByte] = static_cast<char>(n); }
-  void Reset() noexcept { bytes_[kLengthByte] = 0; bytes_[kModeByte] = 0; }
+  void Reset() noexcept {
+    bytes_[kLengthByte] = 0;
+    bytes_[kModeByte] = 0;
+  }
   // Takes the bytes of a text kept inline; this one holds nothing on the heap.
   void CopyInline(const Str255& other) noexcept {
     for (std::size_t i = 0; i < sizeof bytes_; ++i) bytes_[i] = other.bytes_[i];

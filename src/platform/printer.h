@@ -21,7 +21,8 @@ class Window;
 // pixels, its page count, the print dialog (all pages or pages from/to within
 // the page count, copies, collation, reverse order), then, with a modeless abort
 // box shown and the parent window disabled, the pages, counted again on the
-// paper of the job; between pages it lets the program's messages through. A failed or cancelled job is reported in a message box.
+// paper of the job; between pages it lets the program's messages through. A failed or cancelled job
+// is reported in a message box.
 class Printer {
  public:
   Printer();

@@ -104,7 +104,8 @@ MissingLinkSet MissingLinksOf(SiteMap& map) {
   ForEachNodeFacts(map, nullptr, [&](const NodeFacts& facts) {
     if (facts.Kind != NodeKind::Missing) return;
     const LinkNode* parent = facts.Node->Parent;
-    AddOnce(links, seen, parent ? DisplayText(*parent) : std::string(), std::string(facts.DisplayText));
+    AddOnce(links, seen, parent ? DisplayText(*parent) : std::string(),
+            std::string(facts.DisplayText));
   });
   return links;
 }

@@ -20,7 +20,9 @@ class MapLineIndex {
   std::int64_t Count() const { return static_cast<std::int64_t>(nodes_.size()); }
   // The node, depth and last-child flag of `line` (1 to Count()).
   const LinkNode& Node(std::int64_t line) const { return *nodes_[Slot(line)]; }
-  int Depth(std::int64_t line) const { return static_cast<int>(depth_and_last_[Slot(line)] & kDepthMask); }
+  int Depth(std::int64_t line) const {
+    return static_cast<int>(depth_and_last_[Slot(line)] & kDepthMask);
+  }
   bool IsLast(std::int64_t line) const { return (depth_and_last_[Slot(line)] & kLastBit) != 0; }
 
  private:

@@ -67,7 +67,8 @@ QString MapPainter::ShownName(const LinkNode& node) {
       // Drop a character the cut broke, so that the name still reads as UTF-8.
       std::size_t start = text.size();
       while (start > 0 && ContinuesCharacter(text[start - 1])) --start;
-      if (start > 0 && !IsValidUtf8(std::string_view(text).substr(start - 1))) text.resize(start - 1);
+      if (start > 0 && !IsValidUtf8(std::string_view(text).substr(start - 1)))
+        text.resize(start - 1);
     }
   }
   return NameText(text);
@@ -109,7 +110,9 @@ void MapPainter::PaintLine(DrawingSurface& surface, std::int64_t line, std::int6
         std::min<std::int64_t>(depth, (right_exclusive - kLeftEdge + step - 1) / step);
     for (std::int64_t k = first; k < end; ++k) {
       const bool connector = k == depth - 1;
-      const Piece piece = !connector ? Piece::Bar : lines_.IsLast(line) ? Piece::Corner : Piece::Tee;
+      const Piece piece = !connector            ? Piece::Bar
+                          : lines_.IsLast(line) ? Piece::Corner
+                                                : Piece::Tee;
       surface.TextOut(static_cast<int>(kLeftEdge + k * step - origin.X), y, PieceText(piece));
     }
   }

@@ -2,7 +2,6 @@
 
 #include "ui/name_text.h"
 
-
 namespace veltrane {
 namespace {
 

@@ -53,7 +53,8 @@ TEST(UnwritableMap, EachEndsWithTheWritersMessageAndExitThree) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.file == "/dev/full" && ::access("/dev/full", W_OK) != 0) continue;  // not on every machine
+    if (c.file == "/dev/full" && ::access("/dev/full", W_OK) != 0)
+      continue;  // not on every machine
     const ProgramRun run =
         RunProgram(kProgram, {"--home", "p0.htm", "-o", c.file, dir.Path("site")}, "", -1, 60);
     ASSERT_FALSE(run.timed_out) << "hangs";

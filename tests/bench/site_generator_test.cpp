@@ -51,9 +51,11 @@ Crawled CrawlGenerated(const SiteSpec& spec) {
   SiteCrawl(map, home, {});
   std::int32_t deepest = 0;
   map.StartWalk();
-  do deepest = std::max(deepest, map.Depth); while (map.WalkStep());
-  return {map.LinkCount, map.MissingCount, map.CircularCount, map.OffsiteCount,
-          map.Visited.Size(), deepest};
+  do {
+    deepest = std::max(deepest, map.Depth);
+  } while (map.WalkStep());
+  return {map.LinkCount,    map.MissingCount,   map.CircularCount,
+          map.OffsiteCount, map.Visited.Size(), deepest};
 }
 
 SiteSpec SmallSpec(LinkOrder order) {

@@ -24,7 +24,8 @@ using fuzz::MemoryPage;
 class TempSite {
  public:
   TempSite() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "veltrane-site-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "veltrane-site-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
     root_ = pattern;
   }

@@ -1,9 +1,9 @@
 #include "crawl/link_scanner.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 
-#include <fcntl.h>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -80,6 +80,8 @@ std::string Backslashed(std::string text) {
 }
 
 const std::vector<ScanCase>& ScanCases() {
+  // One case a row or two, as the table reads best.
+  // clang-format off
   static const std::vector<ScanCase> cases = {
       {"no-lt-pumps-each-byte", "index.htm", "plain text\n", {}, 11},
       {"anchor-then-closing-tag", "index.htm", "<A HREF=\"page.htm\"></A>",
@@ -180,6 +182,7 @@ const std::vector<ScanCase>& ScanCases() {
       {"quote-hunt-across-buffer-boundary", "index.htm",
        "<A " + Repeat('x', PageReader::kBufferSize) + "\"far\">", {"http|site|far"}},
   };
+  // clang-format on
   return cases;
 }
 
@@ -269,8 +272,7 @@ TEST(LinkScanner, ReadErrorKeepsTheLinksFoundSoFar) {
   ::fcntl(ends[0], F_SETFL, O_NONBLOCK);
   PageUnderScan page("index.htm");
   PageReader file(ends[0]);
-  EXPECT_EQ(ScanAll(file, page.map),
-            (std::vector<std::string>{"http|site|a.htm", "http|site|"}));
+  EXPECT_EQ(ScanAll(file, page.map), (std::vector<std::string>{"http|site|a.htm", "http|site|"}));
   ::close(ends[1]);
 }
 

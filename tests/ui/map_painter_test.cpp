@@ -15,7 +15,7 @@
 namespace veltrane {
 namespace {
 
-constexpr int kLine = 12;  // line height of the test metrics
+constexpr int kLine = 12;   // line height of the test metrics
 constexpr int kColumn = 8;  // column width of the test metrics
 const QString kBar = QString(QChar(0x2502)) + QString(4, QChar(' '));
 const QString kTee = QString(QChar(0x251C)) + QString(4, QChar(0x2500));
@@ -125,10 +125,10 @@ TEST(MapPainter, SmallTreeStandsAtItsCoordinates) {
   Painted p(SmallTree());
   const QRgb black = QColor(0, 0, 0).rgb();
   const std::vector<Drawn> expected = {
-      {10, 12, "index.htm", black},                                    // line 1
-      {10, 24, kTee, black},          {50, 24, "a.htm", black},         // line 2
-      {10, 36, kCorner, black},       {50, 36, "b.htm", black},         // line 3
-      {10, 48, kBar, black},          {50, 48, kCorner, black}, {90, 48, "c.htm", black},
+      {10, 12, "index.htm", black},                            // line 1
+      {10, 24, kTee, black},        {50, 24, "a.htm", black},  // line 2
+      {10, 36, kCorner, black},     {50, 36, "b.htm", black},  // line 3
+      {10, 48, kBar, black},        {50, 48, kCorner, black}, {90, 48, "c.htm", black},
   };
   EXPECT_EQ(p.Paint(QRect(0, 0, 640, 480)), expected);
   for (const auto& call : p.surface.CallsOf(RecordingSurface::Op::Text))
@@ -324,9 +324,8 @@ TEST(MapPainter, ShownNameKeeps255BytesWithoutBreakingACharacter) {
   address.Path = std::string(200, 'b') + "\xC3\xA9" + std::string(50, 'c');
   LinkNode& offsite = map.AddLink(address);
   // "http://elsewhere/" is 17 bytes: the cut at 255 falls inside the two-byte character.
-  EXPECT_EQ(MapPainter::ShownName(offsite),
-            QString("http://elsewhere/") + QString(200, 'b') + QChar(0x00E9) +
-                QString(255 - 17 - 202, 'c'));
+  EXPECT_EQ(MapPainter::ShownName(offsite), QString("http://elsewhere/") + QString(200, 'b') +
+                                                QChar(0x00E9) + QString(255 - 17 - 202, 'c'));
   address.Path = std::string(237, 'b') + "\xC3\xA9";
   LinkNode& cut = map.AddLink(address);
   EXPECT_EQ(MapPainter::ShownName(cut), QString("http://elsewhere/") + QString(237, 'b'));
