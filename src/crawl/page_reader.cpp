@@ -29,14 +29,39 @@ void PageReader::Close() {
   fd_ = -1;
   ended_ = true;
   known_left_ = 0;
-  next_ = end_ = buffer_.get();
+  next_ = end_ = counted_ = buffer_.get();
+  line_ends_ = 0;
+  after_cr_ = false;
+}
+
+std::uint32_t PageReader::Line() {
+  CountLines();
+  return line_ends_ + 1;
+}
+
+void PageReader::CountLines() {
+  const std::size_t n = static_cast<std::size_t>(next_ - counted_);
+  if (n == 0) return;
+  std::uint32_t ends = 0;
+  const char* bytes = counted_;
+  char before = after_cr_ ? '\r' : '\0';
+  for (std::size_t i = 0; i < n; ++i) {
+    const char c = bytes[i];
+    ends += static_cast<std::uint32_t>(c == '\r' || (c == '\n' && before != '\r'));
+    before = c;
+  }
+  line_ends_ += ends;
+  after_cr_ = before == '\r';
+  counted_ = next_;
 }
 
 bool PageReader::Refill() {
+  // Every byte of the buffer has been read: count them before they go.
+  CountLines();
   while (!ended_) {
     const ssize_t n = ::read(fd_, buffer_.get(), kBufferSize);
     if (n > 0) {
-      next_ = buffer_.get();
+      next_ = counted_ = buffer_.get();
       end_ = next_ + n;
       const auto got = static_cast<std::size_t>(n);
       if (known_left_ == got) {

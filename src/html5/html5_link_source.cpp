@@ -108,9 +108,11 @@ std::vector<LinkAddress> Html5LinkSource::AddressesOf(const HtmlLinks& links,
   }
   std::vector<LinkAddress> addresses;
   addresses.reserve(links.Urls.size());
-  for (const std::string& reference : links.Urls) {
+  for (std::size_t i = 0; i < links.Urls.size(); ++i) {
     LinkAddress address;
-    if (AddressOf(base, reference, page, site_host, address)) addresses.push_back(address);
+    if (!AddressOf(base, links.Urls[i], page, site_host, address)) continue;
+    if (i < links.Lines.size()) address.Line = links.Lines[i];
+    addresses.push_back(address);
   }
   return addresses;
 }
@@ -127,7 +129,7 @@ std::vector<PageToParse> Html5LinkSource::PagesToParse(const std::vector<LinkAdd
   return pages;
 }
 
-void Html5LinkSource::Load(PageReader& file, const SiteMap& map) {
+void Html5LinkSource::Load(PageReader& file, const SiteMap& map, const Str255& page_path) {
   loaded_ = true;
   links_.clear();
   next_ = 0;
@@ -143,7 +145,8 @@ void Html5LinkSource::Load(PageReader& file, const SiteMap& map) {
           return PagesToParse(AddressesOf(found, page, site_host), site_host, base_dir);
         });
   }
-  const LinkAddress page = AddressOfNode(*map.Cursor);
+  LinkAddress page = AddressOfNode(*map.Cursor);
+  page.Path = page_path;
   const std::string file_name = SiteFileName(map.BaseDir.View(), page.Path.View()).Text();
   bool parsed_ahead = false;
   links_ =
@@ -154,7 +157,13 @@ void Html5LinkSource::Load(PageReader& file, const SiteMap& map) {
 }
 
 bool Html5LinkSource::FindNextLink(PageReader& file, LinkAddress& address, const SiteMap& map) {
-  if (!loaded_) Load(file, map);
+  static const Str255 kNoPath;
+  return FindNextLinkAt(file, address, map, map.Cursor ? map.Cursor->Path : kNoPath);
+}
+
+bool Html5LinkSource::FindNextLinkAt(PageReader& file, LinkAddress& address, const SiteMap& map,
+                                     const Str255& page_path) {
+  if (!loaded_) Load(file, map, page_path);
   if (CancelRequested || next_ >= links_.size()) {
     loaded_ = false;
     links_.clear();

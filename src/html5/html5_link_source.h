@@ -28,6 +28,8 @@ class Html5LinkSource : public LinkSource {
   explicit Html5LinkSource(unsigned parse_ahead_workers = 0);
 
   bool FindNextLink(PageReader& file, LinkAddress& address, const SiteMap& map) override;
+  bool FindNextLinkAt(PageReader& file, LinkAddress& address, const SiteMap& map,
+                      const Str255& page_path) override;
 
   // The links of page `page` as the crawl records them, resolved against its URL or
   // its <base href>; `site_host` is the site's own host.
@@ -37,7 +39,7 @@ class Html5LinkSource : public LinkSource {
   static WebUrl PageUrl(const LinkAddress& page);
 
  private:
-  void Load(PageReader& file, const SiteMap& map);
+  void Load(PageReader& file, const SiteMap& map, const Str255& page_path);
   // The pages among `links` that the crawl may read later.
   static std::vector<PageToParse> PagesToParse(const std::vector<LinkAddress>& links,
                                                const std::string& site_host,

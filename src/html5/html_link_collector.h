@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,12 @@ struct HtmlLinks {
   // and the href of an <a> in SVG, which browsers follow as well.
   // Each srcset candidate is a text of its own.
   std::vector<std::string> Urls;
+  // The line of the page on which the element of each of Urls starts (the first
+  // is 1), in the same order.
+  std::vector<std::uint32_t> Lines;
+  // The names a fragment can point at: the id of every element and the name of
+  // every <a>, in document order, as they are (duplicates kept).
+  std::vector<std::string> Anchors;
 };
 
 // Parses `html` as a browser does (tags and attributes in any letter case, any
