@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace veltrane {
 
@@ -14,11 +15,11 @@ struct CliOptions {
   std::string Home = "index.htm";
   std::string Host;
   std::string Scheme = "http";
-  std::string OutputFile;  // meaningful when WriteFile
-  bool WriteFile = false;  // -o FILE
-  bool NoMap = false;      // --no-map
-  bool Quiet = false;      // --quiet
-  std::string BaseDir;     // BASE_DIR, as given
+  std::string OutputFile;              // meaningful when WriteFile
+  bool WriteFile = false;              // -o FILE
+  bool NoMap = false;                  // --no-map
+  bool Quiet = false;                  // --quiet
+  std::string BaseDir;                 // BASE_DIR, as given
   std::string FormatName = "text";     // --format, as given
   MapFormat Format = MapFormat::Text;  // what FormatName names
   bool Missing = false;                // --missing
@@ -27,7 +28,15 @@ struct CliOptions {
   bool Html5 = false;                  // --html5
   std::string DiffFile;                // meaningful when Diff
   bool Diff = false;                   // --diff OLD.json
+  bool HomeGiven = false;              // --home FILE was given
+  std::string IndexFiles;              // --index-files LIST, as given
+  bool IndexFilesGiven = false;        // meaningful with IndexFiles
+  bool CheckAnchors = false;           // --check-anchors
 };
+
+// The index files a run uses: --index-files split at its commas, empty names left
+// out; without the option, index.html and index.htm with --html5, none otherwise.
+std::vector<std::string> IndexFilesOf(const CliOptions& options);
 
 enum class CliRequest { Run, Help, UsageError };
 
@@ -41,7 +50,8 @@ struct CliParse {
 // options. A usage error for: an unknown option, a missing value, an option given
 // twice, both -o and --no-map, a --format other than text, json, csv or dot, a
 // --format other than text with --no-map, no BASE_DIR or more than one, and a
-// BASE_DIR too long to end in "\" within 255 characters. "-h" or "--help" before any such error asks
+// BASE_DIR too long to end in "\" within 255 characters, and --check-anchors
+// without --html5. "-h" or "--help" before any such error asks
 // for the usage.
 CliParse ParseCliOptions(int argc, const char* const* argv);
 

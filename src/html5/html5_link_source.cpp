@@ -149,11 +149,22 @@ void Html5LinkSource::Load(PageReader& file, const SiteMap& map, const Str255& p
   page.Path = page_path;
   const std::string file_name = SiteFileName(map.BaseDir.View(), page.Path.View()).Text();
   bool parsed_ahead = false;
-  links_ =
-      AddressesOf(ahead_->Links(file_name, html, order_, parsed_ahead), page, map.SiteHost.View());
+  const HtmlLinks found = ahead_->Links(file_name, html, order_, parsed_ahead);
+  links_ = AddressesOf(found, page, map.SiteHost.View());
+  if (anchors_ != nullptr) KeepAnchors(map, page_path, found.Anchors);
   if (!parsed_ahead) {
     ahead_->Queue(order_, PagesToParse(links_, map.SiteHost.ToString(), map.BaseDir.ToString()));
   }
+}
+
+void Html5LinkSource::KeepAnchors(const SiteMap& map, const Str255& page_path,
+                                  const std::vector<std::string>& names) {
+  const std::string_view base = map.BaseDir.View();
+  anchors_->Add(SiteFileName(base, page_path.View()).BelowBase(), names);
+  // A directory's index page is also known by the directory's name.
+  const Str255& node_path = map.Cursor->Path;
+  if (node_path != page_path)
+    anchors_->Add(SiteFileName(base, node_path.View()).BelowBase(), names);
 }
 
 bool Html5LinkSource::FindNextLink(PageReader& file, LinkAddress& address, const SiteMap& map) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "crawl/link_source.h"
+#include "crawl/page_anchors.h"
 #include "html5/page_parse_ahead.h"
 #include "html5/web_url.h"
 
@@ -27,6 +28,10 @@ class Html5LinkSource : public LinkSource {
   // ahead while the crawl goes on (see PageParseAhead); the links found are the same.
   explicit Html5LinkSource(unsigned parse_ahead_workers = 0);
 
+  // Records the names that fragments can point at of every page read in `anchors`,
+  // which must outlive the crawl; null records nothing (the default).
+  void KeepAnchorsIn(PageAnchors* anchors) { anchors_ = anchors; }
+
   bool FindNextLink(PageReader& file, LinkAddress& address, const SiteMap& map) override;
   bool FindNextLinkAt(PageReader& file, LinkAddress& address, const SiteMap& map,
                       const Str255& page_path) override;
@@ -40,6 +45,9 @@ class Html5LinkSource : public LinkSource {
 
  private:
   void Load(PageReader& file, const SiteMap& map, const Str255& page_path);
+  // Records `names` for the page read at `page_path`, whose node is map.Cursor.
+  void KeepAnchors(const SiteMap& map, const Str255& page_path,
+                   const std::vector<std::string>& names);
   // The pages among `links` that the crawl may read later.
   static std::vector<PageToParse> PagesToParse(const std::vector<LinkAddress>& links,
                                                const std::string& site_host,
@@ -47,6 +55,7 @@ class Html5LinkSource : public LinkSource {
 
   unsigned parse_ahead_workers_;
   std::unique_ptr<PageParseAhead> ahead_;
+  PageAnchors* anchors_ = nullptr;
   CrawlOrder order_;  // of the page being read
   bool loaded_ = false;
   std::vector<LinkAddress> links_;
