@@ -61,7 +61,14 @@ std::vector<std::string> NearNames(const std::string& dir, std::string_view name
   return near;
 }
 
-std::string NotThereReason(const std::string& home, const SiteFileName& name) {
+std::string NotThereReason(const std::string& home, const SiteFileName& name,
+                           const CliOptions& options) {
+  if (IsDirectory(name.Text())) {
+    if (IndexFilesOf(options).empty()) {
+      return "The home page " + home + " is a directory, and no index files are tried.";
+    }
+    return "The home page " + home + " is a directory without any of the index files.";
+  }
   std::string line = "The home page " + home + " is not there";
   const std::string_view text = name.Text();
   const std::size_t slash = text.rfind('/');
@@ -99,12 +106,12 @@ bool HoldsLowerCaseLinkTags(const std::string& file_name) {
 
 std::string NoLinksReason(const CliOptions& options, const SiteMap& map) {
   if (CancelRequested || map.Root == nullptr) return "";
-  const std::string home = map.Root->Path.ToString();
-  if (!IsDirectory(options.BaseDir.empty() ? "/" : options.BaseDir)) {
+  const std::string home = map.Root->Path.Empty() ? "/" : map.Root->Path.ToString();
+  if (!IsDirectory(std::string(SiteFileName(map.BaseDir.View(), "").Base()))) {
     return "BASE_DIR " + options.BaseDir + " is not a directory.";
   }
   const SiteFileName name(map.BaseDir.View(), map.Root->Path.View());
-  if (!map.Root->Exists) return NotThereReason(home, name);
+  if (!map.Root->Exists) return NotThereReason(home, name, options);
   if (map.Visited.Size() == 0) {
     return "The home page " + home + " is not an HTML page by its name, so it is not read.";
   }

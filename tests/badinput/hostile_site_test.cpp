@@ -69,15 +69,22 @@ TEST(HostileSite, BaseDirectoryOrHomePageThatCannotBeUsedEndsWithTheMessage) {
     const char* name;
     std::string base;
     std::string home;
+    std::string why;  // the line after the message
   };
+  const std::string not_a_directory = " is not a directory.";
   const Case cases[] = {
-      {"base-does-not-exist", dir.Path("nowhere"), "index.htm"},
-      {"base-is-a-file", dir.Path("plain-file"), "index.htm"},
-      {"base-is-empty", "", "index.htm"},
+      {"base-does-not-exist", dir.Path("nowhere"), "index.htm",
+       "BASE_DIR " + dir.Path("nowhere") + not_a_directory},
+      {"base-is-a-file", dir.Path("plain-file"), "index.htm",
+       "BASE_DIR " + dir.Path("plain-file") + not_a_directory},
+      {"base-is-empty", "", "index.htm", "The home page index.htm is not there."},
       // The home page is named below the base directory, as a link is.
-      {"home-as-absolute-path", dir.Path("site"), dir.Path("site/index.htm")},
-      {"home-climbs-out", dir.Path("site/sub"), "..\\index.htm"},
-      {"home-is-the-base-itself", dir.Path("site"), ""},
+      {"home-as-absolute-path", dir.Path("site"), dir.Path("site/index.htm"),
+       "The home page " + dir.Path("site/index.htm") + " is not there."},
+      {"home-climbs-out", dir.Path("site/sub"), "..\\index.htm",
+       "BASE_DIR " + dir.Path("site/sub") + not_a_directory},
+      {"home-is-the-base-itself", dir.Path("site"), "",
+       "The home page / is a directory, and no index files are tried."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -85,7 +92,7 @@ TEST(HostileSite, BaseDirectoryOrHomePageThatCannotBeUsedEndsWithTheMessage) {
     ASSERT_FALSE(run.timed_out);
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.err, "1 links, 1 missing, 0 circular, 0 offsite\nThe file \"" + c.base + "\\" +
-                           c.home + "\" does not exist or has no links.\n");
+                           c.home + "\" does not exist or has no links.\n" + c.why + "\n");
   }
 }
 

@@ -205,11 +205,11 @@ class Lists(TempSite):
         """gone.htm is linked from three pages (twice from b.htm); Pics/Logo.GIF is
         linked as pics/logo.gif; two orphans, one in a subdirectory; a symbolic link
         loop, a link out of the site and a FIFO below the base directory."""
-        self.page("index.htm", '<A HREF="a.htm">a</A> <A HREF="b.htm">b</A> '
+        self.page("index.htm", '<A HREF="a.htm">a</A> <A HREF="b.htm">b</A>\r\n'
                                '<A HREF="c.htm">c</A> <A HREF="gone.htm">g</A> '
                                '<IMG SRC="pics/logo.gif">\n')
-        self.page("a.htm", '<A HREF="gone.htm">g</A> <A HREF="lost.htm">l</A>\n')
-        self.page("b.htm", '<A HREF="gone.htm">g</A> <A HREF="gone.htm">again</A>\n')
+        self.page("a.htm", '<A HREF="gone.htm">g</A>\n\n<A HREF="lost.htm">l</A>\n')
+        self.page("b.htm", '<A HREF="gone.htm">g</A>\n<A HREF="gone.htm">again</A>\n')
         self.page("c.htm", '<A HREF="index.htm">home</A>\n')
         self.page("Pics/Logo.GIF", "GIF89a")
         self.page("old.htm", "<P>nothing links here</P>\n")
@@ -223,14 +223,19 @@ class Lists(TempSite):
         self.build()
         result = run("--missing", "--no-map", self.site, check_exit=0)
         err = result.stderr.decode()
-        # Pages in walk order: a.htm and b.htm are read before index.htm's own link.
-        self.assertIn("  4 links  gone.htm\n        in a.htm\n        in b.htm\n"
-                      "        in index.htm\n  1 link   lost.htm\n        in a.htm\n", err)
+        # Pages in walk order: a.htm and b.htm are read before index.htm's own link;
+        # each with the line of its first link to the target.
+        self.assertIn("  4 links  gone.htm\n        in a.htm:1\n        in b.htm:1\n"
+                      "        in index.htm:2\n  1 link   lost.htm\n        in a.htm:3\n", err)
         self.assertIn("  pics/logo.gif  ->  Pics/Logo.GIF\n", err)
         doc = json.loads(run("--missing", "--format", "json", self.site, check_exit=0).stdout)
         self.assertEqual([(m["path"], m["links"], m["pages"]) for m in doc["missing"]],
                          [("gone.htm", 4, ["a.htm", "b.htm", "index.htm"]),
                           ("lost.htm", 1, ["a.htm"])])
+        self.assertEqual([(f["page"], f["line"]) for f in doc["missing"][0]["from"]],
+                         [("a.htm", 1), ("b.htm", 1), ("b.htm", 2), ("index.htm", 2)])
+        self.assertEqual([(n["path"], n["line"]) for n in doc["nodes"][:3]],
+                         [("index.htm", None), ("a.htm", 1), ("gone.htm", 1)])
         self.assertEqual(doc["did_you_mean"],
                          [{"written": "pics/logo.gif", "on_disk": "Pics/Logo.GIF", "links": 1}])
         logo = [n for n in doc["nodes"] if n["path"] == "pics/logo.gif"][0]
@@ -240,6 +245,9 @@ class Lists(TempSite):
             run("--format", "csv", self.site).stdout.decode(), newline="")))
         self.assertEqual([r["name_on_disk"] for r in rows if r["found_ignoring_case"] == "true"],
                          ["Pics/Logo.GIF"])
+        self.assertEqual([(r["path"], r["line"]) for r in rows if r["parent"] == "0"],
+                         [("a.htm", "1"), ("b.htm", "1"), ("c.htm", "2"), ("gone.htm", "2"),
+                          ("pics/logo.gif", "2")])
 
     def test_orphans_are_the_regular_files_below_the_base_no_link_reached(self):
         self.build()
