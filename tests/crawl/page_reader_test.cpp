@@ -67,5 +67,42 @@ TEST(PageReader, EndsAfterTheKnownSizeWithoutAskingForMore) {
   }
 }
 
+// Line() counts the line ends among the bytes read so far, as a browser counts them:
+// CR LF is one, and so are LF and CR alone, also when a buffer ends between CR and LF.
+TEST(PageReader, LineCountsTheLineEndsReadSoFar) {
+  const std::string before_boundary(PageReader::kBufferSize - 1, 'x');
+  struct Case {
+    const char* name;
+    std::string content;
+    std::size_t read;  // bytes read before Line() is asked
+    std::uint32_t line;
+  };
+  const Case cases[] = {
+      {"nothing-read", "a\nb", 0, 1},
+      {"before-the-lf", "a\nb", 1, 1},
+      {"after-the-lf", "a\nb", 2, 2},
+      {"crlf-is-one", "a\r\nb\r\nc", 6, 3},
+      {"cr-alone", "a\rb\rc", 4, 3},
+      {"lf-cr-is-two", "a\n\rb", 3, 3},
+      {"between-cr-and-lf", "a\r\nb", 2, 2},
+      {"after-cr-and-lf", "a\r\nb", 3, 2},
+      {"cr-lf-across-buffers", before_boundary + "\r\nb", before_boundary.size() + 2, 2},
+      {"lines-across-buffers", std::string(PageReader::kBufferSize * 2, '\n'),
+       PageReader::kBufferSize * 2 - 3, PageReader::kBufferSize * 2 - 2},
+  };
+  for (const Case& c : cases) {
+    // Asking after every byte on the way must not count one twice, nor miss one.
+    for (const bool ask_on_the_way : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (ask_on_the_way ? ", asked on the way" : ""));
+      PageReader reader(MemoryPage(c.content));
+      for (std::size_t read = 0; read < c.read && !reader.AtEnd(); ++read) {
+        reader.Read();
+        if (ask_on_the_way) reader.Line();
+      }
+      EXPECT_EQ(reader.Line(), c.line);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace veltrane
