@@ -41,10 +41,17 @@ std::vector<std::string> Tree(SiteMap& map) {
     const LinkNode& node = *map.Cursor;
     const char* kind = "-";
     switch (KindOf(node)) {
-      case LinkKind::Missing: kind = "M"; break;
-      case LinkKind::Circular: kind = "C"; break;
-      case LinkKind::Offsite: kind = "O"; break;
-      case LinkKind::Ordinary: break;
+      case LinkKind::Missing:
+        kind = "M";
+        break;
+      case LinkKind::Circular:
+        kind = "C";
+        break;
+      case LinkKind::Offsite:
+        kind = "O";
+        break;
+      case LinkKind::Ordinary:
+        break;
     }
     lines.push_back(std::to_string(map.Depth) + " " + kind + (node.FoundIgnoringCase ? "i" : "") +
                     " " + DisplayText(node));
@@ -105,8 +112,8 @@ TEST(SiteCrawl, SecondLinkToAPageIsCircularAfterTheFirstWasParsed) {
   SiteMap map;
   ProgressLog log;
   Crawl(map, Fixture("two_links"), "index.htm", log);
-  EXPECT_EQ(Tree(map), (std::vector<std::string>{"0 - index.htm", "1 - a.htm", "2 - b.gif",
-                                                 "1 C a.htm"}));
+  EXPECT_EQ(Tree(map),
+            (std::vector<std::string>{"0 - index.htm", "1 - a.htm", "2 - b.gif", "1 C a.htm"}));
   EXPECT_EQ(map.Cursor, map.Root) << "a completed walk ends on the root";
   EXPECT_EQ(map.Depth, 0);
 }
@@ -115,8 +122,8 @@ TEST(SiteCrawl, LinksDifferingInLetterCaseAreOnePage) {
   SiteMap map;
   ProgressLog log;
   Crawl(map, Fixture("letter_case"), "index.htm", log);
-  EXPECT_EQ(Tree(map), (std::vector<std::string>{"0 - index.htm", "1 - Page.htm",
-                                                 "2 -i Pic.GIF", "1 Ci PAGE.HTM"}));
+  EXPECT_EQ(Tree(map), (std::vector<std::string>{"0 - index.htm", "1 - Page.htm", "2 -i Pic.GIF",
+                                                 "1 Ci PAGE.HTM"}));
   EXPECT_EQ(CountsOf(map), (Counts{4, 0, 1, 0}));
 }
 
@@ -131,9 +138,9 @@ TEST(SiteCrawl, RepeatedLinksKeepHowTheirFileWasFound) {
   SiteMap map;
   ProgressLog log;
   Crawl(map, site.BaseDir(), "index.htm", log);
-  EXPECT_EQ(Tree(map), (std::vector<std::string>{"0 - index.htm", "1 -i Docs/Page.htm",
-                                                 "1 -i Logo.GIF", "1 Ci Docs/Page.htm",
-                                                 "1 -i Logo.GIF"}));
+  EXPECT_EQ(Tree(map),
+            (std::vector<std::string>{"0 - index.htm", "1 -i Docs/Page.htm", "1 -i Logo.GIF",
+                                      "1 Ci Docs/Page.htm", "1 -i Logo.GIF"}));
   EXPECT_EQ(CountsOf(map), (Counts{5, 0, 1, 0}));
 }
 
@@ -141,15 +148,14 @@ TEST(SiteCrawl, OffsiteNeverOpenedAndImagesAreOrdinaryEachTime) {
   SiteMap map;
   ProgressLog log;
   Crawl(map, Fixture("offsite_images"), "index.htm", log);
-  EXPECT_EQ(Tree(map), (std::vector<std::string>{
-                           "0 - index.htm", "1 O http://other/index.htm",
-                           "1 O http://other/nothing.htm", "1 - logo.gif", "1 M missing.gif",
-                           "1 - docs\\page.htm", "2 - docs\\../logo.gif"}));
+  EXPECT_EQ(Tree(map),
+            (std::vector<std::string>{
+                "0 - index.htm", "1 O http://other/index.htm", "1 O http://other/nothing.htm",
+                "1 - logo.gif", "1 M missing.gif", "1 - docs\\page.htm", "2 - docs\\../logo.gif"}));
   EXPECT_EQ(CountsOf(map), (Counts{7, 1, 0, 2}));
-  EXPECT_EQ(log.statuses,
-            (std::vector<std::string>{"index.htm", "index.htm", "index.htm", "nothing.htm",
-                                      "logo.gif", "missing.gif", "docs\\page.htm",
-                                      "docs\\../logo.gif"}))
+  EXPECT_EQ(log.statuses, (std::vector<std::string>{"index.htm", "index.htm", "index.htm",
+                                                    "nothing.htm", "logo.gif", "missing.gif",
+                                                    "docs\\page.htm", "docs\\../logo.gif"}))
       << "every node's Path is shown, offsite ones too";
   EXPECT_EQ(log.invalidations, 8);
 }
@@ -158,14 +164,58 @@ TEST(SiteCrawl, FragmentsAndQueriesLeaveTheNameButStayInThePath) {
   SiteMap map;
   ProgressLog log;
   Crawl(map, Fixture("fragments"), "index.htm", log);
-  EXPECT_EQ(Tree(map), (std::vector<std::string>{
-                           "0 - index.htm",
-                           "1 - page.htm#top",  // exists, and "htm#top" is no HTML name
-                           "1 - #here", "1 - docs\\#a",  // into a page: nothing opened
-                           "1 - list.html?sort=1", "2 - dot.gif",
-                           "1 - list.html#end", "2 - dot.gif",  // another key: read again
-                           "1 C list.html?sort=1"}));
+  EXPECT_EQ(Tree(map),
+            (std::vector<std::string>{"0 - index.htm",
+                                      "1 - page.htm#top",  // exists, and "htm#top" is no HTML name
+                                      "1 - #here", "1 - docs\\#a",  // into a page: nothing opened
+                                      "1 - list.html?sort=1", "2 - dot.gif", "1 - list.html#end",
+                                      "2 - dot.gif",  // another key: read again
+                                      "1 C list.html?sort=1"}));
   EXPECT_EQ(CountsOf(map), (Counts{9, 0, 1, 0}));
+}
+
+// A link to a directory opens the first index file that is there, read as a page at
+// the directory's path followed by the file's name, so its links are resolved inside
+// the directory, and the page linked by that path is the same page. A directory
+// without an index file, and any directory when there are no index files to try, is
+// missing.
+TEST(SiteCrawl, ADirectoryIsReadAsItsIndexPage) {
+  TempSite site;
+  site.Write("index.htm",
+             "<A HREF=\"docs\\\">d</A> <A HREF=\"docs\">d</A> <A HREF=\"docs\\index.htm\">i</A>"
+             " <A HREF=\"empty\\\">e</A> <A HREF=\"pct%25\\\">p</A> <A HREF=\"docs?q=1\">q</A>");
+  site.Write("docs/index.htm", "<A HREF=\"page.htm\">p</A>");
+  site.Write("docs/default.htm", "<A HREF=\"other.htm\">o</A>");
+  site.Write("docs/page.htm", "");
+  site.Write("pct%/default.htm", "");
+  site.MakeDir("empty");
+  const struct {
+    const char* name;
+    std::vector<std::string> index_files;
+    std::vector<std::string> tree;
+  } cases[] = {
+      {"no-index-files",
+       {},
+       {"0 - index.htm", "1 M docs\\", "1 M docs", "1 - docs\\index.htm", "2 - docs\\page.htm",
+        "1 M empty\\", "1 M pct%25\\", "1 M docs?q=1"}},
+      {"first-that-is-there",
+       {"index.html", "index.htm", "default.htm"},
+       {"0 - index.htm", "1 - docs\\", "2 - docs\\page.htm", "1 C docs", "1 C docs\\index.htm",
+        "1 M empty\\", "1 - pct%25\\", "1 C docs?q=1"}},
+      {"in-the-order-given",
+       {"default.htm", "index.htm"},
+       {"0 - index.htm", "1 - docs\\", "2 M docs\\other.htm", "1 C docs", "1 - docs\\index.htm",
+        "2 - docs\\page.htm", "1 M empty\\", "1 - pct%25\\", "1 C docs?q=1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SiteMap map;
+    map.BaseDir = site.BaseDir();
+    SiteCrawlOptions options;
+    options.IndexFiles = c.index_files;
+    SiteCrawl(map, Home("index.htm"), nullptr, nullptr, options);
+    EXPECT_EQ(Tree(map), c.tree);
+  }
 }
 
 TEST(SiteCrawl, ProgressWindowLifetimeAndTitle) {
@@ -265,9 +315,9 @@ TEST(SiteCrawl, FileSystemOddities) {
   SiteMap map;
   ProgressLog log;
   Crawl(map, site.Path("site") + "\\", "index.htm", log);
-  EXPECT_EQ(Tree(map), (std::vector<std::string>{
-                           "0 - index.htm", "1 M pipe.htm", "1 M dir.htm", "1 M ../outside.htm",
-                           "1 -i My%20Page.htm", "2 - x.gif", "1 -i Docs\\Deep.HTM"}));
+  EXPECT_EQ(Tree(map), (std::vector<std::string>{"0 - index.htm", "1 M pipe.htm", "1 M dir.htm",
+                                                 "1 M ../outside.htm", "1 -i My%20Page.htm",
+                                                 "2 - x.gif", "1 -i Docs\\Deep.HTM"}));
 }
 
 TEST(SiteCrawl, ManyImagesAllFoundWithFewDescriptors) {
@@ -295,7 +345,8 @@ TEST(SiteCrawl, DeepChainClosesEveryFileAndKeepsOneOpen) {
   constexpr int kPages = 2000;
   TempSite site;
   for (int i = 0; i < kPages; ++i) {
-    const std::string next = i + 1 < kPages ? "<A HREF=\"p" + std::to_string(i + 1) + ".htm\">" : "";
+    const std::string next =
+        i + 1 < kPages ? "<A HREF=\"p" + std::to_string(i + 1) + ".htm\">" : "";
     site.Write("p" + std::to_string(i) + ".htm", next);
   }
   const int before = OpenDescriptorCount();
@@ -316,7 +367,8 @@ TEST(SiteCrawl, DeepChainClosesEveryFileAndKeepsOneOpen) {
   EXPECT_EQ(most_open, before + 1) << "the page being read, nothing more";
   int deepest = 0;
   map.StartWalk();
-  do deepest = std::max(deepest, map.Depth); while (map.WalkStep());
+  do deepest = std::max(deepest, map.Depth);
+  while (map.WalkStep());
   EXPECT_EQ(deepest, kPages - 1);
 }
 
@@ -327,12 +379,24 @@ struct HtmlNameCase {
 
 TEST(IsHtmlName, Table) {
   const std::vector<HtmlNameCase> cases = {
-      {"page.htm", true},       {"PAGE.HTML", true},     {"page.html5", true},
-      {"Page.HtM", true},       {".htm", true},          {"htm", true},
-      {"html", true},           {"a.html#top", true},    {"page.htm~", false},
-      {"page.shtml", false},    {"old.dir\\page.htm", false}, {"index", false},
-      {"page.htm#top", false},  {"page.ht", false},      {"page.tar.htm", false},
-      {"", false},              {"page.", false},        {"page.h\xD4m", false},
+      {"page.htm", true},
+      {"PAGE.HTML", true},
+      {"page.html5", true},
+      {"Page.HtM", true},
+      {".htm", true},
+      {"htm", true},
+      {"html", true},
+      {"a.html#top", true},
+      {"page.htm~", false},
+      {"page.shtml", false},
+      {"old.dir\\page.htm", false},
+      {"index", false},
+      {"page.htm#top", false},
+      {"page.ht", false},
+      {"page.tar.htm", false},
+      {"", false},
+      {"page.", false},
+      {"page.h\xD4m", false},
   };
   for (const HtmlNameCase& c : cases) EXPECT_EQ(IsHtmlName(c.path), c.html) << c.path;
 }

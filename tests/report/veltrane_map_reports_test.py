@@ -368,5 +368,114 @@ class Html5(TempSite):
                          strip(html5))
 
 
+class Anchors(TempSite):
+    def build(self):
+        """index.html points at names of its own (one standing after the link), of
+        b.html (an <a name>, an id written percent-encoded, the top, the empty
+        fragment) and at names nowhere; and into files that are not judged: a
+        picture, a missing page and another host."""
+        self.page("index.html",
+                  '<a href="#later">1</a>\n'
+                  '<a href="#gone">2</a>\n'
+                  '<a href="b.html#x">3</a> <a href="b.html#nope">4</a>\n'
+                  '<a href="b.html#caf%C3%A9">5</a> <a href="b.html#Top">6</a> '
+                  '<a href="b.html#">7</a>\n'
+                  '<a href="pic.png#x">8</a> <a href="gone.html#x">9</a> '
+                  '<a href="http://other.test/p.html#x">10</a>\n'
+                  '<p id="later">\n'
+                  '<a href="b.html#nope">again</a>\n')
+        self.page("b.html", '<a name="x"></a><p id="café"></p>')
+        self.page("pic.png", "PNG")
+
+    def test_missing_anchors_are_listed_counted_and_in_the_json_map(self):
+        self.build()
+        err = run("--html5", "--check-anchors", "--missing", "--no-map", self.site,
+                  check_exit=0).stderr.decode()
+        lines = err.split("\n")
+        self.assertTrue(COUNTS.match(lines[0]), err)
+        self.assertEqual(lines[1], "3 missing anchors")
+        self.assertIn("Missing anchors, most linked first:\n"
+                      "  2 links  b.html#nope\n        in index.html:3\n"
+                      "  1 link   index.html#gone  (written #gone)\n        in index.html:2\n",
+                      err)
+        self.assertIn("  1 link   gone.html  (written gone.html#x)\n        in index.html:5\n",
+                      err)
+        doc = json.loads(run("--html5", "--check-anchors", "--format", "json", self.site,
+                             check_exit=0).stdout)
+        self.assertEqual([(a["page"], a["fragment"], a["links"],
+                           [(f["page"], f["line"]) for f in a["from"]])
+                          for a in doc["missing_anchors"]],
+                         [("b.html", "nope", 2, [("index.html", 3), ("index.html", 7)]),
+                          ("index.html", "gone", 1, [("index.html", 2)])])
+        flagged = sorted(n["line"] for n in doc["nodes"] if n["missing_anchor"])
+        self.assertEqual(flagged, [2, 3, 7])
+        self.assertNotIn("missing_anchor", json.loads(
+            run("--html5", "--format", "json", self.site).stdout)["nodes"][0])
+
+    def test_a_missing_anchor_fails_the_run_with_fail_on_missing(self):
+        self.page("index.html", '<a href="b.html#x">x</a> <a href="b.html#y">y</a>\n')
+        self.page("b.html", '<p id="x">')
+        result = run("--html5", "--check-anchors", "--fail-on-missing", "--no-map", self.site,
+                     check_exit=4)
+        self.assertEqual(result.stderr.decode().split("\n")[1], "1 missing anchor")
+        self.page("b.html", '<p id="x"><p id="y">')
+        run("--html5", "--check-anchors", "--fail-on-missing", "--no-map", self.site,
+            check_exit=0)
+
+    def test_check_anchors_needs_html5(self):
+        self.build()
+        result = run("--check-anchors", self.site, check_exit=2)
+        self.assertIn(b"--check-anchors needs --html5", result.stderr)
+
+
+class Directories(TempSite):
+    def build(self):
+        self.page("index.html", '<A HREF="docs/">d</A> <A HREF="docs">d</A> '
+                                '<A HREF="empty/">e</A> <A HREF="old/">o</A>\n')
+        self.page("docs/index.html", '<A HREF="page.html">p</A>\n')
+        self.page("docs/page.html", "")
+        self.page("old/index.htm", "")
+        os.mkdir(os.path.join(self.site, "empty"))
+
+    def kinds(self, *args):
+        doc = json.loads(run("--format", "json", *args, self.site, check_exit=0).stdout)
+        return [(n["depth"], n["kind"], n["path"]) for n in doc["nodes"]]
+
+    def test_a_directory_is_served_by_its_index_page(self):
+        self.build()
+        served = [(0, "ordinary", "index.html"), (1, "ordinary", "docs\\"),
+                  (2, "ordinary", "docs\\page.html"), (1, "circular", "docs"),
+                  (1, "missing", "empty\\"), (1, "ordinary", "old\\")]
+        unserved = [(0, "ordinary", "index.html"), (1, "missing", "docs\\"),
+                    (1, "missing", "docs"), (1, "missing", "empty\\"), (1, "missing", "old\\")]
+        for args, nodes in [(["--html5"], served),
+                            (["--html5", "--index-files", ""], unserved),
+                            (["--html5", "--index-files", "index.html"], served[:5] +
+                             [(1, "missing", "old\\")])]:
+            with self.subTest(args=args):
+                self.assertEqual(self.kinds(*args), nodes)
+        # The classic scanner tries no index file unless it is given some.
+        links = lambda nodes: [(k, p) for d, k, p in nodes if d == 1]
+        self.assertEqual(links(self.kinds()), [("missing", "docs/"), ("missing", "docs"),
+                                               ("missing", "empty/"), ("missing", "old/")])
+        self.assertEqual([k for k, _ in links(self.kinds("--index-files", "index.htm,index.html"))],
+                         ["ordinary", "ordinary", "missing", "ordinary"])
+
+    def test_lists_name_files_below_the_base_with_the_line_and_at_most_five_pages(self):
+        for n in range(7):
+            self.page("p%d.html" % n, "\n" * n + '<a href="/gone%20file.html">g</a>\n')
+        self.page("index.html", "".join('<a href="p%d.html">%d</a>\n' % (n, n)
+                                        for n in range(7)) + '<a href="sub/">s</a>\n')
+        self.page("sub/index.html", '<a href="../gone%20file.html">g</a>\n')
+        err = run("--html5", "--missing", "--no-map", self.site, check_exit=0).stderr.decode()
+        self.assertIn("  8 links  gone file.html  (written gone%20file.html)\n"
+                      "        in p0.html:1\n        in p1.html:2\n        in p2.html:3\n"
+                      "        in p3.html:4\n        in p4.html:5\n        and 3 more pages\n", err)
+        doc = json.loads(run("--html5", "--missing", "--format", "json", self.site).stdout)
+        self.assertEqual([f["page"] for f in doc["missing"][0]["from"]],
+                         ["p%d.html" % n for n in range(7)] + ["sub/"])
+        self.assertEqual(doc["missing"][0]["name"], "gone file.html")
+
+
 if __name__ == "__main__":
     unittest.main()
