@@ -28,8 +28,7 @@ TEST(FlatStringMap, KeysKeptInTheirSlotAndOutside) {
   // Short keys live in their slot, longer ones in the block of keys: both are found,
   // and a key that begins another is a key of its own.
   FlatStringMap<bool> map;
-  for (std::size_t length = 20; length <= 25; ++length)
-    map.Insert(std::string(length, 'k'), length % 2 == 0);
+  for (std::size_t length = 20; length <= 25; ++length) map.Insert(std::string(length, 'k'), length % 2 == 0);
   for (std::size_t length = 20; length <= 25; ++length) {
     const bool* value = map.Find(std::string(length, 'k'));
     ASSERT_NE(value, nullptr) << length;
