@@ -7,7 +7,7 @@ namespace veltrane {
 // The exit codes of veltrane-map, an interface that scripts rely on.
 enum ExitCode : int {
   kExitMapped = 0,
-  kExitNoLinks = 1,  // the tree holds only the home page
+  kExitNoLinks = 1,     // the tree holds only the home page
   kExitUsage = 2,
   kExitNotWritten = 3,  // the map file or standard output could not be written
   kExitMissing = 4,     // with --fail-on-missing: the map was written, a link is missing

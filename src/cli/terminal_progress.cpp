@@ -30,7 +30,8 @@ void WriteAll(int fd, std::string_view text) {
 }  // namespace
 
 TerminalProgress::TerminalProgress(const SiteMap& map, int fd, bool draw)
-    : map_(map), fd_(fd), draw_(draw), next_draw_(std::chrono::steady_clock::now() + kFirstDraw) {
+    : map_(map), fd_(fd), draw_(draw),
+      next_draw_(std::chrono::steady_clock::now() + kFirstDraw) {
   winsize size{};
   if (draw_ && ::ioctl(fd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) width_ = size.ws_col;
 }
