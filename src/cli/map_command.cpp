@@ -3,12 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "cli/base_dir.h"
 #include "cli/map_reports.h"
@@ -17,6 +15,7 @@
 #include "crawl/page_anchors.h"
 #include "crawl/site_crawl.h"
 #include "html5/html5_link_source.h"
+#include "html5/parse_ahead_workers.h"
 #include "mapfile/map_file_writer.h"
 #include "mapfile/map_text_style.h"
 #include "mapfile/map_text_writer.h"
@@ -29,16 +28,6 @@
 
 namespace veltrane {
 namespace {
-
-// Threads that parse pages ahead of the crawl with --html5: on the Python
-// documentation more than eight gained nothing; never more than the machine's cores.
-constexpr unsigned kMostParseAheadWorkers = 8;
-
-unsigned ParseAheadWorkers() {
-  const unsigned cores = std::thread::hardware_concurrency();
-  if (cores == 0) return kMostParseAheadWorkers;
-  return std::min(cores, kMostParseAheadWorkers);
-}
 
 void PrintLine(std::string_view text) {
   std::string line(text);
@@ -154,7 +143,7 @@ void CrawlSite(SiteMap& map, const CliOptions& options, bool show_progress, Page
   crawl_options.IndexFiles = IndexFilesOf(options);
   if (options.Html5) {
     // Its threads end with the crawl.
-    Html5LinkSource html5_links(ParseAheadWorkers());
+    Html5LinkSource html5_links(DefaultParseAheadWorkers());
     if (options.CheckAnchors) html5_links.KeepAnchorsIn(&anchors);
     SiteCrawl(map, home, make_progress, &html5_links, crawl_options);
   } else {
