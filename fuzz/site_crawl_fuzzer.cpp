@@ -15,8 +15,10 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "crawl/crawl_progress.h"
+#include "crawl/directory_index.h"
 #include "crawl/site_crawl.h"
 #include "fuzz_site.h"
 #include "mapfile/map_file_messages.h"
@@ -142,7 +144,18 @@ class SilentMessages : public MapFileMessages {
 };
 
 // Walks the finished tree and holds its flags against the counters.
-void CheckTree(SiteMap& map, bool cancelled) {
+// Whether the circular `node`'s page is in the index: under its Path, or as the
+// index page of the directory it names.
+bool CircularPageIndexed(SiteMap& map, const LinkNode& node,
+                         const std::vector<std::string>& index_files) {
+  if (map.Visited.Find(node.Path.View())) return true;
+  for (const std::string& index : index_files) {
+    if (map.Visited.Find(IndexPagePath(node.Path, index).View())) return true;
+  }
+  return false;
+}
+
+void CheckTree(SiteMap& map, bool cancelled, const std::vector<std::string>& index_files) {
   if (!cancelled && (map.Cursor != map.Root || map.Depth != 0)) {
     Fail("a finished crawl ends on the root");
   }
@@ -159,7 +172,9 @@ void CheckTree(SiteMap& map, bool cancelled) {
     if (map.Cursor != map.Root && node.Offsite != (node.Host != map.SiteHost)) {
       Fail("offsite flag does not follow the host");
     }
-    if (node.Circular && !map.Visited.Find(node.Path.View())) Fail("circular page not indexed");
+    if (node.Circular && !CircularPageIndexed(map, node, index_files)) {
+      Fail("circular page not indexed");
+    }
   } while (map.WalkStep());
   if (nodes != map.LinkCount || missing != map.MissingCount || circular != map.CircularCount ||
       offsite != map.OffsiteCount) {
@@ -189,10 +204,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     home.Path = site.Home;
     ProgressLog log;
     const long cancel_at_pump = site.CancelAtPump;
-    SiteCrawl(map, home, [&log, cancel_at_pump](const Str255&) {
-      ++log.made;
-      return std::make_unique<CancellingProgress>(log, cancel_at_pump);
-    });
+    // Half the inputs have directories read as index pages; the last index file
+    // climbs out of any directory less than two deep, and must not be opened there.
+    SiteCrawlOptions options;
+    if (size % 2 == 1) options.IndexFiles = {"index.htm", "a.htm", "..\\..\\index.htm"};
+    SiteCrawl(
+        map, home,
+        [&log, cancel_at_pump](const Str255&) {
+          ++log.made;
+          return std::make_unique<CancellingProgress>(log, cancel_at_pump);
+        },
+        nullptr, options);
     if (log.made != 1 || log.destroyed != 1 || ActiveProgressWindow != nullptr) {
       Fail("the progress window was not made once and destroyed");
     }
@@ -202,7 +224,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (cancelled != (cancel_at_pump != 0 && log.pumps >= cancel_at_pump)) {
       Fail("CancelRequested does not follow the Cancel button");
     }
-    CheckTree(map, cancelled);
+    CheckTree(map, cancelled, options.IndexFiles);
 
     static const int null_fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     OutputBuffer out(null_fd);
