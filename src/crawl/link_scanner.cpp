@@ -110,8 +110,9 @@ class ScanCall {
       file_.Skip(taken);
       current_ = run[taken - 1];
       if (current_ == kLess) {
-        // The link stands on the line of its tag's "<".
-        const std::uint32_t line = file_.Line();
+        // The link stands on the line of its tag's "<"; only a "<" that may start
+        // a link tag has its line asked for.
+        const std::uint32_t line = MayStartLinkTag() ? file_.Line() : 0;
         CheckTag();
         if (found_) address_.Line = line;
       }
@@ -120,6 +121,13 @@ class ScanCall {
   }
 
  private:
+  // After a "<": false when the byte after it, buffered already, is none of those
+  // that CheckTag reads on from (a blank, "A" or "I").
+  bool MayStartLinkTag() const {
+    const std::string_view next = file_.Buffered();
+    return next.empty() || next[0] == kBlank || next[0] == 'A' || next[0] == 'I';
+  }
+
   // The buffered bytes up to and including the next "<", or all of them.
   std::string_view TopLevelRun() const {
     const std::string_view buffered = file_.Buffered();
