@@ -148,7 +148,9 @@ class SilentMessages : public MapFileMessages {
 // index page of the directory it names.
 bool CircularPageIndexed(SiteMap& map, const LinkNode& node,
                          const std::vector<std::string>& index_files) {
-  if (map.Visited.Find(node.Path.View())) return true;
+  // A page is indexed by its path without fragment and query.
+  const std::string_view path = node.Path.View();
+  if (map.Visited.Find(path.substr(0, path.find_first_of("#?")))) return true;
   for (const std::string& index : index_files) {
     if (map.Visited.Find(IndexPagePath(node.Path, index).View())) return true;
   }

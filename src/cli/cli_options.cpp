@@ -1,13 +1,14 @@
 #include "cli/cli_options.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
+#include "html5/base_url.h"
+
 namespace veltrane {
 namespace {
-
-constexpr std::size_t kMaxBaseDir = 255;
 
 struct ValueOption {
   std::string_view name;
@@ -15,13 +16,10 @@ struct ValueOption {
 };
 
 const ValueOption kValueOptions[] = {
-    {"--home", &CliOptions::Home},
-    {"--host", &CliOptions::Host},
-    {"--scheme", &CliOptions::Scheme},
-    {"-o", &CliOptions::OutputFile},
-    {"--format", &CliOptions::FormatName},
-    {"--diff", &CliOptions::DiffFile},
-    {"--index-files", &CliOptions::IndexFiles},
+    {"--home", &CliOptions::Home},         {"--host", &CliOptions::Host},
+    {"--scheme", &CliOptions::Scheme},     {"-o", &CliOptions::OutputFile},
+    {"--format", &CliOptions::FormatName}, {"--diff", &CliOptions::DiffFile},
+    {"--base-url", &CliOptions::BaseUrl},  {"--index-files", &CliOptions::IndexFiles},
 };
 
 struct FlagOption {
@@ -52,12 +50,6 @@ const FormatName kFormats[] = {
 };
 
 bool IsHelp(std::string_view arg) { return arg == "-h" || arg == "--help"; }
-
-// Room is left for the final "\" the base directory gets unless it has one.
-bool BaseDirFits(std::string_view dir) {
-  const bool ends_in_backslash = !dir.empty() && dir.back() == '\\';
-  return dir.size() + (ends_in_backslash ? 0 : 1) <= kMaxBaseDir;
-}
 
 class Parser {
  public:
@@ -140,6 +132,28 @@ class Parser {
     return Fail("unknown format " + options_.FormatName + " (text, json, csv or dot)");
   }
 
+  bool Given(std::string_view name) const {
+    return std::find(seen_.begin(), seen_.end(), name) != seen_.end();
+  }
+
+  // --base-url gives the scheme, host and published directory at once.
+  bool TakeBaseUrl() {
+    if (!Given("--base-url")) return true;
+    if (!options_.Html5) return Fail("--base-url needs --html5");
+    if (Given("--host") || Given("--scheme")) {
+      return Fail("--base-url and --host or --scheme exclude each other");
+    }
+    const std::optional<BaseUrl> base = ParseBaseUrl(options_.BaseUrl);
+    if (!base) {
+      return Fail("--base-url " + options_.BaseUrl +
+                  " is not an absolute URL with a host, such as https://docs.python.org/3/");
+    }
+    options_.Scheme = base->Scheme;
+    options_.Host = base->Host;
+    options_.PathPrefix = base->PathPrefix;
+    return true;
+  }
+
   bool Check() {
     if (options_.WriteFile && options_.NoMap) return Fail("-o and --no-map exclude each other");
     if (!TakeFormat()) return false;
@@ -149,10 +163,8 @@ class Parser {
     if (options_.CheckAnchors && !options_.Html5) {
       return Fail("--check-anchors needs --html5, which reads the names in pages");
     }
+    if (!TakeBaseUrl()) return false;
     if (!has_base_dir_) return Fail("BASE_DIR is missing");
-    if (!BaseDirFits(options_.BaseDir)) {
-      return Fail("BASE_DIR is longer than 254 characters (255 with its final \"\\\")");
-    }
     return true;
   }
 
@@ -169,8 +181,8 @@ class Parser {
 const std::string_view kCliUsage =
     "usage: veltrane-map [--home FILE] [--host HOST] [--scheme SCHEME] [-o FILE | --no-map]\n"
     "                    [--quiet] [--format text|json|csv|dot] [--missing] [--orphans]\n"
-    "                    [--fail-on-missing] [--diff OLD.json] [--html5] [--index-files LIST]\n"
-    "                    [--check-anchors] BASE_DIR\n"
+    "                    [--fail-on-missing] [--diff OLD.json] [--html5 [--base-url URL]]\n"
+    "                    [--index-files LIST] [--check-anchors] BASE_DIR\n"
     "\n"
     "Maps the links of the site whose files lie in BASE_DIR, from its home page on.\n"
     "\n"
@@ -188,6 +200,8 @@ const std::string_view kCliUsage =
     "  --fail-on-missing  exit 4 when a link is missing\n"
     "  --diff OLD.json  name the links missing now but not in OLD.json, and those fixed\n"
     "  --html5          find links with an HTML5 parser instead of the classic scanner\n"
+    "  --base-url URL   with --html5: the site's scheme, host and the directory it is\n"
+    "                   published under (https://docs.python.org/3/)\n"
     "  --index-files LIST  the pages that stand for a directory a link names, tried in\n"
     "                   this order (default index.html,index.htm with --html5, else none)\n"
     "  --check-anchors  with --html5, check that each link's #fragment names an id or an\n"

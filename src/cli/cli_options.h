@@ -28,6 +28,10 @@ struct CliOptions {
   bool Html5 = false;                  // --html5
   std::string DiffFile;                // meaningful when Diff
   bool Diff = false;                   // --diff OLD.json
+  std::string BaseUrl;                 // --base-url, as given; empty when not
+  // The directory the site is published under, from --base-url ("/" without it),
+  // whose scheme and host are then Scheme and Host.
+  std::string PathPrefix = "/";
   bool HomeGiven = false;              // --home FILE was given
   std::string IndexFiles;              // --index-files LIST, as given
   bool IndexFilesGiven = false;        // meaningful with IndexFiles
@@ -50,9 +54,9 @@ struct CliParse {
 // options. A usage error for: an unknown option, a missing value, an option given
 // twice, both -o and --no-map, a --format other than text, json, csv or dot, a
 // --format other than text with --no-map, no BASE_DIR or more than one, and a
-// BASE_DIR too long to end in "\" within 255 characters, and --check-anchors
-// without --html5. "-h" or "--help" before any such error asks
-// for the usage.
+// --base-url that is not an absolute URL with a host, or is given without --html5
+// or with --host or --scheme, and --check-anchors without --html5; a BASE_DIR of any
+// length is taken. "-h" or "--help" before any such error asks for the usage.
 CliParse ParseCliOptions(int argc, const char* const* argv);
 
 // The usage text, ending in a line end.

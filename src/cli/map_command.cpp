@@ -12,6 +12,7 @@
 #include "cli/map_reports.h"
 #include "cli/no_links_reason.h"
 #include "cli/terminal_progress.h"
+#include "crawl/home_page_path.h"
 #include "crawl/page_anchors.h"
 #include "crawl/site_crawl.h"
 #include "html5/html5_link_source.h"
@@ -135,7 +136,7 @@ void CrawlSite(SiteMap& map, const CliOptions& options, bool show_progress, Page
   LinkAddress home;
   home.Host = options.Host;
   home.Scheme = options.Scheme;
-  home.Path = options.Home;
+  home.Path = HomePagePath(options.Home);
   const CrawlProgressFactory make_progress = [&map, show_progress](const Str255&) {
     return std::make_unique<TerminalProgress>(map, STDERR_FILENO, show_progress);
   };
@@ -143,7 +144,7 @@ void CrawlSite(SiteMap& map, const CliOptions& options, bool show_progress, Page
   crawl_options.IndexFiles = IndexFilesOf(options);
   if (options.Html5) {
     // Its threads end with the crawl.
-    Html5LinkSource html5_links(DefaultParseAheadWorkers());
+    Html5LinkSource html5_links(DefaultParseAheadWorkers(), options.PathPrefix);
     if (options.CheckAnchors) html5_links.KeepAnchorsIn(&anchors);
     SiteCrawl(map, home, make_progress, &html5_links, crawl_options);
   } else {
@@ -161,9 +162,9 @@ int RunMapCommand(const CliOptions& given, bool show_progress) {
     return kExitUsage;
   }
   SiteMap map;
-  map.BaseDir = FormBaseDir(given.BaseDir);
+  map.SetBaseDir(FormBaseDir(given.BaseDir));
   CliOptions options = given;
-  options.Home = HomePageOf(given, map.BaseDir);
+  options.Home = HomePageOf(given, map);
   PageAnchors anchors;
   CrawlSite(map, options, show_progress, anchors);
 

@@ -107,10 +107,10 @@ bool HoldsLowerCaseLinkTags(const std::string& file_name) {
 std::string NoLinksReason(const CliOptions& options, const SiteMap& map) {
   if (CancelRequested || map.Root == nullptr) return "";
   const std::string home = map.Root->Path.Empty() ? "/" : map.Root->Path.ToString();
-  if (!IsDirectory(std::string(SiteFileName(map.BaseDir.View(), "").Base()))) {
+  if (!IsDirectory(std::string(SiteFileName(map.FileBaseDir(), "").Base()))) {
     return "BASE_DIR " + options.BaseDir + " is not a directory.";
   }
-  const SiteFileName name(map.BaseDir.View(), map.Root->Path.View());
+  const SiteFileName name(map.FileBaseDir(), map.Root->Path.View());
   if (!map.Root->Exists) return NotThereReason(home, name, options);
   if (map.Visited.Size() == 0) {
     return "The home page " + home + " is not an HTML page by its name, so it is not read.";
@@ -122,10 +122,10 @@ std::string NoLinksReason(const CliOptions& options, const SiteMap& map) {
   return line;
 }
 
-std::string HomePageOf(const CliOptions& options, const Str255& base_dir) {
+std::string HomePageOf(const CliOptions& options, const SiteMap& map) {
   if (options.HomeGiven) return options.Home;
   SiteFileOpener opener;
-  const SiteFileOpener::Check check = opener.CheckOpens(SiteFileName(base_dir.View(), "index.htm"));
+  const SiteFileOpener::Check check = opener.CheckOpens(SiteFileName(map.FileBaseDir(), "index.htm"));
   if (check.Fd >= 0) ::close(check.Fd);
   return check.Opens ? "index.htm" : "index.html";
 }

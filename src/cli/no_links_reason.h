@@ -17,6 +17,6 @@ std::string NoLinksReason(const CliOptions& options, const SiteMap& map);
 
 // The home page a run crawls from: --home as given; without it index.htm, or
 // index.html when there is no index.htm below the base directory.
-std::string HomePageOf(const CliOptions& options, const Str255& base_dir);
+std::string HomePageOf(const CliOptions& options, const SiteMap& map);
 
 }  // namespace veltrane

@@ -23,7 +23,7 @@ std::string WithSlashes(std::string_view text) {
 
 std::string SiteName(const SiteMap& map, const LinkNode& node) {
   if (node.Offsite) return DisplayText(node);
-  const SiteFileName name(map.BaseDir.View(), node.Path.View());
+  const SiteFileName name(map.FileBaseDir(), node.Path.View());
   const std::string_view below = name.BelowBase();
   return below.empty() ? std::string("/") : std::string(below);
 }

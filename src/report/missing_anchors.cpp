@@ -13,10 +13,10 @@ namespace {
 // false for a link that is not judged.
 bool TargetPage(const SiteMap& map, const LinkNode& node, std::string& page) {
   if (node.Offsite || !node.Exists) return false;
-  SiteFileName name(map.BaseDir.View(), node.Path.View());
+  SiteFileName name(map.FileBaseDir(), node.Path.View());
   if (name.IntoPage()) {
     if (node.Parent == nullptr) return false;
-    name.Assign(map.BaseDir.View(), node.Parent->Path.View());
+    name.Assign(map.FileBaseDir(), node.Parent->Path.View());
   }
   page.assign(name.BelowBase());
   return true;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -72,6 +73,10 @@ TEST(HostileSite, BaseDirectoryOrHomePageThatCannotBeUsedEndsWithTheMessage) {
     std::string why;  // the line after the message
   };
   const std::string not_a_directory = " is not a directory.";
+  const auto backslashed = [](std::string path) {
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+  };
   const Case cases[] = {
       {"base-does-not-exist", dir.Path("nowhere"), "index.htm",
        "BASE_DIR " + dir.Path("nowhere") + not_a_directory},
@@ -80,7 +85,7 @@ TEST(HostileSite, BaseDirectoryOrHomePageThatCannotBeUsedEndsWithTheMessage) {
       {"base-is-empty", "", "index.htm", "The home page index.htm is not there."},
       // The home page is named below the base directory, as a link is.
       {"home-as-absolute-path", dir.Path("site"), dir.Path("site/index.htm"),
-       "The home page " + dir.Path("site/index.htm") + " is not there."},
+       "The home page " + backslashed(dir.Path("site/index.htm")) + " is not there."},
       {"home-climbs-out", dir.Path("site/sub"), "..\\index.htm",
        "BASE_DIR " + dir.Path("site/sub") + not_a_directory},
       {"home-is-the-base-itself", dir.Path("site"), "",
@@ -91,8 +96,11 @@ TEST(HostileSite, BaseDirectoryOrHomePageThatCannotBeUsedEndsWithTheMessage) {
     const ProgramRun run = RunProgram(kProgram, {"--home", c.home, "--no-map", c.base}, "", -1, 60);
     ASSERT_FALSE(run.timed_out);
     EXPECT_EQ(run.exit_code, 1);
+    // A home page typed with "/" is taken, and shown, with "\".
+    std::string home = c.home;
+    std::replace(home.begin(), home.end(), '/', '\\');
     EXPECT_EQ(run.err, "1 links, 1 missing, 0 circular, 0 offsite\nThe file \"" + c.base + "\\" +
-                           c.home + "\" does not exist or has no links.\n" + c.why + "\n");
+                           home + "\" does not exist or has no links.\n" + c.why + "\n");
   }
 }
 

@@ -73,10 +73,11 @@ TEST(CliOptions, UsageErrors) {
       {"joined-form-of-a-flag", {"--quiet=yes", "site"}, "unknown option --quiet=yes"},
       {"missing-value", {"site", "--home"}, "--home needs a value"},
       {"missing-output-file", {"site", "-o"}, "-o needs a value"},
-      {"output-and-no-map", {"-o", "m.txt", "--no-map", "site"}, "-o and --no-map exclude each other"},
+      {"output-and-no-map",
+       {"-o", "m.txt", "--no-map", "site"},
+       "-o and --no-map exclude each other"},
       {"home-twice", {"--home", "a.htm", "--home=b.htm", "site"}, "--home is given more than once"},
       {"quiet-twice", {"--quiet", "--quiet", "site"}, "--quiet is given more than once"},
-      {"base-dir-too-long", {std::string(255, 'd')}, "BASE_DIR is longer than 254 characters"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -86,9 +87,13 @@ TEST(CliOptions, UsageErrors) {
   }
 }
 
-TEST(CliOptions, BaseDirOf255EndingInBackslashFits) {
-  EXPECT_EQ(ParseCommandLine({std::string(254, 'd') + "\\"}).Request, CliRequest::Run);
-  EXPECT_EQ(ParseCommandLine({std::string(254, 'd')}).Request, CliRequest::Run);
+TEST(CliOptions, BaseDirOfAnyLengthIsTakenWhole) {
+  for (const std::size_t length : {254, 255, 256, 300, 4000}) {
+    const std::string dir(length, 'd');
+    const CliParse p = ParseCommandLine({dir});
+    EXPECT_EQ(p.Request, CliRequest::Run) << length;
+    EXPECT_EQ(p.Options.BaseDir, dir) << length;
+  }
 }
 
 TEST(CliOptions, HelpUnlessItIsAValueOrAnOperand) {
@@ -100,12 +105,49 @@ TEST(CliOptions, HelpUnlessItIsAValueOrAnOperand) {
   EXPECT_EQ(ParseCommandLine({"--", "-h"}).Options.BaseDir, "-h");
 }
 
+TEST(CliOptions, BaseUrlGivesSchemeHostAndPublishedDirectory) {
+  const CliParse p = ParseCommandLine({"--html5", "--base-url=HTTPS://Docs.Test/3", "site"});
+  ASSERT_EQ(p.Request, CliRequest::Run) << p.Error;
+  EXPECT_EQ(p.Options.Scheme, "https");
+  EXPECT_EQ(p.Options.Host, "docs.test");
+  EXPECT_EQ(p.Options.PathPrefix, "/3/");
+  EXPECT_EQ(ParseCommandLine({"site"}).Options.PathPrefix, "/");
+}
+
+TEST(CliOptions, BaseUrlUsageErrors) {
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    const char* error;
+  } cases[] = {
+      {"without-html5", {"--base-url", "https://d.test/3/", "site"}, "--base-url needs --html5"},
+      {"with-host",
+       {"--html5", "--host", "d.test", "--base-url", "https://d.test/", "site"},
+       "--base-url and --host or --scheme exclude each other"},
+      {"with-scheme",
+       {"--html5", "--scheme=https", "--base-url", "https://d.test/", "site"},
+       "--base-url and --host or --scheme exclude each other"},
+      {"no-host", {"--html5", "--base-url", "d.test/3/", "site"}, "--base-url d.test/3/ is not"},
+      {"file-url", {"--html5", "--base-url", "file:///srv/", "site"}, "--base-url file:///srv/"},
+      {"twice",
+       {"--html5", "--base-url", "https://a/", "--base-url=https://b/", "site"},
+       "--base-url is given more than once"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CliParse p = ParseCommandLine(c.args);
+    EXPECT_EQ(p.Request, CliRequest::UsageError);
+    EXPECT_EQ(p.Error.rfind(c.error, 0), 0u) << p.Error;
+  }
+}
+
 TEST(FormBaseDir, AddsAFinalBackslashUnlessThereIsOne) {
   EXPECT_EQ(FormBaseDir(""), "\\");
   EXPECT_EQ(FormBaseDir("site"), "site\\");
   EXPECT_EQ(FormBaseDir("site\\"), "site\\");
   EXPECT_EQ(FormBaseDir("site/"), "site/\\") << "a slash is not a separator here";
   EXPECT_EQ(FormBaseDir(" site "), " site \\") << "no trimming";
+  EXPECT_EQ(FormBaseDir(std::string(300, 'd')), std::string(300, 'd') + "\\") << "no cut";
 }
 
 }  // namespace
