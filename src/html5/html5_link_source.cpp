@@ -150,8 +150,10 @@ void Html5LinkSource::Load(PageReader& file, const SiteMap& map, const Str255& p
                    map.FileBaseDir());
   }
   LinkAddress page = AddressOfNode(*map.Cursor);
+  // A directory's index page is a page whatever its name.
+  const bool index_page = page.Path != page_path;
   page.Path = page_path;
-  if (WebFileKindOf(page.Path.View()) == WebFileKind::Page) {
+  if (index_page || WebFileKindOf(page.Path.View()) == WebFileKind::Page) {
     LoadPage(bytes, page, map);
   } else {
     links_ = AddressesOf(StylesheetLinks(bytes), page, *scope_);

@@ -454,6 +454,10 @@ class Directories(TempSite):
                              [(1, "missing", "old\\")])]:
             with self.subTest(args=args):
                 self.assertEqual(self.kinds(*args), nodes)
+        # An index file is read as a page whatever its name.
+        self.page("docs/start.php", '<a href="page.html">p</a>\n')
+        self.assertEqual(self.kinds("--html5", "--index-files", "start.php")[:3],
+                         served[:3])
         # The classic scanner tries no index file unless it is given some.
         links = lambda nodes: [(k, p) for d, k, p in nodes if d == 1]
         self.assertEqual(links(self.kinds()), [("missing", "docs/"), ("missing", "docs"),
