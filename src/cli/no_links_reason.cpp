@@ -125,7 +125,8 @@ std::string NoLinksReason(const CliOptions& options, const SiteMap& map) {
 std::string HomePageOf(const CliOptions& options, const SiteMap& map) {
   if (options.HomeGiven) return options.Home;
   SiteFileOpener opener;
-  const SiteFileOpener::Check check = opener.CheckOpens(SiteFileName(map.FileBaseDir(), "index.htm"));
+  const SiteFileOpener::Check check =
+      opener.CheckOpens(SiteFileName(map.FileBaseDir(), "index.htm"));
   if (check.Fd >= 0) ::close(check.Fd);
   return check.Opens ? "index.htm" : "index.html";
 }
