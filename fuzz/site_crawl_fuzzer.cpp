@@ -20,6 +20,7 @@
 #include "crawl/crawl_progress.h"
 #include "crawl/directory_index.h"
 #include "crawl/site_crawl.h"
+#include "crawl/site_file_name.h"
 #include "fuzz_site.h"
 #include "mapfile/map_file_messages.h"
 #include "mapfile/map_file_writer.h"
@@ -152,7 +153,8 @@ bool CircularPageIndexed(SiteMap& map, const LinkNode& node,
   const std::string_view path = node.Path.View();
   if (map.Visited.Find(path.substr(0, path.find_first_of("#?")))) return true;
   for (const std::string& index : index_files) {
-    if (map.Visited.Find(IndexPagePath(node.Path, index).View())) return true;
+    const SiteFileName name(map.FileBaseDir(), node.Path.View());
+    if (map.Visited.Find(IndexPagePath(name.BelowBase(), index).View())) return true;
   }
   return false;
 }

@@ -29,13 +29,12 @@ std::string IndexFileBelowBase(std::string_view below_base, std::string_view ind
   return path;
 }
 
-Str255 IndexPagePath(const Str255& path, std::string_view index) {
-  std::string_view directory = path.View();
-  directory = directory.substr(0, directory.find_first_of("#?"));
-  Str255 page(directory);
-  if (!directory.empty() && !EndsInSeparator(directory)) page.Append('\\');
-  page.Append(index);
-  return page;
+Str255 IndexPagePath(std::string_view below_base, std::string_view index) {
+  std::string path = IndexFileBelowBase(below_base, index);
+  for (char& c : path) {
+    if (c == '/') c = '\\';
+  }
+  return Str255(path);
 }
 
 }  // namespace veltrane

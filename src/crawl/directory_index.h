@@ -14,9 +14,10 @@ namespace veltrane {
 // gives the directory back byte for byte.
 std::string IndexFileBelowBase(std::string_view below_base, std::string_view index);
 
-// Where the index page `index` of the directory that the link `path` names is read:
-// `path` without its query and fragment, a "\" unless it is empty or ends in one
-// (or in "/"), then `index`; cut at 255 characters.
-Str255 IndexPagePath(const Str255& path, std::string_view index);
+// Where the index page `index` of the directory `below_base` (as IndexFileBelowBase
+// takes it) is read: the path IndexFileBelowBase gives with every "/" turned into
+// "\", cut at 255 characters. However the link spelled the directory ("docs",
+// "docs\", "docs\.\", "x\..\docs"), its index page has this one path.
+Str255 IndexPagePath(std::string_view below_base, std::string_view index);
 
 }  // namespace veltrane

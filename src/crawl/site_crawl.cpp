@@ -88,7 +88,7 @@ class SiteCrawler {
       check = opener_.CheckOpens(name_);
     }
     if (!check.Opens) {
-      if (ReadIndexPage(node, path)) return;
+      if (ReadIndexPage(node)) return;
       node.Exists = false;
       ++map_.MissingCount;
       return;
@@ -142,9 +142,9 @@ class SiteCrawler {
 
   // A name that does not open may be a directory (a name ending in "/" names one):
   // the first index file that opens in it is read as the node's page, at the
-  // directory's path followed by the file's name. False when none opens, or none is
-  // listed.
-  bool ReadIndexPage(LinkNode& node, const Str255& path) {
+  // directory's name below the base directory followed by the file's name, one path
+  // however the link spelled the directory. False when none opens, or none is listed.
+  bool ReadIndexPage(LinkNode& node) {
     if (options_.IndexFiles.empty() || name_.IntoPage() || name_.ClimbsAboveBase() ||
         name_.HoldsNul()) {
       return false;
@@ -157,7 +157,7 @@ class SiteCrawler {
       if (fd < 0) continue;
       node.FoundIgnoringCase = found_ignoring_case;
       page_.Attach(fd, size);
-      ReadPageOnce(node, IndexPagePath(path, index));
+      ReadPageOnce(node, IndexPagePath(name_.BelowBase(), index));
       page_.Close();
       return true;
     }

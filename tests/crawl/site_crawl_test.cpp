@@ -196,15 +196,16 @@ TEST(SiteCrawl, FragmentsAndQueriesLeaveTheNameButStayInThePath) {
 }
 
 // A link to a directory opens the first index file that is there, read as a page at
-// the directory's path followed by the file's name, so its links are resolved inside
-// the directory, and the page linked by that path is the same page. A directory
-// without an index file, and any directory when there are no index files to try, is
-// missing.
+// the directory's name followed by the file's name, so its links are resolved inside
+// the directory, and the page linked by that path, or through another spelling of
+// the directory, is the same page. A directory without an index file, and any
+// directory when there are no index files to try, is missing.
 TEST(SiteCrawl, ADirectoryIsReadAsItsIndexPage) {
   TempSite site;
   site.Write("index.htm",
              "<A HREF=\"docs\\\">d</A> <A HREF=\"docs\">d</A> <A HREF=\"docs\\index.htm\">i</A>"
-             " <A HREF=\"empty\\\">e</A> <A HREF=\"pct%25\\\">p</A> <A HREF=\"docs?q=1\">q</A>");
+             " <A HREF=\"empty\\\">e</A> <A HREF=\"pct%25\\\">p</A> <A HREF=\"docs?q=1\">q</A>"
+             " <A HREF=\"docs\\.\\\">.</A>");
   site.Write("docs/index.htm", "<A HREF=\"page.htm\">p</A>");
   site.Write("docs/default.htm", "<A HREF=\"other.htm\">o</A>");
   site.Write("docs/page.htm", "");
@@ -218,15 +219,15 @@ TEST(SiteCrawl, ADirectoryIsReadAsItsIndexPage) {
       {"no-index-files",
        {},
        {"0 - index.htm", "1 M docs\\", "1 M docs", "1 - docs\\index.htm", "2 - docs\\page.htm",
-        "1 M empty\\", "1 M pct%25\\", "1 M docs?q=1"}},
+        "1 M empty\\", "1 M pct%25\\", "1 M docs?q=1", "1 M docs\\.\\"}},
       {"first-that-is-there",
        {"index.html", "index.htm", "default.htm"},
        {"0 - index.htm", "1 - docs\\", "2 - docs\\page.htm", "1 C docs", "1 C docs\\index.htm",
-        "1 M empty\\", "1 - pct%25\\", "1 C docs?q=1"}},
+        "1 M empty\\", "1 - pct%25\\", "1 C docs?q=1", "1 C docs\\.\\"}},
       {"in-the-order-given",
        {"default.htm", "index.htm"},
        {"0 - index.htm", "1 - docs\\", "2 M docs\\other.htm", "1 C docs", "1 - docs\\index.htm",
-        "2 - docs\\page.htm", "1 M empty\\", "1 - pct%25\\", "1 C docs?q=1"}},
+        "2 - docs\\page.htm", "1 M empty\\", "1 - pct%25\\", "1 C docs?q=1", "1 C docs\\.\\"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -458,12 +458,13 @@ class Directories(TempSite):
         self.page("docs/start.php", '<a href="page.html">p</a>\n')
         self.assertEqual(self.kinds("--html5", "--index-files", "start.php")[:3],
                          served[:3])
-        # The classic scanner tries no index file unless it is given some.
+        # The classic scanner tries no index file unless it is given some; "docs/"
+        # and "docs" are one directory and so one page.
         links = lambda nodes: [(k, p) for d, k, p in nodes if d == 1]
         self.assertEqual(links(self.kinds()), [("missing", "docs/"), ("missing", "docs"),
                                                ("missing", "empty/"), ("missing", "old/")])
         self.assertEqual([k for k, _ in links(self.kinds("--index-files", "index.htm,index.html"))],
-                         ["ordinary", "ordinary", "missing", "ordinary"])
+                         ["ordinary", "circular", "missing", "ordinary"])
 
     def test_lists_name_files_below_the_base_with_the_line_and_at_most_five_pages(self):
         for n in range(7):
