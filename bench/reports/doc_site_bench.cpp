@@ -4,7 +4,7 @@
 // index.html), by default the Python documentation that python3.11-doc installs; a
 // benchmark whose site or program is not there is skipped. Compare, in one run:
 //   Html5Crawl/workers:N    against Html5Crawl/workers:0   (wall time)
-//   LinkChecker             against Html5Crawl/default     (wall time)
+//   LinkChecker             against Html5CrawlAsVeltraneMap (wall time)
 
 #include <benchmark/benchmark.h>
 #include <spawn.h>
