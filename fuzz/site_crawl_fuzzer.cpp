@@ -19,7 +19,6 @@
 #include "crawl/crawl_progress.h"
 #include "crawl/site_crawl.h"
 #include "fuzz_site.h"
-#include "mapfile/map_file_messages.h"
 #include "mapfile/map_file_writer.h"
 #include "mapfile/map_text_style.h"
 #include "mapfile/map_text_writer.h"
@@ -135,12 +134,6 @@ class CancellingProgress : public CrawlProgress {
   long cancel_at_pump_;
 };
 
-class SilentMessages : public MapFileMessages {
- public:
-  void Show(std::string_view, std::string_view caption) override { last_caption = caption; }
-  std::string last_caption;
-};
-
 // Walks the finished tree and holds its flags against the counters.
 void CheckTree(SiteMap& map, bool cancelled) {
   if (!cancelled && (map.Cursor != map.Root || map.Depth != 0)) {
@@ -208,10 +201,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     OutputBuffer out(null_fd);
     MapTextWriter(kTerminalStyle).Write(map, out);
     if (!out.Flush()) Fail("the map could not be written to /dev/null");
-    SilentMessages messages;
-    if (!MapFileWriter(map, workspace.MapFile(), messages) || messages.last_caption != "Update") {
-      Fail("the map file was not saved");
-    }
+    if (!MapFileWriter(map, workspace.MapFile()).Saved()) Fail("the map file was not saved");
   }
   return 0;
 }

@@ -6,7 +6,7 @@
 
 namespace veltrane {
 
-MapReports CollectMapReports(SiteMap& map, const CliOptions& options,
+MapReports CollectMapReports(const SiteMap& map, const CliOptions& options,
                              const MissingLinkSet& earlier) {
   MapReports reports;
   const NameOnDiskLookup name_on_disk = MakeNameOnDiskLookup();

@@ -21,8 +21,8 @@ struct MapReports {
 };
 
 // Gathers the lists that `options` ask for; `earlier` holds the missing links of the
-// --diff map. Leaves Cursor on Root and Depth 0.
-MapReports CollectMapReports(SiteMap& map, const CliOptions& options,
+// --diff map.
+MapReports CollectMapReports(const SiteMap& map, const CliOptions& options,
                              const MissingLinkSet& earlier);
 
 // The text of the lists asked for, as standard error shows them; empty when none is.

@@ -9,16 +9,15 @@
 #include "mapfile/map_text_style.h"
 #include "mapfile/map_text_writer.h"
 #include "mapfile/output_buffer.h"
-#include "model/str255.h"
 
 namespace veltrane {
 namespace {
 
-void Report(MapFileMessages& messages, std::string_view lead, std::string_view file_name,
-            std::string_view caption) {
-  Str255 text(lead);
-  text.Append(file_name);
-  messages.Show(text.View(), caption);
+MapFileOutcome Outcome(MapFileOutcome::Result what, std::string_view file_name) {
+  MapFileOutcome outcome;
+  outcome.What = what;
+  outcome.FileName = std::string(file_name);
+  return outcome;
 }
 
 // Opens `file_name` for writing, created or emptied; -1 when it cannot be. The
@@ -43,24 +42,17 @@ int CreateFile(std::string_view file_name) {
 
 }  // namespace
 
-bool MapFileWriter(SiteMap& map, std::string_view file_name, MapFileMessages& messages) {
+MapFileOutcome MapFileWriter(const SiteMap& map, std::string_view file_name) {
   const int fd = CreateFile(file_name);
-  if (fd < 0) {
-    Report(messages, "Could not write the file ", file_name, "Error");
-    return false;
-  }
+  if (fd < 0) return Outcome(MapFileOutcome::Result::CouldNotWrite, file_name);
   OutputBuffer out(fd);
   MapTextWriter(kMapFileStyle).Write(map, out);
   const bool written = out.Flush();
   // A failed close may be the first sign of a lost write (a full disk over NFS).
   // Linux releases the descriptor even when close is interrupted.
   const bool closed = ::close(fd) == 0 || errno == EINTR;
-  if (!written || !closed) {
-    Report(messages, "Could not write the file ", file_name, "Error");
-    return false;
-  }
-  Report(messages, "The file was successfully saved as ", file_name, "Update");
-  return true;
+  if (!written || !closed) return Outcome(MapFileOutcome::Result::CouldNotWrite, file_name);
+  return Outcome(MapFileOutcome::Result::Saved, file_name);
 }
 
 }  // namespace veltrane

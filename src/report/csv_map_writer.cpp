@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "model/valid_utf8.h"
 #include "report/decimal_text.h"
 #include "report/node_facts.h"
 #include "report/record_room.h"
@@ -123,7 +124,7 @@ void WriteRow(RecordRoom& room, FileNameField& file_names, const NodeFacts& fact
 
 }  // namespace
 
-void WriteCsvMap(OutputBuffer& out, SiteMap& map, const ReportContext& context) {
+void WriteCsvMap(OutputBuffer& out, const SiteMap& map, const ReportContext& context) {
   out.Append(kHeader);
   RecordRoom room(out);
   FileNameField file_names;

@@ -219,7 +219,7 @@ void AppendSections(std::string& out, const ReportContext& context) {
 
 }  // namespace
 
-void WriteJsonMap(OutputBuffer& out, SiteMap& map, const ReportContext& context) {
+void WriteJsonMap(OutputBuffer& out, const SiteMap& map, const ReportContext& context) {
   std::string text;
   AppendHead(text, map, context.Run);
   out.Append(text);

@@ -18,7 +18,7 @@ std::string LinkWord(std::int64_t n) { return n == 1 ? " link " : " links"; }
 
 }  // namespace
 
-std::vector<MissingTarget> CollectMissingTargets(SiteMap& map) {
+std::vector<MissingTarget> CollectMissingTargets(const SiteMap& map) {
   std::vector<Group> groups;
   std::unordered_map<std::string, std::size_t> by_name;
   ForEachNodeFacts(map, nullptr, [&](const NodeFacts& facts) {

@@ -19,8 +19,8 @@ struct MissingTarget {
 };
 
 // The missing links of a map grouped by the file they name: most linked first, then
-// by Path in byte order. Leaves Cursor on Root and Depth 0.
-std::vector<MissingTarget> CollectMissingTargets(SiteMap& map);
+// by Path in byte order.
+std::vector<MissingTarget> CollectMissingTargets(const SiteMap& map);
 
 // Text summary, one target a line followed by its pages indented:
 // "  3 links  gone.htm" / "        in index.htm". Nothing for an empty list but the

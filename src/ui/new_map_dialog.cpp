@@ -5,6 +5,7 @@
 #include <QStyleOptionFrame>
 #include <QValidator>
 
+#include "ui/name_text.h"
 #include "ui/new_map_fields.h"
 #include "ui/text_field.h"
 
@@ -82,7 +83,7 @@ QLineEdit* NewMapDialog::Edit(int id) const { return qobject_cast<QLineEdit*>(Co
 void NewMapDialog::SetupWindow() {
   Dialog::SetupWindow();
   for (int id : kEditIds)
-    if (QLineEdit* edit = Edit(id)) edit->setText(DisplayText(FieldText(FieldOf(id))));
+    if (QLineEdit* edit = Edit(id)) edit->setText(NameText(FieldText(FieldOf(id))));
 }
 
 void NewMapDialog::DrawMap() {

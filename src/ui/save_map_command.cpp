@@ -44,13 +44,14 @@ QString AskForMapFile(QWidget* owner) {
 
 }  // namespace
 
-bool SaveMapCommand(SiteMap& map, QWidget* owner) {
+bool SaveMapCommand(const SiteMap& map, QWidget* owner) {
   QDir::setCurrent(GetWindowsDirectory());
   const QString file = AskForMapFile(owner);
   if (file.isEmpty()) return false;
-  MapFileMessageBoxes messages;
   const std::string name = QFile::encodeName(file).toStdString();
-  return MapFileWriter(map, name, messages);
+  const MapFileOutcome outcome = MapFileWriter(map, name);
+  ShowMapFileOutcome(outcome);
+  return outcome.Saved();
 }
 
 }  // namespace veltrane

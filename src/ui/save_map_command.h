@@ -11,7 +11,7 @@ class SiteMap;
 // and writes `map` to the file chosen, new or existing (replaced without a
 // question), reporting the outcome in a message box. Cancel writes nothing and
 // shows nothing. Returns whether the map was saved.
-bool SaveMapCommand(SiteMap& map, QWidget* owner);
+bool SaveMapCommand(const SiteMap& map, QWidget* owner);
 
 // The save dialog's one file type: its text, and the names it lists.
 extern const char kMapFileType[];

@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "cli/base_dir.h"
 #include "parse_command_line.h"
 
 namespace veltrane {
@@ -73,7 +72,9 @@ TEST(CliOptions, UsageErrors) {
       {"joined-form-of-a-flag", {"--quiet=yes", "site"}, "unknown option --quiet=yes"},
       {"missing-value", {"site", "--home"}, "--home needs a value"},
       {"missing-output-file", {"site", "-o"}, "-o needs a value"},
-      {"output-and-no-map", {"-o", "m.txt", "--no-map", "site"}, "-o and --no-map exclude each other"},
+      {"output-and-no-map",
+       {"-o", "m.txt", "--no-map", "site"},
+       "-o and --no-map exclude each other"},
       {"home-twice", {"--home", "a.htm", "--home=b.htm", "site"}, "--home is given more than once"},
       {"quiet-twice", {"--quiet", "--quiet", "site"}, "--quiet is given more than once"},
       {"base-dir-too-long", {std::string(255, 'd')}, "BASE_DIR is longer than 254 characters"},
@@ -98,14 +99,6 @@ TEST(CliOptions, HelpUnlessItIsAValueOrAnOperand) {
   EXPECT_EQ(value.Request, CliRequest::Run);
   EXPECT_EQ(value.Options.Home, "-h");
   EXPECT_EQ(ParseCommandLine({"--", "-h"}).Options.BaseDir, "-h");
-}
-
-TEST(FormBaseDir, AddsAFinalBackslashUnlessThereIsOne) {
-  EXPECT_EQ(FormBaseDir(""), "\\");
-  EXPECT_EQ(FormBaseDir("site"), "site\\");
-  EXPECT_EQ(FormBaseDir("site\\"), "site\\");
-  EXPECT_EQ(FormBaseDir("site/"), "site/\\") << "a slash is not a separator here";
-  EXPECT_EQ(FormBaseDir(" site "), " site \\") << "no trimming";
 }
 
 }  // namespace
