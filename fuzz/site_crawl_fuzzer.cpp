@@ -25,6 +25,7 @@
 #include "mapfile/output_buffer.h"
 #include "model/cancel_requested.h"
 #include "model/site_map.h"
+#include "model/tree_walk.h"
 
 namespace veltrane::fuzz {
 namespace {
@@ -134,15 +135,24 @@ class CancellingProgress : public CrawlProgress {
   long cancel_at_pump_;
 };
 
-// Walks the finished tree and holds its flags against the counters.
+// Walks the finished tree and holds its flags against the counters, and the const
+// walk of its readers against the Cursor walk, stop by stop.
 void CheckTree(SiteMap& map, bool cancelled) {
   if (!cancelled && (map.Cursor != map.Root || map.Depth != 0)) {
     Fail("a finished crawl ends on the root");
   }
   std::int32_t nodes = 0, missing = 0, circular = 0, offsite = 0;
+  const TreeWalk readers_walk(map);
+  TreeWalk::Iterator stop = readers_walk.begin();
   map.StartWalk();
   do {
     const LinkNode& node = *map.Cursor;
+    const bool last = map.Depth == 0 || node.Next == nullptr;
+    if (stop == readers_walk.end() || stop->Node != &node || stop->Depth != map.Depth ||
+        stop->IsLast != last) {
+      Fail("the const walk differs from the Cursor walk");
+    }
+    ++stop;
     ++nodes;
     const int kinds = (!node.Exists) + node.Circular + node.Offsite;
     if (kinds > 1) Fail("a node of two kinds");
@@ -154,6 +164,7 @@ void CheckTree(SiteMap& map, bool cancelled) {
     }
     if (node.Circular && !map.Visited.Find(node.Path.View())) Fail("circular page not indexed");
   } while (map.WalkStep());
+  if (stop != readers_walk.end()) Fail("the const walk goes on past the Cursor walk");
   if (nodes != map.LinkCount || missing != map.MissingCount || circular != map.CircularCount ||
       offsite != map.OffsiteCount) {
     Fail("counters differ from the tree");
