@@ -26,7 +26,8 @@ constexpr KindMarks MarksOf(LinkKind kind) {
     case LinkKind::Ordinary:
       break;
   }
-  return {};
+  // Empty texts that still point somewhere, so that copying them is always defined.
+  return {"", ""};
 }
 
 }  // namespace veltrane

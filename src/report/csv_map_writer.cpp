@@ -102,13 +102,14 @@ struct PathAndDisplayText {
 void WriteRow(RecordRoom& room, FileNameFields& file_names, const NodeFacts& facts) {
   const LinkNode& node = *facts.Node;
   const bool valid_utf8 = RowIsValidUtf8(facts, file_names);
-  WriteRecord(
-      room, Decimal{facts.Number}, Literal{","}, DecimalOr{facts.Parent >= 0, facts.Parent, ""},
-      Literal{","}, Decimal{facts.Depth}, Literal{","}, Literal{KindName(facts.Kind)}, Literal{","},
-      CsvText{node.Scheme.View()}, Literal{","}, CsvText{node.Host.View()}, Literal{","},
-      PathAndDisplayText{node.Path.View(), facts.DisplayText}, Literal{","},
-      FileNameField{file_names, facts}, Literal{node.FoundIgnoringCase ? ",true," : ",false,"},
-      CsvText{facts.NameOnDisk}, Literal{valid_utf8 ? ",true\r\n" : ",false\r\n"});
+  WriteRecord(room, Decimal{facts.Number}, Literal{","},
+              DecimalOr{facts.Parent >= 0, facts.Parent, ""}, Literal{","}, Decimal{facts.Depth},
+              Literal{","}, Literal{KindName(facts.Kind)}, Literal{","},
+              CsvText{node.Scheme.View()}, Literal{","}, CsvText{node.Host.View()}, Literal{","},
+              PathAndDisplayText{node.Path.View(), facts.DisplayText}, Literal{","},
+              FileNameField{file_names, facts},
+              LiteralChoice{node.FoundIgnoringCase, {",true,"}, {",false,"}},
+              CsvText{facts.NameOnDisk}, LiteralChoice{valid_utf8, {",true\r\n"}, {",false\r\n"}});
 }
 
 }  // namespace

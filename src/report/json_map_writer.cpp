@@ -139,7 +139,7 @@ struct PathAndDisplayText {
 // Writes one node of the "nodes" array straight into the output.
 void WriteNode(RecordRoom& room, FileNameText& file_names, const NodeFacts& facts) {
   const LinkNode& node = *facts.Node;
-  WriteRecord(room, Literal{facts.Number == 0 ? "\n{\"number\":" : ",\n{\"number\":"},
+  WriteRecord(room, LiteralChoice{facts.Number == 0, {"\n{\"number\":"}, {",\n{\"number\":"}},
               Decimal{facts.Number}, Literal{",\"parent\":"},
               DecimalOr{facts.Parent >= 0, facts.Parent, "null"}, Literal{",\"depth\":"},
               Decimal{facts.Depth}, Literal{",\"kind\":\""}, Literal{KindName(facts.Kind)},
@@ -147,8 +147,9 @@ void WriteNode(RecordRoom& room, FileNameText& file_names, const NodeFacts& fact
               JsonText{node.Host.View()}, Literal{",\"path\":"},
               PathAndDisplayText{node.Path.View(), ",\"display_text\":", facts.DisplayText},
               Literal{",\"file_name\":"}, FileNameField{file_names, facts},
-              Literal{node.FoundIgnoringCase ? ",\"found_ignoring_case\":true,\"name_on_disk\":"
-                                             : ",\"found_ignoring_case\":false,\"name_on_disk\":"},
+              LiteralChoice{node.FoundIgnoringCase,
+                            {",\"found_ignoring_case\":true,\"name_on_disk\":"},
+                            {",\"found_ignoring_case\":false,\"name_on_disk\":"}},
               JsonTextOrNull{node.FoundIgnoringCase, facts.NameOnDisk}, Literal{"}"});
 }
 

@@ -26,6 +26,15 @@ struct Literal {
   }
 };
 
+// One of two literals.
+struct LiteralChoice {
+  bool First;
+  Literal IfFirst;
+  Literal Otherwise;
+  std::size_t Bound() const { return First ? IfFirst.Bound() : Otherwise.Bound(); }
+  char* Put(char* at) const { return First ? IfFirst.Put(at) : Otherwise.Put(at); }
+};
+
 // A number in decimal digits.
 struct Decimal {
   std::int64_t Value;
