@@ -10,6 +10,7 @@
 
 #include "cli/map_reports.h"
 #include "cli/terminal_progress.h"
+#include "crawl/home_page_path.h"
 #include "crawl/missing_home_page_text.h"
 #include "crawl/site_crawl.h"
 #include "html5/html5_link_source.h"
@@ -130,11 +131,11 @@ int RunMapCommand(const CliOptions& options, bool show_progress) {
     return kExitUsage;
   }
   SiteMap map;
-  map.BaseDir = FormBaseDir(options.BaseDir);
+  map.SetBaseDir(FormBaseDir(options.BaseDir));
   LinkAddress home;
   home.Host = options.Host;
   home.Scheme = options.Scheme;
-  home.Path = options.Home;
+  home.Path = HomePagePath(options.Home);
   const CrawlProgressFactory make_progress = [&map, show_progress](const Str255&) {
     return std::make_unique<TerminalProgress>(map, STDERR_FILENO, show_progress);
   };

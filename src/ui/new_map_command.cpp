@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "crawl/home_page_path.h"
 #include "crawl/missing_home_page_text.h"
 #include "crawl/site_crawl.h"
 #include "model/base_dir.h"
@@ -25,12 +26,13 @@ bool AskForSite(MainFrame& frame) {
   return application->ExecDialog(new NewMapDialog(&frame)) == NewMapDialog::kDrawMapResult;
 }
 
-// The home page's address as typed into the dialog.
+// The home page's address as typed into the dialog, a "/" in its file name taken
+// for "\".
 LinkAddress HomePageAddress() {
   LinkAddress home;
   home.Host = FieldText(NewMapFields.SiteAddress);
   home.Scheme = FieldText(NewMapFields.ServerType);
-  home.Path = FieldText(NewMapFields.HomePageFileName);
+  home.Path = HomePagePath(FieldText(NewMapFields.HomePageFileName));
   return home;
 }
 
@@ -62,7 +64,7 @@ void RunNewMapCommand(MainFrame& frame) {
 
   auto map = std::make_unique<SiteMap>();
   frame.CurrentMap = map.get();
-  map->BaseDir = FormBaseDir(FieldText(NewMapFields.BaseDirectory));
+  map->SetBaseDir(FormBaseDir(FieldText(NewMapFields.BaseDirectory)));
   const LinkAddress home = HomePageAddress();
 
   // Close and quit requests are held back only while the crawl runs.

@@ -77,7 +77,6 @@ TEST(CliOptions, UsageErrors) {
        "-o and --no-map exclude each other"},
       {"home-twice", {"--home", "a.htm", "--home=b.htm", "site"}, "--home is given more than once"},
       {"quiet-twice", {"--quiet", "--quiet", "site"}, "--quiet is given more than once"},
-      {"base-dir-too-long", {std::string(255, 'd')}, "BASE_DIR is longer than 254 characters"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -87,9 +86,13 @@ TEST(CliOptions, UsageErrors) {
   }
 }
 
-TEST(CliOptions, BaseDirOf255EndingInBackslashFits) {
-  EXPECT_EQ(ParseCommandLine({std::string(254, 'd') + "\\"}).Request, CliRequest::Run);
-  EXPECT_EQ(ParseCommandLine({std::string(254, 'd')}).Request, CliRequest::Run);
+TEST(CliOptions, BaseDirOfAnyLengthIsTakenWhole) {
+  for (const std::size_t length : {254, 255, 256, 300, 4000}) {
+    const std::string dir(length, 'd');
+    const CliParse p = ParseCommandLine({dir});
+    EXPECT_EQ(p.Request, CliRequest::Run) << length;
+    EXPECT_EQ(p.Options.BaseDir, dir) << length;
+  }
 }
 
 TEST(CliOptions, HelpUnlessItIsAValueOrAnOperand) {

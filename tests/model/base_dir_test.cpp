@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace veltrane {
 namespace {
 
@@ -20,6 +22,7 @@ TEST(FormBaseDir, AddsAFinalBackslashUnlessThereIsOne) {
       {"blanks-around-a-drive-path", " C:\\SITE ", " C:\\SITE \\"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormBaseDir(c.dir), c.base_dir) << c.name;
+  EXPECT_EQ(FormBaseDir(std::string(300, 'd')), std::string(300, 'd') + "\\") << "no cut";
 }
 
 }  // namespace
