@@ -12,6 +12,8 @@ struct MapFileOutcome {
     Saved,
     // The file could not be created, or a write or the close failed.
     CouldNotWrite,
+    // The progress told the writing to stop; the partly written file is gone.
+    Stopped,
   };
 
   Result What = Result::CouldNotWrite;

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "mapfile/map_file_outcome.h"
+#include "mapfile/write_progress.h"
 #include "model/site_map.h"
 
 namespace veltrane {
@@ -13,7 +14,10 @@ namespace veltrane {
 // not write when the file cannot be created (no such directory, a directory of
 // that name, no access, a name holding a NUL byte, a FIFO that nobody reads; no
 // file is changed then) and also when a write or the close fails (a full disk; the
-// file keeps what was written). Shows nothing and leaves the map as it is.
-MapFileOutcome MapFileWriter(const SiteMap& map, std::string_view file_name);
+// file keeps what was written). With `progress` every block written is reported to
+// it; when it stops the writing, the partly written file is removed and the save
+// is reported stopped. Shows nothing and leaves the map as it is.
+MapFileOutcome MapFileWriter(const SiteMap& map, std::string_view file_name,
+                             WriteProgress* progress = nullptr);
 
 }  // namespace veltrane

@@ -5,30 +5,30 @@
 #include <QFileDialog>
 #include <QPointer>
 #include <QStringList>
+#include <optional>
 #include <string>
 
 #include "mapfile/map_file_writer.h"
+#include "mapfile/map_text_size.h"
 #include "platform/input_hand_back.h"
 #include "platform/windows_directory.h"
+#include "ui/large_save.h"
 #include "ui/map_file_message_boxes.h"
 
 namespace veltrane {
 
 const char kMapFileType[] = "Map Files (*.TXT)";
-const char kMapFilePattern[] = "MAP.TXT";
 
 namespace {
 
 // The chosen file's name, or empty when the dialog was cancelled.
 QString AskForMapFile(QWidget* owner) {
-  // Qt reads a type's patterns from its last parentheses and, with the details
-  // hidden, shows only the text before them.
-  const QString filter =
-      QStringLiteral("%1 (%2)").arg(QLatin1String(kMapFileType), QLatin1String(kMapFilePattern));
-  QFileDialog dialog(owner, QString(), QDir::currentPath(), filter);
+  // The type's text names its pattern in parentheses, which is where Qt reads
+  // it from; the list matches it without regard to letter case. Saving over an
+  // existing file asks first.
+  QFileDialog dialog(owner, QString(), QDir::currentPath(), QLatin1String(kMapFileType));
   dialog.setObjectName(QStringLiteral("SaveMapDialog"));
-  dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails |
-                    QFileDialog::DontConfirmOverwrite);
+  dialog.setOptions(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setDefaultSuffix(QStringLiteral("txt"));
@@ -49,9 +49,15 @@ bool SaveMapCommand(const SiteMap& map, QWidget* owner) {
   const QString file = AskForMapFile(owner);
   if (file.isEmpty()) return false;
   const std::string name = QFile::encodeName(file).toStdString();
-  const MapFileOutcome outcome = MapFileWriter(map, name);
-  ShowMapFileOutcome(outcome);
-  return outcome.Saved();
+  std::optional<MapFileOutcome> outcome;
+  RunSave(file, MapTextSize(map, kMapFileStyle), owner, [&](WriteProgress* progress) {
+    outcome = MapFileWriter(map, name, progress);
+    return outcome->Saved();
+  });
+  // Nothing more is said when the size question was answered Cancel or the
+  // progress window's Cancel stopped the writing.
+  if (outcome && outcome->What != MapFileOutcome::Result::Stopped) ShowMapFileOutcome(*outcome);
+  return outcome && outcome->Saved();
 }
 
 }  // namespace veltrane
