@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "ui/map_painter.h"
 #include "model/valid_utf8.h"
+#include "ui/map_painter.h"
 #include "ui/name_text.h"
 
 namespace veltrane {
