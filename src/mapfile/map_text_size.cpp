@@ -1,23 +1,18 @@
 #include "mapfile/map_text_size.h"
 
 #include "mapfile/map_legend.h"
+#include "model/kind_marks.h"
 #include "model/tree_walk.h"
 
 namespace veltrane {
 namespace {
 
+// The node's display text between the marks of its kind.
 std::uint64_t LabelSize(const LinkNode& node) {
-  const std::uint64_t path = node.Path.View().size();
-  switch (KindOf(node)) {
-    case LinkKind::Offsite:  // "scheme://host/path" between double quotes
-      return node.Scheme.View().size() + node.Host.View().size() + path + 6;
-    case LinkKind::Missing:
-    case LinkKind::Circular:
-      return path + 2;
-    case LinkKind::Ordinary:
-      break;
-  }
-  return path;
+  const KindMarks marks = MarksOf(KindOf(node));
+  std::uint64_t size = marks.Before.size() + marks.After.size();
+  ForEachDisplayTextPart(node, [&size](std::string_view part) { size += part.size(); });
+  return size;
 }
 
 }  // namespace
