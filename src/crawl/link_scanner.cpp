@@ -92,13 +92,13 @@ void AssignBehindDirectory(Str255& resolved, std::string_view path, std::string_
 // last, never reset, kept at end of file) and whether a link tag was found.
 class ScanCall {
  public:
-  ScanCall(PageReader& file, LinkAddress& address, const SiteMap& map)
+  ScanCall(PageReader& file, LinkAddress& address, const SiteMap& map, const Str255& page_path)
       : file_(file),
         address_(address),
         map_(map),
         page_host_(map.Cursor ? map.Cursor->Host : EmptyText()),
         page_scheme_(map.Cursor ? map.Cursor->Scheme : EmptyText()),
-        page_path_(map.Cursor ? map.Cursor->Path : EmptyText()) {}
+        page_path_(page_path) {}
 
   // Top level: before each byte stop at end of file, once a link was found, or on
   // cancel; pump once per byte; a "<" starts the tag check. The bytes before a "<"
@@ -109,12 +109,25 @@ class ScanCall {
       const std::size_t taken = PumpFor(run.size());
       file_.Skip(taken);
       current_ = run[taken - 1];
-      if (current_ == kLess) CheckTag();
+      if (current_ == kLess) {
+        // The link stands on the line of its tag's "<"; only a "<" that may start
+        // a link tag has its line asked for.
+        const std::uint32_t line = MayStartLinkTag() ? file_.Line() : 0;
+        CheckTag();
+        if (found_) address_.Line = line;
+      }
     }
     return found_;
   }
 
  private:
+  // After a "<": false when the byte after it, buffered already, is none of those
+  // that CheckTag reads on from (a blank, "A" or "I").
+  bool MayStartLinkTag() const {
+    const std::string_view next = file_.Buffered();
+    return next.empty() || next[0] == kBlank || next[0] == 'A' || next[0] == 'I';
+  }
+
   // The buffered bytes up to and including the next "<", or all of them.
   std::string_view TopLevelRun() const {
     const std::string_view buffered = file_.Buffered();
@@ -304,7 +317,12 @@ class ScanCall {
 }  // namespace
 
 bool LinkScanner::FindNextLink(PageReader& file, LinkAddress& address, const SiteMap& map) const {
-  return ScanCall(file, address, map).ReadTopLevel();
+  return FindNextLink(file, address, map, map.Cursor ? map.Cursor->Path : EmptyText());
+}
+
+bool LinkScanner::FindNextLink(PageReader& file, LinkAddress& address, const SiteMap& map,
+                               const Str255& page_path) const {
+  return ScanCall(file, address, map, page_path).ReadTopLevel();
 }
 
 void LinkScanner::ResolvePath(Str255& path, const Str255& page_path) {

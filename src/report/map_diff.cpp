@@ -98,7 +98,7 @@ bool ReadWholeFile(const std::string& name, std::string& text) {
 
 }  // namespace
 
-MissingLinkSet MissingLinksOf(SiteMap& map) {
+MissingLinkSet MissingLinksOf(const SiteMap& map) {
   MissingLinkSet links;
   std::set<LinkKey> seen;
   ForEachNodeFacts(map, nullptr, [&](const NodeFacts& facts) {

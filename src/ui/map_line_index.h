@@ -14,8 +14,8 @@ namespace veltrane {
 // not change while the index is in use. An empty map gives no lines.
 class MapLineIndex {
  public:
-  // Walks `map` once from its root; leaves Cursor on Root and Depth 0.
-  explicit MapLineIndex(SiteMap& map);
+  // Reads `map` once, root first.
+  explicit MapLineIndex(const SiteMap& map);
 
   std::int64_t Count() const { return static_cast<std::int64_t>(nodes_.size()); }
   // The node, depth and last-child flag of `line` (1 to Count()).

@@ -75,8 +75,8 @@ TEST(MissingTargets, EachTargetOnceMostLinkedFirstWithItsPagesInWalkOrder) {
   EXPECT_EQ(targets[1].LinkCount, 1);
   EXPECT_EQ(targets[1].Pages, std::vector<std::string>{"a.htm"});
   const std::string text = MissingTargetsText(targets);
-  EXPECT_NE(text.find("  4 links  gone.htm\n        in a.htm\n        in b.htm\n"
-                      "        in index.htm\n  1 link   lost.htm\n        in a.htm\n"),
+  EXPECT_NE(text.find("  4 links  gone.htm\n        in a.htm:1\n        in b.htm:1\n"
+                      "        in index.htm:1\n  1 link   lost.htm\n        in a.htm:1\n"),
             std::string::npos)
       << text;
 }

@@ -165,17 +165,18 @@ TEST(MapPainter, PiecesAreTheBoxCharactersOfCodePage437) {
   EXPECT_EQ(MapPainter::PieceText(MapPainter::Piece::Corner), kCorner);
 }
 
-TEST(MapPainter, LeavesTheWalkOnTheRootAndTheSurfaceAsItWas) {
+TEST(MapPainter, LeavesTheWalkPositionAndTheSurfaceAsTheyWere) {
   Painted p(RandomTree(200, 30, 7));
-  p.map.Cursor = p.map.Root->FirstChild;
+  LinkNode* const first = p.map.Root->FirstChild;
+  p.map.Cursor = first;
   p.map.Depth = 1;
   QFont own("DejaVu Sans Mono");
   own.setPixelSize(9);
   p.surface.SelectFont(own);
   p.surface.SetTextColor(QColor(1, 2, 3));
   p.Paint(QRect(0, 200, 300, 300));
-  EXPECT_EQ(p.map.Cursor, p.map.Root);
-  EXPECT_EQ(p.map.Depth, 0);
+  EXPECT_EQ(p.map.Cursor, first);
+  EXPECT_EQ(p.map.Depth, 1);
   EXPECT_EQ(p.surface.CurrentFont(), own);
   EXPECT_EQ(p.surface.TextColor(), QColor(1, 2, 3));
 }
@@ -264,14 +265,15 @@ TEST(MapPainter, UnitsComeFromTheFontMetrics) {
   EXPECT_EQ(calls.back(), Drawn(10 + 2 * 5 * 9, 4 * 17, "c.htm", QColor(0, 0, 0).rgb()));
 }
 
-TEST(MapLineIndex, KeepsDepthAndLastChildPerLineAndLeavesTheWalkOnTheRoot) {
+TEST(MapLineIndex, KeepsDepthAndLastChildPerLineAndLeavesTheWalkPositionAlone) {
   SiteMap map;
   BuildMap(map, SmallTree());
-  map.Cursor = map.Root->FirstChild;
+  LinkNode* const first = map.Root->FirstChild;
+  map.Cursor = first;
   map.Depth = 1;
   const MapLineIndex index(map);
-  EXPECT_EQ(map.Cursor, map.Root);
-  EXPECT_EQ(map.Depth, 0);
+  EXPECT_EQ(map.Cursor, first);
+  EXPECT_EQ(map.Depth, 1);
   ASSERT_EQ(index.Count(), 4);
   const std::vector<std::tuple<std::string, int, bool>> expected = {
       {"index.htm", 0, true}, {"a.htm", 1, false}, {"b.htm", 1, true}, {"c.htm", 2, true}};
