@@ -21,7 +21,8 @@ struct Literal {
   std::string_view Text;
   std::size_t Bound() const { return Text.size(); }
   char* Put(char* at) const {
-    std::memcpy(at, Text.data(), Text.size());
+    // An empty literal may point nowhere, and memcpy takes no null pointer.
+    if (!Text.empty()) std::memcpy(at, Text.data(), Text.size());
     return at + Text.size();
   }
 };
