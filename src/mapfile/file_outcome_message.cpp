@@ -1,0 +1,31 @@
+#include "mapfile/file_outcome_message.h"
+
+#include "model/str255.h"
+
+namespace veltrane {
+namespace {
+
+void Report(MapFileMessages& messages, std::string_view lead, std::string_view file_name,
+            std::string_view caption) {
+  Str255 text(lead);
+  text.Append(file_name);
+  messages.Show(text.View(), caption);
+}
+
+}  // namespace
+
+bool ShowFileOutcome(FileOutcome outcome, std::string_view file_name, MapFileMessages& messages) {
+  switch (outcome) {
+    case FileOutcome::Written:
+      Report(messages, "The file was successfully saved as ", file_name, "Update");
+      return true;
+    case FileOutcome::NotWritten:
+      Report(messages, "Could not write the file ", file_name, "Error");
+      return false;
+    case FileOutcome::Cancelled:
+      break;
+  }
+  return false;
+}
+
+}  // namespace veltrane
