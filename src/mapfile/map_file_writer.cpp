@@ -1,18 +1,42 @@
 #include "mapfile/map_file_writer.h"
 
-#include "mapfile/file_outcome_message.h"
+#include <string>
+
 #include "mapfile/map_text_style.h"
 #include "mapfile/map_text_writer.h"
 #include "mapfile/whole_file_writer.h"
 
 namespace veltrane {
+namespace {
 
-bool MapFileWriter(SiteMap& map, std::string_view file_name, MapFileMessages& messages,
-                   WriteProgress* progress) {
-  const FileOutcome outcome = WriteWholeFile(
+MapFileOutcome::Result ResultOf(FileOutcome outcome) {
+  switch (outcome) {
+    case FileOutcome::Written:
+      return MapFileOutcome::Result::Saved;
+    case FileOutcome::NotWritten:
+      return MapFileOutcome::Result::CouldNotWrite;
+    case FileOutcome::Cancelled:
+      break;
+  }
+  return MapFileOutcome::Result::Stopped;
+}
+
+}  // namespace
+
+MapFileOutcome MapFileWriter(const SiteMap& map, std::string_view file_name,
+                             WriteProgress* progress) {
+  return SaveToFile(
       file_name, [&map](OutputBuffer& out) { MapTextWriter(kMapFileStyle).Write(map, out); },
       progress);
-  return ShowFileOutcome(outcome, file_name, messages);
+}
+
+MapFileOutcome SaveToFile(std::string_view file_name,
+                          const std::function<void(OutputBuffer&)>& write,
+                          WriteProgress* progress) {
+  MapFileOutcome outcome;
+  outcome.What = ResultOf(WriteWholeFile(file_name, write, progress));
+  outcome.FileName = std::string(file_name);
+  return outcome;
 }
 
 }  // namespace veltrane

@@ -14,7 +14,7 @@ namespace veltrane {
 namespace {
 
 // The bytes `format` writes for `map`, written to /dev/null and counted.
-std::uint64_t CountedSize(MapFileFormat format, SiteMap& map, const ReportContext& context) {
+std::uint64_t CountedSize(MapFileFormat format, const SiteMap& map, const ReportContext& context) {
   const int fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
   if (fd < 0) return 0;
   OutputBuffer out(fd);
@@ -26,7 +26,7 @@ std::uint64_t CountedSize(MapFileFormat format, SiteMap& map, const ReportContex
 
 }  // namespace
 
-void WriteMapFormat(MapFileFormat format, SiteMap& map, const ReportContext& context,
+void WriteMapFormat(MapFileFormat format, const SiteMap& map, const ReportContext& context,
                     OutputBuffer& out) {
   switch (format) {
     case MapFileFormat::MapText:
@@ -47,7 +47,8 @@ void WriteMapFormat(MapFileFormat format, SiteMap& map, const ReportContext& con
   }
 }
 
-std::uint64_t MapFormatSize(MapFileFormat format, SiteMap& map, const ReportContext& context) {
+std::uint64_t MapFormatSize(MapFileFormat format, const SiteMap& map,
+                            const ReportContext& context) {
   switch (format) {
     case MapFileFormat::MapText:
       return MapTextSize(map, kMapFileStyle);

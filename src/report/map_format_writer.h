@@ -18,13 +18,13 @@ enum class MapFileFormat {
 };
 
 // Writes `map` to `out` in `format`, with the writer veltrane-map uses for it;
-// does not flush `out`. Leaves Cursor on Root and Depth 0.
-void WriteMapFormat(MapFileFormat format, SiteMap& map, const ReportContext& context,
+// does not flush `out`.
+void WriteMapFormat(MapFileFormat format, const SiteMap& map, const ReportContext& context,
                     OutputBuffer& out);
 
 // The number of bytes WriteMapFormat writes: the text's size counted from the
 // tree, or, for the formats without such a count, the bytes of a writing that
-// goes nowhere. Leaves Cursor on Root and Depth 0.
-std::uint64_t MapFormatSize(MapFileFormat format, SiteMap& map, const ReportContext& context);
+// goes nowhere.
+std::uint64_t MapFormatSize(MapFileFormat format, const SiteMap& map, const ReportContext& context);
 
 }  // namespace veltrane

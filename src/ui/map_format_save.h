@@ -16,7 +16,7 @@ namespace veltrane {
 // RunSave saves (a question, progress and Cancel above `threshold`), then the message
 // the map text file ends in, "Update" or "Error" (none after a Cancel). The JSON
 // map records `run` as the options of the run. Returns whether it was saved.
-bool SaveMapInFormat(MapFileFormat format, SiteMap& map, const ReportRunOptions& run,
+bool SaveMapInFormat(MapFileFormat format, const SiteMap& map, const ReportRunOptions& run,
                      const QString& file, QWidget* owner,
                      std::uint64_t threshold = kLargeSaveBytes);
 

@@ -1,5 +1,7 @@
 #include "ui/name_text.h"
 
+#include "model/valid_utf8.h"
+
 namespace veltrane {
 namespace {
 

@@ -71,7 +71,7 @@ MapFileChoice AskForMapFile(QWidget* owner) {
 
 }  // namespace
 
-bool SaveMapCommand(SiteMap& map, QWidget* owner, const ReportRunOptions& run) {
+bool SaveMapCommand(const SiteMap& map, QWidget* owner, const ReportRunOptions& run) {
   QDir::setCurrent(GetWindowsDirectory());
   const MapFileChoice choice = AskForMapFile(owner);
   if (choice.File.isEmpty()) return false;

@@ -17,7 +17,7 @@ class SiteMap;
 // large files: after a question, with progress and Cancel. The dialog lists every
 // *.txt file, in any letter case, for either text type. A JSON map records `run`
 // as the options of its run. Returns whether the map was saved.
-bool SaveMapCommand(SiteMap& map, QWidget* owner, const ReportRunOptions& run = {});
+bool SaveMapCommand(const SiteMap& map, QWidget* owner, const ReportRunOptions& run = {});
 
 // The save dialog's first file type, the map text file.
 extern const char* const kMapFileType;
