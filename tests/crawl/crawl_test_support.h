@@ -1,5 +1,6 @@
 #pragma once
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -24,7 +25,8 @@ using fuzz::MemoryPage;
 class TempSite {
  public:
   TempSite() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "veltrane-site-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "veltrane-site-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
     root_ = pattern;
   }
@@ -98,12 +100,14 @@ class ScopedFakeProgress {
   FakeProgress progress_;
 };
 
-// The number of file descriptors this process holds open.
+// The number of file descriptors this process holds open on files, not counting a
+// directory held only as the place where names are looked up (opened with O_PATH).
 inline int OpenDescriptorCount() {
   int count = 0;
   for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-    (void)entry;
-    ++count;
+    const int fd = std::atoi(entry.path().filename().c_str());
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0 && (flags & O_PATH) == 0) ++count;
   }
   return count;
 }
