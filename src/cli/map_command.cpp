@@ -132,14 +132,14 @@ bool AsksForReports(const CliOptions& options) {
 
 }  // namespace
 
-int RunMapCommand(const CliOptions& options, bool show_progress) {
+int RunMapCommand(const CliOptions& options, bool show_progress, MapKeptToExit& keeper) {
   MissingLinkSet earlier;
   std::string diff_error;
   if (options.Diff && !ReadMissingLinks(options.DiffFile, earlier, diff_error)) {
     PrintLine("veltrane-map: " + diff_error);
     return kExitUsage;
   }
-  SiteMap map;
+  SiteMap& map = keeper.Make();
   map.SetBaseDir(FormBaseDir(options.BaseDir));
   LinkAddress home;
   home.Host = options.Host;
