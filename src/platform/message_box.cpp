@@ -1,9 +1,9 @@
 #include "platform/message_box.h"
 
 #include <QMessageBox>
-#include <QPointer>
 
 #include "platform/application.h"
+#include "platform/fixed_size_dialog.h"
 #include "platform/input_hand_back.h"
 
 namespace veltrane {
@@ -21,18 +21,23 @@ int MessageBox(const QString& text, const QString& caption, int style, QWidget* 
     owner = Application::Current()->MainWidget();
   if (Hook()) return Hook()(MessageBoxRequest{text, caption, style, owner});
   const bool yes_no = style == MB_YESNO;
-  QMessageBox box(QMessageBox::NoIcon, caption, text,
-                  yes_no ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok, owner);
-  box.setEscapeButton(yes_no ? QMessageBox::No : QMessageBox::Ok);
+  const bool ok_cancel = style == MB_OKCANCEL;
+  const QMessageBox::StandardButtons buttons = yes_no      ? (QMessageBox::Yes | QMessageBox::No)
+                                               : ok_cancel ? (QMessageBox::Ok | QMessageBox::Cancel)
+                                                           : QMessageBox::Ok;
+  QMessageBox box(QMessageBox::NoIcon, caption, text, buttons, owner);
+  box.setEscapeButton(yes_no ? QMessageBox::No : ok_cancel ? QMessageBox::Cancel : QMessageBox::Ok);
   // The texts hold file names: one with "<b>" or "<img src=...>" in it is shown
   // as it is, not taken for markup.
   box.setTextFormat(Qt::PlainText);
-  const QPointer<QWidget> input_owner(owner);
+  KeepDialogSize(&box);
+  const InputHandBack input_before(owner);
   const int pressed = box.exec();
   box.hide();
-  HandInputBackTo(input_owner);
-  if (!yes_no) return IDOK;
-  return pressed == QMessageBox::Yes ? IDYES : IDNO;
+  input_before.HandBack();
+  if (yes_no) return pressed == QMessageBox::Yes ? IDYES : IDNO;
+  if (ok_cancel) return pressed == QMessageBox::Ok ? IDOK : IDCANCEL;
+  return IDOK;
 }
 
 MessageBoxHook SetMessageBoxHook(MessageBoxHook hook) {

@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
+#include <algorithm>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -83,7 +85,7 @@ TEST(MapView, ScrollingMovesEveryLineByItsUnits) {
   EXPECT_EQ(right_two.front(), Drawn(10 - 2 * kColumn, 12, "index.htm"));
 }
 
-TEST(MapView, ScrollRangesAreLinkCountLinesBy255Columns) {
+TEST(MapView, ScrollRangesAreLinkCountLinesByAtLeast255Columns) {
   struct Case {
     const char* name;
     std::vector<MapLine> lines;
@@ -166,7 +168,8 @@ TEST(MapView, KeepsItsWindowBackgroundWhileDisabled) {
   shown.view->viewport()->render(&disabled);
   const QPoint empty(300, 250);
   EXPECT_EQ(disabled.pixelColor(empty), enabled.pixelColor(empty));
-  EXPECT_EQ(enabled.pixelColor(empty), shown.view->palette().color(QPalette::Active, QPalette::Base));
+  EXPECT_EQ(enabled.pixelColor(empty),
+            shown.view->palette().color(QPalette::Active, QPalette::Base));
 }
 
 TEST(MapView, FitsItsParentBelowTheBar) {
@@ -202,6 +205,108 @@ TEST(MapView, ScrollsTowardsTheMouseHeldOutside) {
   const int scrolled = v->value();
   QTest::qWait(3 * MapView::kAutoScrollInterval);
   EXPECT_EQ(v->value(), scrolled) << "and stops when it is released";
+}
+
+TEST(MapView, HomeEndAndTheirControlFormsGoToTheEdgesOfTheMap) {
+  // Home and End go across, Ctrl+Home and Ctrl+End down; the other direction
+  // stays where it was.
+  struct Case {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    bool to_end;
+    bool across;
+  };
+  const Case cases[] = {
+      {"home", Qt::Key_Home, Qt::NoModifier, false, true},
+      {"end", Qt::Key_End, Qt::NoModifier, true, true},
+      {"ctrl-home", Qt::Key_Home, Qt::ControlModifier, false, false},
+      {"ctrl-end", Qt::Key_End, Qt::ControlModifier, true, false},
+      {"keypad-end", Qt::Key_End, Qt::KeypadModifier, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShownView shown(RandomTree(500, 20, 3), 400, 300);
+    const QScrollBar* h = shown.view->horizontalScrollBar();
+    const QScrollBar* v = shown.view->verticalScrollBar();
+    const QPoint start(40, 100);
+    shown.view->ScrollTo(start);
+    QTest::keyClick(shown.view, c.key, c.modifiers);
+    const QScrollBar* moved = c.across ? h : v;
+    EXPECT_EQ(moved->value(), c.to_end ? moved->maximum() : 0);
+    EXPECT_EQ(c.across ? v->value() : h->value(), c.across ? start.y() : start.x());
+  }
+}
+
+TEST(MapView, ShiftWheelScrollsSidewaysAsFarAsTheWheelScrollsDown) {
+  struct Case {
+    const char* name;
+    int angle;  // a wheel turn towards the user is negative
+    int sign;   // the direction the view scrolls: 1 down or right
+  };
+  const Case cases[] = {{"towards-the-user", -120, 1}, {"away-from-the-user", 120, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShownView plain(RandomTree(500, 20, 3), 400, 300);
+    ShownView shifted(RandomTree(500, 20, 3), 400, 300);
+    const QPoint start(40, 100);
+    int moved[2][2] = {};
+    ShownView* views[2] = {&plain, &shifted};
+    for (int i = 0; i < 2; ++i) {
+      MapView* view = views[i]->view;
+      view->ScrollTo(start);
+      const QPointF at(50, 50);
+      QWheelEvent wheel(at, view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, c.angle),
+                        Qt::NoButton, i == 0 ? Qt::NoModifier : Qt::ShiftModifier,
+                        Qt::NoScrollPhase, false);
+      QApplication::sendEvent(view->viewport(), &wheel);
+      moved[i][0] = view->ScrollPosition().x() - start.x();
+      moved[i][1] = view->ScrollPosition().y() - start.y();
+    }
+    EXPECT_EQ(moved[0][0], 0) << "the wheel alone scrolls down, not across";
+    EXPECT_GT(moved[0][1] * c.sign, 0);
+    EXPECT_EQ(moved[1][1], 0) << "with Shift it does not scroll down";
+    EXPECT_EQ(moved[1][0], moved[0][1]) << "it scrolls across as many columns as lines";
+  }
+}
+
+TEST(MapView, TheEndOfTheWidestLineCanBeScrolledIntoView) {
+  struct Case {
+    const char* name;
+    std::vector<MapLine> lines;
+    QString widest;  // the name that ends furthest right
+  };
+  std::vector<MapLine> deep = Chain(120);
+  std::vector<MapLine> long_and_deep = Chain(60);
+  long_and_deep[30].path = std::string(200, 'w');
+  std::vector<MapLine> deep_offsite = Chain(70);
+  deep_offsite.push_back({71, "far/away.htm", LinkKind::Offsite});
+  std::vector<MapLine> two_byte_letters = Chain(55);
+  std::string e_acute;
+  for (int i = 0; i < 100; ++i) e_acute += "\xC3\xA9";
+  two_byte_letters.push_back({56, e_acute});
+  const Case cases[] = {
+      {"a-chain-120-levels-deep", deep, "level120.htm"},
+      {"a-long-name-halfway-down", long_and_deep, QString(200, QLatin1Char('w'))},
+      {"an-offsite-link-at-the-bottom", deep_offsite, "http://elsewhere/far/away.htm"},
+      {"letters-of-two-bytes-are-one-column", two_byte_letters, QString(100, QChar(0xE9))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShownView shown(c.lines, 640, 480);
+    shown.Paint();  // the units of the recording surface
+    const QScrollBar* h = shown.view->horizontalScrollBar();
+    EXPECT_GT(h->maximum(), MapView::kColumns);
+    const int width = shown.view->viewport()->width();
+    shown.view->ScrollTo(QPoint(h->maximum(), 0));
+    const auto calls = shown.Paint(QRect(0, 0, width, 100000));
+    const auto widest = std::find_if(calls.begin(), calls.end(),
+                                     [&](const Drawn& d) { return std::get<2>(d) == c.widest; });
+    ASSERT_NE(widest, calls.end()) << "the widest name is in view";
+    const int end = std::get<0>(*widest) + kColumn * static_cast<int>(c.widest.size());
+    EXPECT_LE(end, width) << "its last character shows";
+    EXPECT_GT(end, width - kColumn) << "at the right edge: the range goes no further";
+  }
 }
 
 TEST(MapView, ReachesTheLastLineOfALargeMap) {
