@@ -22,7 +22,7 @@ void MemoryPerNode(benchmark::State& state, const SiteSpec& spec) {
     const std::size_t before = HeapInUse();
     auto map = std::make_unique<SiteMap>();
     CrawlSite(*map, site);
-    const std::size_t after = HeapInUse();
+    const std::size_t after = HeapInUse() + map->MappedNodeBytes();
     nodes = map->LinkCount;
     per_node = static_cast<double>(after - before) / nodes;
   }

@@ -42,6 +42,14 @@ function(_veltrane_check_listed_sources)
   endif()
 endfunction()
 
+# Stops the configuration for arguments a function does not know (a misspelt or
+# retired keyword would otherwise be dropped without a word).
+function(_veltrane_refuse_unknown target)
+  if(ARGN)
+    message(FATAL_ERROR "${target}: unknown arguments: ${ARGN}")
+  endif()
+endfunction()
+
 # veltrane_not_built(<source>...): sources that this configuration does not build
 # (their target needs something that was not found).
 function(veltrane_not_built)
@@ -58,6 +66,7 @@ endfunction()
 # tests, benchmarks and fuzz targets) the directory itself is the include root.
 function(veltrane_library target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "STATIC;OBJECT" "INCLUDE_ROOT" "SOURCES;USES;PRIVATE_USES")
+  _veltrane_refuse_unknown("${target}" ${arg_UNPARSED_ARGUMENTS})
   _veltrane_list_sources(${arg_SOURCES})
   if(arg_STATIC)
     add_library(${target} STATIC ${arg_SOURCES})
@@ -81,6 +90,7 @@ endfunction()
 # veltrane_program(<target> SOURCES <file>... [USES <target>...])
 function(veltrane_program target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;USES")
+  _veltrane_refuse_unknown("${target}" ${arg_UNPARSED_ARGUMENTS})
   _veltrane_list_sources(${arg_SOURCES})
   add_executable(${target} ${arg_SOURCES})
   target_link_libraries(${target} PRIVATE ${arg_USES})
@@ -95,6 +105,7 @@ endfunction()
 # tests/support/window_test_guard.h). NEEDS: programs the tests run, built first.
 function(veltrane_test target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "QT_MAIN" "SOURCES;USES;INCLUDES;DEFINES;NEEDS;PROPERTIES")
+  _veltrane_refuse_unknown("${target}" ${arg_UNPARSED_ARGUMENTS})
   _veltrane_list_sources(${arg_SOURCES})
   add_executable(${target} ${arg_SOURCES})
   target_include_directories(${target} PRIVATE ${arg_INCLUDES})
