@@ -27,9 +27,6 @@
 namespace veltrane {
 namespace {
 
-// Threads that parse pages ahead of the crawl with --html5.
-constexpr unsigned kParseAheadWorkers = 4;
-
 void PrintLine(std::string_view text) {
   std::string line(text);
   line += '\n';

@@ -1,5 +1,6 @@
 #include "platform/dialog.h"
 
+#include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,8 +52,8 @@ QRect Dialog::DialogUnitsToPixels(const QRect& units) const {
   // dialog templates are laid out by; a font's own average width (taken over all
   // its glyphs) can be far narrower and would clip the templates' texts.
   const QFontMetrics metrics(font());
-  const int letters =
-      metrics.horizontalAdvance(QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+  const int letters = metrics.horizontalAdvance(
+      QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"));
   const int base_x = (letters / 26 + 1) / 2;
   const int base_y = metrics.height();
   return QRect(units.x() * base_x / 4, units.y() * base_y / 8, units.width() * base_x / 4,
@@ -67,6 +68,11 @@ void Dialog::BuildControls() {
       edit->setGeometry(place);
       edit->setFrame(control.HasStyle(QStringLiteral("WS_BORDER")));
       BindControl(control.Id, edit);
+    } else if (control.Class == QLatin1String("button") &&
+               control.HasStyle(QStringLiteral("BS_AUTOCHECKBOX"))) {
+      auto* box = new QCheckBox(control.Text, this);
+      box->setGeometry(place);
+      BindControl(control.Id, box);
     } else if (control.Class == QLatin1String("button")) {
       QPushButton* button = AddPushButton(control.Id, control.Text, place,
                                           control.HasStyle(QStringLiteral("BS_DEFPUSHBUTTON")));

@@ -1,5 +1,6 @@
 #include "ui/new_map_dialog.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -79,10 +80,15 @@ NewMapDialog::~NewMapDialog() = default;
 
 QLineEdit* NewMapDialog::Edit(int id) const { return qobject_cast<QLineEdit*>(Control(id)); }
 
+QCheckBox* NewMapDialog::ReadAsHtml5Box() const {
+  return qobject_cast<QCheckBox*>(Control(kReadAsHtml5Id));
+}
+
 void NewMapDialog::SetupWindow() {
   Dialog::SetupWindow();
   for (int id : kEditIds)
     if (QLineEdit* edit = Edit(id)) edit->setText(DisplayText(FieldText(FieldOf(id))));
+  if (QCheckBox* box = ReadAsHtml5Box()) box->setChecked(NewMapFields.ReadPagesAsHtml5);
 }
 
 void NewMapDialog::DrawMap() {
@@ -92,6 +98,7 @@ void NewMapDialog::DrawMap() {
       SetField(FieldOf(id),
                std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
     }
+  if (QCheckBox* box = ReadAsHtml5Box()) NewMapFields.ReadPagesAsHtml5 = box->isChecked();
   EndDialog(kDrawMapResult);
 }
 

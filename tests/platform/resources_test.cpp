@@ -141,14 +141,14 @@ TEST(Resources, MenuOneHoldsTheCommandTableInOrder) {
   for (int popup = 0; popup < 3; ++popup) EXPECT_EQ(index[popup], menu->Popups[popup].Items.size());
 }
 
-TEST(Resources, NewMapDialogHasItsSixControls) {
+TEST(Resources, NewMapDialogHasItsSixControlsAndTheHtmlBox) {
   const auto dialog = resources::LoadDialog(QStringLiteral("NewMapDlg"));
   ASSERT_TRUE(dialog.has_value());
   std::vector<int> ids;
   for (const auto& control : dialog->Controls)
     if (control.Id != -1) ids.push_back(control.Id);
   std::sort(ids.begin(), ids.end());
-  EXPECT_EQ(ids, (std::vector<int>{101, 102, 103, 104, 105, 106}));
+  EXPECT_EQ(ids, (std::vector<int>{101, 102, 103, 104, 105, 106, 107}));
 }
 
 }  // namespace
