@@ -15,7 +15,7 @@ namespace veltrane {
 // Cancel (102), and between them the check box "Read pages as HTML5" (107).
 // Draw Map copies the four texts into NewMapFields, each cut to 61 bytes, and the
 // box's state, and ends the dialog with 1; Cancel and Escape end it with 2 and
-// copy nothing. Typing stops at 61 bytes, or earlier when the text fills its box.
+// copy nothing. Each box scrolls and takes up to the 61 bytes its field keeps.
 class NewMapDialog : public Dialog {
   Q_OBJECT
  public:
