@@ -67,7 +67,8 @@ QString MapPainter::ShownName(const LinkNode& node) {
       // Drop a character the cut broke, so that the name still reads as UTF-8.
       std::size_t start = text.size();
       while (start > 0 && ContinuesCharacter(text[start - 1])) --start;
-      if (start > 0 && !IsValidUtf8(std::string_view(text).substr(start - 1))) text.resize(start - 1);
+      if (start > 0 && !IsValidUtf8(std::string_view(text).substr(start - 1)))
+        text.resize(start - 1);
     }
   }
   return NameText(text);
@@ -101,6 +102,16 @@ void MapPainter::PaintLine(DrawingSurface& surface, std::int64_t line, std::int6
   const std::int64_t step = static_cast<std::int64_t>(kPieceColumns) * unit_across_;
   const int y = static_cast<int>(line * unit_down_ - origin.Y);
   const int depth = lines_.Depth(line);
+  const std::int64_t name_x = kLeftEdge + depth * step;
+  if (line == marked_line_) {
+    const int name_width = surface.GetTextExtent(ShownName(lines_.Node(line))).width();
+    const std::int64_t right = std::min(name_x + name_width, right_exclusive);
+    const std::int64_t from = std::max<std::int64_t>(kLeftEdge, left);
+    if (from < right)
+      surface.FillRect(
+          QRect(static_cast<int>(from - origin.X), y, static_cast<int>(right - from), unit_down_),
+          MarkColor());
+  }
 
   // Pieces k = 0 .. depth-1 stand at kLeftEdge + k*step and are `step` wide.
   if (depth > 0 && right_exclusive > kLeftEdge) {
@@ -109,12 +120,13 @@ void MapPainter::PaintLine(DrawingSurface& surface, std::int64_t line, std::int6
         std::min<std::int64_t>(depth, (right_exclusive - kLeftEdge + step - 1) / step);
     for (std::int64_t k = first; k < end; ++k) {
       const bool connector = k == depth - 1;
-      const Piece piece = !connector ? Piece::Bar : lines_.IsLast(line) ? Piece::Corner : Piece::Tee;
+      const Piece piece = !connector            ? Piece::Bar
+                          : lines_.IsLast(line) ? Piece::Corner
+                                                : Piece::Tee;
       surface.TextOut(static_cast<int>(kLeftEdge + k * step - origin.X), y, PieceText(piece));
     }
   }
 
-  const std::int64_t name_x = kLeftEdge + depth * step;
   if (name_x >= right_exclusive) return;
   const LinkNode& node = lines_.Node(line);
   const QString name = ShownName(node);
