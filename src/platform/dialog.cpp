@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 
+#include "platform/fixed_size_dialog.h"
 #include "platform/message_box.h"
 #include "platform/resources.h"
 
@@ -34,8 +35,9 @@ Dialog::Dialog(Window* parent, const QString& resource_name)
   }
   template_ = *loaded;
   setWindowTitle(template_.Caption);
-  // A caption without a system menu: no close box.
+  // A caption without a system menu: no close box; and a fixed size.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  KeepDialogSize(this);
   if (template_.FontPointSize > 0) {
     QFont dialog_font(template_.FontFace);
     dialog_font.setPointSize(template_.FontPointSize);
