@@ -19,9 +19,13 @@ void Report(MapFileMessages& messages, std::string_view lead, std::string_view f
 
 bool MapFileWriter(SiteMap& map, std::string_view file_name, MapFileMessages& messages,
                    WriteProgress* progress) {
-  const FileOutcome outcome = WriteWholeFile(
-      file_name, [&map](OutputBuffer& out) { MapTextWriter(kMapFileStyle).Write(map, out); },
-      progress);
+  return WriteMapFile(file_name, messages, progress,
+                      [&map](OutputBuffer& out) { MapTextWriter(kMapFileStyle).Write(map, out); });
+}
+
+bool WriteMapFile(std::string_view file_name, MapFileMessages& messages, WriteProgress* progress,
+                  const std::function<void(OutputBuffer&)>& write) {
+  const FileOutcome outcome = WriteWholeFile(file_name, write, progress);
   switch (outcome) {
     case FileOutcome::Written:
       Report(messages, "The file was successfully saved as ", file_name, "Update");

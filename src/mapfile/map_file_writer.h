@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "mapfile/map_file_messages.h"
+#include "mapfile/output_buffer.h"
 #include "mapfile/write_progress.h"
 #include "model/site_map.h"
 
@@ -21,5 +23,10 @@ namespace veltrane {
 // Leaves Cursor on Root and Depth 0.
 bool MapFileWriter(SiteMap& map, std::string_view file_name, MapFileMessages& messages,
                    WriteProgress* progress = nullptr);
+
+// Writes a file of the map that `write` fills, and reports it, exactly as
+// MapFileWriter writes and reports the map text file; true when saved.
+bool WriteMapFile(std::string_view file_name, MapFileMessages& messages, WriteProgress* progress,
+                  const std::function<void(OutputBuffer&)>& write);
 
 }  // namespace veltrane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/mdi_frame.h"
+#include "report/report_context.h"
 
 namespace veltrane {
 
@@ -19,6 +20,9 @@ class MainFrame : public MdiFrame {
   // The map the last New Map made; not owned: the map window it is handed to
   // owns it. Null before the first New Map.
   SiteMap* CurrentMap = nullptr;
+  // What the last New Map gave its crawl; the map window opened for CurrentMap
+  // keeps it.
+  ReportRunOptions CurrentRun;
 
   // Window-class set-up: the frame's icon MAIN_ICO.
   void SetupWindowClass() override;

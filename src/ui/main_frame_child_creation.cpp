@@ -18,6 +18,7 @@ bool MainFrame::CreateChild() {
   SiteMap* map = CurrentMap;
   CurrentMap = nullptr;
   auto* window = new MapWindow(this, title, number, map);
+  window->Run = CurrentRun;
   Application* application = Application::Current();
   if (application != nullptr) return application->MakeWindow(window);
   if (window->Create() == kWindowOk) return true;

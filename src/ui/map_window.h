@@ -7,6 +7,7 @@
 #include "platform/bitmap.h"
 #include "platform/drawing_surface.h"
 #include "platform/plain_window.h"
+#include "report/report_context.h"
 #include "ui/map_search.h"
 
 namespace veltrane {
@@ -72,6 +73,8 @@ class MapWindow : public PlainWindow {
   // The number the frame's child creation gave this window; never shown.
   const int WindowNumber;
   const std::unique_ptr<SiteMap> Map;
+  // What the crawl of the map was given, as a JSON map of it records it.
+  ReportRunOptions Run;
   // A child window object, destroyed with this window.
   MapView* const View;
   const Bitmap BarBitmap;

@@ -3,6 +3,8 @@
 #include <QString>
 #include <string_view>
 
+#include "report/report_text.h"
+
 namespace veltrane {
 
 // The characters a name's bytes stand for on screen: the bytes read as UTF-8
@@ -13,8 +15,6 @@ QString NameText(std::string_view bytes);
 // Each byte as its code page 437 character (bytes below 0x80 as ASCII).
 QString Cp437Text(std::string_view bytes);
 
-// True when `bytes` is well-formed UTF-8: no overlong forms, no surrogates,
-// nothing above U+10FFFF, no cut-off sequence at the end.
-bool IsValidUtf8(std::string_view bytes);
+// IsValidUtf8 is the one of the reports.
 
 }  // namespace veltrane

@@ -5,6 +5,7 @@
 #include "crawl/home_page_path.h"
 #include "crawl/site_crawl.h"
 #include "html5/html5_link_source.h"
+#include "model/cancel_requested.h"
 #include "model/site_map.h"
 #include "platform/application.h"
 #include "platform/message_box.h"
@@ -45,6 +46,19 @@ void CrawlSite(SiteMap& map, const LinkAddress& home, MainFrame& frame) {
   }
   Html5LinkSource links(kParseAheadWorkers);
   SiteCrawl(map, home, ParseProgressFactory(frame), links);
+}
+
+// The fields of the dialog as a JSON map records them: as typed, and whether the
+// crawl was cancelled.
+ReportRunOptions RunOptions() {
+  ReportRunOptions run;
+  run.BaseDir = FieldText(NewMapFields.BaseDirectory);
+  run.Home = FieldText(NewMapFields.HomePageFileName);
+  run.Host = FieldText(NewMapFields.SiteAddress);
+  run.Scheme = FieldText(NewMapFields.ServerType);
+  run.Html5 = NewMapFields.ReadPagesAsHtml5;
+  run.Cancelled = CancelRequested;
+  return run;
 }
 
 // Whether the program is on its way out: a close or quit request came during the
@@ -91,6 +105,7 @@ void RunNewMapCommand(MainFrame& frame) {
     frame.CurrentMap = nullptr;
     return;
   }
+  frame.CurrentRun = RunOptions();
   if (map->LinkCount <= 1) {
     MessageBox(DisplayText(MissingHomePageText(map->BaseDir, home.Path).View()),
                QStringLiteral("Error"), MB_OK, &frame);

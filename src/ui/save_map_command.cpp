@@ -14,6 +14,7 @@
 #include "platform/windows_directory.h"
 #include "ui/large_save.h"
 #include "ui/map_file_message_boxes.h"
+#include "ui/map_save_type.h"
 
 namespace veltrane {
 
@@ -21,39 +22,62 @@ const char kMapFileType[] = "Map Files (*.TXT)";
 
 namespace {
 
-// The chosen file's name, or empty when the dialog was cancelled.
-QString AskForMapFile(QWidget* owner) {
+struct ChosenFile {
+  QString Name;  // empty when the dialog was cancelled
+  MapSaveType Type = MapSaveType::MapFile;
+};
+
+// The chosen file's name and type.
+ChosenFile AskForMapFile(QWidget* owner) {
   // The type's text names its pattern in parentheses, which is where Qt reads
   // it from; the list matches it without regard to letter case. Saving over an
   // existing file asks first.
-  QFileDialog dialog(owner, QString(), QDir::currentPath(), QLatin1String(kMapFileType));
+  // The map text file is the first type and the one chosen; the report formats
+  // follow it.
+  QStringList filters;
+  for (const MapSaveTypeEntry& entry : MapSaveTypes()) filters << QLatin1String(entry.Filter);
+  QFileDialog dialog(owner, QString(), QDir::currentPath());
+  dialog.setNameFilters(filters);
+  dialog.selectNameFilter(filters.front());
   dialog.setObjectName(QStringLiteral("SaveMapDialog"));
   dialog.setOptions(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setDefaultSuffix(QStringLiteral("txt"));
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                   [&dialog](const QString& filter) {
+                     dialog.setDefaultSuffix(QLatin1String(MapSaveTypeOf(filter).Suffix));
+                   });
   dialog.selectFile(QString());
   KeepDialogSize(&dialog);
   const InputHandBack input_before(owner);
   const bool accepted = dialog.exec() == QDialog::Accepted;
   dialog.hide();
   input_before.HandBack();
-  if (!accepted) return QString();
+  if (!accepted) return {};
   const QStringList files = dialog.selectedFiles();
-  return files.isEmpty() ? QString() : files.front();
+  if (files.isEmpty()) return {};
+  return {files.front(), MapSaveTypeOf(dialog.selectedNameFilter()).Type};
 }
 
 }  // namespace
 
-bool SaveMapCommand(SiteMap& map, QWidget* owner) {
+bool SaveMapCommand(SiteMap& map, QWidget* owner, const ReportRunOptions& run) {
   QDir::setCurrent(GetWindowsDirectory());
-  const QString file = AskForMapFile(owner);
-  if (file.isEmpty()) return false;
+  const ChosenFile file = AskForMapFile(owner);
+  if (file.Name.isEmpty()) return false;
   MapFileMessageBoxes messages;
-  const std::string name = QFile::encodeName(file).toStdString();
-  return RunSave(map, file, MapTextSize(map, kMapFileStyle), owner, [&](WriteProgress* progress) {
-    return MapFileWriter(map, name, messages, progress);
-  });
+  const std::string name = QFile::encodeName(file.Name).toStdString();
+  if (file.Type == MapSaveType::MapFile) {
+    return RunSave(
+        map, file.Name, MapTextSize(map, kMapFileStyle), owner,
+        [&](WriteProgress* progress) { return MapFileWriter(map, name, messages, progress); });
+  }
+  const ReportContext context = MapSaveContext(run);
+  const auto write = MapWriting(file.Type, map, context);
+  return RunSave(
+      map, file.Name, MapSaveSize(file.Type, map, context), owner,
+      [&](WriteProgress* progress) { return WriteMapFile(name, messages, progress, write); });
 }
 
 }  // namespace veltrane

@@ -50,6 +50,7 @@ void AnswerSaveDialog(const QString& name, SaveDialogSeen* seen, int wait_for_li
       if (auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
         seen->FileType = types->currentText();
         seen->FileTypes = types->count();
+        for (int i = 0; i < types->count(); ++i) seen->TypeList << types->itemText(i);
       }
       if (auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
         seen->Name = field->text();
@@ -64,6 +65,24 @@ void AnswerSaveDialog(const QString& name, SaveDialogSeen* seen, int wait_for_li
     AnswerReplaceQuestion(replace, seen);
     static_cast<QDialog*>(dialog)->accept();    // QFileDialog::accept, as the Save button
     if (dialog->isVisible()) dialog->reject();  // the replacement was refused
+  });
+}
+
+void AnswerSaveDialogAs(const QString& name, const QString& file_type) {
+  AnswerNextModal([=](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    if (dialog == nullptr) return;
+    auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    const int index = types != nullptr ? types->findText(file_type) : -1;
+    if (index < 0) {
+      dialog->reject();
+      return;
+    }
+    types->setCurrentIndex(index);
+    emit types->activated(index);  // as a choice in the list emits both
+    emit types->textActivated(types->itemText(index));
+    dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(name);
+    static_cast<QDialog*>(dialog)->accept();
   });
 }
 

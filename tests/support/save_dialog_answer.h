@@ -9,11 +9,12 @@ namespace veltrane::testing {
 struct SaveDialogSeen {
   bool Shown = false;
   QString Directory;
-  QString FileType;    // the type shown in the dialog's list of types
-  int FileTypes = 0;   // how many types the list offers
-  QString Name;        // the name field
-  QStringList Listed;  // the names in the file list, sorted
-  QString Question;    // the question asked before replacing a file, if one was
+  QString FileType;      // the type shown in the dialog's list of types
+  int FileTypes = 0;     // how many types the list offers
+  QStringList TypeList;  // the types the list offers, in order
+  QString Name;          // the name field
+  QStringList Listed;    // the names in the file list, sorted
+  QString Question;      // the question asked before replacing a file, if one was
 };
 
 // How the question before replacing an existing file is answered.
@@ -26,5 +27,9 @@ enum class ReplaceAnswer { NotAsked, Yes, No };
 // answers it; after No the dialog is cancelled.
 void AnswerSaveDialog(const QString& name, SaveDialogSeen* seen = nullptr, int wait_for_listed = 0,
                       ReplaceAnswer replace = ReplaceAnswer::NotAsked);
+
+// Answers the next save dialog as the user does who picks `file_type` in its list
+// of types, types `name` and presses Save.
+void AnswerSaveDialogAs(const QString& name, const QString& file_type);
 
 }  // namespace veltrane::testing
