@@ -15,17 +15,20 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "crawl/crawl_progress.h"
+#include "crawl/directory_index.h"
 #include "crawl/site_crawl.h"
+#include "crawl/site_file_name.h"
 #include "fuzz_site.h"
-#include "mapfile/map_file_messages.h"
 #include "mapfile/map_file_writer.h"
 #include "mapfile/map_text_style.h"
 #include "mapfile/map_text_writer.h"
 #include "mapfile/output_buffer.h"
 #include "model/cancel_requested.h"
 #include "model/site_map.h"
+#include "model/tree_walk.h"
 
 namespace veltrane::fuzz {
 namespace {
@@ -135,21 +138,38 @@ class CancellingProgress : public CrawlProgress {
   long cancel_at_pump_;
 };
 
-class SilentMessages : public MapFileMessages {
- public:
-  void Show(std::string_view, std::string_view caption) override { last_caption = caption; }
-  std::string last_caption;
-};
+// Whether the circular `node`'s page is in the index: under its Path, or as the
+// index page of the directory it names.
+bool CircularPageIndexed(SiteMap& map, const LinkNode& node,
+                         const std::vector<std::string>& index_files) {
+  // A page is indexed by its path without fragment and query.
+  const std::string_view path = node.Path.View();
+  if (map.Visited.Find(path.substr(0, path.find_first_of("#?")))) return true;
+  for (const std::string& index : index_files) {
+    const SiteFileName name(map.FileBaseDir(), node.Path.View());
+    if (map.Visited.Find(IndexPagePath(name.BelowBase(), index).View())) return true;
+  }
+  return false;
+}
 
-// Walks the finished tree and holds its flags against the counters.
-void CheckTree(SiteMap& map, bool cancelled) {
+// Walks the finished tree and holds its flags against the counters, and the const
+// walk of its readers against the Cursor walk, stop by stop.
+void CheckTree(SiteMap& map, bool cancelled, const std::vector<std::string>& index_files) {
   if (!cancelled && (map.Cursor != map.Root || map.Depth != 0)) {
     Fail("a finished crawl ends on the root");
   }
   std::int32_t nodes = 0, missing = 0, circular = 0, offsite = 0;
+  const TreeWalk readers_walk(map);
+  TreeWalk::Iterator stop = readers_walk.begin();
   map.StartWalk();
   do {
     const LinkNode& node = *map.Cursor;
+    const bool last = map.Depth == 0 || node.Next == nullptr;
+    if (stop == readers_walk.end() || stop->Node != &node || stop->Depth != map.Depth ||
+        stop->IsLast != last) {
+      Fail("the const walk differs from the Cursor walk");
+    }
+    ++stop;
     ++nodes;
     const int kinds = (!node.Exists) + node.Circular + node.Offsite;
     if (kinds > 1) Fail("a node of two kinds");
@@ -159,12 +179,11 @@ void CheckTree(SiteMap& map, bool cancelled) {
     if (map.Cursor != map.Root && node.Offsite != (node.Host != map.SiteHost)) {
       Fail("offsite flag does not follow the host");
     }
-    // A page is indexed by its path without fragment and query.
-    const std::string_view path = node.Path.View();
-    if (node.Circular && !map.Visited.Find(path.substr(0, path.find_first_of("#?")))) {
+    if (node.Circular && !CircularPageIndexed(map, node, index_files)) {
       Fail("circular page not indexed");
     }
   } while (map.WalkStep());
+  if (stop != readers_walk.end()) Fail("the const walk goes on past the Cursor walk");
   if (nodes != map.LinkCount || missing != map.MissingCount || circular != map.CircularCount ||
       offsite != map.OffsiteCount) {
     Fail("counters differ from the tree");
@@ -193,10 +212,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     home.Path = site.Home;
     ProgressLog log;
     const long cancel_at_pump = site.CancelAtPump;
-    SiteCrawl(map, home, [&log, cancel_at_pump](const Str255&) {
-      ++log.made;
-      return std::make_unique<CancellingProgress>(log, cancel_at_pump);
-    });
+    // Half the inputs have directories read as index pages; the last index file
+    // climbs out of any directory less than two deep, and must not be opened there.
+    SiteCrawlOptions options;
+    if (size % 2 == 1) options.IndexFiles = {"index.htm", "a.htm", "..\\..\\index.htm"};
+    SiteCrawl(
+        map, home,
+        [&log, cancel_at_pump](const Str255&) {
+          ++log.made;
+          return std::make_unique<CancellingProgress>(log, cancel_at_pump);
+        },
+        nullptr, options);
     if (log.made != 1 || log.destroyed != 1 || ActiveProgressWindow != nullptr) {
       Fail("the progress window was not made once and destroyed");
     }
@@ -206,16 +232,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (cancelled != (cancel_at_pump != 0 && log.pumps >= cancel_at_pump)) {
       Fail("CancelRequested does not follow the Cancel button");
     }
-    CheckTree(map, cancelled);
+    CheckTree(map, cancelled, options.IndexFiles);
 
     static const int null_fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     OutputBuffer out(null_fd);
     MapTextWriter(kTerminalStyle).Write(map, out);
     if (!out.Flush()) Fail("the map could not be written to /dev/null");
-    SilentMessages messages;
-    if (!MapFileWriter(map, workspace.MapFile(), messages) || messages.last_caption != "Update") {
-      Fail("the map file was not saved");
-    }
+    if (!MapFileWriter(map, workspace.MapFile()).Saved()) Fail("the map file was not saved");
   }
   return 0;
 }

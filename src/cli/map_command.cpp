@@ -8,18 +8,23 @@
 #include <memory>
 #include <string>
 
-#include "cli/base_dir.h"
 #include "cli/map_reports.h"
+#include "cli/no_links_reason.h"
 #include "cli/terminal_progress.h"
 #include "crawl/home_page_path.h"
+#include "crawl/missing_home_page_text.h"
+#include "crawl/page_anchors.h"
 #include "crawl/site_crawl.h"
 #include "html5/html5_link_source.h"
+#include "html5/parse_ahead_workers.h"
 #include "mapfile/map_file_writer.h"
 #include "mapfile/map_text_style.h"
 #include "mapfile/map_text_writer.h"
 #include "mapfile/output_buffer.h"
+#include "model/base_dir.h"
 #include "model/link_address.h"
 #include "model/site_map.h"
+#include "model/str255.h"
 #include "report/csv_map_writer.h"
 #include "report/dot_map_writer.h"
 #include "report/json_map_writer.h"
@@ -39,33 +44,24 @@ void PrintLine(std::string_view text) {
   }
 }
 
-// The writer's failures go to standard error; its success is not announced, so
-// that standard error holds the counts line alone.
-class StderrMessages : public MapFileMessages {
- public:
-  void Show(std::string_view text, std::string_view caption) override {
-    if (caption == "Error") PrintLine(text);
-  }
-};
-
 std::string CountsLine(const SiteMap& map) {
   return std::to_string(map.LinkCount) + " links, " + std::to_string(map.MissingCount) +
          " missing, " + std::to_string(map.CircularCount) + " circular, " +
          std::to_string(map.OffsiteCount) + " offsite";
 }
 
-// The text of the New Map command's message for a tree without links.
-Str255 NoLinksText(const SiteMap& map, const LinkAddress& home) {
-  Str255 text("The file \"");
-  text.Append(map.BaseDir.View());
-  text.Append(home.Path.View());
-  text.Append("\"");
-  text.Append(" does not");
-  text.Append(" exist or has no links.");
-  return text;
+// The map text file; a failure goes to standard error, a success is not announced,
+// so that standard error holds the counts line alone.
+int WriteMapFile(const SiteMap& map, const std::string& file_name) {
+  const MapFileOutcome outcome = MapFileWriter(map, file_name);
+  if (outcome.Saved()) return kExitMapped;
+  Str255 text("Could not write the file ");
+  text.Append(outcome.FileName);
+  PrintLine(text.View());
+  return kExitNotWritten;
 }
 
-int WriteToStandardOutput(SiteMap& map) {
+int WriteToStandardOutput(const SiteMap& map) {
   OutputBuffer out(STDOUT_FILENO);
   MapTextWriter(kTerminalStyle).Write(map, out);
   if (out.Flush()) return kExitMapped;
@@ -74,7 +70,8 @@ int WriteToStandardOutput(SiteMap& map) {
   return kExitNotWritten;
 }
 
-void WriteFormat(MapFormat format, SiteMap& map, const ReportContext& context, OutputBuffer& out) {
+void WriteFormat(MapFormat format, const SiteMap& map, const ReportContext& context,
+                 OutputBuffer& out) {
   switch (format) {
     case MapFormat::Json:
       WriteJsonMap(out, map, context);
@@ -92,7 +89,7 @@ void WriteFormat(MapFormat format, SiteMap& map, const ReportContext& context, O
 }
 
 // A machine-readable map, to the -o file (replaced) or to standard output.
-int WriteMachineMap(SiteMap& map, const CliOptions& options, const MapReports& reports) {
+int WriteMachineMap(const SiteMap& map, const CliOptions& options, const MapReports& reports) {
   const ReportContext context = MakeReportContext(options, reports);
   int fd = STDOUT_FILENO;
   if (options.WriteFile) {
@@ -113,31 +110,20 @@ int WriteMachineMap(SiteMap& map, const CliOptions& options, const MapReports& r
   return kExitNotWritten;
 }
 
-int WriteMap(SiteMap& map, const CliOptions& options, const MapReports& reports) {
+int WriteMap(const SiteMap& map, const CliOptions& options, const MapReports& reports) {
   if (options.NoMap) return kExitMapped;
   if (options.Format != MapFormat::Text) return WriteMachineMap(map, options, reports);
-  if (options.WriteFile) {
-    StderrMessages messages;
-    return MapFileWriter(map, options.OutputFile, messages) ? kExitMapped : kExitNotWritten;
-  }
+  if (options.WriteFile) return WriteMapFile(map, options.OutputFile);
   return WriteToStandardOutput(map);
 }
 
 bool AsksForReports(const CliOptions& options) {
-  return options.Missing || options.Orphans || options.Diff;
+  return options.Missing || options.Orphans || options.Diff || options.CheckAnchors;
 }
 
-}  // namespace
-
-int RunMapCommand(const CliOptions& options, bool show_progress) {
-  MissingLinkSet earlier;
-  std::string diff_error;
-  if (options.Diff && !ReadMissingLinks(options.DiffFile, earlier, diff_error)) {
-    PrintLine("veltrane-map: " + diff_error);
-    return kExitUsage;
-  }
-  SiteMap map;
-  map.SetBaseDir(FormBaseDir(options.BaseDir));
+// The crawl of the site that `options` name, into `map`; the names of its pages go
+// to `anchors` when they are checked.
+void CrawlSite(SiteMap& map, const CliOptions& options, bool show_progress, PageAnchors& anchors) {
   LinkAddress home;
   home.Host = options.Host;
   home.Scheme = options.Scheme;
@@ -145,29 +131,51 @@ int RunMapCommand(const CliOptions& options, bool show_progress) {
   const CrawlProgressFactory make_progress = [&map, show_progress](const Str255&) {
     return std::make_unique<TerminalProgress>(map, STDERR_FILENO, show_progress);
   };
+  SiteCrawlOptions crawl_options;
+  crawl_options.IndexFiles = IndexFilesOf(options);
   if (options.Html5) {
     // Its threads end with the crawl.
-    Html5LinkSource html5_links(kParseAheadWorkers, options.PathPrefix);
-    SiteCrawl(map, home, make_progress, html5_links);
+    Html5LinkSource html5_links(DefaultParseAheadWorkers(), options.PathPrefix);
+    if (options.CheckAnchors) html5_links.KeepAnchorsIn(&anchors);
+    SiteCrawl(map, home, make_progress, &html5_links, crawl_options);
   } else {
-    SiteCrawl(map, home, make_progress);
+    SiteCrawl(map, home, make_progress, nullptr, crawl_options);
   }
+}
+
+}  // namespace
+
+int RunMapCommand(const CliOptions& given, bool show_progress) {
+  MissingLinkSet earlier;
+  std::string diff_error;
+  if (given.Diff && !ReadMissingLinks(given.DiffFile, earlier, diff_error)) {
+    PrintLine("veltrane-map: " + diff_error);
+    return kExitUsage;
+  }
+  SiteMap map;
+  map.SetBaseDir(FormBaseDir(given.BaseDir));
+  CliOptions options = given;
+  options.Home = HomePageOf(given, map);
+  PageAnchors anchors;
+  CrawlSite(map, options, show_progress, anchors);
 
   PrintLine(CountsLine(map));
   if (map.LinkCount <= 1) {
-    PrintLine(NoLinksText(map, home).View());
+    PrintLine(MissingHomePageText(map.BaseDir, map.Root->Path).View());
+    const std::string reason = NoLinksReason(options, map);
+    if (!reason.empty()) PrintLine(reason);
     return kExitNoLinks;
   }
   MapReports reports;
   if (AsksForReports(options)) {
-    reports = CollectMapReports(map, options, earlier);
+    reports = CollectMapReports(map, options, earlier, anchors);
+    if (options.CheckAnchors) PrintLine(MissingAnchorsLine(reports.MissingAnchorNodes.size()));
     const std::string text = MapReportsText(reports, options);
     if (!text.empty()) PrintLine(std::string_view(text).substr(0, text.size() - 1));
   }
   const int written = WriteMap(map, options, reports);
-  if (written == kExitMapped && options.FailOnMissing && map.MissingCount > 0) {
-    return kExitMissing;
-  }
+  const bool missing = map.MissingCount > 0 || !reports.MissingAnchorNodes.empty();
+  if (written == kExitMapped && options.FailOnMissing && missing) return kExitMissing;
   return written;
 }
 

@@ -8,7 +8,7 @@ std::int64_t live_nodes = 0;
 }  // namespace
 
 LinkNode::LinkNode(const LinkAddress& address)
-    : Host(address.Host), Scheme(address.Scheme), Path(address.Path) {
+    : Host(address.Host), Scheme(address.Scheme), Path(address.Path), Line(address.Line) {
   ++live_nodes;
 }
 
@@ -27,8 +27,7 @@ std::string DisplayText(const LinkNode& node) {
   if (!node.Offsite) return node.Path.ToString();
   std::string text;
   text.reserve(node.Scheme.Length() + node.Host.Length() + node.Path.Length() + 4);
-  text.append(node.Scheme.View()).append("://").append(node.Host.View()).append("/");
-  text.append(node.Path.View());
+  ForEachDisplayTextPart(node, [&text](std::string_view part) { text.append(part); });
   return text;
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "mapfile/tree_pieces.h"
+#include "model/valid_utf8.h"
 #include "ui/name_text.h"
 
 namespace veltrane {
@@ -30,9 +32,9 @@ bool ContinuesCharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0) 
 }  // namespace
 
 const QString& MapPainter::PieceText(Piece piece) {
-  static const QString bar = Cp437Text("\xB3    ");
-  static const QString tee = Cp437Text("\xC3\xC4\xC4\xC4\xC4");
-  static const QString corner = Cp437Text("\xC0\xC4\xC4\xC4\xC4");
+  static const QString bar = Cp437Text(kBarPiece);
+  static const QString tee = Cp437Text(kTeePiece);
+  static const QString corner = Cp437Text(kCornerPiece);
   switch (piece) {
     case Piece::Bar:
       return bar;
@@ -94,7 +96,6 @@ void MapPainter::Paint(DrawingSurface& surface, const QFont& font, const QRect& 
 
   surface.SetTextColor(previous_color);
   surface.SelectFont(previous_font);
-  map_.StartWalk();
 }
 
 void MapPainter::PaintLine(DrawingSurface& surface, std::int64_t line, std::int64_t left,

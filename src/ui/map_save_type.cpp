@@ -30,7 +30,7 @@ const MapSaveTypeEntry& MapSaveTypeOf(const QString& filter) {
   return MapSaveTypes().front();
 }
 
-std::function<void(OutputBuffer&)> MapWriting(MapSaveType type, SiteMap& map,
+std::function<void(OutputBuffer&)> MapWriting(MapSaveType type, const SiteMap& map,
                                               const ReportContext& context) {
   switch (type) {
     case MapSaveType::Utf8Text:
@@ -47,7 +47,7 @@ std::function<void(OutputBuffer&)> MapWriting(MapSaveType type, SiteMap& map,
   return [&map](OutputBuffer& out) { MapTextWriter(kMapFileStyle).Write(map, out); };
 }
 
-std::uint64_t MapSaveSize(MapSaveType type, SiteMap& map, const ReportContext& context) {
+std::uint64_t MapSaveSize(MapSaveType type, const SiteMap& map, const ReportContext& context) {
   if (type == MapSaveType::MapFile) return MapTextSize(map, kMapFileStyle);
   if (type == MapSaveType::Utf8Text) return MapTextSize(map, kTerminalStyle);
   // The other writers have no size of their own: they are counted by writing

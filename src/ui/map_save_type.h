@@ -30,11 +30,11 @@ const MapSaveTypeEntry& MapSaveTypeOf(const QString& filter);
 // Fills an output with `map` written as `type` by the writer veltrane-map uses
 // for it; `run` is what a JSON map records of the crawl. Leaves the map's walk on
 // its root.
-std::function<void(OutputBuffer&)> MapWriting(MapSaveType type, SiteMap& map,
+std::function<void(OutputBuffer&)> MapWriting(MapSaveType type, const SiteMap& map,
                                               const ReportContext& context);
 
 // The number of bytes the map takes as `type`.
-std::uint64_t MapSaveSize(MapSaveType type, SiteMap& map, const ReportContext& context);
+std::uint64_t MapSaveSize(MapSaveType type, const SiteMap& map, const ReportContext& context);
 
 // What the writers need beyond the map, for a map crawled with `run`: the names
 // on disk as veltrane-map finds them, and no report sections.

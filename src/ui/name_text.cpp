@@ -1,6 +1,6 @@
 #include "ui/name_text.h"
 
-#include <cstdint>
+#include "model/valid_utf8.h"
 
 namespace veltrane {
 namespace {

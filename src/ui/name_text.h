@@ -15,6 +15,4 @@ QString NameText(std::string_view bytes);
 // Each byte as its code page 437 character (bytes below 0x80 as ASCII).
 QString Cp437Text(std::string_view bytes);
 
-// IsValidUtf8 is the one of the reports.
-
 }  // namespace veltrane

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "ui/byte_limit_validator.h"
+#include "ui/name_text.h"
 #include "ui/new_map_fields.h"
 #include "ui/text_field.h"
 
@@ -57,7 +58,7 @@ void NewMapDialog::SetupWindow() {
       // The field is shown as it is kept; the limit applies to what is typed.
       const QValidator* limit = edit->validator();
       edit->setValidator(nullptr);
-      edit->setText(DisplayText(FieldText(FieldOf(id))));
+      edit->setText(NameText(FieldText(FieldOf(id))));
       edit->setValidator(limit);
     }
   if (QCheckBox* box = ReadAsHtml5Box()) box->setChecked(NewMapFields.ReadPagesAsHtml5);

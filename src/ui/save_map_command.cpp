@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QPointer>
 #include <QStringList>
+#include <optional>
 #include <string>
 
 #include "mapfile/map_file_writer.h"
@@ -62,22 +63,22 @@ ChosenFile AskForMapFile(QWidget* owner) {
 
 }  // namespace
 
-bool SaveMapCommand(SiteMap& map, QWidget* owner, const ReportRunOptions& run) {
+bool SaveMapCommand(const SiteMap& map, QWidget* owner, const ReportRunOptions& run) {
   QDir::setCurrent(GetWindowsDirectory());
   const ChosenFile file = AskForMapFile(owner);
   if (file.Name.isEmpty()) return false;
-  MapFileMessageBoxes messages;
   const std::string name = QFile::encodeName(file.Name).toStdString();
-  if (file.Type == MapSaveType::MapFile) {
-    return RunSave(
-        map, file.Name, MapTextSize(map, kMapFileStyle), owner,
-        [&](WriteProgress* progress) { return MapFileWriter(map, name, messages, progress); });
-  }
   const ReportContext context = MapSaveContext(run);
   const auto write = MapWriting(file.Type, map, context);
-  return RunSave(
-      map, file.Name, MapSaveSize(file.Type, map, context), owner,
-      [&](WriteProgress* progress) { return WriteMapFile(name, messages, progress, write); });
+  std::optional<MapFileOutcome> outcome;
+  RunSave(file.Name, MapSaveSize(file.Type, map, context), owner, [&](WriteProgress* progress) {
+    outcome = WriteMapFile(name, write, progress);
+    return outcome->Saved();
+  });
+  // Nothing more is said when the size question was answered Cancel or the
+  // progress window's Cancel stopped the writing.
+  if (outcome && outcome->What != MapFileOutcome::Result::Stopped) ShowMapFileOutcome(*outcome);
+  return outcome && outcome->Saved();
 }
 
 }  // namespace veltrane

@@ -19,7 +19,7 @@ class SiteMap;
 // writer veltrane-map uses for it (a JSON map recording `run`), with the same
 // messages and the same question for a large file. Returns whether the map was
 // saved.
-bool SaveMapCommand(SiteMap& map, QWidget* owner, const ReportRunOptions& run = {});
+bool SaveMapCommand(const SiteMap& map, QWidget* owner, const ReportRunOptions& run = {});
 
 // The save dialog's first file type, whose pattern in parentheses names the files
 // it lists (letter case aside).

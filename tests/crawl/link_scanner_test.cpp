@@ -1,9 +1,9 @@
 #include "crawl/link_scanner.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 
-#include <fcntl.h>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -82,64 +82,105 @@ std::string Backslashed(std::string text) {
 const std::vector<ScanCase>& ScanCases() {
   static const std::vector<ScanCase> cases = {
       {"no-lt-pumps-each-byte", "index.htm", "plain text\n", {}, 11},
-      {"anchor-then-closing-tag", "index.htm", "<A HREF=\"page.htm\"></A>",
-       {"http|site|page.htm"}, 5},
+      {"anchor-then-closing-tag",
+       "index.htm",
+       "<A HREF=\"page.htm\"></A>",
+       {"http|site|page.htm"},
+       5},
       {"blank-after-lt", "index.htm", "<  A HREF=\"x.htm\">", {"http|site|x.htm"}, 2},
       {"tab-after-lt", "index.htm", "<\tA HREF=\"x.htm\">", {}, 16},
       {"line-end-after-lt", "index.htm", "<\r\nA HREF=\"x.htm\">", {}},
-      {"lower-case-tags", "index.htm", "<a href=\"x.htm\"><img src=\"y.gif\"><Img src=\"y.gif\">",
+      {"lower-case-tags",
+       "index.htm",
+       "<a href=\"x.htm\"><img src=\"y.gif\"><Img src=\"y.gif\">",
        {}},
       {"img", "index.htm", "<IMG SRC=\"y.gif\">", {"http|site|y.gif"}},
       {"blanks-before-img", "index.htm", "<  IMG \"y.gif\">", {"http|site|y.gif"}},
       {"im-blank-g", "index.htm", "<IM G SRC=\"y.gif\">", {}},
       {"imgx-counts", "index.htm", "<IMGX \"z\">", {"http|site|z"}},
       {"i-then-lt-consumes-it", "index.htm", "<I<A \"x\">", {}},
-      {"address-swallows-anchor", "index.htm", "<ADDRESS>me</ADDRESS> <A HREF=\"x.htm\">",
+      {"address-swallows-anchor",
+       "index.htm",
+       "<ADDRESS>me</ADDRESS> <A HREF=\"x.htm\">",
        {"http|site|x.htm"}},
-      {"unquoted-target-takes-next-quote", "index.htm", "<A HREF=x.htm>see \"here\" now",
+      {"unquoted-target-takes-next-quote",
+       "index.htm",
+       "<A HREF=x.htm>see \"here\" now",
        {"http|site|here"}},
       {"double-lt", "index.htm", "<<A HREF=\"x.htm\">", {}, 16},
-      {"absolute-on-site", "index.htm", "<A HREF=\"http://site/dir/a.htm\">",
+      {"absolute-on-site",
+       "index.htm",
+       "<A HREF=\"http://site/dir/a.htm\">",
        {"http|site|dir\\a.htm"}},
-      {"other-host-port-dropped", "index.htm", "<A HREF=\"Http://other:80/a/b.htm\">",
+      {"other-host-port-dropped",
+       "index.htm",
+       "<A HREF=\"Http://other:80/a/b.htm\">",
        {"Http|other|a/b.htm"}},
       {"port-up-to-quote", "index.htm", "<A HREF=\"http://other:8080\">", {"http|other|"}},
-      {"https-is-relative-word", "index.htm", "<A HREF=\"https://other/x\"> <A HREF=\"y.htm\">",
+      {"https-is-relative-word",
+       "index.htm",
+       "<A HREF=\"https://other/x\"> <A HREF=\"y.htm\">",
        {"http|site|https", "http|site|y.htm"}},
-      {"mailto-is-relative-word", "index.htm", "<A HREF=\"mailto:me@x.org\">",
+      {"mailto-is-relative-word",
+       "index.htm",
+       "<A HREF=\"mailto:me@x.org\">",
        {"http|site|mailto"}},
-      {"text-after-colon-is-scanned", "index.htm", "<A HREF=\"ftp:<IMG \"i.gif\">",
+      {"text-after-colon-is-scanned",
+       "index.htm",
+       "<A HREF=\"ftp:<IMG \"i.gif\">",
        {"http|site|ftp", "http|site|i.gif"}},
       {"scheme-case-matters", "index.htm", "<A HREF=\"hTTp://site/x\">", {"http|site|hTTp"}},
-      {"every-known-scheme", "index.htm",
+      {"every-known-scheme",
+       "index.htm",
        "<A \"FILE://site/a/b\"><A \"Gopher://g/x\"><A \"NEWS:n\"><A \"Telnet://t\">"
        "<A \"TELNET:t\"><A \"file:/c\">",
        {"FILE|site|a\\b", "Gopher|g|x", "NEWS|n|", "Telnet|t|", "TELNET|t|", "file|c|"}},
-      {"blanks-inside-scheme-word", "index.htm", "<A HREF=\" h t t p ://site/a.htm\">",
+      {"blanks-inside-scheme-word",
+       "index.htm",
+       "<A HREF=\" h t t p ://site/a.htm\">",
        {"http|site|a.htm"}},
-      {"known-scheme-ended-by-quote", "index.htm", "<A HREF=\"http\"> <A HREF=\"x\">",
+      {"known-scheme-ended-by-quote",
+       "index.htm",
+       "<A HREF=\"http\"> <A HREF=\"x\">",
        {"http|site|", "http|site|x"}},
       {"news-host-only", "index.htm", "<A HREF=\"news:comp.lang\">", {"news|comp.lang|"}},
-      {"three-slashes-host-is-first-word", "index.htm", "<A HREF=\"http:///x.htm\">",
+      {"three-slashes-host-is-first-word",
+       "index.htm",
+       "<A HREF=\"http:///x.htm\">",
        {"http|x.htm|"}},
-      {"blank-host-defaults-to-page-host", "index.htm", "<A HREF=\"http:// /a/b.htm\">",
+      {"blank-host-defaults-to-page-host",
+       "index.htm",
+       "<A HREF=\"http:// /a/b.htm\">",
        {"http|site|a\\b.htm"}},
-      {"leading-slashes-all-skipped", "index.htm", "<A HREF=\"//name/x\">",
-       {"http|site|name\\x"}},
-      {"slash-target-resolved-in-subdir", "docs\\index.htm", "<A HREF=\"/top.htm\">",
+      {"leading-slashes-all-skipped", "index.htm", "<A HREF=\"//name/x\">", {"http|site|name\\x"}},
+      {"slash-target-resolved-in-subdir",
+       "docs\\index.htm",
+       "<A HREF=\"/top.htm\">",
        {"http|site|docs\\top.htm"}},
-      {"slash-dir-target-from-base", "docs\\index.htm", "<A HREF=\"/docs/top.htm\">",
+      {"slash-dir-target-from-base",
+       "docs\\index.htm",
+       "<A HREF=\"/docs/top.htm\">",
        {"http|site|docs\\top.htm"}},
-      {"backslash-path-unresolved", "docs\\index.htm", "<A HREF=\"sub\\x.htm\">",
+      {"backslash-path-unresolved",
+       "docs\\index.htm",
+       "<A HREF=\"sub\\x.htm\">",
        {"http|site|sub\\x.htm"}},
-      {"relative-word-keeps-slash", "docs\\index.htm", "<A HREF=\"img/logo.gif\">",
+      {"relative-word-keeps-slash",
+       "docs\\index.htm",
+       "<A HREF=\"img/logo.gif\">",
        {"http|site|docs\\img/logo.gif"}},
-      {"relative-word-in-base-dir", "index.htm", "<A HREF=\"img/logo.gif\">",
+      {"relative-word-in-base-dir",
+       "index.htm",
+       "<A HREF=\"img/logo.gif\">",
        {"http|site|img/logo.gif"}},
-      {"other-host-path-not-resolved", "docs\\index.htm", "<A HREF=\"http://other/x.htm\">",
+      {"other-host-path-not-resolved",
+       "docs\\index.htm",
+       "<A HREF=\"http://other/x.htm\">",
        {"http|other|x.htm"}},
       {"blanks-removed", "index.htm", "<A HREF=\" my page.htm \">", {"http|site|mypage.htm"}},
-      {"fragment-kept", "index.htm", "<A HREF=\"page.htm#top\"><A HREF=\"#top\">",
+      {"fragment-kept",
+       "index.htm",
+       "<A HREF=\"page.htm#top\"><A HREF=\"#top\">",
        {"http|site|page.htm#top", "http|site|#top"}},
       {"empty-target-in-subdir", "docs\\index.htm", "<A HREF=\"\">", {"http|site|docs\\"}},
       {"empty-target-in-base-dir", "index.htm", "<A HREF=\"\">", {"http|site|"}},
@@ -156,29 +197,47 @@ const std::vector<ScanCase>& ScanCases() {
       {"eof-drops-last-byte-of-path", "index.htm", "<A HREF=\"/dir/abc", {"http|site|dir\\ab"}},
       {"eof-drops-last-byte-of-host", "index.htm", "<A HREF=\"http://sit", {"http|si|"}},
       {"eof-after-host-colon", "index.htm", "<A HREF=\"http://site:", {"http|site|"}},
-      {"eof-right-after-known-scheme-word", "docs\\index.htm", "<A HREF=\"httpX",
+      {"eof-right-after-known-scheme-word",
+       "docs\\index.htm",
+       "<A HREF=\"httpX",
        {"http|site|docs\\"}},  // "http" is known; the X is never collected
       {"host-without-slashes", "index.htm", "<A HREF=\"http:x.htm\">", {"http|x.htm|"}},
-      {"colon-in-path-taken-for-port", "index.htm", "<A HREF=\"file:///c:/x.htm\">",
+      {"colon-in-path-taken-for-port",
+       "index.htm",
+       "<A HREF=\"file:///c:/x.htm\">",
        {"file|c|x.htm"}},
-      {"site-url-without-path-in-subdir", "docs\\index.htm", "<A HREF=\"http://site\">",
+      {"site-url-without-path-in-subdir",
+       "docs\\index.htm",
+       "<A HREF=\"http://site\">",
        {"http|site|docs\\"}},
-      {"300-char-target", "index.htm", "<A HREF=\"" + Letters(300) + "\">",
+      {"300-char-target",
+       "index.htm",
+       "<A HREF=\"" + Letters(300) + "\">",
        {"http|site|" + Letters(255)}},
-      {"300-char-path-after-slash", "index.htm", "<A HREF=\"/" + Letters(300) + "\"><A \"n\">",
+      {"300-char-path-after-slash",
+       "index.htm",
+       "<A HREF=\"/" + Letters(300) + "\"><A \"n\">",
        {"http|site|" + Letters(255), "http|site|n"}},
-      {"full-length-on-site-path-turned", "index.htm", "<A HREF=\"/" + Slashed(300) + "\">",
+      {"full-length-on-site-path-turned",
+       "index.htm",
+       "<A HREF=\"/" + Slashed(300) + "\">",
        {"http|site|" + Backslashed(Slashed(300).substr(0, 255))}},
-      {"blanks-count-against-the-cut", "index.htm",
+      {"blanks-count-against-the-cut",
+       "index.htm",
        "<A HREF=\"" + Repeat(' ', 100) + Repeat('b', 200) + "\">",
        {"http|site|" + Repeat('b', 155)}},
-      {"resolved-path-cut-at-255", "docs\\index.htm", "<A HREF=\"" + Letters(255) + "\">",
+      {"resolved-path-cut-at-255",
+       "docs\\index.htm",
+       "<A HREF=\"" + Letters(255) + "\">",
        {"http|site|docs\\" + Letters(250)}},
-      {"tag-across-buffer-boundary", "index.htm",
+      {"tag-across-buffer-boundary",
+       "index.htm",
        Repeat('x', PageReader::kBufferSize - 3) + "<A \"abc\"><A \"d\">",
        {"http|site|abc", "http|site|d"}},
-      {"quote-hunt-across-buffer-boundary", "index.htm",
-       "<A " + Repeat('x', PageReader::kBufferSize) + "\"far\">", {"http|site|far"}},
+      {"quote-hunt-across-buffer-boundary",
+       "index.htm",
+       "<A " + Repeat('x', PageReader::kBufferSize) + "\"far\">",
+       {"http|site|far"}},
   };
   return cases;
 }
@@ -269,8 +328,7 @@ TEST(LinkScanner, ReadErrorKeepsTheLinksFoundSoFar) {
   ::fcntl(ends[0], F_SETFL, O_NONBLOCK);
   PageUnderScan page("index.htm");
   PageReader file(ends[0]);
-  EXPECT_EQ(ScanAll(file, page.map),
-            (std::vector<std::string>{"http|site|a.htm", "http|site|"}));
+  EXPECT_EQ(ScanAll(file, page.map), (std::vector<std::string>{"http|site|a.htm", "http|site|"}));
   ::close(ends[1]);
 }
 
@@ -280,6 +338,39 @@ struct ResolveCase {
   std::string page;
   std::string resolved;
 };
+
+// Each link carries the line of its tag's "<": line ends inside the tag, before the
+// target, and tags that are no link tags do not move it.
+TEST(LinkScanner, EachLinkKnowsTheLineOfItsTag) {
+  const std::string far_down = std::string(PageReader::kBufferSize + 10, '\n');
+  const struct {
+    const char* name;
+    std::string input;
+    std::vector<std::uint32_t> lines;
+  } cases[] = {
+      {"first-line", "<A \"a.htm\">", {1}},
+      {"one-a-line", "<A \"a.htm\">\n<IMG \"b.gif\">\r\n<A \"c.htm\">", {1, 2, 3}},
+      {"target-on-a-later-line", "\n<A\nHREF=\n\"a.htm\"> <A \"b.htm\">", {2, 4}},
+      {"other-tags-between", "<P>\n<B>\n<A \"a.htm\">", {3}},
+      {"beyond-the-first-buffer",
+       far_down + "<A \"a.htm\">",
+       {static_cast<std::uint32_t>(far_down.size() + 1)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PageUnderScan scan("index.htm");
+    PageReader file(MemoryPage(c.input));
+    LinkScanner scanner;
+    LinkAddress address;
+    std::vector<std::uint32_t> lines;
+    for (;;) {
+      ClearAddress(address);
+      if (!scanner.FindNextLink(file, address, scan.map)) break;
+      lines.push_back(address.Line);
+    }
+    EXPECT_EQ(lines, c.lines);
+  }
+}
 
 TEST(LinkScanner, ResolvePath) {
   const std::vector<ResolveCase> cases = {
