@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/beep.h"
 #include "platform/painter_surface.h"
+#include "ui/link_target_opener.h"
 #include "ui/map_line_width.h"
 
 namespace veltrane {
@@ -87,6 +89,26 @@ void MapView::MarkLine(std::int64_t line) {
   painter_.SetMarkedLine(line);
   if (line != 0) ScrollLineIntoView(line);
   viewport()->update();
+}
+
+std::int64_t MapView::LineAt(int y) const {
+  if (y < 0) return 0;
+  const std::int64_t line =
+      static_cast<std::int64_t>(verticalScrollBar()->value()) + y / unit_down_;
+  return line >= 1 && line <= lines_.Count() ? line : 0;
+}
+
+void MapView::OpenLine(std::int64_t line) {
+  if (line < 1 || line > lines_.Count() || !OpenLinkTarget(map_, lines_.Node(line))) Beep();
+}
+
+void MapView::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) {
+    QAbstractScrollArea::mouseDoubleClickEvent(event);
+    return;
+  }
+  OpenLine(LineAt(event->position().toPoint().y()));
+  event->accept();
 }
 
 void MapView::ScrollLineIntoView(std::int64_t line) {
@@ -190,6 +212,11 @@ void MapView::mouseReleaseEvent(QMouseEvent* event) {
 
 void MapView::keyPressEvent(QKeyEvent* event) {
   const int key = event->key();
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter) && MarkedLine() != 0) {
+    OpenLine(MarkedLine());
+    event->accept();
+    return;
+  }
   if (key != Qt::Key_Home && key != Qt::Key_End) {
     QAbstractScrollArea::keyPressEvent(event);
     return;

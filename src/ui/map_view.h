@@ -60,6 +60,11 @@ class MapView : public QAbstractScrollArea, public Window {
   std::int64_t MarkedLine() const { return painter_.MarkedLine(); }
   void MarkLine(std::int64_t line);
   void ClearMark() { MarkLine(0); }
+  // Opens what `line` links to (see OpenLinkTarget); beeps when it opens nothing.
+  // A double-click on a line opens it, and so does Enter on the marked line.
+  void OpenLine(std::int64_t line);
+  // The line at `y` of the viewport; 0 where there is none.
+  std::int64_t LineAt(int y) const;
 
   // The scroll position in units (columns, lines).
   QPoint ScrollPosition() const;
@@ -73,6 +78,7 @@ class MapView : public QAbstractScrollArea, public Window {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   // Home and End: the first and last column; with Ctrl, the top and bottom of
   // the map. The other keys scroll as the scroll area does.
   void keyPressEvent(QKeyEvent* event) override;
