@@ -145,14 +145,14 @@ void CrawlSite(SiteMap& map, const CliOptions& options, bool show_progress, Page
 
 }  // namespace
 
-int RunMapCommand(const CliOptions& given, bool show_progress) {
+int RunMapCommand(const CliOptions& given, bool show_progress, MapKeptToExit& keeper) {
   MissingLinkSet earlier;
   std::string diff_error;
   if (given.Diff && !ReadMissingLinks(given.DiffFile, earlier, diff_error)) {
     PrintLine("veltrane-map: " + diff_error);
     return kExitUsage;
   }
-  SiteMap map;
+  SiteMap& map = keeper.Make();
   map.SetBaseDir(FormBaseDir(given.BaseDir));
   CliOptions options = given;
   options.Home = HomePageOf(given, map);
