@@ -62,12 +62,19 @@ FindBox* FindBox::ShowFor(MdiFrame& frame) {
   FindBox* box = Of(frame);
   if (box == nullptr) box = new FindBox(frame);
   box->status_->clear();
+  if (!box->isVisible()) box->input_before_.emplace(&frame);
   box->show();
   box->raise();
   box->activateWindow();
   box->text_->setFocus();
   box->text_->selectAll();
   return box;
+}
+
+void FindBox::hideEvent(QHideEvent* event) {
+  QDialog::hideEvent(event);
+  if (input_before_) input_before_->HandBack(this);
+  input_before_.reset();
 }
 
 QString FindBox::Status() const { return status_->text(); }

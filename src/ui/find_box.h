@@ -2,7 +2,9 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <optional>
 
+#include "platform/input_hand_back.h"
 #include "ui/map_search.h"
 
 class QCheckBox;
@@ -37,6 +39,10 @@ class FindBox : public QDialog {
   // Shows the outcome of a search.
   void SetFound(bool found);
 
+ protected:
+  // The input goes back to the map window that had it when the box was shown.
+  void hideEvent(QHideEvent* event) override;
+
  private:
   explicit FindBox(MdiFrame& frame);
   void Find(SearchDirection direction);
@@ -47,6 +53,7 @@ class FindBox : public QDialog {
   QPushButton* next_;
   QPushButton* previous_;
   QLabel* status_;
+  std::optional<InputHandBack> input_before_;
 };
 
 }  // namespace veltrane
