@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QShortcut>
 
 #include "platform/mdi_client.h"
 #include "platform/mdi_frame.h"
@@ -52,6 +53,11 @@ FindBox::FindBox(MdiFrame& frame)
   connect(next_, &QPushButton::clicked, this, [this] { Find(SearchDirection::Forward); });
   connect(previous_, &QPushButton::clicked, this, [this] { Find(SearchDirection::Backward); });
   connect(close, &QPushButton::clicked, this, &QDialog::hide);
+  // F3 and Shift+F3 work in the box as in the map.
+  connect(new QShortcut(QKeySequence(QStringLiteral("F3")), this), &QShortcut::activated, this,
+          [this] { Find(SearchDirection::Forward); });
+  connect(new QShortcut(QKeySequence(QStringLiteral("Shift+F3")), this), &QShortcut::activated,
+          this, [this] { Find(SearchDirection::Backward); });
 }
 
 FindBox* FindBox::Of(const MdiFrame& frame) {
