@@ -22,10 +22,11 @@ namespace veltrane {
 MapFileOutcome MapFileWriter(const SiteMap& map, std::string_view file_name,
                              WriteProgress* progress = nullptr);
 
-// Writes a file of the map that `write` fills and reports what became of it,
-// exactly as MapFileWriter writes and reports the map text file.
-MapFileOutcome WriteMapFile(std::string_view file_name,
-                            const std::function<void(OutputBuffer&)>& write,
-                            WriteProgress* progress = nullptr);
+// Saves any kind of map file as MapFileWriter saves the map text file: `write`
+// fills `file_name` through an OutputBuffer, and what became of it is reported
+// in the same way.
+MapFileOutcome SaveToFile(std::string_view file_name,
+                          const std::function<void(OutputBuffer&)>& write,
+                          WriteProgress* progress = nullptr);
 
 }  // namespace veltrane

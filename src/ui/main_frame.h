@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/mdi_frame.h"
-#include "report/report_context.h"
 
 namespace veltrane {
 
@@ -20,9 +19,6 @@ class MainFrame : public MdiFrame {
   // The map the last New Map made; not owned: the map window it is handed to
   // owns it. Null before the first New Map.
   SiteMap* CurrentMap = nullptr;
-  // What the last New Map gave its crawl; the map window opened for CurrentMap
-  // keeps it.
-  ReportRunOptions CurrentRun;
 
   // Window-class set-up: the frame's icon MAIN_ICO.
   void SetupWindowClass() override;

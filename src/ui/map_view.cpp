@@ -10,9 +10,8 @@
 #include <algorithm>
 #include <climits>
 
-#include "platform/beep.h"
 #include "platform/painter_surface.h"
-#include "ui/link_target_opener.h"
+#include "ui/line_opener.h"
 #include "ui/map_line_width.h"
 
 namespace veltrane {
@@ -89,26 +88,6 @@ void MapView::MarkLine(std::int64_t line) {
   painter_.SetMarkedLine(line);
   if (line != 0) ScrollLineIntoView(line);
   viewport()->update();
-}
-
-std::int64_t MapView::LineAt(int y) const {
-  if (y < 0) return 0;
-  const std::int64_t line =
-      static_cast<std::int64_t>(verticalScrollBar()->value()) + y / unit_down_;
-  return line >= 1 && line <= lines_.Count() ? line : 0;
-}
-
-void MapView::OpenLine(std::int64_t line) {
-  if (line < 1 || line > lines_.Count() || !OpenLinkTarget(map_, lines_.Node(line))) Beep();
-}
-
-void MapView::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) {
-    QAbstractScrollArea::mouseDoubleClickEvent(event);
-    return;
-  }
-  OpenLine(LineAt(event->position().toPoint().y()));
-  event->accept();
 }
 
 void MapView::ScrollLineIntoView(std::int64_t line) {
@@ -210,10 +189,25 @@ void MapView::mouseReleaseEvent(QMouseEvent* event) {
   QAbstractScrollArea::mouseReleaseEvent(event);
 }
 
+void MapView::mouseDoubleClickEvent(QMouseEvent* event) {
+  mousePressEvent(event);
+  if (event->button() != Qt::LeftButton) return;
+  const std::int64_t line = LineAt(event->position().toPoint().y());
+  if (line > 0) OpenLine(map_, lines_.Node(line));
+}
+
+std::int64_t MapView::LineAt(int y) const {
+  if (y < 0) return 0;
+  const std::int64_t line =
+      (static_cast<std::int64_t>(ScrollPosition().y()) * unit_down_ + y) / unit_down_;
+  const std::int64_t drawn = std::min<std::int64_t>(lines_.Count(), std::max(0, map_.LinkCount));
+  return line <= drawn ? line : 0;
+}
+
 void MapView::keyPressEvent(QKeyEvent* event) {
   const int key = event->key();
   if ((key == Qt::Key_Return || key == Qt::Key_Enter) && MarkedLine() != 0) {
-    OpenLine(MarkedLine());
+    OpenLine(map_, lines_.Node(MarkedLine()));
     event->accept();
     return;
   }

@@ -60,11 +60,6 @@ class MapView : public QAbstractScrollArea, public Window {
   std::int64_t MarkedLine() const { return painter_.MarkedLine(); }
   void MarkLine(std::int64_t line);
   void ClearMark() { MarkLine(0); }
-  // Opens what `line` links to (see OpenLinkTarget); beeps when it opens nothing.
-  // A double-click on a line opens it, and so does Enter on the marked line.
-  void OpenLine(std::int64_t line);
-  // The line at `y` of the viewport; 0 where there is none.
-  std::int64_t LineAt(int y) const;
 
   // The scroll position in units (columns, lines).
   QPoint ScrollPosition() const;
@@ -78,9 +73,11 @@ class MapView : public QAbstractScrollArea, public Window {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  // A double-click with the left button opens the line under the mouse (OpenLine).
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   // Home and End: the first and last column; with Ctrl, the top and bottom of
-  // the map. The other keys scroll as the scroll area does.
+  // the map. Enter opens the marked line (OpenLine). The other keys scroll as
+  // the scroll area does.
   void keyPressEvent(QKeyEvent* event) override;
   // The wheel scrolls down; with Shift, across, as many columns as it would lines.
   void wheelEvent(QWheelEvent* event) override;
@@ -92,6 +89,8 @@ class MapView : public QAbstractScrollArea, public Window {
   int ColumnRange(int viewport_width) const;
   // Scrolls so that `line`'s name shows, when it does not already.
   void ScrollLineIntoView(std::int64_t line);
+  // The line drawn at `y` in the viewport; 0 where none is.
+  std::int64_t LineAt(int y) const;
   // One step towards the mouse while it is held outside the view.
   void AutoScrollStep();
 

@@ -73,14 +73,15 @@ class MapWindow : public PlainWindow {
   // The number the frame's child creation gave this window; never shown.
   const int WindowNumber;
   const std::unique_ptr<SiteMap> Map;
-  // What the crawl of the map was given, as a JSON map of it records it.
-  ReportRunOptions Run;
   // A child window object, destroyed with this window.
   MapView* const View;
   const Bitmap BarBitmap;
   // The printer Print Map prints on, bound at construction and released with the
   // window.
   const std::unique_ptr<veltrane::Printer> Printer;
+  // The options of the run that made the map, which a JSON map saved from this
+  // window records; the child creation sets them from the New Map fields.
+  ReportRunOptions RunOptions;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

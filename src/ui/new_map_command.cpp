@@ -50,19 +50,6 @@ void CrawlSite(SiteMap& map, const LinkAddress& home, MainFrame& frame) {
   SiteCrawl(map, home, ParseProgressFactory(frame), links);
 }
 
-// The fields of the dialog as a JSON map records them: as typed, and whether the
-// crawl was cancelled.
-ReportRunOptions RunOptions() {
-  ReportRunOptions run;
-  run.BaseDir = FieldText(NewMapFields.BaseDirectory);
-  run.Home = FieldText(NewMapFields.HomePageFileName);
-  run.Host = FieldText(NewMapFields.SiteAddress);
-  run.Scheme = FieldText(NewMapFields.ServerType);
-  run.Html5 = NewMapFields.ReadPagesAsHtml5;
-  run.Cancelled = CancelRequested;
-  return run;
-}
-
 // Whether the program is on its way out: a close or quit request came during the
 // crawl, or the application was told to end.
 bool ProgramEnding(const CrawlCloseGuard& guard) {
@@ -107,7 +94,6 @@ void RunNewMapCommand(MainFrame& frame) {
     frame.CurrentMap = nullptr;
     return;
   }
-  frame.CurrentRun = RunOptions();
   if (map->LinkCount <= 1) {
     MessageBox(NameText(MissingHomePageText(map->BaseDir, home.Path).View()),
                QStringLiteral("Error"), MB_OK, &frame);

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTest>
 
 #include "modal_helper.h"
 
@@ -37,10 +38,18 @@ void AnswerReplaceQuestion(ReplaceAnswer replace, SaveDialogSeen* seen) {
       2000);
 }
 
+// Moves the list of types down to `file_type` with the arrow key.
+void ChooseFileType(QFileDialog* dialog, const QString& file_type) {
+  auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+  if (types == nullptr) return;
+  while (types->currentText() != file_type && types->currentIndex() + 1 < types->count())
+    QTest::keyClick(types, Qt::Key_Down);
+}
+
 }  // namespace
 
 void AnswerSaveDialog(const QString& name, SaveDialogSeen* seen, int wait_for_listed,
-                      ReplaceAnswer replace) {
+                      ReplaceAnswer replace, const QString& file_type) {
   AnswerNextModal([=](QWidget* modal) {
     auto* dialog = qobject_cast<QFileDialog*>(modal);
     if (dialog == nullptr) return;
@@ -50,7 +59,6 @@ void AnswerSaveDialog(const QString& name, SaveDialogSeen* seen, int wait_for_li
       if (auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
         seen->FileType = types->currentText();
         seen->FileTypes = types->count();
-        for (int i = 0; i < types->count(); ++i) seen->TypeList << types->itemText(i);
       }
       if (auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
         seen->Name = field->text();
@@ -61,28 +69,11 @@ void AnswerSaveDialog(const QString& name, SaveDialogSeen* seen, int wait_for_li
       dialog->reject();
       return;
     }
+    if (!file_type.isEmpty()) ChooseFileType(dialog, file_type);
     dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(name);
     AnswerReplaceQuestion(replace, seen);
     static_cast<QDialog*>(dialog)->accept();    // QFileDialog::accept, as the Save button
     if (dialog->isVisible()) dialog->reject();  // the replacement was refused
-  });
-}
-
-void AnswerSaveDialogAs(const QString& name, const QString& file_type) {
-  AnswerNextModal([=](QWidget* modal) {
-    auto* dialog = qobject_cast<QFileDialog*>(modal);
-    if (dialog == nullptr) return;
-    auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-    const int index = types != nullptr ? types->findText(file_type) : -1;
-    if (index < 0) {
-      dialog->reject();
-      return;
-    }
-    types->setCurrentIndex(index);
-    emit types->activated(index);  // as a choice in the list emits both
-    emit types->textActivated(types->itemText(index));
-    dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(name);
-    static_cast<QDialog*>(dialog)->accept();
   });
 }
 

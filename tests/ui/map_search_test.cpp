@@ -19,6 +19,7 @@
 #include "platform/command_ids.h"
 #include "platform/mdi_client.h"
 #include "platform/recording_surface.h"
+#include "platform/url_opener.h"
 #include "started_program.h"
 #include "test_maps.h"
 #include "ui/find_box.h"
@@ -228,6 +229,23 @@ TEST_F(SearchInMapWindow, KeysOfTheSearchMenuReachTheActiveMapWindow) {
   QTest::keyClick(frame_->windowHandle(), Qt::Key_F, Qt::ControlModifier);
   ASSERT_NE(FindBox::Of(*frame_), nullptr);
   EXPECT_TRUE(FindBox::Of(*frame_)->isVisible()) << "Ctrl+F: the find box";
+}
+
+TEST_F(SearchInMapWindow, EnterOpensTheMarkedLineAndNothingWithoutAMark) {
+  std::vector<QUrl> opened;
+  const UrlOpenerHook previous = SetUrlOpenerHook([&opened](const QUrl& url) {
+    opened.push_back(url);
+    return true;
+  });
+  MapView& view = *window_->View;
+  QTest::keyClick(&view, Qt::Key_Return);
+  EXPECT_TRUE(opened.empty()) << "no mark, nothing opened";
+  EXPECT_EQ(beeps_, 0);
+  EXPECT_TRUE(frame_->RouteCommand(CM_NEXTMISSING));
+  QTest::keyClick(&view, Qt::Key_Return);
+  EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(beeps_, 1) << "a missing link only beeps";
+  SetUrlOpenerHook(previous);
 }
 
 }  // namespace

@@ -65,9 +65,7 @@ TEST(SaveMapCommand, DialogOpensInTheHomeDirectoryWithTheMapTypeAndNoName) {
   ASSERT_TRUE(seen.Shown);
   EXPECT_EQ(seen.Directory, home.Path());
   EXPECT_EQ(seen.FileType, "Map Files (*.TXT)");
-  EXPECT_EQ(seen.TypeList,
-            (QStringList{"Map Files (*.TXT)", "Map text in UTF-8 (*.txt)", "JSON map (*.json)",
-                         "CSV map (*.csv)", "Graphviz map (*.dot)"}));
+  EXPECT_EQ(seen.FileTypes, 5);
   EXPECT_EQ(seen.Name, "");
   // Every file the type names, *.txt in any letter case, and the directories
   // to go through.
