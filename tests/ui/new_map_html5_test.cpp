@@ -60,10 +60,12 @@ class NewMapHtml5Test : public ::testing::Test {
     QCoreApplication::processEvents();
   }
 
-  // veltrane-map on the same fields, its map in `map_file`.
-  static testing::ProgramRun Cli(bool html5, const std::string& map_file) {
-    std::vector<std::string> args = {"--home", "index.htm", "--host", "www.club.org", "--scheme",
-                                     "http",   "--quiet",   "-o",     map_file};
+  // veltrane-map on the same fields, its map in `map_file`, in `format`.
+  static testing::ProgramRun Cli(bool html5, const std::string& map_file,
+                                 const std::string& format = "text") {
+    std::vector<std::string> args = {"--home",   "index.htm", "--host",  "www.club.org",
+                                     "--scheme", "http",      "--quiet", "--format",
+                                     format,     "-o",        map_file};
     if (html5) args.push_back("--html5");
     args.push_back(kSite);
     return testing::RunProgram(kProgram, args);
@@ -103,6 +105,17 @@ TEST_F(NewMapHtml5Test, BoxSetMapsWhatTheHtml5MapperMapsAndSavesItsFile) {
       testing::ReadFile(QFile::encodeName(home_.File("gui-map.txt")).toStdString());
   EXPECT_FALSE(saved.empty());
   EXPECT_TRUE(saved == testing::ReadFile(cli_map)) << saved;
+
+  // A JSON map of it records that its pages were read as HTML5.
+  testing::AnswerSaveDialog(QStringLiteral("gui-map.json"), nullptr, 0,
+                            testing::ReplaceAnswer::NotAsked, QStringLiteral("JSON map (*.json)"));
+  EXPECT_TRUE(frame_->RouteCommand(CM_SAVEMAP));
+  const std::string cli_json = home_.File("cli-map.json").toStdString();
+  ASSERT_EQ(Cli(true, cli_json, "json").exit_code, 0);
+  const std::string json =
+      testing::ReadFile(QFile::encodeName(home_.File("gui-map.json")).toStdString());
+  EXPECT_NE(json.find("\"html5\":true"), std::string::npos) << json;
+  EXPECT_TRUE(json == testing::ReadFile(cli_json)) << json;
   EXPECT_TRUE(frame_->CloseChildren());
 }
 
