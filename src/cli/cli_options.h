@@ -32,10 +32,10 @@ struct CliOptions {
   // The directory the site is published under, from --base-url ("/" without it),
   // whose scheme and host are then Scheme and Host.
   std::string PathPrefix = "/";
-  bool HomeGiven = false;        // --home FILE was given
-  std::string IndexFiles;        // --index-files LIST, as given
-  bool IndexFilesGiven = false;  // meaningful with IndexFiles
-  bool CheckAnchors = false;     // --check-anchors
+  bool HomeGiven = false;              // --home FILE was given
+  std::string IndexFiles;              // --index-files LIST, as given
+  bool IndexFilesGiven = false;        // meaningful with IndexFiles
+  bool CheckAnchors = false;           // --check-anchors
 };
 
 // The index files a run uses: --index-files split at its commas, empty names left

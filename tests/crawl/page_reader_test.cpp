@@ -33,11 +33,11 @@ TEST(PageReader, AKnownSizeDeliversTheSameBytes) {
     std::size_t size;
   };
   const Case cases[] = {
-      {"<A \"a.htm\">", 11},                 // exact
-      {"<A \"a.htm\">", 0},                  // not known
-      {"<A \"a.htm\">", 4},                  // the file grew since its size was taken
-      {"<A \"a.htm\">", 500},                // the file shrank
-      {large, large.size()},                 // several buffers, exact
+      {"<A \"a.htm\">", 11},   // exact
+      {"<A \"a.htm\">", 0},    // not known
+      {"<A \"a.htm\">", 4},    // the file grew since its size was taken
+      {"<A \"a.htm\">", 500},  // the file shrank
+      {large, large.size()},  // several buffers, exact
       {large, PageReader::kBufferSize + 1},  // grew, seen within the first buffer
       {"", 0},
   };
