@@ -15,9 +15,6 @@
 
 namespace veltrane {
 
-// Threads that parse pages ahead of the crawl, in both programs.
-inline constexpr unsigned kParseAheadWorkers = 4;
-
 // A link as the HTML5 link source hands it to the crawl.
 struct FoundLink {
   LinkAddress Address;
