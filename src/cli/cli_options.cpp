@@ -15,12 +15,9 @@ struct ValueOption {
 };
 
 const ValueOption kValueOptions[] = {
-    {"--home", &CliOptions::Home},
-    {"--host", &CliOptions::Host},
-    {"--scheme", &CliOptions::Scheme},
-    {"-o", &CliOptions::OutputFile},
-    {"--format", &CliOptions::FormatName},
-    {"--diff", &CliOptions::DiffFile},
+    {"--home", &CliOptions::Home},         {"--host", &CliOptions::Host},
+    {"--scheme", &CliOptions::Scheme},     {"-o", &CliOptions::OutputFile},
+    {"--format", &CliOptions::FormatName}, {"--diff", &CliOptions::DiffFile},
 };
 
 struct FlagOption {
@@ -51,6 +48,8 @@ const FormatName kFormats[] = {
 
 bool IsHelp(std::string_view arg) { return arg == "-h" || arg == "--help"; }
 
+bool IsVersion(std::string_view arg) { return arg == "--version"; }
+
 // Room is left for the final "\" the base directory gets unless it has one.
 bool BaseDirFits(std::string_view dir) {
   const bool ends_in_backslash = !dir.empty() && dir.back() == '\\';
@@ -64,6 +63,7 @@ class Parser {
   CliParse Run() {
     for (std::size_t i = 0; i < args_.size(); ++i) {
       if (!only_operands_ && IsHelp(args_[i])) return {CliRequest::Help, {}, {}};
+      if (!only_operands_ && IsVersion(args_[i])) return {CliRequest::Version, {}, {}};
       if (!Take(i)) return Failure();
     }
     if (!Check()) return Failure();
@@ -179,12 +179,16 @@ const std::string_view kCliUsage =
     "  --fail-on-missing  exit 4 when a link is missing\n"
     "  --diff OLD.json  name the links missing now but not in OLD.json, and those fixed\n"
     "  --html5          find links with an HTML5 parser instead of the classic scanner\n"
+    "  -h, --help       show this text and exit\n"
+    "  --version        show the version and exit\n"
     "\n"
     "Without -o the map goes to standard output, the map text with Unicode box characters.\n"
     "Lists go to standard error, or into the document with --format json.\n"
     "Exit codes: 0 mapped, 1 the home page is missing or has no links, 2 usage error,\n"
     "3 the map could not be written, 4 a link is missing (with --fail-on-missing),\n"
     "5 out of memory.\n";
+
+const std::string_view kCliTryHelp = "Try 'veltrane-map --help' for more information.\n";
 
 CliParse ParseCliOptions(int argc, const char* const* argv) { return Parser(argc, argv).Run(); }
 

@@ -14,11 +14,11 @@ struct CliOptions {
   std::string Home = "index.htm";
   std::string Host;
   std::string Scheme = "http";
-  std::string OutputFile;  // meaningful when WriteFile
-  bool WriteFile = false;  // -o FILE
-  bool NoMap = false;      // --no-map
-  bool Quiet = false;      // --quiet
-  std::string BaseDir;     // BASE_DIR, as given
+  std::string OutputFile;              // meaningful when WriteFile
+  bool WriteFile = false;              // -o FILE
+  bool NoMap = false;                  // --no-map
+  bool Quiet = false;                  // --quiet
+  std::string BaseDir;                 // BASE_DIR, as given
   std::string FormatName = "text";     // --format, as given
   MapFormat Format = MapFormat::Text;  // what FormatName names
   bool Missing = false;                // --missing
@@ -29,7 +29,7 @@ struct CliOptions {
   bool Diff = false;                   // --diff OLD.json
 };
 
-enum class CliRequest { Run, Help, UsageError };
+enum class CliRequest { Run, Help, Version, UsageError };
 
 struct CliParse {
   CliRequest Request = CliRequest::UsageError;
@@ -41,11 +41,14 @@ struct CliParse {
 // options. A usage error for: an unknown option, a missing value, an option given
 // twice, both -o and --no-map, a --format other than text, json, csv or dot, a
 // --format other than text with --no-map, no BASE_DIR or more than one, and a
-// BASE_DIR too long to end in "\" within 255 characters. "-h" or "--help" before any such error asks
-// for the usage.
+// BASE_DIR too long to end in "\" within 255 characters. "-h" or "--help" before any such error
+// asks for the usage, "--version" for the version.
 CliParse ParseCliOptions(int argc, const char* const* argv);
 
 // The usage text, ending in a line end.
 extern const std::string_view kCliUsage;
+
+// The line after a usage error's message, ending in a line end.
+extern const std::string_view kCliTryHelp;
 
 }  // namespace veltrane

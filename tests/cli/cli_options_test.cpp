@@ -73,7 +73,9 @@ TEST(CliOptions, UsageErrors) {
       {"joined-form-of-a-flag", {"--quiet=yes", "site"}, "unknown option --quiet=yes"},
       {"missing-value", {"site", "--home"}, "--home needs a value"},
       {"missing-output-file", {"site", "-o"}, "-o needs a value"},
-      {"output-and-no-map", {"-o", "m.txt", "--no-map", "site"}, "-o and --no-map exclude each other"},
+      {"output-and-no-map",
+       {"-o", "m.txt", "--no-map", "site"},
+       "-o and --no-map exclude each other"},
       {"home-twice", {"--home", "a.htm", "--home=b.htm", "site"}, "--home is given more than once"},
       {"quiet-twice", {"--quiet", "--quiet", "site"}, "--quiet is given more than once"},
       {"base-dir-too-long", {std::string(255, 'd')}, "BASE_DIR is longer than 254 characters"},
@@ -98,6 +100,15 @@ TEST(CliOptions, HelpUnlessItIsAValueOrAnOperand) {
   EXPECT_EQ(value.Request, CliRequest::Run);
   EXPECT_EQ(value.Options.Home, "-h");
   EXPECT_EQ(ParseCommandLine({"--", "-h"}).Options.BaseDir, "-h");
+}
+
+TEST(CliOptions, VersionUnlessItIsAValueOrAnOperandOrComesAfterAnError) {
+  EXPECT_EQ(ParseCommandLine({"--version"}).Request, CliRequest::Version);
+  EXPECT_EQ(ParseCommandLine({"site", "--version", "--bogus"}).Request, CliRequest::Version);
+  EXPECT_EQ(ParseCommandLine({"--bogus", "--version"}).Request, CliRequest::UsageError);
+  EXPECT_EQ(ParseCommandLine({"--version", "--help"}).Request, CliRequest::Version);
+  EXPECT_EQ(ParseCommandLine({"--host", "--version", "site"}).Options.Host, "--version");
+  EXPECT_EQ(ParseCommandLine({"--", "--version"}).Options.BaseDir, "--version");
 }
 
 TEST(FormBaseDir, AddsAFinalBackslashUnlessThereIsOne) {

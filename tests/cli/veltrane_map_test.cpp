@@ -61,9 +61,9 @@ const std::string kSmallCounts = "6 links, 1 missing, 1 circular, 1 offsite\n";
 
 std::string SmallSiteLines(const std::string& bar, const std::string& tee,
                            const std::string& corner, const std::string& end) {
-  return kLegend + end + end + "index.htm" + end + tee + "a.htm" + end + bar + tee +
-         "(index.htm)" + end + bar + corner + "#gone.htm#" + end + tee + "img/logo.gif" + end +
-         corner + "\"http://elsewhere.test/x.htm\"" + end;
+  return kLegend + end + end + "index.htm" + end + tee + "a.htm" + end + bar + tee + "(index.htm)" +
+         end + bar + corner + "#gone.htm#" + end + tee + "img/logo.gif" + end + corner +
+         "\"http://elsewhere.test/x.htm\"" + end;
 }
 
 TEST_F(VeltraneMapTest, WritesTheMapFileByteForByteWithMinusO) {
@@ -154,7 +154,8 @@ TEST_F(VeltraneMapTest, UnwritableMapFileExitsThreeWithTheWritersMessage) {
   SmallSite();
   fs::create_directory(dir_ / "taken");
   for (const std::string& name :
-       {(dir_ / "taken").string(), (dir_ / "nowhere" / "map.txt").string(), std::string("/dev/full")}) {
+       {(dir_ / "taken").string(), (dir_ / "nowhere" / "map.txt").string(),
+        std::string("/dev/full")}) {
     SCOPED_TRACE(name);
     const ProgramRun run = Run({"-o", name, site_.string()});
     EXPECT_EQ(run.exit_code, 3);
@@ -170,21 +171,38 @@ TEST_F(VeltraneMapTest, StandardOutputThatCannotBeWrittenExitsThree) {
       << run.err;
 }
 
-TEST_F(VeltraneMapTest, UsageErrorsExitTwoWithAMessageAndTheUsage) {
-  const std::vector<std::vector<std::string>> cases = {
-      {},
-      {"--bogus", "site"},
-      {"site", "--home"},
-      {"-o", "m.txt", "--no-map", "site"},
-      {"a", "b"},
+TEST_F(VeltraneMapTest, UsageErrorsExitTwoWithOneLineNamingTheProblemAndAPointerToHelp) {
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    const char* problem;
+  } cases[] = {
+      {"no-arguments", {}, "BASE_DIR is missing"},
+      {"unknown-option", {"--bogus", "site"}, "unknown option --bogus"},
+      {"missing-value", {"site", "--home"}, "--home needs a value"},
+      {"output-and-no-map",
+       {"-o", "m.txt", "--no-map", "site"},
+       "-o and --no-map exclude each other"},
+      {"two-base-dirs", {"a", "b"}, "more than one BASE_DIR: b"},
+      {"unknown-format", {"--format=xml", "site"}, "unknown format xml (text, json, csv or dot)"},
   };
-  for (const auto& args : cases) {
-    SCOPED_TRACE(args.empty() ? "no arguments" : args[0]);
-    const ProgramRun run = Run(args);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProgramRun run = Run(c.args);
     EXPECT_EQ(run.exit_code, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err.rfind("veltrane-map: ", 0), 0u) << run.err;
-    EXPECT_NE(run.err.find("usage: veltrane-map [--home FILE]"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err, std::string("veltrane-map: ") + c.problem +
+                           "\nTry 'veltrane-map --help' for more information.\n");
+  }
+}
+
+TEST_F(VeltraneMapTest, VersionPrintsTheNameAndTheProjectVersion) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--version"}, std::vector<std::string>{"site", "--version"}}) {
+    const ProgramRun run = Run(args);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.out, "veltrane-map (Veltrane) " VELTRANE_VERSION "\n");
+    EXPECT_EQ(run.err, "");
   }
 }
 
@@ -197,7 +215,8 @@ TEST_F(VeltraneMapTest, HelpPrintsTheUsageOnStandardOutput) {
 
 TEST(VeltraneMapExample, SampleSiteGivesTheExpectedMapFile) {
   const fs::path examples = VELTRANE_EXAMPLES_DIR;
-  const fs::path dir = fs::temp_directory_path() / ("veltrane-example-" + std::to_string(::getpid()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("veltrane-example-" + std::to_string(::getpid()));
   fs::create_directory(dir);
   const fs::path map = dir / "site.map.txt";
   const ProgramRun run = RunProgram(kProgram, {"--home", "index.htm", "--host", "www.example.test",
