@@ -23,5 +23,10 @@ QImage ParseFrame(int n);
 // figure 1); both with transparent corners.
 QImage MainIcon();
 QImage ChildIcon();
+// The picture of MAIN_ICO drawn afresh at `size` by `size` pixels, for the
+// desktop's icon themes: the lengths of the 64-pixel design rounded to whole
+// pixels at that size, lines at least one pixel wide, and fewer lines of text
+// on the pages where there is no room for three.
+QImage MainIcon(int size);
 
 }  // namespace pictures
