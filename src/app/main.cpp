@@ -33,6 +33,8 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--help") == 0) return Print(kUsage);
   }
   QApplication qt(argc, argv);
+  // The desktop finds the menu entry and the icon under this name.
+  QGuiApplication::setDesktopFileName(QStringLiteral(VELTRANE_APP_ID));
   veltrane::MapApplication application;
   return application.Run();
 }
