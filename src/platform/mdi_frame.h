@@ -31,6 +31,8 @@ class MdiFrame : public QMainWindow, public Window {
 
   // The MDI client; null until SetClientWindow (or SetupWindow makes a plain one).
   MdiClient* ClientWindow() const { return client_; }
+  bool TakesMdiChildren() const override { return true; }
+  MdiClient* MdiChildClient() const override { return client_; }
   // Makes `client` the MDI client (taking ownership); call once, before Create.
   void SetClientWindow(MdiClient* client);
 

@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 
-#include "platform/mdi_frame.h"
 #include "platform/print_jobs.h"
 #include "platform/window_title.h"
 
@@ -12,7 +11,7 @@ namespace {
 // Popups and MDI children start without a widget parent; a plain child window
 // lives inside its parent's widget.
 QWidget* WidgetParentFor(Window* parent) {
-  if (parent == nullptr || dynamic_cast<MdiFrame*>(parent) != nullptr) return nullptr;
+  if (parent == nullptr || parent->TakesMdiChildren()) return nullptr;
   return parent->Widget();
 }
 

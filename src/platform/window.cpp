@@ -10,7 +10,6 @@
 #include <algorithm>
 
 #include "platform/mdi_client.h"
-#include "platform/mdi_frame.h"
 #include "platform/print_jobs.h"
 
 namespace veltrane {
@@ -18,7 +17,7 @@ namespace veltrane {
 Window::Window(QWidget* self, Window* parent) : widget_(self), parent_(parent) {
   if (parent_ != nullptr) {
     parent_->AddChild(this);
-    mdi_child_ = dynamic_cast<MdiFrame*>(parent_) != nullptr;
+    mdi_child_ = parent_->TakesMdiChildren();
   }
 }
 
@@ -55,10 +54,10 @@ void Window::RemoveChild(Window* child) {
 int Window::Create() {
   if (status_ != kWindowOk) return status_;
   SetupWindowClass();
-  auto* frame = dynamic_cast<MdiFrame*>(parent_);
   if (mdi_child_) {
-    if (frame == nullptr || frame->ClientWindow() == nullptr) return kErrorInvalidWindow;
-    frame->ClientWindow()->AddChild(this);
+    MdiClient* client = parent_ != nullptr ? parent_->MdiChildClient() : nullptr;
+    if (client == nullptr) return kErrorInvalidWindow;
+    client->AddChild(this);
   } else if (parent_ != nullptr && widget_->parentWidget() == nullptr) {
     PlacePopup();
   }

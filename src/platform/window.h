@@ -11,6 +11,8 @@ class QWidget;
 
 namespace veltrane {
 
+class MdiClient;
+
 // Error codes of the window-making operation (see Application::MakeWindow).
 enum WindowError : int {
   kWindowOk = 0,
@@ -51,6 +53,13 @@ class Window {
   // the frame clears the mark before it is created.
   bool IsMdiChild() const { return mdi_child_; }
   void SetMdiChild(bool mdi_child) { mdi_child_ = mdi_child; }
+
+  // Whether windows made with this one as their parent start marked as MDI
+  // children; an MDI frame says yes, every other window no.
+  virtual bool TakesMdiChildren() const { return false; }
+  // The MDI client in which this window's MDI children are created; null for a
+  // window that takes none, or a frame that has no client yet.
+  virtual MdiClient* MdiChildClient() const { return nullptr; }
 
   // Nonzero when construction failed (a WindowError); MakeWindow then reports
   // it instead of creating the window.
