@@ -159,7 +159,11 @@ void CheckTree(SiteMap& map, bool cancelled) {
     if (map.Cursor != map.Root && node.Offsite != (node.Host != map.SiteHost)) {
       Fail("offsite flag does not follow the host");
     }
-    if (node.Circular && !map.Visited.Find(node.Path.View())) Fail("circular page not indexed");
+    // A page is indexed by its path without fragment and query.
+    const std::string_view path = node.Path.View();
+    if (node.Circular && !map.Visited.Find(path.substr(0, path.find_first_of("#?")))) {
+      Fail("circular page not indexed");
+    }
   } while (map.WalkStep());
   if (nodes != map.LinkCount || missing != map.MissingCount || circular != map.CircularCount ||
       offsite != map.OffsiteCount) {

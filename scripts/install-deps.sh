@@ -7,6 +7,9 @@ packages=(
   cmake ninja-build g++ clang libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev
   xvfb xauth x11-utils fonts-dejavu-core
+  # A desktop's common fonts besides DejaVu: the tests run on this richer set, and
+  # the font tests once more on DejaVu alone.
+  fonts-noto-mono fonts-urw-base35 fonts-droid-fallback
   poppler-utils imagemagick graphviz libgumbo-dev libclang-rt-14-dev valgrind
   pkg-config python3
   desktop-file-utils appstream man-db

@@ -23,8 +23,11 @@ QFont BoldFont(int pixel_size) {
 void RaisedEdge(QPainter& painter, const QRect& rect) {
   painter.setBrush(Qt::NoBrush);
   painter.setPen(QColor(0, 0, 0));
+  // A drawn rectangle covers one pixel more than its size across and down.
   painter.drawRect(rect.adjusted(0, 0, -1, -1));
-  const QRect inner = rect.adjusted(1, 1, -2, -2);
+  // The rows and columns just inside the outline: QRect's right and bottom are its
+  // last pixels, so one in from each side.
+  const QRect inner = rect.adjusted(1, 1, -1, -1);
   painter.setPen(QColor(255, 255, 255));
   painter.drawLine(inner.topLeft(), inner.topRight());
   painter.drawLine(inner.topLeft(), inner.bottomLeft());

@@ -16,9 +16,10 @@ void Prepare(QPainter& painter);
 // A bold sans-serif face at `pixel_size`, without antialiasing.
 QFont BoldFont(int pixel_size);
 
-// A raised three-dimensional edge around `rect`: a black outline, a white
-// highlight on the inner top and left, dark grey shadow on the inner bottom
-// and right.
+// A raised three-dimensional edge around `rect`: a black outline on its outermost
+// rows and columns, a white highlight on the row and column inside it at the top
+// and left, dark grey shadow on the row and column inside it at the bottom and
+// right.
 void RaisedEdge(QPainter& painter, const QRect& rect);
 
 // `font` at the largest pixel size whose capitals and descenders together

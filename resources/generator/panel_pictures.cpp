@@ -27,7 +27,7 @@ QImage ProgressBackground() {
   drawing::Prepare(painter);
   drawing::RaisedEdge(painter, image.rect());
   // A second, inner step of the edge makes the panel stand out further.
-  const QRect inner = image.rect().adjusted(2, 2, -3, -3);
+  const QRect inner = image.rect().adjusted(2, 2, -2, -2);
   painter.setPen(palette16::kWhite);
   painter.drawLine(inner.topLeft(), inner.topRight());
   painter.drawLine(inner.topLeft(), inner.bottomLeft());

@@ -2,9 +2,9 @@
 
 namespace veltrane {
 
-Str255 FormBaseDir(std::string_view dir) {
-  Str255 base(dir);
-  if (base.Empty() || base[base.Length() - 1] != '\\') base.Append('\\');
+std::string FormBaseDir(std::string_view dir) {
+  std::string base(dir);
+  if (base.empty() || base.back() != '\\') base.push_back('\\');
   return base;
 }
 

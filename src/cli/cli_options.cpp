@@ -7,8 +7,6 @@
 namespace veltrane {
 namespace {
 
-constexpr std::size_t kMaxBaseDir = 255;
-
 struct ValueOption {
   std::string_view name;
   std::string CliOptions::*field;
@@ -49,12 +47,6 @@ const FormatName kFormats[] = {
 bool IsHelp(std::string_view arg) { return arg == "-h" || arg == "--help"; }
 
 bool IsVersion(std::string_view arg) { return arg == "--version"; }
-
-// Room is left for the final "\" the base directory gets unless it has one.
-bool BaseDirFits(std::string_view dir) {
-  const bool ends_in_backslash = !dir.empty() && dir.back() == '\\';
-  return dir.size() + (ends_in_backslash ? 0 : 1) <= kMaxBaseDir;
-}
 
 class Parser {
  public:
@@ -143,9 +135,6 @@ class Parser {
       return Fail("--format " + options_.FormatName + " and --no-map exclude each other");
     }
     if (!has_base_dir_) return Fail("BASE_DIR is missing");
-    if (!BaseDirFits(options_.BaseDir)) {
-      return Fail("BASE_DIR is longer than 254 characters (255 with its final \"\\\")");
-    }
     return true;
   }
 

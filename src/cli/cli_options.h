@@ -40,9 +40,9 @@ struct CliParse {
 // Reads argv[1..argc). "--home FILE" and "--home=FILE" are the same; "--" ends the
 // options. A usage error for: an unknown option, a missing value, an option given
 // twice, both -o and --no-map, a --format other than text, json, csv or dot, a
-// --format other than text with --no-map, no BASE_DIR or more than one, and a
-// BASE_DIR too long to end in "\" within 255 characters. "-h" or "--help" before any such error
-// asks for the usage, "--version" for the version.
+// --format other than text with --no-map, and no BASE_DIR or more than one; a
+// BASE_DIR of any length is taken. "-h" or "--help" before any such error asks for
+// the usage, "--version" for the version.
 CliParse ParseCliOptions(int argc, const char* const* argv);
 
 // The usage text, ending in a line end.

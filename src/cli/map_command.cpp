@@ -1,5 +1,6 @@
 #include "cli/map_command.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -7,11 +8,10 @@
 #include <memory>
 #include <string>
 
-#include <fcntl.h>
-
 #include "cli/base_dir.h"
 #include "cli/map_reports.h"
 #include "cli/terminal_progress.h"
+#include "crawl/home_page_path.h"
 #include "crawl/site_crawl.h"
 #include "html5/html5_link_source.h"
 #include "mapfile/map_file_writer.h"
@@ -79,10 +79,18 @@ int WriteToStandardOutput(SiteMap& map) {
 
 void WriteFormat(MapFormat format, SiteMap& map, const ReportContext& context, OutputBuffer& out) {
   switch (format) {
-    case MapFormat::Json: WriteJsonMap(out, map, context); return;
-    case MapFormat::Csv: WriteCsvMap(out, map, context); return;
-    case MapFormat::Dot: WriteDotMap(out, map, context); return;
-    case MapFormat::Text: MapTextWriter(kTerminalStyle).Write(map, out); return;
+    case MapFormat::Json:
+      WriteJsonMap(out, map, context);
+      return;
+    case MapFormat::Csv:
+      WriteCsvMap(out, map, context);
+      return;
+    case MapFormat::Dot:
+      WriteDotMap(out, map, context);
+      return;
+    case MapFormat::Text:
+      MapTextWriter(kTerminalStyle).Write(map, out);
+      return;
   }
 }
 
@@ -132,11 +140,11 @@ int RunMapCommand(const CliOptions& options, bool show_progress) {
     return kExitUsage;
   }
   SiteMap map;
-  map.BaseDir = FormBaseDir(options.BaseDir);
+  map.SetBaseDir(FormBaseDir(options.BaseDir));
   LinkAddress home;
   home.Host = options.Host;
   home.Scheme = options.Scheme;
-  home.Path = options.Home;
+  home.Path = HomePagePath(options.Home);
   const CrawlProgressFactory make_progress = [&map, show_progress](const Str255&) {
     return std::make_unique<TerminalProgress>(map, STDERR_FILENO, show_progress);
   };

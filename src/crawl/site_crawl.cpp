@@ -73,8 +73,8 @@ class SiteCrawler {
     LinkNode& node = *map_.Cursor;
     const bool html = IsHtmlName(path.View());
     // A page parsed under this path had a file name, not a link into a page.
-    if (html && IsParsedUnderThisPath(node, path)) return;
-    name_.Assign(map_.BaseDir.View(), path.View());
+    if (html && IsParsedUnderThisPath(node, VisitedKeyOf(path.View()))) return;
+    name_.Assign(map_.FileBaseDir(), path.View());
     if (name_.IntoPage()) return;
     // A page's file is opened to be read, or to be checked when it is another spelling
     // of a page parsed already; it need not be remembered.
@@ -100,17 +100,17 @@ class SiteCrawler {
   // still a little before it: the links of a page met again are visited one after
   // another.
   void Prepare(const LinkNode& node) const {
-    if (!node.Offsite) parsed_.Prefetch(node.Path.View());
+    if (!node.Offsite) parsed_.Prefetch(VisitedKeyOf(node.Path.View()));
   }
 
  private:
-  // A page parsed before under this very path has a file that opens (the site does not
-  // change while it is crawled): the node is circular, found as that page's file was,
-  // and its file is not opened again. The crawl keeps these paths itself, so that the
-  // index is searched only for a path it has not parsed in this spelling. False when
-  // no page was parsed under the path.
-  bool IsParsedUnderThisPath(LinkNode& node, const Str255& path) {
-    const bool* found_ignoring_case = parsed_.Find(path.View());
+  // A page parsed before under this very key (its path without fragment and query)
+  // has a file that opens (the site does not change while it is crawled): the node is
+  // circular, found as that page's file was, and its file is not opened again. The
+  // crawl keeps these keys itself, so that the index is searched only for a key it has
+  // not parsed in this spelling. False when no page was parsed under the key.
+  bool IsParsedUnderThisPath(LinkNode& node, std::string_view key) {
+    const bool* found_ignoring_case = parsed_.Find(key);
     if (found_ignoring_case == nullptr) return false;
     node.FoundIgnoringCase = *found_ignoring_case;
     node.Circular = true;
@@ -118,14 +118,16 @@ class SiteCrawler {
     return true;
   }
 
-  // A page not yet in the index is read to its end; one already there is circular.
+  // A page not yet in the index is read to its end; one already there, whatever
+  // fragment or query its link carries, is circular.
   void ReadPageOnce(LinkNode& node, const Str255& path) {
-    if (!map_.Visited.Insert(path, map_.Cursor)) {
+    const std::string_view key = VisitedKeyOf(path.View());
+    if (!map_.Visited.Insert(key, map_.Cursor)) {
       node.Circular = true;
       ++map_.CircularCount;
       return;
     }
-    parsed_.Insert(node.Path.View(), node.FoundIgnoringCase);
+    parsed_.Insert(key, node.FoundIgnoringCase);
     for (;;) {
       ClearAddress(address_);
       if (!FindNextLink()) break;
@@ -145,8 +147,8 @@ class SiteCrawler {
   LinkScanner scanner_;
   PageReader page_;
   LinkAddress address_;
-  // Each page parsed, by its Path exactly as found: whether its file was found
-  // only ignoring letter case.
+  // Each page parsed, by its key exactly as found: whether its file was found only
+  // ignoring letter case.
   FlatStringMap<bool> parsed_;
 };
 

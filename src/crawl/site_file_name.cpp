@@ -77,23 +77,52 @@ char* TurnAndDecode(std::string_view text, char* out) {
   return out;
 }
 
-// True when the "/"-separated components, ".." taken textually, climb above the start.
-bool ClimbsAbove(std::string_view path) {
-  if (path.find("..") == std::string_view::npos) return false;
-  long depth = 0;
+// True when some segment of the "/"-separated `path` is "." or "..".
+bool HasDotSegment(std::string_view path) {
   std::size_t start = 0;
-  while (start <= path.size()) {
-    std::size_t end = start;
-    while (end < path.size() && path[end] != '/') ++end;
-    const std::string_view part = path.substr(start, end - start);
-    if (part == "..") {
-      if (--depth < 0) return true;
-    } else if (!part.empty() && part != ".") {
-      ++depth;
-    }
-    start = end + 1;
+  for (std::size_t i = 0; i <= path.size(); ++i) {
+    if (i < path.size() && path[i] != '/') continue;
+    const std::size_t length = i - start;
+    if ((length == 1 || length == 2) && path[start] == '.' && path[i - 1] == '.') return true;
+    start = i + 1;
   }
   return false;
+}
+
+// Removes the "." and ".." segments of the "/"-separated path that `text` holds from
+// `from` on, as a browser removes them from a URL's path below the site's root: "."
+// goes, ".." takes the segment before it away (an empty one too), and a final "." or
+// ".." leaves a final "/". Returns false, leaving `text` as it was, when a ".." has no
+// segment before it to take away: the path climbs above its start.
+bool RemoveDotSegments(std::string& text, std::size_t from) {
+  std::string kept;  // the segments kept, joined by "/"
+  std::size_t segments = 0;
+  auto keep = [&kept, &segments](std::string_view segment) {
+    if (segments++ > 0) kept.push_back('/');
+    kept.append(segment);
+  };
+  const std::string_view path = std::string_view(text).substr(from);
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t slash = path.find('/', start);
+    const bool last = slash == std::string_view::npos;
+    const std::string_view segment = path.substr(start, last ? slash : slash - start);
+    const bool dots = segment == "." || segment == "..";
+    if (segment == "..") {
+      if (segments == 0) return false;
+      kept.resize(--segments == 0 ? 0 : kept.rfind('/'));
+    } else if (!dots) {
+      keep(segment);
+    }
+    if (last) {
+      // A path that ends in "." or ".." names the directory it reached.
+      if (dots) keep("");
+      break;
+    }
+    start = slash + 1;
+  }
+  text.replace(from, std::string::npos, kept);
+  return true;
 }
 
 bool ContainsNul(std::string_view text) {
@@ -129,8 +158,10 @@ void SiteFileName::Assign(std::string_view base_dir, std::string_view path) {
   text_.resize(base_length_ + file_part.size());
   char* const below = &text_[base_length_];
   text_.resize(static_cast<std::size_t>(TurnAndDecode(file_part, below) - text_.data()));
-  climbs_ = ClimbsAbove(BelowBase());
+  // A NUL counts wherever it stands, also in a segment that a ".." takes away.
   holds_nul_ = base_holds_nul_ || ContainsNul(BelowBase());
+  climbs_ = HasDotSegment(BelowBase()) && !RemoveDotSegments(text_, base_length_);
+  names_directory_ = !text_.empty() && text_.back() == '/';
 }
 
 bool SiteFileName::PointsIntoPage(std::string_view path) {
@@ -138,7 +169,7 @@ bool SiteFileName::PointsIntoPage(std::string_view path) {
 }
 
 std::string FileNameOf(const SiteMap& map, const LinkNode& node) {
-  return SiteFileName(map.BaseDir.View(), node.Path.View()).Text();
+  return SiteFileName(map.FileBaseDir(), node.Path.View()).Text();
 }
 
 }  // namespace veltrane

@@ -71,8 +71,7 @@ int SiteFileOpener::Open(const SiteFileName& name, bool& found_ignoring_case) {
   return Open(name, found_ignoring_case, size);
 }
 
-int SiteFileOpener::Open(const SiteFileName& name, bool& found_ignoring_case,
-                         std::size_t& size) {
+int SiteFileOpener::Open(const SiteFileName& name, bool& found_ignoring_case, std::size_t& size) {
   found_ignoring_case = false;
   size = 0;
   if (!name.MayOpen()) return -1;
@@ -92,30 +91,35 @@ std::string SiteFileOpener::MatchIgnoringCase(const SiteFileName& name) {
   // A base that is not a directory prefix leaves no component to match.
   if (!base.empty() && base.back() != '/') return {};
   std::string matched(base);
+  bool any_folded = false;
   const std::string_view below = name.BelowBase();
   std::size_t start = 0;
   while (start <= below.size()) {
     std::size_t end = below.find('/', start);
     if (end == std::string_view::npos) end = below.size();
     const std::string_view component = below.substr(start, end - start);
-    if (component.empty() || component == "." || component == "..") {
-      matched.append(component);
-    } else {
-      const std::string* entry = MatchEntry(matched, component);
+    if (!component.empty()) {
+      bool folded = false;
+      const std::string* entry = MatchEntry(matched, component, folded);
       if (entry == nullptr) return {};
       matched.append(*entry);
+      any_folded = any_folded || folded;
     }
     if (end < below.size()) matched.push_back('/');
     start = end + 1;
   }
-  return matched;
+  return any_folded ? matched : std::string();
 }
 
-const std::string* SiteFileOpener::MatchEntry(const std::string& dir,
-                                              std::string_view component) {
+const std::string* SiteFileOpener::MatchEntry(const std::string& dir, std::string_view component,
+                                              bool& folded) {
   const Listing& listing = ListingOf(dir);
-  const auto it = listing.find(Folded(component));
-  return it == listing.end() ? nullptr : &it->second;
+  const auto exact = listing.Names.find(std::string(component));
+  if (exact != listing.Names.end()) return &*exact;
+  const auto it = listing.FirstByFolded.find(Folded(component));
+  if (it == listing.FirstByFolded.end()) return nullptr;
+  folded = true;
+  return &it->second;
 }
 
 const SiteFileOpener::Listing& SiteFileOpener::ListingOf(const std::string& dir) {
@@ -127,7 +131,8 @@ const SiteFileOpener::Listing& SiteFileOpener::ListingOf(const std::string& dir)
   while (const dirent* entry = ::readdir(stream)) {
     const std::string_view entry_name(entry->d_name);
     if (entry_name == "." || entry_name == "..") continue;
-    std::string& first = listing[Folded(entry_name)];
+    listing.Names.emplace(entry_name);
+    std::string& first = listing.FirstByFolded[Folded(entry_name)];
     if (first.empty() || entry_name < std::string_view(first)) first.assign(entry_name);
   }
   ::closedir(stream);

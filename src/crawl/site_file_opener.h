@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "crawl/flat_string_map.h"
 #include "crawl/site_file_name.h"
@@ -12,8 +13,10 @@ namespace veltrane {
 // Opens the files of one crawl's site for reading. Only a regular file (after
 // following symbolic links) opens; nothing blocks, so a FIFO, socket, device or
 // directory named by a link is simply not opened. Where the exact name does not
-// exist, each component below the base directory is matched ignoring the case of a
-// to z, the first matching entry in byte order taken. The site is taken not to change
+// exist, each component below the base directory takes the entry of its exact
+// spelling in the directory reached so far, and only where there is none the first
+// entry in byte order that matches it ignoring the case of a to z; there is no going
+// back to try another. The site is taken not to change
 // while one opener is in use: directory listings are read once and kept, and so is
 // the outcome of each name tried.
 class SiteFileOpener {
@@ -41,18 +44,24 @@ class SiteFileOpener {
   // The same, telling also the bytes the open file holds (0 when it does not open).
   int Open(const SiteFileName& name, bool& found_ignoring_case, std::size_t& size);
 
-  // The existing name that matches `name` component by component ignoring case, as
-  // Open would take it (the base directory as given, then the names on disk); empty
-  // when there is none.
+  // The existing name that matches `name` component by component, as Open would take
+  // it where the exact name does not exist (the base directory as given, then the
+  // names on disk); empty when some component matches no entry, or when no component
+  // needed its letter case ignored.
   std::string MatchIgnoringCase(const SiteFileName& name);
 
  private:
-  // Folded name (a to z as A to Z) of each entry, mapped to the first such entry in
-  // byte order. Empty for a directory that cannot be listed.
-  using Listing = std::unordered_map<std::string, std::string>;
+  // The entries of one directory; empty for a directory that cannot be listed.
+  struct Listing {
+    std::unordered_set<std::string> Names;
+    // Folded name (a to z as A to Z) of each entry, mapped to the first such entry
+    // in byte order.
+    std::unordered_map<std::string, std::string> FirstByFolded;
+  };
 
-  // The entry of directory `dir` that matches `component` ignoring case, or null.
-  const std::string* MatchEntry(const std::string& dir, std::string_view component);
+  // The entry of directory `dir` spelled as `component`, else the first that matches
+  // it ignoring case (`folded` then set), or null.
+  const std::string* MatchEntry(const std::string& dir, std::string_view component, bool& folded);
   const Listing& ListingOf(const std::string& dir);
 
   std::unordered_map<std::string, Listing> listings_;

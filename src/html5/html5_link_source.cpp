@@ -136,7 +136,7 @@ void Html5LinkSource::Load(PageReader& file, const SiteMap& map) {
   if (ahead_ == nullptr) {
     // The workers see copies: the map is the crawl's alone.
     const std::string site_host = map.SiteHost.ToString();
-    const std::string base_dir = map.BaseDir.ToString();
+    const std::string base_dir(map.FileBaseDir());
     ahead_ = std::make_unique<PageParseAhead>(
         parse_ahead_workers_,
         [site_host, base_dir](const LinkAddress& page, const HtmlLinks& found) {
@@ -144,12 +144,13 @@ void Html5LinkSource::Load(PageReader& file, const SiteMap& map) {
         });
   }
   const LinkAddress page = AddressOfNode(*map.Cursor);
-  const std::string file_name = SiteFileName(map.BaseDir.View(), page.Path.View()).Text();
+  const std::string file_name = SiteFileName(map.FileBaseDir(), page.Path.View()).Text();
   bool parsed_ahead = false;
   links_ =
       AddressesOf(ahead_->Links(file_name, html, order_, parsed_ahead), page, map.SiteHost.View());
   if (!parsed_ahead) {
-    ahead_->Queue(order_, PagesToParse(links_, map.SiteHost.ToString(), map.BaseDir.ToString()));
+    ahead_->Queue(order_,
+                  PagesToParse(links_, map.SiteHost.ToString(), std::string(map.FileBaseDir())));
   }
 }
 

@@ -6,6 +6,18 @@ namespace veltrane {
 
 SiteMap::SiteMap() { CancelRequested = false; }
 
+void SiteMap::SetBaseDir(std::string_view dir) {
+  BaseDir = dir;
+  long_base_dir_.assign(dir.size() > Str255::kMaxLength ? dir : std::string_view());
+}
+
+std::string_view SiteMap::FileBaseDir() const {
+  // BaseDir assigned anew since leaves the long one behind.
+  if (long_base_dir_.empty() || long_base_dir_.compare(0, Str255::kMaxLength, BaseDir.View()) != 0)
+    return BaseDir.View();
+  return long_base_dir_;
+}
+
 LinkNode& SiteMap::AddLink(const LinkAddress& address) {
   LinkNode& node = nodes_.Make(address);
   ++LinkCount;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "link_address.h"
 #include "link_node.h"
@@ -37,6 +39,13 @@ class SiteMap {
   // The pre-order step: GoDown, else GoNext, else GoUpToNext. False only at the end.
   bool WalkStep();
 
+  // BaseDir := the first 255 characters of `dir`, and the file system is handed all
+  // of it (FileBaseDir), however long it is.
+  void SetBaseDir(std::string_view dir);
+  // The base directory the files of the site are named below: the whole directory
+  // given to SetBaseDir while BaseDir holds its beginning, else BaseDir.
+  std::string_view FileBaseDir() const;
+
   std::int32_t LinkCount = 0;
   std::int32_t MissingCount = 0;
   std::int32_t CircularCount = 0;
@@ -50,6 +59,8 @@ class SiteMap {
 
  private:
   NodeArena nodes_;
+  // A base directory longer than BaseDir can hold, whole; empty otherwise.
+  std::string long_base_dir_;
 };
 
 }  // namespace veltrane

@@ -33,7 +33,7 @@ constexpr Word kHighBits = 0x8080808080808080ull;
 // Each byte of `w` from a to z taken as its capital; the others as they are.
 Word FoldWord(Word w) {
   const Word low7 = w & ~kHighBits;
-  const Word from_a = low7 + kOnes * (0x80 - 'a');       // high bit set where >= 'a'
+  const Word from_a = low7 + kOnes * (0x80 - 'a');        // high bit set where >= 'a'
   const Word past_z = low7 + kOnes * (0x80 - ('z' + 1));  // high bit set where > 'z'
   const Word lower = from_a & ~past_z & ~w & kHighBits;
   return w - (lower >> 2);  // 0x80 >> 2 is the 0x20 between a letter and its capital
@@ -56,6 +56,12 @@ Word LoadWord(const char* p) {
 }
 
 }  // namespace
+
+std::string_view VisitedKeyOf(std::string_view path) {
+  std::size_t end = 0;
+  while (end < path.size() && path[end] != '#' && path[end] != '?') ++end;
+  return path.substr(0, end);
+}
 
 int CompareKeys(std::string_view a, std::string_view b) {
   const std::size_t n = std::min(a.size(), b.size());

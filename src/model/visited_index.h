@@ -9,7 +9,7 @@ namespace veltrane {
 
 struct LinkNode;
 
-// One page parsed so far, keyed by its Path as the crawl found it.
+// One page parsed so far, keyed by its Path as the crawl found it (VisitedKeyOf).
 struct VisitedEntry {
   VisitedEntry(const Str255& key, LinkNode* node) : Key(key), Node(node) {}
   Str255 Key;
@@ -17,6 +17,10 @@ struct VisitedEntry {
   VisitedEntry* Left = nullptr;
   VisitedEntry* Right = nullptr;
 };
+
+// The key a page's Path is indexed by: the Path up to its first "#" or "?", so that
+// one page met through links with different fragments or queries is one page.
+std::string_view VisitedKeyOf(std::string_view path);
 
 // Orders two keys byte by byte as unsigned values, a to z taken as A to Z; a key
 // that begins another orders first. Returns <0, 0 or >0.

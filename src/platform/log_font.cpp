@@ -1,7 +1,9 @@
 #include "platform/log_font.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QStringList>
 #include <algorithm>
 #include <cstdlib>
 
@@ -56,6 +58,43 @@ int PixelSizeForCell(QFont font, int cell) {
   return size;
 }
 
+// True when the letters of `font`, as it resolves, all advance by one width.
+bool LettersAreOneWidth(const QFont& font) {
+  const QFontMetrics metrics(font);
+  const int width = metrics.horizontalAdvance(QLatin1Char('M'));
+  if (width <= 0) return false;
+  for (const QChar c : QStringLiteral("iIl1W.0_ m")) {
+    if (metrics.horizontalAdvance(c) != width) return false;
+  }
+  return true;
+}
+
+// True when `font` set to `family` resolves to that very face, Qt reports the face
+// as fixed pitch, and its letters are indeed one width (Qt does not report some faces
+// that are, and a name that stands for another face may be reported fixed although
+// that face is not).
+bool IsFixedPitchFace(QFont font, const QString& family) {
+  font.setFamily(family);
+  const QFontInfo info(font);
+  return info.family() == family && info.fixedPitch() && LettersAreOneWidth(font);
+}
+
+// The face for a fixed-pitch `font` whose own face is missing: the one Qt picks when
+// it is a fixed-pitch face, else the first such face in the order of their names;
+// Qt's pick when there is none.
+QString FixedPitchFallback(const QFont& font) {
+  const QString picked = QFontInfo(font).family();
+  if (IsFixedPitchFace(font, picked)) return picked;
+  for (const QString& family : QFontDatabase::families()) {
+    if (QFontDatabase::isFixedPitch(family) && IsFixedPitchFace(font, family)) return family;
+  }
+  return picked;
+}
+
+bool ResolvesToFace(const QFont& font, const QString& face) {
+  return !face.isEmpty() && QFontInfo(font).family().compare(face, Qt::CaseInsensitive) == 0;
+}
+
 }  // namespace
 
 bool LogFont::operator==(const LogFont& o) const {
@@ -69,7 +108,11 @@ bool LogFont::operator==(const LogFont& o) const {
 QFont ToQFont(const LogFont& log_font) {
   QFont font(log_font.FaceName);
   font.setStyleHint(HintFor(log_font.PitchAndFamily));
-  font.setFixedPitch((log_font.PitchAndFamily & 0x03) == FIXED_PITCH);
+  const bool fixed_pitch = (log_font.PitchAndFamily & 0x03) == FIXED_PITCH;
+  font.setFixedPitch(fixed_pitch);
+  if (fixed_pitch && !ResolvesToFace(font, log_font.FaceName)) {
+    font.setFamily(FixedPitchFallback(font));
+  }
   if (log_font.Height < 0) font.setPixelSize(-log_font.Height);
   if (log_font.Height > 0) font.setPixelSize(PixelSizeForCell(font, log_font.Height));
   if (log_font.Weight > 0)

@@ -45,9 +45,10 @@ enum : std::uint8_t {
 enum : std::uint8_t { ANSI_CHARSET = 0, DEFAULT_CHARSET = 1, OEM_CHARSET = 255 };
 
 // The Qt font for `log_font`: its face (or a face of the same pitch and family
-// when the face is missing), pixel size chosen so the cell height is Height
-// pixels, stretch so the average character is Width pixels wide, weight, italic,
-// underline, strike-out and fixed pitch.
+// when the face is missing; for fixed pitch a face whose letters are all one width
+// and that Qt reports as fixed, wherever there is one), pixel size chosen so the cell height is
+// Height pixels, stretch so the average character is Width pixels wide, weight, italic, underline,
+// strike-out and fixed pitch.
 QFont ToQFont(const LogFont& log_font);
 
 // The record for `font` as it would be used on the screen: face, cell height and

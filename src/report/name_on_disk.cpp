@@ -10,7 +10,7 @@ namespace veltrane {
 NameOnDiskLookup MakeNameOnDiskLookup() {
   auto opener = std::make_shared<SiteFileOpener>();
   return [opener](const SiteMap& map, const LinkNode& node) {
-    const SiteFileName name(map.BaseDir.View(), node.Path.View());
+    const SiteFileName name(map.FileBaseDir(), node.Path.View());
     if (!name.MayOpen()) return std::string();
     const std::string matched = opener->MatchIgnoringCase(name);
     if (matched.size() < name.Base().size()) return std::string();

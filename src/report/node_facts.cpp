@@ -66,7 +66,7 @@ void ForEachNodeFacts(SiteMap& map, const NameOnDiskLookup& name_on_disk,
     facts.Parent = depth == 0 ? -1 : numbers[depth - 1];
     facts.Depth = map.Depth;
     // Forming the name tells whether it points into a page, as ReportKindOf does.
-    if (!node.Offsite) name.Assign(map.BaseDir.View(), node.Path.View());
+    if (!node.Offsite) name.Assign(map.FileBaseDir(), node.Path.View());
     facts.Kind = KindGiven(node, !node.Offsite && name.IntoPage());
     if (node.Offsite) {
       display_text = DisplayText(node);

@@ -85,7 +85,7 @@ std::vector<std::string> UnreachedFiles(const std::string& base, const std::set<
 }  // namespace
 
 std::vector<std::string> FindOrphans(SiteMap& map, const NameOnDiskLookup& name_on_disk) {
-  std::string base(SiteFileName(map.BaseDir, "").Base());
+  std::string base(SiteFileName(map.FileBaseDir(), "").Base());
   if (!base.empty() && base.back() != '/') base.push_back('/');
   std::set<FileId> reached = ReachedFiles(map, name_on_disk, base);
   return UnreachedFiles(base, reached);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "crawl/home_page_path.h"
 #include "crawl/site_crawl.h"
 #include "model/site_map.h"
 #include "platform/application.h"
@@ -23,12 +24,13 @@ bool AskForSite(MainFrame& frame) {
   return application->ExecDialog(new NewMapDialog(&frame)) == NewMapDialog::kDrawMapResult;
 }
 
-// The home page's address as typed into the dialog.
+// The home page's address as typed into the dialog, a "/" in its file name taken
+// for "\".
 LinkAddress HomePageAddress() {
   LinkAddress home;
   home.Host = FieldText(NewMapFields.SiteAddress);
   home.Scheme = FieldText(NewMapFields.ServerType);
-  home.Path = FieldText(NewMapFields.HomePageFileName);
+  home.Path = HomePagePath(FieldText(NewMapFields.HomePageFileName));
   return home;
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -84,8 +85,11 @@ TEST(HostileSite, BaseDirectoryOrHomePageThatCannotBeUsedEndsWithTheMessage) {
     const ProgramRun run = RunProgram(kProgram, {"--home", c.home, "--no-map", c.base}, "", -1, 60);
     ASSERT_FALSE(run.timed_out);
     EXPECT_EQ(run.exit_code, 1);
+    // A home page typed with "/" is taken, and shown, with "\".
+    std::string home = c.home;
+    std::replace(home.begin(), home.end(), '/', '\\');
     EXPECT_EQ(run.err, "1 links, 1 missing, 0 circular, 0 offsite\nThe file \"" + c.base + "\\" +
-                           c.home + "\" does not exist or has no links.\n");
+                           home + "\" does not exist or has no links.\n");
   }
 }
 

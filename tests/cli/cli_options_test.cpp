@@ -78,7 +78,6 @@ TEST(CliOptions, UsageErrors) {
        "-o and --no-map exclude each other"},
       {"home-twice", {"--home", "a.htm", "--home=b.htm", "site"}, "--home is given more than once"},
       {"quiet-twice", {"--quiet", "--quiet", "site"}, "--quiet is given more than once"},
-      {"base-dir-too-long", {std::string(255, 'd')}, "BASE_DIR is longer than 254 characters"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -88,9 +87,13 @@ TEST(CliOptions, UsageErrors) {
   }
 }
 
-TEST(CliOptions, BaseDirOf255EndingInBackslashFits) {
-  EXPECT_EQ(ParseCommandLine({std::string(254, 'd') + "\\"}).Request, CliRequest::Run);
-  EXPECT_EQ(ParseCommandLine({std::string(254, 'd')}).Request, CliRequest::Run);
+TEST(CliOptions, BaseDirOfAnyLengthIsTakenWhole) {
+  for (const std::size_t length : {254, 255, 256, 300, 4000}) {
+    const std::string dir(length, 'd');
+    const CliParse p = ParseCommandLine({dir});
+    EXPECT_EQ(p.Request, CliRequest::Run) << length;
+    EXPECT_EQ(p.Options.BaseDir, dir) << length;
+  }
 }
 
 TEST(CliOptions, HelpUnlessItIsAValueOrAnOperand) {
@@ -117,6 +120,7 @@ TEST(FormBaseDir, AddsAFinalBackslashUnlessThereIsOne) {
   EXPECT_EQ(FormBaseDir("site\\"), "site\\");
   EXPECT_EQ(FormBaseDir("site/"), "site/\\") << "a slash is not a separator here";
   EXPECT_EQ(FormBaseDir(" site "), " site \\") << "no trimming";
+  EXPECT_EQ(FormBaseDir(std::string(300, 'd')), std::string(300, 'd') + "\\") << "no cut";
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 // A second, plain reading of the crawl and of the map text file, written from their
 // wording: a recursive depth-first crawl over a site held in memory, with the file
 // name rules of this system (fragment and query cut, "\" to "/", percent decoding,
-// NUL, containment, letter case below the base directory, regular files only), and
-// the map text file's bytes. The differential test compares it with veltrane-map.
+// NUL, dot segments removed as a browser removes them, containment, a final "/",
+// letter case below the base directory level by level, regular files only), pages
+// indexed without fragment and query, a home page typed with "/", and the map text
+// file's bytes. The differential test compares it with veltrane-map.
 
 #include <cstdint>
 #include <map>
@@ -71,7 +73,10 @@ class ReferenceCrawl {
     map.root = std::make_unique<ReferenceNode>();
     map.root->host = Cut(host);
     map.root->scheme = Cut(scheme);
-    map.root->path = Cut(home);
+    std::string typed = home;
+    for (char& c : typed)
+      if (c == '/') c = '\\';
+    map.root->path = Cut(typed);
     map.links = 1;
     site_host_ = map.root->host;
     Visit(*map.root, map);
@@ -129,7 +134,7 @@ class ReferenceCrawl {
       return;
     }
     if (!IsHtml(path)) return;
-    if (!visited_.insert(Folded(path)).second) {
+    if (!visited_.insert(Folded(path.substr(0, cut))).second) {
       node.circular = true;
       ++map.circular;
       return;
@@ -178,20 +183,15 @@ class ReferenceCrawl {
       }
     }
     if (name.find('\0') != std::string::npos) return std::nullopt;
+    const std::optional<std::string> removed = RemoveDotSegments("/" + name);
+    if (!removed) return std::nullopt;                // above the base directory
+    if (removed->back() == '/') return std::nullopt;  // a directory
     std::vector<std::string> parts;
-    for (std::size_t start = 0;;) {
-      const std::size_t slash = name.find('/', start);
-      parts.push_back(name.substr(start, slash - start));
+    for (std::size_t start = 1;;) {
+      const std::size_t slash = removed->find('/', start);
+      parts.push_back(removed->substr(start, slash - start));
       if (slash == std::string::npos) break;
       start = slash + 1;
-    }
-    long depth = 0;
-    for (const std::string& p : parts) {
-      if (p == "..") {
-        if (--depth < 0) return std::nullopt;  // above the base directory
-      } else if (!p.empty() && p != ".") {
-        ++depth;
-      }
     }
     bool exact_exists = false;
     if (auto file = Walk(parts, false, exact_exists)) return file;
@@ -200,8 +200,39 @@ class ReferenceCrawl {
     return Walk(parts, true, ignored);
   }
 
-  // Follows `parts` from the base, each matched exactly or, with `ignoring_case`,
-  // by the first entry in byte order that matches without regard to case.
+  // The steps of RFC 3986 (5.2.4) over a path that begins with "/", taken one by one
+  // from the input buffer to the output buffer; none when a ".." finds the output
+  // empty, that is, would climb above the root.
+  static std::optional<std::string> RemoveDotSegments(std::string in) {
+    std::string out;
+    auto starts = [&in](const char* prefix) { return in.rfind(prefix, 0) == 0; };
+    auto drop_last_segment = [&out]() {
+      const std::size_t slash = out.rfind('/');
+      out.erase(slash == std::string::npos ? 0 : slash);
+    };
+    while (!in.empty()) {
+      if (starts("../") || starts("./")) {
+        in.erase(0, in.find('/') + 1);
+      } else if (starts("/./") || in == "/.") {
+        in.replace(0, 3, "/");
+      } else if (starts("/../") || in == "/..") {
+        if (out.empty()) return std::nullopt;
+        in.replace(0, 4, "/");
+        drop_last_segment();
+      } else if (in == "." || in == "..") {
+        in.clear();
+      } else {
+        const std::size_t end = in.find('/', 1);
+        out += in.substr(0, end);
+        in.erase(0, end);
+      }
+    }
+    return out.empty() ? std::string("/") : out;
+  }
+
+  // Follows `parts` from the base, each matched exactly or, with `ignoring_case` and
+  // where no entry has its exact spelling, by the first entry in byte order that
+  // matches without regard to case.
   // `exists` tells whether the whole name named something at all.
   std::optional<std::string> Walk(const std::vector<std::string>& parts, bool ignoring_case,
                                   bool& exists) const {
@@ -209,25 +240,22 @@ class ReferenceCrawl {
     bool is_dir = true;           // what `at` names
     for (const std::string& p : parts) {
       if (!is_dir) return std::nullopt;
-      if (p.empty() || p == ".") continue;
-      if (p == "..") {
-        at.pop_back();
-        continue;
-      }
+      if (p.empty()) continue;
       const std::string dir = Join(at);
       std::string entry;
-      for (const std::string& e : site_.Entries(dir)) {
-        if (ignoring_case ? Folded(e) == Folded(p) : e == p) {
-          entry = e;
-          break;
-        }
+      const std::vector<std::string> entries = site_.Entries(dir);
+      for (const std::string& e : entries) {
+        if (e == p) entry = e;
+      }
+      for (std::size_t i = 0; ignoring_case && entry.empty() && i < entries.size(); ++i) {
+        if (Folded(entries[i]) == Folded(p)) entry = entries[i];
       }
       if (entry.empty()) return std::nullopt;
       at.push_back(entry);
       is_dir = site_.dirs.count(Join(at)) != 0;
     }
     exists = true;
-    if (is_dir || (!parts.empty() && parts.back().empty())) return std::nullopt;
+    if (is_dir) return std::nullopt;
     return site_.files.at(Join(at));
   }
 

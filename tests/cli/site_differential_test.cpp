@@ -43,6 +43,7 @@ const std::vector<std::string> kFiles = {"index.htm",
                                          "docs/Q.Htm",
                                          "Docs/r.htm",
                                          "Docs/p.htm",
+                                         "Docs/P.HTM",
                                          "docs/sub/deep.htm",
                                          "img/logo.gif",
                                          "img/Logo.GIF",
@@ -72,6 +73,16 @@ std::vector<std::string> LinkNames(QuirkyText& random, const std::vector<std::st
     names.push_back("http://other/" + name);
     names.push_back("..\\" + back);
     names.push_back("sub/..\\" + back);
+    names.push_back("nodir\\..\\" + back);
+    names.push_back("nodir%2F..%2F" + name);
+    names.push_back(".\\" + back + (random.OneIn(2) ? "\\" : "\\."));
+    names.push_back("x\\" + back + "\\y\\..");
+    names.push_back("nodir\\\\..\\..\\" + back);
+    std::string first_upper = back;  // the first directory's case changed, the rest kept
+    for (std::size_t i = 0; i < first_upper.size() && first_upper[i] != '\\'; ++i) {
+      if (first_upper[i] >= 'a' && first_upper[i] <= 'z') first_upper[i] -= 32;
+    }
+    names.push_back(first_upper);
   }
   for (const char* extra :
        {"my%20page.htm", "a%2Ehtm", "%00.htm", "dir.htm", "docs\\", "#top", "docs\\#a", "?x=1", "",
@@ -174,7 +185,8 @@ TEST(SiteDifferential, MapFilesAgreeWithThePlainReadingOnRandomSites) {
                                std::to_string(expected.offsite) + " offsite\n";
     const std::string base = ending == 0 ? base_arg : base_arg + "\\";
     if (expected.links <= 1) {
-      expected_err += "The file \"" + base + r.home + "\" does not exist or has no links.\n";
+      expected_err +=
+          "The file \"" + base + expected.root->path + "\" does not exist or has no links.\n";
     }
     ASSERT_EQ(run.err, expected_err) << "round " << round << " in " << root;
     ASSERT_EQ(run.exit_code, expected.links <= 1 ? 1 : 0) << "round " << round;

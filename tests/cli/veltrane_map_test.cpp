@@ -136,6 +136,48 @@ TEST_F(VeltraneMapTest, HomePageWithoutLinksExitsOneWithTheMessage) {
   }
 }
 
+TEST_F(VeltraneMapTest, HomePageTypedWithSlashesResolvesItsLinksInItsOwnDirectory) {
+  Page("java/overview-summary.html", "<A HREF=\"allclasses-noframe.html\">all</A>");
+  Page("java/allclasses-noframe.html", "no links");
+  const ProgramRun run = Run({"--home", "java/overview-summary.html", site_.string()});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.err, "2 links, 0 missing, 0 circular, 0 offsite\n");
+  EXPECT_EQ(run.out, kLegend +
+                         "\n\njava\\overview-summary.html\n\u2514\u2500\u2500\u2500\u2500"
+                         "java\\allclasses-noframe.html\n");
+  const ProgramRun missing = Run({"--home", "java/gone.html", site_.string()});
+  EXPECT_EQ(missing.exit_code, 1);
+  EXPECT_NE(missing.err.find("\"" + site_.string() + "\\java\\gone.html\" does not exist"),
+            std::string::npos)
+      << missing.err;
+}
+
+TEST_F(VeltraneMapTest, SiteBelowA300CharacterDirectoryIsMappedLikeAnyOther) {
+  const fs::path deep =
+      site_ / std::string(100, 'd') / std::string(100, 'e') / std::string(100, 'f');
+  ASSERT_GT(deep.string().size(), 300u);
+  const fs::path short_site = site_;
+  site_ = deep;
+  SmallSite();
+  const fs::path map = dir_ / "map.txt";
+  const ProgramRun run = Run({"--quiet", "-o", map.string(), deep.string()});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.err, kSmallCounts);
+  EXPECT_EQ(ReadFile(map),
+            SmallSiteLines("\xB3    ", "\xC3\xC4\xC4\xC4\xC4", "\xC0\xC4\xC4\xC4\xC4", "\r\n"));
+  const ProgramRun json = Run({"--format", "json", deep.string()});
+  EXPECT_NE(json.out.find("\"file_name\":\"" + deep.string() + "/a.htm\""), std::string::npos)
+      << "the whole directory is handed to the file system";
+  // The message is a text of at most 255 characters, as every such text is.
+  const ProgramRun missing = Run({"--home", "gone.htm", deep.string()});
+  EXPECT_EQ(missing.exit_code, 1);
+  const std::string message =
+      "The file \"" + deep.string() + "\\gone.htm\" does not exist or has no links.";
+  EXPECT_EQ(missing.err,
+            "1 links, 1 missing, 0 circular, 0 offsite\n" + message.substr(0, 255) + "\n");
+  site_ = short_site;
+}
+
 TEST_F(VeltraneMapTest, CtrlCStopsTheCrawlAndTheMapOfWhatWasFoundIsWritten) {
   // A home page with one link and then 64 GB of zeros (a sparse file): the crawl
   // is still reading it when Ctrl+C comes.

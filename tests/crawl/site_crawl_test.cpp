@@ -41,10 +41,17 @@ std::vector<std::string> Tree(SiteMap& map) {
     const LinkNode& node = *map.Cursor;
     const char* kind = "-";
     switch (KindOf(node)) {
-      case LinkKind::Missing: kind = "M"; break;
-      case LinkKind::Circular: kind = "C"; break;
-      case LinkKind::Offsite: kind = "O"; break;
-      case LinkKind::Ordinary: break;
+      case LinkKind::Missing:
+        kind = "M";
+        break;
+      case LinkKind::Circular:
+        kind = "C";
+        break;
+      case LinkKind::Offsite:
+        kind = "O";
+        break;
+      case LinkKind::Ordinary:
+        break;
     }
     lines.push_back(std::to_string(map.Depth) + " " + kind + (node.FoundIgnoringCase ? "i" : "") +
                     " " + DisplayText(node));
@@ -105,8 +112,8 @@ TEST(SiteCrawl, SecondLinkToAPageIsCircularAfterTheFirstWasParsed) {
   SiteMap map;
   ProgressLog log;
   Crawl(map, Fixture("two_links"), "index.htm", log);
-  EXPECT_EQ(Tree(map), (std::vector<std::string>{"0 - index.htm", "1 - a.htm", "2 - b.gif",
-                                                 "1 C a.htm"}));
+  EXPECT_EQ(Tree(map),
+            (std::vector<std::string>{"0 - index.htm", "1 - a.htm", "2 - b.gif", "1 C a.htm"}));
   EXPECT_EQ(map.Cursor, map.Root) << "a completed walk ends on the root";
   EXPECT_EQ(map.Depth, 0);
 }
@@ -115,8 +122,8 @@ TEST(SiteCrawl, LinksDifferingInLetterCaseAreOnePage) {
   SiteMap map;
   ProgressLog log;
   Crawl(map, Fixture("letter_case"), "index.htm", log);
-  EXPECT_EQ(Tree(map), (std::vector<std::string>{"0 - index.htm", "1 - Page.htm",
-                                                 "2 -i Pic.GIF", "1 Ci PAGE.HTM"}));
+  EXPECT_EQ(Tree(map), (std::vector<std::string>{"0 - index.htm", "1 - Page.htm", "2 -i Pic.GIF",
+                                                 "1 Ci PAGE.HTM"}));
   EXPECT_EQ(CountsOf(map), (Counts{4, 0, 1, 0}));
 }
 
@@ -131,25 +138,44 @@ TEST(SiteCrawl, RepeatedLinksKeepHowTheirFileWasFound) {
   SiteMap map;
   ProgressLog log;
   Crawl(map, site.BaseDir(), "index.htm", log);
-  EXPECT_EQ(Tree(map), (std::vector<std::string>{"0 - index.htm", "1 -i Docs/Page.htm",
-                                                 "1 -i Logo.GIF", "1 Ci Docs/Page.htm",
-                                                 "1 -i Logo.GIF"}));
+  EXPECT_EQ(Tree(map),
+            (std::vector<std::string>{"0 - index.htm", "1 -i Docs/Page.htm", "1 -i Logo.GIF",
+                                      "1 Ci Docs/Page.htm", "1 -i Logo.GIF"}));
   EXPECT_EQ(CountsOf(map), (Counts{5, 0, 1, 0}));
+}
+
+TEST(SiteCrawl, LinkedFilesFoundAsABrowserFindsThem) {
+  // Dot segments go before the file system sees the name, whatever directories exist;
+  // the exact spelling of each level wins over a twin that differs in letter case.
+  TempSite outer;
+  outer.Write("secret.htm", "<A \"outside.gif\">");
+  outer.Write(
+      "site/index.htm",
+      "<A \"nodir/../a.htm\"> <A \"/a/p.htm\"> <A \"a.htm/\"> <A \"nodir/../../secret.htm\">");
+  outer.Write("site/a.htm", "<IMG \"a.gif\">");  // not read: "./a.htm" is no HTML name
+  outer.Write("site/A/P.HTM", "<A \"wrong.gif\">");
+  outer.Write("site/A/p.htm", "<A \"right.gif\">");
+  outer.Write("site/A/right.gif", "GIF");
+  SiteMap map;
+  ProgressLog log;
+  Crawl(map, outer.Path("site") + "\\", "index.htm", log);
+  EXPECT_EQ(Tree(map), (std::vector<std::string>{"0 - index.htm", "1 - nodir/../a.htm",
+                                                 "1 -i a\\p.htm", "2 -i a\\right.gif", "1 M a.htm/",
+                                                 "1 M nodir/../../secret.htm"}));
 }
 
 TEST(SiteCrawl, OffsiteNeverOpenedAndImagesAreOrdinaryEachTime) {
   SiteMap map;
   ProgressLog log;
   Crawl(map, Fixture("offsite_images"), "index.htm", log);
-  EXPECT_EQ(Tree(map), (std::vector<std::string>{
-                           "0 - index.htm", "1 O http://other/index.htm",
-                           "1 O http://other/nothing.htm", "1 - logo.gif", "1 M missing.gif",
-                           "1 - docs\\page.htm", "2 - docs\\../logo.gif"}));
+  EXPECT_EQ(Tree(map),
+            (std::vector<std::string>{
+                "0 - index.htm", "1 O http://other/index.htm", "1 O http://other/nothing.htm",
+                "1 - logo.gif", "1 M missing.gif", "1 - docs\\page.htm", "2 - docs\\../logo.gif"}));
   EXPECT_EQ(CountsOf(map), (Counts{7, 1, 0, 2}));
-  EXPECT_EQ(log.statuses,
-            (std::vector<std::string>{"index.htm", "index.htm", "index.htm", "nothing.htm",
-                                      "logo.gif", "missing.gif", "docs\\page.htm",
-                                      "docs\\../logo.gif"}))
+  EXPECT_EQ(log.statuses, (std::vector<std::string>{"index.htm", "index.htm", "index.htm",
+                                                    "nothing.htm", "logo.gif", "missing.gif",
+                                                    "docs\\page.htm", "docs\\../logo.gif"}))
       << "every node's Path is shown, offsite ones too";
   EXPECT_EQ(log.invalidations, 8);
 }
@@ -158,14 +184,15 @@ TEST(SiteCrawl, FragmentsAndQueriesLeaveTheNameButStayInThePath) {
   SiteMap map;
   ProgressLog log;
   Crawl(map, Fixture("fragments"), "index.htm", log);
-  EXPECT_EQ(Tree(map), (std::vector<std::string>{
-                           "0 - index.htm",
-                           "1 - page.htm#top",  // exists, and "htm#top" is no HTML name
-                           "1 - #here", "1 - docs\\#a",  // into a page: nothing opened
-                           "1 - list.html?sort=1", "2 - dot.gif",
-                           "1 - list.html#end", "2 - dot.gif",  // another key: read again
-                           "1 C list.html?sort=1"}));
-  EXPECT_EQ(CountsOf(map), (Counts{9, 0, 1, 0}));
+  EXPECT_EQ(Tree(map),
+            (std::vector<std::string>{"0 - index.htm",
+                                      "1 - page.htm#top",  // exists, and "htm#top" is no HTML name
+                                      "1 - #here", "1 - docs\\#a",  // into a page: nothing opened
+                                      "1 - list.html?sort=1", "2 - dot.gif",
+                                      "1 C list.html#end",  // the same page: not read again
+                                      "1 C list.html?sort=1"}));
+  EXPECT_EQ(CountsOf(map), (Counts{8, 0, 2, 0}));
+  EXPECT_EQ(map.Visited.Size(), 2u) << "index.htm and list.html";
 }
 
 TEST(SiteCrawl, ProgressWindowLifetimeAndTitle) {
@@ -265,9 +292,9 @@ TEST(SiteCrawl, FileSystemOddities) {
   SiteMap map;
   ProgressLog log;
   Crawl(map, site.Path("site") + "\\", "index.htm", log);
-  EXPECT_EQ(Tree(map), (std::vector<std::string>{
-                           "0 - index.htm", "1 M pipe.htm", "1 M dir.htm", "1 M ../outside.htm",
-                           "1 -i My%20Page.htm", "2 - x.gif", "1 -i Docs\\Deep.HTM"}));
+  EXPECT_EQ(Tree(map), (std::vector<std::string>{"0 - index.htm", "1 M pipe.htm", "1 M dir.htm",
+                                                 "1 M ../outside.htm", "1 -i My%20Page.htm",
+                                                 "2 - x.gif", "1 -i Docs\\Deep.HTM"}));
 }
 
 TEST(SiteCrawl, ManyImagesAllFoundWithFewDescriptors) {
@@ -295,7 +322,8 @@ TEST(SiteCrawl, DeepChainClosesEveryFileAndKeepsOneOpen) {
   constexpr int kPages = 2000;
   TempSite site;
   for (int i = 0; i < kPages; ++i) {
-    const std::string next = i + 1 < kPages ? "<A HREF=\"p" + std::to_string(i + 1) + ".htm\">" : "";
+    const std::string next =
+        i + 1 < kPages ? "<A HREF=\"p" + std::to_string(i + 1) + ".htm\">" : "";
     site.Write("p" + std::to_string(i) + ".htm", next);
   }
   const int before = OpenDescriptorCount();
@@ -316,7 +344,8 @@ TEST(SiteCrawl, DeepChainClosesEveryFileAndKeepsOneOpen) {
   EXPECT_EQ(most_open, before + 1) << "the page being read, nothing more";
   int deepest = 0;
   map.StartWalk();
-  do deepest = std::max(deepest, map.Depth); while (map.WalkStep());
+  do deepest = std::max(deepest, map.Depth);
+  while (map.WalkStep());
   EXPECT_EQ(deepest, kPages - 1);
 }
 
@@ -327,12 +356,24 @@ struct HtmlNameCase {
 
 TEST(IsHtmlName, Table) {
   const std::vector<HtmlNameCase> cases = {
-      {"page.htm", true},       {"PAGE.HTML", true},     {"page.html5", true},
-      {"Page.HtM", true},       {".htm", true},          {"htm", true},
-      {"html", true},           {"a.html#top", true},    {"page.htm~", false},
-      {"page.shtml", false},    {"old.dir\\page.htm", false}, {"index", false},
-      {"page.htm#top", false},  {"page.ht", false},      {"page.tar.htm", false},
-      {"", false},              {"page.", false},        {"page.h\xD4m", false},
+      {"page.htm", true},
+      {"PAGE.HTML", true},
+      {"page.html5", true},
+      {"Page.HtM", true},
+      {".htm", true},
+      {"htm", true},
+      {"html", true},
+      {"a.html#top", true},
+      {"page.htm~", false},
+      {"page.shtml", false},
+      {"old.dir\\page.htm", false},
+      {"index", false},
+      {"page.htm#top", false},
+      {"page.ht", false},
+      {"page.tar.htm", false},
+      {"", false},
+      {"page.", false},
+      {"page.h\xD4m", false},
   };
   for (const HtmlNameCase& c : cases) EXPECT_EQ(IsHtmlName(c.path), c.html) << c.path;
 }

@@ -77,19 +77,58 @@ TEST(SiteFileName, FormsTheNameBelowTheBase) {
   }
 }
 
+TEST(SiteFileName, DotSegmentsRemovedAsText) {
+  struct DotCase {
+    const char* name;
+    std::string path;
+    std::string below;
+    bool directory;  // the name ends in "/": it opens no file
+  };
+  const DotCase cases[] = {
+      {"dot-dot-takes-the-segment-before", "nodir\\..\\a.htm", "a.htm", false},
+      {"dot-goes", ".\\a\\.\\b.htm", "a/b.htm", false},
+      {"decoded-slashes-and-dots", "nodir%2F..%2Fa.htm", "a.htm", false},
+      {"decoded-dots", "x/%2e%2E/a.htm", "a.htm", false},
+      {"slashes-kept", "x/y/../a.htm", "x/a.htm", false},
+      {"empty-segment-taken-away", "a\\\\..\\b.htm", "a/b.htm", false},
+      {"leading-empty-segment-taken-away", "\\..\\b.htm", "b.htm", false},
+      {"three-dots-a-name", "...\\a.htm", ".../a.htm", false},
+      {"dots-inside-a-name", "a..b\\.c", "a..b/.c", false},
+      {"after-the-cut", "x\\..\\a.htm#\\..\\..", "a.htm", false},
+      {"final-slash", "a.htm\\", "a.htm/", true},
+      {"final-dot", "a.htm\\.", "a.htm/", true},
+      {"final-dot-dot", "x\\a.htm\\y\\..", "x/a.htm/", true},
+      {"back-to-the-base", "x\\..", "", true},
+      {"the-base-itself", "", "", true},
+      {"a-directory-as-written", "docs\\", "docs/", true},
+  };
+  for (const DotCase& c : cases) {
+    const SiteFileName name("/srv/site\\", c.path);
+    EXPECT_EQ(std::string(name.BelowBase()), c.below) << c.name;
+    EXPECT_EQ(name.Text(), "/srv/site/" + c.below) << c.name;
+    EXPECT_FALSE(name.ClimbsAboveBase()) << c.name;
+    EXPECT_EQ(name.NamesDirectory(), c.directory) << c.name;
+    EXPECT_EQ(name.MayOpen(), !c.directory) << c.name;
+  }
+}
+
 TEST(SiteFileName, NulByteDoesNotOpen) {
   EXPECT_TRUE(SiteFileName("/srv/", "a%00b.htm").HoldsNul());
   EXPECT_TRUE(SiteFileName("/srv/", std::string("a\0b.htm", 7)).HoldsNul());
   EXPECT_FALSE(SiteFileName("/srv/", std::string("a\0b.htm", 7)).MayOpen());
   EXPECT_FALSE(SiteFileName("/srv/", "a%00b.htm").MayOpen());
+  EXPECT_FALSE(SiteFileName("/srv/", std::string("\0x\\..\\a.htm", 11)).MayOpen())
+      << "also in a segment that \"..\" takes away";
 }
 
 TEST(SiteFileName, ClimbingAboveTheBaseDoesNotOpen) {
   for (const char* path : {"..\\x.htm", "../x.htm", "a\\..\\..\\x.htm", "%2E%2E/x.htm",
-                           "a%2F..%2F..%2Fx.htm", ".\\..\\x", ".."}) {
+                           "a%2F..%2F..%2Fx.htm", ".\\..\\x", "..", "nodir\\..\\..\\x.htm"}) {
     const SiteFileName name("/srv/site/", path);
     EXPECT_TRUE(name.ClimbsAboveBase()) << path;
     EXPECT_FALSE(name.MayOpen()) << path;
+    EXPECT_EQ(name.Text().find("/srv/site/"), 0u) << path;
+    EXPECT_NE(name.Text().find(".."), std::string::npos) << "kept as decoded: " << path;
   }
   for (const char* path : {"a\\..\\x.htm", "...\\x.htm", "a\\b\\..\\..\\x.htm", "..x.htm",
                            "\\x.htm", "a\\..#top", "a/..%2Fb"}) {

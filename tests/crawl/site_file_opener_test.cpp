@@ -1,5 +1,6 @@
 #include "crawl/site_file_opener.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -180,12 +181,71 @@ TEST(SiteFileOpener, CaseBlindMatchTakesFirstEntryInByteOrder) {
 }
 
 TEST(SiteFileOpener, CaseBlindMatchDoesNotBacktrack) {
-  // "A" orders before "a"; the first match is a file, so "a/x.htm" is not looked for.
+  // "Ab" orders before "aB"; the first match is a file, so "aB/x.htm" is not looked for.
   TempSite site;
-  site.Write("A", "file");
-  site.Write("a/x.htm", "X");
-  EXPECT_EQ(ContentBelow(site, "a\\x.htm"), "X") << "exact";
-  EXPECT_EQ(ContentBelow(site, "a\\X.htm"), "(missing)");
+  site.Write("Ab", "file");
+  site.Write("aB/x.htm", "X");
+  EXPECT_EQ(ContentBelow(site, "aB\\x.htm"), "X") << "exact";
+  EXPECT_EQ(ContentBelow(site, "AB\\x.htm"), "(missing)");
+  // The exact spelling of a component is taken even where it leads nowhere.
+  site.Write("a", "file");
+  EXPECT_EQ(ContentBelow(site, "a\\x.htm"), "(missing)");
+}
+
+TEST(SiteFileOpener, ExactSpellingWinsAtEveryLevel) {
+  TempSite site;
+  site.Write("A/P.HTM", "capitals");
+  site.Write("A/p.htm", "lower");
+  site.Write("A/b/Q.htm", "Q below b");
+  site.Write("A/B/q.htm", "q below B");
+  struct Case {
+    const char* path;
+    const char* content;
+  };
+  const Case cases[] = {
+      {"a\\p.htm", "lower"},         // "a" folded, "p.htm" spelled exactly
+      {"a\\P.htm", "capitals"},      // no "P.htm": the first match in byte order
+      {"a\\b\\q.htm", "Q below b"},  // "b" exactly, then "Q.htm" the only match
+      {"a\\B\\Q.htm", "q below B"},
+  };
+  SiteFileOpener opener;
+  for (const Case& c : cases) {
+    const Opened opened = OpenBelow(opener, site.BaseDir(), c.path);
+    EXPECT_EQ(opened.content, c.content) << c.path;
+    EXPECT_TRUE(opened.ignoring_case) << c.path;
+    const std::string matched = opener.MatchIgnoringCase(SiteFileName(site.BaseDir(), c.path));
+    EXPECT_EQ(ReadAndClose(::open(matched.c_str(), O_RDONLY)), c.content) << c.path;
+  }
+  EXPECT_EQ(opener.MatchIgnoringCase(SiteFileName(site.BaseDir(), "A\\p.htm")), "")
+      << "nothing to fold";
+}
+
+TEST(SiteFileOpener, DotSegmentsAreRemovedBeforeTheFileSystemSeesThem) {
+  TempSite outer;
+  outer.Write("secret.htm", "S");
+  outer.Write("site/a.htm", "A");
+  outer.Write("site/Docs/b.htm", "B");
+  outer.Write("site/file.htm", "F");
+  const std::string base = outer.Path("site") + "\\";
+  struct Case {
+    const char* path;
+    const char* content;
+  };
+  const Case cases[] = {
+      {"nodir\\..\\a.htm", "A"},  // no directory "nodir": the kernel could not go through it
+      {"nodir%2F..%2Fa.htm", "A"},
+      {"file.htm\\..\\a.htm", "A"},  // through a file's name
+      {"x\\.\\..\\.\\a.htm", "A"},
+      {"nodir\\..\\docs\\B.HTM", "B"},  // the letter-case match runs on the removed name
+      {"a.htm\\", "(missing)"},         // a final "/" names a directory
+      {"a.htm\\.", "(missing)"},
+      {"docs\\b.htm\\x\\..", "(missing)"},
+      {"nodir\\..\\..\\secret.htm", "(missing)"},  // climbs out: never opened
+  };
+  for (const Case& c : cases) {
+    SiteFileOpener opener;
+    EXPECT_EQ(OpenBelow(opener, base, c.path).content, c.content) << c.path;
+  }
 }
 
 TEST(SiteFileOpener, BaseDirectoryUsedAsGiven) {

@@ -36,6 +36,19 @@ TEST(SiteMap, CreationClearsCancel) {
   EXPECT_EQ(map.Root, nullptr);
 }
 
+TEST(SiteMap, BaseDirectoryOfAnyLengthIsKeptWholeForTheFileSystem) {
+  const std::string long_dir = std::string(300, 'd') + "\\";
+  SiteMap map;
+  map.SetBaseDir(long_dir);
+  EXPECT_EQ(map.BaseDir, long_dir.substr(0, 255)) << "what the map shows";
+  EXPECT_EQ(map.FileBaseDir(), long_dir);
+  map.SetBaseDir("/srv/site\\");
+  EXPECT_EQ(map.FileBaseDir(), "/srv/site\\");
+  map.SetBaseDir(long_dir);
+  map.BaseDir = "/other\\";
+  EXPECT_EQ(map.FileBaseDir(), "/other\\") << "BaseDir assigned since is the one used";
+}
+
 TEST(SiteMap, RootOnlyWalk) {
   SiteMap map;
   map.SiteHost = "site";

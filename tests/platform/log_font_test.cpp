@@ -49,11 +49,52 @@ TEST(LogFont, StyleFieldsBecomeTheQtFontsStyle) {
   EXPECT_EQ(ToQFont(Mono(18, 0)).weight(), QFont::Normal);
 }
 
+// True when every printable ASCII character of `font` advances by one width.
+bool AllOneWidth(const QFont& font) {
+  const QFontMetrics metrics(font);
+  const int width = metrics.horizontalAdvance(QLatin1Char(' '));
+  for (char c = ' '; c <= '~'; ++c) {
+    if (metrics.horizontalAdvance(QLatin1Char(c)) != width) return false;
+  }
+  return width > 0;
+}
+
+// Holds on any font set that has a fixed-pitch face at all, whether or not Qt's own
+// pick for the missing face is one (it is not on a desktop's common fonts).
 TEST(LogFont, MissingFixedPitchFaceFallsBackToAFixedPitchOne) {
-  LogFont f = Mono(18, 12);
-  f.FaceName = QStringLiteral("Terminal");
-  f.PitchAndFamily = FIXED_PITCH | FF_DONTCARE;
-  EXPECT_TRUE(QFontInfo(ToQFont(f)).fixedPitch());
+  const struct {
+    const char* name;
+    const char* face;
+    int height, width, weight;
+    std::uint8_t italic, pitch_and_family;
+  } cases[] = {
+      {"printer-font", "Terminal", 18, 12, 0, 0, FIXED_PITCH | FF_DONTCARE},
+      {"progress-title", "Terminal", 12, 0, 700, 1, FIXED_PITCH | FF_MODERN},
+      {"no-face-named", "", 16, 0, 0, 0, FIXED_PITCH | FF_DONTCARE},
+      {"another-family", "No Such Face", 20, 0, 400, 0, FIXED_PITCH | FF_SWISS},
+  };
+  for (const auto& c : cases) {
+    LogFont f;
+    f.FaceName = QString::fromLatin1(c.face);
+    f.Height = c.height;
+    f.Width = c.width;
+    f.Weight = c.weight;
+    f.Italic = c.italic;
+    f.PitchAndFamily = c.pitch_and_family;
+    const QFont font = ToQFont(f);
+    EXPECT_TRUE(QFontInfo(font).fixedPitch())
+        << c.name << ": " << QFontInfo(font).family().toStdString();
+    QFont unstretched = font;
+    unstretched.setStretch(QFont::Unstretched);
+    EXPECT_TRUE(AllOneWidth(unstretched))
+        << c.name << ": " << QFontInfo(font).family().toStdString();
+  }
+}
+
+TEST(LogFont, FaceThatExistsIsKeptWhateverItsPitch) {
+  LogFont f = Mono(18, 0);
+  f.FaceName = QStringLiteral("DejaVu Sans");
+  EXPECT_EQ(QFontInfo(ToQFont(f)).family(), "DejaVu Sans");
 }
 
 TEST(LogFont, QtFontComesBackWithItsFaceSizeAndStyle) {

@@ -45,6 +45,39 @@ TEST(Resources, BitmapsUseAtMostSixteenColours) {
   }
 }
 
+// The raised panels: a black outline on the outermost rows and columns; inside it a
+// white highlight along the top and left and a dark grey shadow along the bottom
+// and right, `steps` pixels deep, each step one further in.
+TEST(Resources, RaisedPanelsHaveTheirEdgesOnTheRowsAndColumnsNextToTheOutline) {
+  const struct {
+    const char* name;
+    int steps;
+  } cases[] = {{"MESSAGEBAR", 1}, {"BACKGROUND_1", 2}, {"ABOUTBX", 1}};
+  const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255), shadow = qRgb(128, 128, 128);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QImage image = QImage(resources::PathOf(resources::Kind::Bitmap, c.name))
+                             .convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(image.isNull());
+    const int right = image.width() - 1, bottom = image.height() - 1;
+    // Along each side, away from the corners where the lines meet.
+    const int across = image.width() / 2, down = image.height() / 2;
+    for (int at : {0, right}) EXPECT_EQ(image.pixel(at, down), black) << "column " << at;
+    for (int at : {0, bottom}) EXPECT_EQ(image.pixel(across, at), black) << "row " << at;
+    for (int step = 1; step <= c.steps; ++step) {
+      EXPECT_EQ(image.pixel(across, step), white) << "row " << step;
+      EXPECT_EQ(image.pixel(step, down), white) << "column " << step;
+      EXPECT_EQ(image.pixel(across, bottom - step), shadow) << "row " << bottom - step;
+      EXPECT_EQ(image.pixel(right - step, down), shadow) << "column " << right - step;
+    }
+    // The highlight runs to the shadow, which runs to the outline.
+    EXPECT_EQ(image.pixel(right - c.steps - 1, 1), white);
+    EXPECT_EQ(image.pixel(1, bottom - c.steps - 1), white);
+    EXPECT_EQ(image.pixel(right - 1, 1), shadow);
+    EXPECT_EQ(image.pixel(1, bottom - 1), shadow);
+  }
+}
+
 TEST(Resources, IconsAreFoundWhateverTheLetterCase) {
   for (const char* name : {"MAIN_ICO", "Main_ICO", "main_ico"}) {
     const QIcon icon = resources::LoadIcon(QString::fromLatin1(name));

@@ -185,6 +185,28 @@ TEST_F(NewMapCommandTest, MissingOrLinklessHomePageGivesTheErrorMessageAndNoWind
   }
 }
 
+TEST_F(NewMapCommandTest, HomePageTypedWithSlashesIsReadInItsOwnDirectory) {
+  TempSite site;
+  site.Write("java/overview-summary.html", Page({"allclasses-noframe.html"}, 10));
+  site.Write("java/allclasses-noframe.html", Page({}, 10));
+  AnswerDialog({"java/overview-summary.html", site.Path()});
+  frame_->NewMap();
+  ASSERT_EQ(MapWindows().size(), 1u);
+  const SiteMap& map = *MapWindows()[0]->Map;
+  EXPECT_EQ(map.Root->Path, "java\\overview-summary.html");
+  ASSERT_NE(map.Root->FirstChild, nullptr);
+  EXPECT_EQ(map.Root->FirstChild->Path, "java\\allclasses-noframe.html");
+  EXPECT_EQ(map.MissingCount, 0);
+  EXPECT_EQ(FieldText(NewMapFields.HomePageFileName), "java/overview-summary.html")
+      << "the field keeps what was typed";
+
+  AnswerDialog({"java/gone.html", site.Path()});
+  frame_->NewMap();
+  ASSERT_EQ(boxes_.Requests().size(), 1u);
+  EXPECT_EQ(boxes_.Requests()[0].Text.toStdString(),
+            "The file \"" + site.Path() + "\\java\\gone.html\" does not exist or has no links.");
+}
+
 TEST_F(NewMapCommandTest, CancelInTheDialogChangesNothing) {
   AnswerDialog({"index.htm", "/nowhere", false});
   frame_->NewMap();
