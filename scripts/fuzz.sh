@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift $(( $# > 0 ? 1 : 0 ))
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(link_scanner site_crawl)
+[ ${#targets[@]} -eq 0 ] && targets=(link_scanner site_crawl css_tokenizer)
 scripts/install-deps.sh
 build=${FUZZ_BUILD_DIR:-build-fuzz}
 jobs=${JOBS:-$(nproc)}

@@ -1,8 +1,11 @@
 #include "cli/cli_options.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
+
+#include "html5/base_url.h"
 
 namespace veltrane {
 namespace {
@@ -16,6 +19,7 @@ const ValueOption kValueOptions[] = {
     {"--home", &CliOptions::Home},         {"--host", &CliOptions::Host},
     {"--scheme", &CliOptions::Scheme},     {"-o", &CliOptions::OutputFile},
     {"--format", &CliOptions::FormatName}, {"--diff", &CliOptions::DiffFile},
+    {"--base-url", &CliOptions::BaseUrl},
 };
 
 struct FlagOption {
@@ -128,12 +132,35 @@ class Parser {
     return Fail("unknown format " + options_.FormatName + " (text, json, csv or dot)");
   }
 
+  bool Given(std::string_view name) const {
+    return std::find(seen_.begin(), seen_.end(), name) != seen_.end();
+  }
+
+  // --base-url gives the scheme, host and published directory at once.
+  bool TakeBaseUrl() {
+    if (!Given("--base-url")) return true;
+    if (!options_.Html5) return Fail("--base-url needs --html5");
+    if (Given("--host") || Given("--scheme")) {
+      return Fail("--base-url and --host or --scheme exclude each other");
+    }
+    const std::optional<BaseUrl> base = ParseBaseUrl(options_.BaseUrl);
+    if (!base) {
+      return Fail("--base-url " + options_.BaseUrl +
+                  " is not an absolute URL with a host, such as https://docs.python.org/3/");
+    }
+    options_.Scheme = base->Scheme;
+    options_.Host = base->Host;
+    options_.PathPrefix = base->PathPrefix;
+    return true;
+  }
+
   bool Check() {
     if (options_.WriteFile && options_.NoMap) return Fail("-o and --no-map exclude each other");
     if (!TakeFormat()) return false;
     if (options_.Format != MapFormat::Text && options_.NoMap) {
       return Fail("--format " + options_.FormatName + " and --no-map exclude each other");
     }
+    if (!TakeBaseUrl()) return false;
     if (!has_base_dir_) return Fail("BASE_DIR is missing");
     return true;
   }
@@ -151,7 +178,8 @@ class Parser {
 const std::string_view kCliUsage =
     "usage: veltrane-map [--home FILE] [--host HOST] [--scheme SCHEME] [-o FILE | --no-map]\n"
     "                    [--quiet] [--format text|json|csv|dot] [--missing] [--orphans]\n"
-    "                    [--fail-on-missing] [--diff OLD.json] [--html5] BASE_DIR\n"
+    "                    [--fail-on-missing] [--diff OLD.json] [--html5 [--base-url URL]]\n"
+    "                    BASE_DIR\n"
     "\n"
     "Maps the links of the site whose files lie in BASE_DIR, from its home page on.\n"
     "\n"
@@ -168,6 +196,8 @@ const std::string_view kCliUsage =
     "  --fail-on-missing  exit 4 when a link is missing\n"
     "  --diff OLD.json  name the links missing now but not in OLD.json, and those fixed\n"
     "  --html5          find links with an HTML5 parser instead of the classic scanner\n"
+    "  --base-url URL   with --html5: the site's scheme, host and the directory it is\n"
+    "                   published under (https://docs.python.org/3/)\n"
     "  -h, --help       show this text and exit\n"
     "  --version        show the version and exit\n"
     "\n"

@@ -27,6 +27,10 @@ struct CliOptions {
   bool Html5 = false;                  // --html5
   std::string DiffFile;                // meaningful when Diff
   bool Diff = false;                   // --diff OLD.json
+  std::string BaseUrl;                 // --base-url, as given; empty when not
+  // The directory the site is published under, from --base-url ("/" without it),
+  // whose scheme and host are then Scheme and Host.
+  std::string PathPrefix = "/";
 };
 
 enum class CliRequest { Run, Help, Version, UsageError };
@@ -40,9 +44,10 @@ struct CliParse {
 // Reads argv[1..argc). "--home FILE" and "--home=FILE" are the same; "--" ends the
 // options. A usage error for: an unknown option, a missing value, an option given
 // twice, both -o and --no-map, a --format other than text, json, csv or dot, a
-// --format other than text with --no-map, and no BASE_DIR or more than one; a
-// BASE_DIR of any length is taken. "-h" or "--help" before any such error asks for
-// the usage, "--version" for the version.
+// --format other than text with --no-map, no BASE_DIR or more than one, and a
+// --base-url that is not an absolute URL with a host, or is given without --html5
+// or with --host or --scheme; a BASE_DIR of any length is taken. "-h" or "--help"
+// before any such error asks for the usage, "--version" for the version.
 CliParse ParseCliOptions(int argc, const char* const* argv);
 
 // The usage text, ending in a line end.

@@ -150,7 +150,7 @@ int RunMapCommand(const CliOptions& options, bool show_progress) {
   };
   if (options.Html5) {
     // Its threads end with the crawl.
-    Html5LinkSource html5_links(kParseAheadWorkers);
+    Html5LinkSource html5_links(kParseAheadWorkers, options.PathPrefix);
     SiteCrawl(map, home, make_progress, html5_links);
   } else {
     SiteCrawl(map, home, make_progress);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "crawl/page_reader.h"
 #include "model/link_address.h"
 #include "model/site_map.h"
@@ -10,11 +12,17 @@ namespace veltrane {
 // same contract: each call fills `address` (expected empty) with the next link of
 // the page open in `file`, whose node is `map.Cursor`, and returns true; it returns
 // false once the page has no more links or CancelRequested is set. The crawl calls
-// it until it returns false before it closes the page.
+// it until it returns false before it closes the page. The source also says which
+// files are pages, and which links are offsite even on the site's host.
 class LinkSource {
  public:
   virtual ~LinkSource() = default;
   virtual bool FindNextLink(PageReader& file, LinkAddress& address, const SiteMap& map) = 0;
+  // True when the link that FindNextLink handed last is offsite, whatever its Host.
+  virtual bool LastLinkIsOffsite() const = 0;
+  // True when the file of `path` (a node's Path) is a page whose links the source
+  // reads; in place of IsHtmlName.
+  virtual bool IsPage(std::string_view path) const = 0;
 };
 
 }  // namespace veltrane

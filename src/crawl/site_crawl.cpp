@@ -71,7 +71,7 @@ class SiteCrawler {
   // Any other file already tried under the same name is not opened again.
   void ProcessFile(const Str255& path) {
     LinkNode& node = *map_.Cursor;
-    const bool html = IsHtmlName(path.View());
+    const bool html = IsPageName(path);
     // A page parsed under this path had a file name, not a link into a page.
     if (html && IsParsedUnderThisPath(node, VisitedKeyOf(path.View()))) return;
     name_.Assign(map_.FileBaseDir(), path.View());
@@ -131,8 +131,19 @@ class SiteCrawler {
     for (;;) {
       ClearAddress(address_);
       if (!FindNextLink()) break;
-      map_.AddLink(address_);
+      LinkNode& link = map_.AddLink(address_);
+      if (links_ != nullptr && links_->LastLinkIsOffsite()) MarkOffsite(link);
     }
+  }
+
+  bool IsPageName(const Str255& path) const {
+    return links_ != nullptr ? links_->IsPage(path.View()) : IsHtmlName(path.View());
+  }
+
+  void MarkOffsite(LinkNode& link) {
+    if (link.Offsite) return;
+    link.Offsite = true;
+    ++map_.OffsiteCount;
   }
 
   bool FindNextLink() {

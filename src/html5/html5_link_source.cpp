@@ -6,7 +6,9 @@
 #include "crawl/link_scanner.h"
 #include "crawl/site_crawl.h"
 #include "crawl/site_file_name.h"
+#include "html5/css_tokenizer.h"
 #include "html5/html_link_collector.h"
+#include "html5/web_file_kind.h"
 #include "model/cancel_requested.h"
 
 namespace veltrane {
@@ -16,16 +18,6 @@ constexpr std::size_t kBytesPerPump = 4096;
 
 void Pump() {
   if (ActiveProgressWindow != nullptr) ActiveProgressWindow->PumpMessages();
-}
-
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  }
-  return true;
 }
 
 std::string ReadWhole(PageReader& file) {
@@ -52,7 +44,8 @@ bool IsFragmentOnly(std::string_view reference) {
 // The link `reference` of page `page` as the crawl records it, resolved against
 // `base`; false for a reference that is left out.
 bool AddressOf(const WebUrl& base, std::string_view reference, const LinkAddress& page,
-               std::string_view site_host, LinkAddress& address) {
+               const SiteScope& scope, FoundLink& link) {
+  LinkAddress& address = link.Address;
   if (IsFragmentOnly(reference)) {
     Str255 path(reference.substr(reference.find('#')));
     LinkScanner::ResolvePath(path, page.Path);
@@ -63,17 +56,34 @@ bool AddressOf(const WebUrl& base, std::string_view reference, const LinkAddress
   }
   const std::optional<WebUrl> url = ResolveUrl(base, reference);
   if (!url) return false;
-  const bool on_site = EqualIgnoringCase(url->Host, site_host);
-  std::string path = url->Path.substr(1) + url->Query + url->Fragment;
-  if (on_site) {
-    for (char& c : path) {
+  address.Scheme = url->Scheme;
+  if (std::optional<std::string> below = scope.PathOnSite(*url)) {
+    for (char& c : *below) {
       if (c == '/') c = '\\';
     }
+    address.Host = scope.Host();
+    address.Path = *below;
+    return true;
   }
-  address.Scheme = url->Scheme;
-  address.Host = on_site ? site_host : std::string_view(url->Host);
-  address.Path = path;
+  link.Offsite = true;
+  address.Host = url->Host;
+  address.Path = url->Path.substr(1) + url->Query + url->Fragment;
   return true;
+}
+
+// `path` without its query and fragment.
+std::string_view FilePart(std::string_view path) {
+  return path.substr(0, path.find_first_of("#?"));
+}
+
+// The references of a stylesheet, as the links of a page without <base>.
+HtmlLinks StylesheetLinks(std::string_view css) {
+  HtmlLinks links;
+  for (CssReference& reference : CssReferences(css)) {
+    if (reference.Import) links.Stylesheets.push_back(links.Urls.size());
+    links.Urls.push_back(std::move(reference.Url));
+  }
+  return links;
 }
 
 LinkAddress AddressOfNode(const LinkNode& node) {
@@ -86,43 +96,43 @@ LinkAddress AddressOfNode(const LinkNode& node) {
 
 }  // namespace
 
-Html5LinkSource::Html5LinkSource(unsigned parse_ahead_workers)
-    : parse_ahead_workers_(parse_ahead_workers) {}
+Html5LinkSource::Html5LinkSource(unsigned parse_ahead_workers, std::string path_prefix)
+    : parse_ahead_workers_(parse_ahead_workers), path_prefix_(std::move(path_prefix)) {}
 
-WebUrl Html5LinkSource::PageUrl(const LinkAddress& page) {
-  WebUrl url;
-  for (char c : page.Scheme.View()) url.Scheme.push_back(Lower(c));
-  for (char c : page.Host.View()) url.Host.push_back(Lower(c));
-  url.Path = "/";
-  for (char c : page.Path.View()) url.Path.push_back(c == '\\' ? '/' : c);
-  return url;
+bool Html5LinkSource::IsPage(std::string_view path) const {
+  if (WebFileKindOf(path) != WebFileKind::Other) return true;
+  return stylesheets_.count(std::string(FilePart(path))) != 0;
 }
 
-std::vector<LinkAddress> Html5LinkSource::AddressesOf(const HtmlLinks& links,
-                                                      const LinkAddress& page,
-                                                      std::string_view site_host) {
-  const WebUrl page_url = PageUrl(page);
+std::vector<FoundLink> Html5LinkSource::AddressesOf(const HtmlLinks& links, const LinkAddress& page,
+                                                    const SiteScope& scope) {
+  const WebUrl page_url = scope.UrlOf(page.Scheme.View(), page.Path.View());
   WebUrl base = page_url;
   if (links.HasBase) {
     if (std::optional<WebUrl> resolved = ResolveUrl(page_url, links.BaseHref)) base = *resolved;
   }
-  std::vector<LinkAddress> addresses;
-  addresses.reserve(links.Urls.size());
-  for (const std::string& reference : links.Urls) {
-    LinkAddress address;
-    if (AddressOf(base, reference, page, site_host, address)) addresses.push_back(address);
+  std::vector<FoundLink> found;
+  found.reserve(links.Urls.size());
+  std::size_t next_stylesheet = 0;
+  for (std::size_t i = 0; i < links.Urls.size(); ++i) {
+    FoundLink link;
+    const bool stylesheet =
+        next_stylesheet < links.Stylesheets.size() && links.Stylesheets[next_stylesheet] == i;
+    if (stylesheet) ++next_stylesheet;
+    link.Stylesheet = stylesheet;
+    if (AddressOf(base, links.Urls[i], page, scope, link)) found.push_back(link);
   }
-  return addresses;
+  return found;
 }
 
-std::vector<PageToParse> Html5LinkSource::PagesToParse(const std::vector<LinkAddress>& links,
-                                                       const std::string& site_host,
+std::vector<PageToParse> Html5LinkSource::PagesToParse(const std::vector<FoundLink>& links,
                                                        const std::string& base_dir) {
   std::vector<PageToParse> pages;
-  for (const LinkAddress& link : links) {
-    if (link.Host != site_host || !IsHtmlName(link.Path.View())) continue;
-    const SiteFileName name(base_dir, link.Path.View());
-    if (name.MayOpen()) pages.push_back({name.Text(), link});
+  for (const FoundLink& link : links) {
+    const std::string_view path = link.Address.Path.View();
+    if (link.Offsite || WebFileKindOf(path) != WebFileKind::Page) continue;
+    const SiteFileName name(base_dir, path);
+    if (name.MayOpen()) pages.push_back({name.Text(), link.Address});
   }
   return pages;
 }
@@ -131,38 +141,57 @@ void Html5LinkSource::Load(PageReader& file, const SiteMap& map) {
   loaded_ = true;
   links_.clear();
   next_ = 0;
-  const std::string html = ReadWhole(file);
-  if (CancelRequested || map.Cursor == nullptr) return;
-  if (ahead_ == nullptr) {
-    // The workers see copies: the map is the crawl's alone.
-    const std::string site_host = map.SiteHost.ToString();
-    const std::string base_dir(map.FileBaseDir());
-    ahead_ = std::make_unique<PageParseAhead>(
-        parse_ahead_workers_,
-        [site_host, base_dir](const LinkAddress& page, const HtmlLinks& found) {
-          return PagesToParse(AddressesOf(found, page, site_host), site_host, base_dir);
-        });
+  const std::string bytes = ReadWhole(file);
+  if (CancelRequested || map.Cursor == nullptr || map.Root == nullptr) return;
+  if (!scope_) {
+    scope_.emplace(map.Root->Scheme.View(), map.SiteHost.ToString(), path_prefix_,
+                   map.FileBaseDir());
   }
   const LinkAddress page = AddressOfNode(*map.Cursor);
-  const std::string file_name = SiteFileName(map.FileBaseDir(), page.Path.View()).Text();
+  if (WebFileKindOf(page.Path.View()) == WebFileKind::Page) {
+    LoadPage(bytes, page, map);
+  } else {
+    links_ = AddressesOf(StylesheetLinks(bytes), page, *scope_);
+  }
+  RememberStylesheets();
+}
+
+void Html5LinkSource::LoadPage(const std::string& html, const LinkAddress& page,
+                               const SiteMap& map) {
+  const std::string base_dir(map.FileBaseDir());
+  if (ahead_ == nullptr) {
+    // The workers see copies: the map is the crawl's alone.
+    ahead_ = std::make_unique<PageParseAhead>(
+        parse_ahead_workers_,
+        [scope = *scope_, base_dir](const LinkAddress& ahead_page, const HtmlLinks& found) {
+          return PagesToParse(AddressesOf(found, ahead_page, scope), base_dir);
+        });
+  }
+  const std::string file_name = SiteFileName(base_dir, page.Path.View()).Text();
   bool parsed_ahead = false;
-  links_ =
-      AddressesOf(ahead_->Links(file_name, html, order_, parsed_ahead), page, map.SiteHost.View());
-  if (!parsed_ahead) {
-    ahead_->Queue(order_,
-                  PagesToParse(links_, map.SiteHost.ToString(), std::string(map.FileBaseDir())));
+  links_ = AddressesOf(ahead_->Links(file_name, html, order_, parsed_ahead), page, *scope_);
+  if (!parsed_ahead) ahead_->Queue(order_, PagesToParse(links_, base_dir));
+}
+
+void Html5LinkSource::RememberStylesheets() {
+  for (const FoundLink& link : links_) {
+    if (link.Stylesheet && !link.Offsite) {
+      stylesheets_.emplace(FilePart(link.Address.Path.View()));
+    }
   }
 }
 
 bool Html5LinkSource::FindNextLink(PageReader& file, LinkAddress& address, const SiteMap& map) {
   if (!loaded_) Load(file, map);
+  last_offsite_ = false;
   if (CancelRequested || next_ >= links_.size()) {
     loaded_ = false;
     links_.clear();
     return false;
   }
   Pump();
-  address = links_[next_++];
+  last_offsite_ = links_[next_].Offsite;
+  address = links_[next_++].Address;
   return true;
 }
 

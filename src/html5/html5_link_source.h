@@ -2,53 +2,78 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "crawl/link_source.h"
 #include "html5/page_parse_ahead.h"
+#include "html5/site_scope.h"
 #include "html5/web_url.h"
 
 namespace veltrane {
 
+// A link as the HTML5 link source hands it to the crawl.
+struct FoundLink {
+  LinkAddress Address;
+  // Not on the site, whatever its Host (another scheme, a file: URL outside the base
+  // directory, a path outside the published directory).
+  bool Offsite = false;
+  // Linked as a stylesheet (<link rel=stylesheet>, @import).
+  bool Stylesheet = false;
+};
+
 // Finds the links of a page as a browser does, with an HTML5 parser, for the crawl
 // in place of the classic scanner. The first call for a page reads it whole and
 // parses it; each call then hands one link. A target is resolved against the page's
-// own URL (Scheme "://" Host "/" and the page's Path with "\" as "/") or against its
-// <base href>; on the site's own host (matched ignoring letter case) its Path is the
-// resolved path below the top directory with "/" turned into "\", its query and
-// fragment kept; on other hosts the path keeps its "/". A reference that is only a
-// fragment ("#top") stays a link into the page, written as the classic scanner
-// writes it (the page's directory, then the fragment). References that name no
-// host's file (mailto:, javascript:, data:, tel:) are left out. Pumps
+// own URL (its Scheme "://" Host, the directory the site is published under and the
+// page's Path with "\" as "/"; for a page reached by a file: URL, the file's own
+// file: URL) or against its <base href>; on the site (see SiteScope, whose scheme
+// and host are the home page's) its Path is the resolved path below the site's top
+// with "/" turned into "\", its query and fragment kept, and its Host the site's; off
+// the site the path keeps its "/". A reference that is only a fragment ("#top") stays
+// a link into the page, written as the classic scanner writes it (the page's
+// directory, then the fragment). References that name no host's file (mailto:,
+// javascript:, data:, tel:) are left out. A file is a page by its name (see
+// WebFileKindOf); a stylesheet (named .css, or linked as one) is read like a page,
+// its url() and @import targets resolved against its own URL. Pumps
 // ActiveProgressWindow once per link and per 4 KiB read; stops on CancelRequested.
 class Html5LinkSource : public LinkSource {
  public:
   // With `parse_ahead_workers` threads, the on-site pages a page links to are parsed
   // ahead while the crawl goes on (see PageParseAhead); the links found are the same.
-  explicit Html5LinkSource(unsigned parse_ahead_workers = 0);
+  // `path_prefix` is the directory the site is published under on its host.
+  explicit Html5LinkSource(unsigned parse_ahead_workers = 0, std::string path_prefix = "/");
 
   bool FindNextLink(PageReader& file, LinkAddress& address, const SiteMap& map) override;
+  bool LastLinkIsOffsite() const override { return last_offsite_; }
+  bool IsPage(std::string_view path) const override;
 
   // The links of page `page` as the crawl records them, resolved against its URL or
-  // its <base href>; `site_host` is the site's own host.
-  static std::vector<LinkAddress> AddressesOf(const HtmlLinks& links, const LinkAddress& page,
-                                              std::string_view site_host);
-  // The URL of page `page`: its Scheme and Host, and its Path below "/".
-  static WebUrl PageUrl(const LinkAddress& page);
+  // its <base href>.
+  static std::vector<FoundLink> AddressesOf(const HtmlLinks& links, const LinkAddress& page,
+                                            const SiteScope& scope);
 
  private:
   void Load(PageReader& file, const SiteMap& map);
+  void LoadPage(const std::string& html, const LinkAddress& page, const SiteMap& map);
+  void RememberStylesheets();
   // The pages among `links` that the crawl may read later.
-  static std::vector<PageToParse> PagesToParse(const std::vector<LinkAddress>& links,
-                                               const std::string& site_host,
+  static std::vector<PageToParse> PagesToParse(const std::vector<FoundLink>& links,
                                                const std::string& base_dir);
 
   unsigned parse_ahead_workers_;
+  std::string path_prefix_;
+  std::optional<SiteScope> scope_;
   std::unique_ptr<PageParseAhead> ahead_;
   CrawlOrder order_;  // of the page being read
   bool loaded_ = false;
-  std::vector<LinkAddress> links_;
+  std::vector<FoundLink> links_;
   std::size_t next_ = 0;
+  bool last_offsite_ = false;
+  // The Paths (cut at "#" or "?") of the site's files linked as stylesheets.
+  std::unordered_set<std::string> stylesheets_;
 };
 
 }  // namespace veltrane

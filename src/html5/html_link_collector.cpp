@@ -2,6 +2,10 @@
 
 #include <gumbo.h>
 
+#include <algorithm>
+
+#include "html5/css_tokenizer.h"
+#include "html5/meta_refresh.h"
 #include "html5/srcset_urls.h"
 
 namespace veltrane {
@@ -122,6 +126,78 @@ void TakeSource(HtmlLinks& links, const GumboElement& element, const char* name)
   if (value != nullptr && *value != '\0') links.Urls.push_back(FromParser(value));
 }
 
+// True when `text` is `lower_word` in any letter case.
+bool IsWord(std::string_view text, std::string_view lower_word) {
+  if (text.size() != lower_word.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = (text[i] >= 'A' && text[i] <= 'Z') ? static_cast<char>(text[i] | 0x20) : text[i];
+    if (c != lower_word[i]) return false;
+  }
+  return true;
+}
+
+// True when the element has the attribute `name` and its value is `lower_word` in
+// any letter case.
+bool AttributeIs(const GumboElement& element, const char* name, std::string_view lower_word) {
+  const char* value = AttributeValue(element, name);
+  return value != nullptr && IsWord(value, lower_word);
+}
+
+// True when the blank-separated list `rel` holds "stylesheet" in any letter case.
+bool NamesStylesheet(const char* rel) {
+  if (rel == nullptr) return false;
+  std::string_view rest(rel);
+  while (!rest.empty()) {
+    const std::size_t start = rest.find_first_not_of(" \t\n\f\r");
+    if (start == std::string_view::npos) return false;
+    rest.remove_prefix(start);
+    const std::size_t end = std::min(rest.find_first_of(" \t\n\f\r"), rest.size());
+    if (IsWord(rest.substr(0, end), "stylesheet")) return true;
+    rest.remove_prefix(end);
+  }
+  return false;
+}
+
+void TakeLinkHref(HtmlLinks& links, const GumboElement& element) {
+  const std::size_t before = links.Urls.size();
+  TakeSource(links, element, "href");
+  if (links.Urls.size() > before && NamesStylesheet(AttributeValue(element, "rel"))) {
+    links.Stylesheets.push_back(before);
+  }
+}
+
+void TakeCss(HtmlLinks& links, std::string_view css) {
+  for (CssReference& reference : CssReferences(css)) {
+    if (reference.Import) links.Stylesheets.push_back(links.Urls.size());
+    links.Urls.push_back(std::move(reference.Url));
+  }
+}
+
+// The text of a <style> element, as the parser keeps it.
+void TakeStyleText(HtmlLinks& links, const GumboElement& element) {
+  std::string text;
+  for (unsigned i = 0; i < element.children.length; ++i) {
+    const auto* child = static_cast<const GumboNode*>(element.children.data[i]);
+    if (child->type == GUMBO_NODE_TEXT || child->type == GUMBO_NODE_WHITESPACE ||
+        child->type == GUMBO_NODE_CDATA) {
+      text += child->v.text.text;
+    }
+  }
+  TakeCss(links, FromParser(text.c_str()));
+}
+
+void TakeStyleAttribute(HtmlLinks& links, const GumboElement& element) {
+  if (const char* style = AttributeValue(element, "style")) TakeCss(links, FromParser(style));
+}
+
+void TakeRefresh(HtmlLinks& links, const GumboElement& element) {
+  if (!AttributeIs(element, "http-equiv", "refresh")) return;
+  const char* content = AttributeValue(element, "content");
+  if (content == nullptr) return;
+  std::string url = RefreshTarget(FromParser(content));
+  if (!url.empty()) links.Urls.push_back(std::move(url));
+}
+
 void TakeSrcset(HtmlLinks& links, const GumboElement& element) {
   const char* value = AttributeValue(element, "srcset");
   if (value == nullptr) return;
@@ -136,19 +212,15 @@ bool IsParserCopy(const GumboNode& node) {
                               GUMBO_INSERTION_ADOPTION_AGENCY_CLONED)) != 0;
 }
 
-void TakeElement(HtmlLinks& links, const GumboElement& element) {
-  if (element.tag_namespace == GUMBO_NAMESPACE_SVG && element.tag == GUMBO_TAG_A) {
-    TakeUrl(links, element, "href");
-    return;
-  }
-  if (element.tag_namespace != GUMBO_NAMESPACE_HTML) return;
+// The links of an element of HTML.
+void TakeHtmlElement(HtmlLinks& links, const GumboElement& element) {
   switch (element.tag) {
     case GUMBO_TAG_A:
     case GUMBO_TAG_AREA:
       TakeUrl(links, element, "href");
       return;
     case GUMBO_TAG_LINK:
-      TakeSource(links, element, "href");
+      TakeLinkHref(links, element);
       return;
     case GUMBO_TAG_IMG:
     case GUMBO_TAG_SOURCE:
@@ -157,7 +229,33 @@ void TakeElement(HtmlLinks& links, const GumboElement& element) {
       return;
     case GUMBO_TAG_SCRIPT:
     case GUMBO_TAG_IFRAME:
+    case GUMBO_TAG_FRAME:
+    case GUMBO_TAG_EMBED:
+    case GUMBO_TAG_AUDIO:
+    case GUMBO_TAG_TRACK:
       TakeSource(links, element, "src");
+      return;
+    case GUMBO_TAG_VIDEO:
+      TakeSource(links, element, "src");
+      TakeSource(links, element, "poster");
+      return;
+    case GUMBO_TAG_OBJECT:
+      TakeSource(links, element, "data");
+      return;
+    case GUMBO_TAG_INPUT:
+      if (AttributeIs(element, "type", "image")) TakeSource(links, element, "src");
+      return;
+    case GUMBO_TAG_META:
+      TakeRefresh(links, element);
+      return;
+    case GUMBO_TAG_BODY:
+    case GUMBO_TAG_TABLE:
+    case GUMBO_TAG_TD:
+    case GUMBO_TAG_TH:
+      TakeSource(links, element, "background");
+      return;
+    case GUMBO_TAG_STYLE:
+      TakeStyleText(links, element);
       return;
     case GUMBO_TAG_BASE:
       if (!links.HasBase) {
@@ -170,6 +268,17 @@ void TakeElement(HtmlLinks& links, const GumboElement& element) {
     default:
       return;
   }
+}
+
+void TakeElement(HtmlLinks& links, const GumboElement& element) {
+  if (element.tag_namespace == GUMBO_NAMESPACE_HTML) TakeHtmlElement(links, element);
+  if (element.tag_namespace == GUMBO_NAMESPACE_SVG && element.tag == GUMBO_TAG_A) {
+    TakeUrl(links, element, "href");
+  }
+  if (element.tag_namespace == GUMBO_NAMESPACE_SVG && element.tag == GUMBO_TAG_STYLE) {
+    TakeStyleText(links, element);
+  }
+  TakeStyleAttribute(links, element);
 }
 
 // Visits the element nodes in document order without recursion; the content of

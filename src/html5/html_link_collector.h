@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,17 +13,25 @@ struct HtmlLinks {
   std::string BaseHref;
   bool HasBase = false;
   // The attribute values, entities decoded, in document order: a href, area href,
-  // link href, img src and srcset, source src and srcset, script src, iframe src,
-  // and the href of an <a> in SVG, which browsers follow as well.
-  // Each srcset candidate is a text of its own.
+  // link href, img src and srcset, source src and srcset, script src, iframe and
+  // frame src, object data, embed src, video src and poster, audio src, track src,
+  // the src of an <input type=image>, the URL of a <meta http-equiv=refresh>, the
+  // background of body, table, td and th, and the href of an <a> in SVG, which
+  // browsers follow as well; among them the url() and @import targets of each
+  // <style> element and style attribute, where they stand. Each srcset candidate
+  // is a text of its own.
   std::vector<std::string> Urls;
+  // The places in Urls of the links to stylesheets: the href of a <link> whose rel
+  // holds "stylesheet", and @import targets.
+  std::vector<std::size_t> Stylesheets;
 };
 
 // Parses `html` as a browser does (tags and attributes in any letter case, any
 // quoting, character references decoded) and collects its link texts. Text in
-// comments, in <script> and <style>, and the inert content of <template> yields
-// nothing; so do elements of SVG and MathML, but for the href of an SVG <a>. Bytes that are not
-// valid UTF-8 are kept as they are in the texts.
+// comments and <script>, <style> text but its CSS references, and the inert content
+// of <template> yield nothing; so do elements of SVG and MathML, but for the href
+// of an SVG <a>, an SVG <style> and style attributes. Bytes that are not valid UTF-8 are kept as
+// they are in the texts.
 HtmlLinks CollectHtmlLinks(std::string_view html);
 
 }  // namespace veltrane

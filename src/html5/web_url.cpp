@@ -164,7 +164,29 @@ WebUrl Relative(const WebUrl& base, std::string_view reference, bool special) {
   return url;
 }
 
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
 }  // namespace
+
+std::string PercentDecoded(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
+        HexValue(text[i + 2]) >= 0) {
+      out.push_back(static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2])));
+      i += 2;
+      continue;
+    }
+    out.push_back(text[i]);
+  }
+  return out;
+}
 
 std::optional<WebUrl> ResolveUrl(const WebUrl& base, std::string_view reference) {
   const std::string text = Cleaned(reference);
@@ -184,6 +206,12 @@ std::optional<WebUrl> ResolveUrl(const WebUrl& base, std::string_view reference)
   if (has_slashes) return WithAuthority(std::move(scheme), rest.substr(2), special);
   if (!special) return std::nullopt;
   if (scheme == base.Scheme) return Relative(base, rest, special);
+  if (scheme == "file") {
+    // "file:/x" and "file:x" name a file of this machine: the host is empty.
+    std::string path(rest);
+    if (path.empty() || !IsSlash(path[0], special)) path.insert(0, "/");
+    return WithAuthority(std::move(scheme), path, special);
+  }
   // "http:host/x" from a page of another scheme: the slashes may be left out.
   while (!rest.empty() && IsSlash(rest[0], special)) rest.remove_prefix(1);
   return WithAuthority(std::move(scheme), rest, special);

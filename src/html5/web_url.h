@@ -23,4 +23,7 @@ struct WebUrl {
 // (mailto:, javascript:, data:, tel:), which names no file or page of a host.
 std::optional<WebUrl> ResolveUrl(const WebUrl& base, std::string_view reference);
 
+// `text` with each "%" and two hex digits turned into that byte; any other "%" kept.
+std::string PercentDecoded(std::string_view text);
+
 }  // namespace veltrane

@@ -114,6 +114,42 @@ TEST(CliOptions, VersionUnlessItIsAValueOrAnOperandOrComesAfterAnError) {
   EXPECT_EQ(ParseCommandLine({"--", "--version"}).Options.BaseDir, "--version");
 }
 
+TEST(CliOptions, BaseUrlGivesSchemeHostAndPublishedDirectory) {
+  const CliParse p = ParseCommandLine({"--html5", "--base-url=HTTPS://Docs.Test/3", "site"});
+  ASSERT_EQ(p.Request, CliRequest::Run) << p.Error;
+  EXPECT_EQ(p.Options.Scheme, "https");
+  EXPECT_EQ(p.Options.Host, "docs.test");
+  EXPECT_EQ(p.Options.PathPrefix, "/3/");
+  EXPECT_EQ(ParseCommandLine({"site"}).Options.PathPrefix, "/");
+}
+
+TEST(CliOptions, BaseUrlUsageErrors) {
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    const char* error;
+  } cases[] = {
+      {"without-html5", {"--base-url", "https://d.test/3/", "site"}, "--base-url needs --html5"},
+      {"with-host",
+       {"--html5", "--host", "d.test", "--base-url", "https://d.test/", "site"},
+       "--base-url and --host or --scheme exclude each other"},
+      {"with-scheme",
+       {"--html5", "--scheme=https", "--base-url", "https://d.test/", "site"},
+       "--base-url and --host or --scheme exclude each other"},
+      {"no-host", {"--html5", "--base-url", "d.test/3/", "site"}, "--base-url d.test/3/ is not"},
+      {"file-url", {"--html5", "--base-url", "file:///srv/", "site"}, "--base-url file:///srv/"},
+      {"twice",
+       {"--html5", "--base-url", "https://a/", "--base-url=https://b/", "site"},
+       "--base-url is given more than once"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CliParse p = ParseCommandLine(c.args);
+    EXPECT_EQ(p.Request, CliRequest::UsageError);
+    EXPECT_EQ(p.Error.rfind(c.error, 0), 0u) << p.Error;
+  }
+}
+
 TEST(FormBaseDir, AddsAFinalBackslashUnlessThereIsOne) {
   EXPECT_EQ(FormBaseDir(""), "\\");
   EXPECT_EQ(FormBaseDir("site"), "site\\");

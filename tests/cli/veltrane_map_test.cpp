@@ -108,6 +108,22 @@ TEST_F(VeltraneMapTest, HostSchemeAndHomeFormTheHomePage) {
   EXPECT_NE(other_host.out.find("\"http://www.example.test/docs/b.htm\"\n"), std::string::npos);
 }
 
+// The published directory is taken off the site's links; the host's other paths
+// and other schemes are offsite.
+TEST_F(VeltraneMapTest, Html5SiteUnderABaseUrl) {
+  Page("index.html",
+       "<a href=/3/b.html>b</a><a href=https://docs.test/2/old.html>old</a>"
+       "<a href=ftp://docs.test/3/b.html>ftp</a>");
+  Page("b.html", "no links");
+  const ProgramRun run = Run(
+      {"--html5", "--base-url", "https://docs.test/3/", "--home", "index.html", site_.string()});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.err, "4 links, 0 missing, 0 circular, 2 offsite\n");
+  EXPECT_NE(run.out.find("b.html\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\"https://docs.test/2/old.html\"\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\"ftp://docs.test/3/b.html\"\n"), std::string::npos) << run.out;
+}
+
 TEST_F(VeltraneMapTest, BaseDirEndingInBackslashIsTakenUnchanged) {
   SmallSite();
   const ProgramRun run = Run({"--no-map", site_.string() + "\\"});

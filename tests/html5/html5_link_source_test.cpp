@@ -98,6 +98,105 @@ TEST(Html5LinkSource, CrawlsASiteWithTheSameCountsAndKinds) {
   EXPECT_GT(log.pumps, 0);
 }
 
+// The crawled tree, a line per node: its depth in blanks, its text, and its kind.
+std::string Tree(SiteMap& map) {
+  std::string tree;
+  map.StartWalk();
+  do {
+    const LinkNode& node = *map.Cursor;
+    tree += std::string(static_cast<std::size_t>(map.Depth), ' ') + DisplayText(node);
+    if (!node.Exists) tree += " missing";
+    if (node.Circular) tree += " circular";
+    if (node.Offsite) tree += " offsite";
+    tree += "\n";
+  } while (map.WalkStep());
+  return tree;
+}
+
+std::string Crawled(const TempSite& site, Html5LinkSource& source, const LinkAddress& home) {
+  SiteMap map;
+  map.BaseDir = site.BaseDir();
+  ProgressLog log;
+  SiteCrawl(map, home, FakeProgressFactory(log), source);
+  return Tree(map);
+}
+
+// A stylesheet is read once, like a page: its url() and @import targets are its
+// links, resolved against its own address; a file linked as a stylesheet is one
+// whatever its name.
+TEST(Html5LinkSource, StylesheetsAreReadLikePages) {
+  TempSite site;
+  site.Write("index.htm",
+             "<link rel=stylesheet href=style/main.css><link rel=stylesheet href=theme.php>"
+             "<p style='background:url(img/p.png)'><a href=a.htm>a</a>");
+  site.Write("style/main.css",
+             "@import \"more.css\"; body{background:url(../img/bg.png)}"
+             "@font-face{src:url(fonts/f.woff2)}");
+  site.Write("style/more.css", "a{b:url(/img/bg.png)}");
+  site.Write("theme.php", "a{b:url(img/t.png)}");
+  site.Write("a.htm", "<link rel=stylesheet href=style/main.css><a href=theme.php>");
+  for (const char* image : {"img/bg.png", "img/t.png", "img/p.png"}) site.Write(image, "PNG");
+  Html5LinkSource source;
+  EXPECT_EQ(Crawled(site, source, Address("http", "site", "index.htm")),
+            "index.htm\n"
+            " style\\main.css\n"
+            "  style\\more.css\n"
+            "   img\\bg.png\n"
+            "  img\\bg.png\n"
+            "  style\\fonts\\f.woff2 missing\n"
+            " theme.php\n"
+            "  img\\t.png\n"
+            " img\\p.png\n"
+            " a.htm\n"
+            "  style\\main.css circular\n"
+            "  theme.php circular\n");
+}
+
+// Frames are followed; a file: URL below the base directory is on the site, every
+// other one and every other scheme offsite; https is http; a page is known by the
+// last dot of its name.
+TEST(Html5LinkSource, FramesFileLinksAndDottedPageNames) {
+  TempSite site;
+  site.Write("index.htm",
+             "<frameset><frame src=menu.html><frame src=tkinter.messagebox.html></frameset>");
+  site.Write("menu.html", "<link rel=canonical href='file://" + site.Path("menu.html") +
+                              "'><a href=file:///elsewhere/x.html>x</a>"
+                              "<a href=ftp://site/pub/>ftp</a>"
+                              "<a href=https://site/tkinter.messagebox.html>tk</a>");
+  site.Write("tkinter.messagebox.html", "<img src=only-linked-here.png>");
+  site.Write("only-linked-here.png", "PNG");
+  Html5LinkSource source;
+  EXPECT_EQ(Crawled(site, source, Address("http", "site", "index.htm")),
+            "index.htm\n"
+            " menu.html\n"
+            "  menu.html circular\n"
+            "  file:///elsewhere/x.html offsite\n"
+            "  ftp://site/pub/ offsite\n"
+            "  tkinter.messagebox.html\n"
+            "   only-linked-here.png\n"
+            " tkinter.messagebox.html circular\n");
+}
+
+// Links below the published directory are on the site with that directory taken
+// off; the same host outside it is offsite.
+TEST(Html5LinkSource, ASiteUnderAPublishedDirectory) {
+  TempSite site;
+  site.Write("index.html",
+             "<a href=/3/download.html></a><a href=/2/old.html></a>"
+             "<a href=https://docs.python.org/3/library/os.html></a><a href=../x.html></a>");
+  site.Write("download.html", "");
+  site.Write("library/os.html", "<a href=../index.html></a><a href=/3/></a>");
+  Html5LinkSource source(0, "/3/");
+  EXPECT_EQ(Crawled(site, source, Address("https", "docs.python.org", "index.html")),
+            "index.html\n"
+            " download.html\n"
+            " https://docs.python.org/2/old.html offsite\n"
+            " library\\os.html\n"
+            "  index.html circular\n"
+            "   missing\n"
+            " https://docs.python.org/x.html offsite\n");
+}
+
 TEST(Html5LinkSource, CancelStopsThePageAndTheCrawl) {
   TempSite site;
   std::string many;

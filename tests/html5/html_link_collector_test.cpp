@@ -70,6 +70,64 @@ TEST(CollectHtmlLinks, AnUnclosedLinkThatTheParserRepeatsIsTakenOnce) {
   EXPECT_EQ(links.Urls, (Urls{"open.htm", "x.htm"}));
 }
 
+// Frames, embedded objects, media, image buttons, refreshes and old backgrounds are
+// fetched by a browser too; an empty one fetches nothing.
+TEST(CollectHtmlLinks, EverythingElseABrowserFetches) {
+  EXPECT_EQ(CollectHtmlLinks("<frameset cols='20%,*'><frame src=menu.html><FRAME SRC=main.html>"
+                             "<frame src=''></frameset>")
+                .Urls,
+            (Urls{"menu.html", "main.html"}));
+  EXPECT_EQ(CollectHtmlLinks(
+                "<body background=bg.gif><object data=movie.swf><embed src=movie2.swf></object>"
+                "<video src=v.webm poster=v.jpg><track src=v.vtt></video><audio src=a.ogg></audio>"
+                "<input type=IMAGE src=go.png><input type=text src=no.png><input src=no2.png>"
+                "<table background=t.gif><tr><th background=th.gif><td background=td.gif></table>"
+                "<div background=no3.gif></div><video poster=''></video><object data=''></object>")
+                .Urls,
+            (Urls{"bg.gif", "movie.swf", "movie2.swf", "v.webm", "v.jpg", "v.vtt", "a.ogg",
+                  "go.png", "t.gif", "th.gif", "td.gif"}));
+}
+
+TEST(CollectHtmlLinks, TheTargetOfARefresh) {
+  const struct {
+    const char* content;
+    const char* target;  // empty: no link
+  } cases[] = {
+      {"5; url=next.html", "next.html"},
+      {"0;URL='quoted.html' ignored", "quoted.html"},
+      {"1, url = &quot;dq.html", "dq.html"},
+      {"2 plain.html", "plain.html"},
+      {".5;uri.html", "uri.html"},
+      {"3;url", "url"},
+      {"10", ""},
+      {"5;", ""},
+      {"soon; url=no.html", ""},
+      {"5x; url=no.html", ""},
+      {"0; url=''", ""},
+  };
+  for (const auto& c : cases) {
+    const std::string page = std::string("<meta http-equiv=Refresh content=\"") + c.content + "\">";
+    const Urls expected = *c.target == '\0' ? Urls{} : Urls{c.target};
+    EXPECT_EQ(CollectHtmlLinks(page).Urls, expected) << c.content;
+  }
+  EXPECT_EQ(CollectHtmlLinks("<meta name=refresh content='0; url=no.html'>").Urls, Urls{});
+}
+
+// url() in a <style> element and in style attributes are links of the page, where
+// they stand; @import targets and <link rel=stylesheet> are marked as stylesheets.
+// References are decoded in attributes only: <style> holds plain text.
+TEST(CollectHtmlLinks, CssOfThePageAndItsStylesheets) {
+  const HtmlLinks links = CollectHtmlLinks(
+      "<link rel='Alternate StyleSheet' href=alt.css><link rel=icon href=i.ico>"
+      "<style>@import 'imported.css'; /* url(no.png) */ p{background:url(a&amp;b.png)}"
+      "</style><p style=\"background: url('inline&#46;png')\">x</p>"
+      "<svg><rect style='fill:url(grad.svg#g)'/><style>a{b:url(svg.png)}</style></svg>"
+      "<link rel=stylesheet href=main.css>");
+  EXPECT_EQ(links.Urls, (Urls{"alt.css", "i.ico", "imported.css", "a&amp;b.png", "inline.png",
+                              "grad.svg#g", "svg.png", "main.css"}));
+  EXPECT_EQ(links.Stylesheets, (std::vector<std::size_t>{0, 2, 7}));
+}
+
 TEST(CollectHtmlLinks, EmptyAndUnendedPages) {
   EXPECT_TRUE(CollectHtmlLinks("").Urls.empty());
   EXPECT_EQ(CollectHtmlLinks("<a href=\"cut.htm").Urls, Urls{});

@@ -40,6 +40,10 @@ TEST(ResolveUrl, AsABrowserResolvesAnHref) {
       {"same-scheme-without-slashes", "http:rel.htm", "http://site.test/docs/guide/rel.htm"},
       {"other-scheme-without-slashes", "https:other.test/x", "https://other.test/x"},
       {"generic-scheme-with-authority", "gopher://hole.test/1", "gopher://hole.test/1"},
+      {"file-with-empty-host", "file:///usr/doc/a.html", "file:///usr/doc/a.html"},
+      {"file-with-one-slash-has-no-host", "file:/usr/doc/a.html", "file:///usr/doc/a.html"},
+      {"file-without-slashes-has-no-host", "FILE:usr/a.html", "file:///usr/a.html"},
+      {"file-with-a-host", "file://box.test/usr/a.html", "file://box.test/usr/a.html"},
   };
   for (const Case& c : cases) {
     const std::optional<WebUrl> url = ResolveUrl(page, c.reference);

@@ -1,0 +1,111 @@
+#include "html5/site_scope.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "html5/base_url.h"
+
+namespace veltrane {
+namespace {
+
+struct PlaceCase {
+  const char* name;
+  const char* url;
+  const char* below;  // the path below the site's top; null: offsite
+};
+
+// Where `url` (absolute) lies for `scope`: its path below the top, or "offsite".
+std::string Placed(const SiteScope& scope, const char* url) {
+  const std::optional<WebUrl> resolved = ResolveUrl(WebUrl{}, url);
+  if (!resolved) return "no url";
+  const std::optional<std::string> below = scope.PathOnSite(*resolved);
+  return below ? *below : "offsite";
+}
+
+void ExpectPlaces(const SiteScope& scope, std::initializer_list<PlaceCase> cases) {
+  for (const PlaceCase& c : cases) {
+    EXPECT_EQ(Placed(scope, c.url), c.below == nullptr ? "offsite" : c.below) << c.name;
+  }
+}
+
+TEST(SiteScope, OnTheSiteOnlyWithItsSchemeAndHost) {
+  const SiteScope scope("HTTP", "Site.Test", "/", "/srv/site\\");
+  ExpectPlaces(scope, {
+                          {"site-scheme-and-host", "http://site.test/a/b.htm?q#f", "a/b.htm?q#f"},
+                          {"https-is-http", "HTTPS://SITE.TEST/c.htm", "c.htm"},
+                          {"top", "http://site.test", ""},
+                          {"other-host", "http://other.test/a.htm", nullptr},
+                          {"other-scheme-same-host", "ftp://site.test/a.htm", nullptr},
+                          {"generic-scheme-same-host", "gopher://site.test/1", nullptr},
+                      });
+}
+
+// A file: URL is on the site when it names a file below the base directory.
+TEST(SiteScope, FileUrlsBelowTheBaseDirectory) {
+  const SiteScope scope("http", "", "/", "/srv/./site/\\");
+  ExpectPlaces(scope, {
+                          {"below", "file:///srv/site/library/os.html", "library/os.html"},
+                          {"localhost", "file://localhost/srv/site/a.htm#x", "a.htm#x"},
+                          {"the-directory-itself", "file:///srv/site", ""},
+                          {"encoded-components", "file:///srv/%73ite/%41.htm", "%41.htm"},
+                          {"beside-it", "file:///srv/site2/a.htm", nullptr},
+                          {"above-it", "file:///srv/a.htm", nullptr},
+                          {"climbing-out", "file:///srv/site/../a.htm", nullptr},
+                          {"another-machine", "file://box.test/srv/site/a.htm", nullptr},
+                      });
+}
+
+TEST(SiteScope, ARelativeBaseDirectoryIsTakenFromTheWorkingDirectory) {
+  const SiteScope scope("http", "site.test", "/", "site\\");
+  const WebUrl made = scope.UrlOf("file", "a.htm");
+  EXPECT_EQ(scope.PathOnSite(made), std::optional<std::string>("a.htm"));
+  EXPECT_EQ(made.Path.substr(made.Path.size() - 11), "/site/a.htm");
+  EXPECT_EQ(made.Path[0], '/');
+}
+
+TEST(SiteScope, UnderAPublishedDirectory) {
+  const std::optional<BaseUrl> base = ParseBaseUrl("https://Docs.Python.Org/3");
+  ASSERT_TRUE(base.has_value());
+  EXPECT_EQ(base->PathPrefix, "/3/");
+  const SiteScope scope(base->Scheme, base->Host, base->PathPrefix, "/srv/py");
+  ExpectPlaces(scope, {
+                          {"below", "https://docs.python.org/3/library/os.html", "library/os.html"},
+                          {"http-is-https", "http://docs.python.org/3/a.html", "a.html"},
+                          {"the-directory", "https://docs.python.org/3/", ""},
+                          {"without-its-slash", "https://docs.python.org/3?x", "?x"},
+                          {"another-version", "https://docs.python.org/2/a.html", nullptr},
+                          {"a-longer-name", "https://docs.python.org/3x/a.html", nullptr},
+                          {"the-host-top", "https://docs.python.org/", nullptr},
+                      });
+  const WebUrl page = scope.UrlOf("https", "library\\os.html#x");
+  EXPECT_EQ(page.Host, "docs.python.org");
+  EXPECT_EQ(page.Path, "/3/library/os.html");
+  EXPECT_EQ(page.Fragment, "#x");
+}
+
+TEST(SiteScope, AFilePageHasTheFileUrlOfItsFile) {
+  const SiteScope scope("http", "site.test", "/", "/srv/my site#1/");
+  const WebUrl page = scope.UrlOf("FILE", "docs\\p.htm?v=2");
+  EXPECT_EQ(page.Scheme, "file");
+  EXPECT_EQ(page.Host, "");
+  EXPECT_EQ(page.Path, "/srv/my%20site%231/docs/p.htm");
+  EXPECT_EQ(page.Query, "?v=2");
+  EXPECT_EQ(scope.PathOnSite(page), std::optional<std::string>("docs/p.htm?v=2"));
+}
+
+TEST(ParseBaseUrl, NeedsAnAbsoluteUrlWithAHost) {
+  for (const char* bad : {"", "docs.python.org/3/", "/3/", "file:///srv/site/", "mailto:a@b",
+                          "https://host/3/?q=1", "https://host/3/#top", "https:///3/"}) {
+    EXPECT_FALSE(ParseBaseUrl(bad).has_value()) << bad;
+  }
+  const std::optional<BaseUrl> base = ParseBaseUrl("HTTP://me@Host.Test:8080/a/./b/../c/");
+  ASSERT_TRUE(base.has_value());
+  EXPECT_EQ(base->Scheme, "http");
+  EXPECT_EQ(base->Host, "host.test");
+  EXPECT_EQ(base->PathPrefix, "/a/c/");
+}
+
+}  // namespace
+}  // namespace veltrane
