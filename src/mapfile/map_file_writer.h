@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "mapfile/map_file_messages.h"
+#include "mapfile/write_progress.h"
 #include "model/site_map.h"
 
 namespace veltrane {
@@ -14,8 +15,11 @@ namespace veltrane {
 // "Error": when the file cannot be created (no such directory, a directory of that
 // name, no access, a name holding a NUL byte, a FIFO that nobody reads; no file is
 // changed then) and also when a write or the close fails (a full disk; the file
-// keeps what was written). Each message is cut at 255 characters. Returns true when saved. Leaves Cursor on Root
-// and Depth 0.
-bool MapFileWriter(SiteMap& map, std::string_view file_name, MapFileMessages& messages);
+// keeps what was written). Each message is cut at 255 characters. With `progress`
+// every block written is reported to it; when it stops the writing, the partly
+// written file is removed and no message is shown. Returns true when saved.
+// Leaves Cursor on Root and Depth 0.
+bool MapFileWriter(SiteMap& map, std::string_view file_name, MapFileMessages& messages,
+                   WriteProgress* progress = nullptr);
 
 }  // namespace veltrane

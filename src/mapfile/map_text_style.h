@@ -19,7 +19,6 @@ struct MapTextStyle {
 inline constexpr MapTextStyle kMapFileStyle{kBarPiece, kTeePiece, kCornerPiece, "\r\n"};
 
 // A terminal: the pieces as Unicode box characters in UTF-8, LF line ends.
-inline constexpr MapTextStyle kTerminalStyle{kBarPieceUtf8, kTeePieceUtf8, kCornerPieceUtf8,
-                                             "\n"};
+inline constexpr MapTextStyle kTerminalStyle{kBarPieceUtf8, kTeePieceUtf8, kCornerPieceUtf8, "\n"};
 
 }  // namespace veltrane

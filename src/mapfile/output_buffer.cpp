@@ -53,6 +53,11 @@ void OutputBuffer::WriteAll(const char* data, std::size_t size) {
     }
     data += n;
     size -= static_cast<std::size_t>(n);
+    written_ += static_cast<std::uint64_t>(n);
+  }
+  if (error_ == 0 && progress_ != nullptr && !progress_->Written(written_)) {
+    cancelled_ = true;
+    error_ = ECANCELED;
   }
 }
 

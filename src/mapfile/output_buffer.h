@@ -1,16 +1,20 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string_view>
+
+#include "mapfile/write_progress.h"
 
 namespace veltrane {
 
 // Collects bytes in one large block and writes them to an open file descriptor a
 // block at a time. The first failed write is remembered (its errno) and everything
 // appended after it is dropped, so nothing is written past a failure. Does not own
-// or close the descriptor, and does not flush on destruction.
+// or close the descriptor, and does not flush on destruction. Given a progress,
+// it reports each write to it, and stops as after a failure when told to.
 class OutputBuffer {
  public:
   static constexpr std::size_t kDefaultCapacity = std::size_t{1} << 20;
@@ -45,11 +49,20 @@ class OutputBuffer {
   // Appends the bytes from the place the last Reserve gave up to `end`.
   void Commit(const char* end) { used_ = static_cast<std::size_t>(end - data_.get()); }
 
+  // Reports every write from now on to `progress` (null: none), which must
+  // outlive the writing.
+  void SetProgress(WriteProgress* progress) { progress_ = progress; }
+
   // Writes what is collected; false when this or any earlier write failed.
   bool Flush();
   bool Failed() const { return error_ != 0; }
-  // The errno of the first failed write, 0 while none failed.
+  // The errno of the first failed write, 0 while none failed; ECANCELED once the
+  // progress stopped the writing.
   int Error() const { return error_; }
+  // Whether the progress stopped the writing.
+  bool Cancelled() const { return cancelled_; }
+  // Bytes that reached the descriptor.
+  std::uint64_t BytesWritten() const { return written_; }
 
  private:
   void AppendSlow(std::string_view bytes);
@@ -63,6 +76,9 @@ class OutputBuffer {
   std::size_t capacity_;
   std::size_t used_ = 0;
   int error_ = 0;
+  bool cancelled_ = false;
+  std::uint64_t written_ = 0;
+  WriteProgress* progress_ = nullptr;
   std::unique_ptr<char[]> data_;
 };
 

@@ -37,11 +37,16 @@ inline constexpr std::string_view kCornerPieceUtf8{
 // blank); any other byte is returned unchanged.
 constexpr char32_t TreePieceCodePoint(unsigned char cp437) {
   switch (cp437) {
-    case 0xB3: return U'\u2502';
-    case 0xC3: return U'\u251C';
-    case 0xC0: return U'\u2514';
-    case 0xC4: return U'\u2500';
-    default: return cp437;
+    case 0xB3:
+      return U'\u2502';
+    case 0xC3:
+      return U'\u251C';
+    case 0xC0:
+      return U'\u2514';
+    case 0xC4:
+      return U'\u2500';
+    default:
+      return cp437;
   }
 }
 

@@ -52,6 +52,9 @@ class DrawingSurface {
   virtual void CopyBitmap(const Bitmap& source, int x, int y, int width, int height) = 0;
   // The area being painted, in the surface's coordinates.
   virtual QRect ClipBox() const = 0;
+  // The surface's resolution: pixels per inch (the screen's for a window, the
+  // printer's for a print job).
+  virtual int PixelsPerInch() const = 0;
 };
 
 }  // namespace veltrane

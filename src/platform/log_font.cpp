@@ -5,6 +5,8 @@
 #include <QFontMetrics>
 #include <QStringList>
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 
 namespace veltrane {
@@ -125,6 +127,22 @@ QFont ToQFont(const LogFont& log_font) {
     if (natural > 0) font.setStretch(std::clamp(log_font.Width * 100 / natural, 1, 4000));
   }
   return font;
+}
+
+LogFont ScaledLogFont(const LogFont& log_font, int from_pixels_per_inch, int to_pixels_per_inch) {
+  if (from_pixels_per_inch <= 0 || to_pixels_per_inch <= 0) return log_font;
+  const auto scaled = [&](std::int32_t size) -> std::int32_t {
+    if (size == 0) return 0;
+    const std::int64_t magnitude = std::llabs(static_cast<std::int64_t>(size));
+    const std::int64_t result = std::max<std::int64_t>(
+        1, (magnitude * to_pixels_per_inch + from_pixels_per_inch / 2) / from_pixels_per_inch);
+    const std::int64_t capped = std::min<std::int64_t>(result, INT32_MAX);
+    return static_cast<std::int32_t>(size < 0 ? -capped : capped);
+  };
+  LogFont result = log_font;
+  result.Height = scaled(log_font.Height);
+  result.Width = scaled(log_font.Width);
+  return result;
 }
 
 LogFont FromQFont(const QFont& font) {

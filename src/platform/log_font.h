@@ -51,6 +51,13 @@ enum : std::uint8_t { ANSI_CHARSET = 0, DEFAULT_CHARSET = 1, OEM_CHARSET = 255 }
 // strike-out and fixed pitch.
 QFont ToQFont(const LogFont& log_font);
 
+// `log_font` for a device of `to_pixels_per_inch` when its heights and widths
+// are pixels of one of `from_pixels_per_inch`: Height and Width scaled by the
+// ratio and rounded (a size that was not 0 stays at least 1, its sign kept; 0,
+// the default size and the face's own proportions, stays 0); every other field
+// as it was.
+LogFont ScaledLogFont(const LogFont& log_font, int from_pixels_per_inch, int to_pixels_per_inch);
+
 // The record for `font` as it would be used on the screen: face, cell height and
 // average width in pixels, weight, italic, underline, strike-out, pitch and
 // family; the character set is DEFAULT_CHARSET, precisions and quality zero

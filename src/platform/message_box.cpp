@@ -21,9 +21,12 @@ int MessageBox(const QString& text, const QString& caption, int style, QWidget* 
     owner = Application::Current()->MainWidget();
   if (Hook()) return Hook()(MessageBoxRequest{text, caption, style, owner});
   const bool yes_no = style == MB_YESNO;
-  QMessageBox box(QMessageBox::NoIcon, caption, text,
-                  yes_no ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok, owner);
-  box.setEscapeButton(yes_no ? QMessageBox::No : QMessageBox::Ok);
+  const bool ok_cancel = style == MB_OKCANCEL;
+  const QMessageBox::StandardButtons buttons = yes_no      ? (QMessageBox::Yes | QMessageBox::No)
+                                               : ok_cancel ? (QMessageBox::Ok | QMessageBox::Cancel)
+                                                           : QMessageBox::Ok;
+  QMessageBox box(QMessageBox::NoIcon, caption, text, buttons, owner);
+  box.setEscapeButton(yes_no ? QMessageBox::No : ok_cancel ? QMessageBox::Cancel : QMessageBox::Ok);
   // The texts hold file names: one with "<b>" or "<img src=...>" in it is shown
   // as it is, not taken for markup.
   box.setTextFormat(Qt::PlainText);
@@ -31,8 +34,9 @@ int MessageBox(const QString& text, const QString& caption, int style, QWidget* 
   const int pressed = box.exec();
   box.hide();
   HandInputBackTo(input_owner);
-  if (!yes_no) return IDOK;
-  return pressed == QMessageBox::Yes ? IDYES : IDNO;
+  if (yes_no) return pressed == QMessageBox::Yes ? IDYES : IDNO;
+  if (ok_cancel) return pressed == QMessageBox::Ok ? IDOK : IDCANCEL;
+  return IDOK;
 }
 
 MessageBoxHook SetMessageBoxHook(MessageBoxHook hook) {

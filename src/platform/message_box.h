@@ -8,7 +8,7 @@ class QWidget;
 namespace veltrane {
 
 // Message box styles and answers, by the numbers the program uses.
-enum MessageBoxStyle : int { MB_OK = 0, MB_YESNO = 4 };
+enum MessageBoxStyle : int { MB_OK = 0, MB_OKCANCEL = 1, MB_YESNO = 4 };
 enum MessageBoxAnswer : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 
 // What a message box was asked to show.
@@ -20,8 +20,9 @@ struct MessageBoxRequest {
 };
 
 // Shows a modal message box without an icon, owned by `owner` (the application's
-// main window when null): OK only for MB_OK, Yes and No for MB_YESNO. Returns the
-// button pressed (IDOK, IDYES or IDNO); closing the box counts as OK or No.
+// main window when null): OK only for MB_OK, OK and Cancel for MB_OKCANCEL, Yes
+// and No for MB_YESNO. Returns the button pressed (IDOK, IDCANCEL, IDYES or
+// IDNO); closing the box counts as OK, Cancel or No.
 int MessageBox(const QString& text, const QString& caption, int style = MB_OK,
                QWidget* owner = nullptr);
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/qt_text_metrics.h"
+#include "platform/screen_resolution.h"
 
 namespace veltrane {
 
@@ -74,6 +75,11 @@ void PainterSurface::CopyBitmap(const Bitmap& source, int x, int y, int width, i
   const QRect part(0, 0, std::min(width, source.Width()), std::min(height, source.Height()));
   if (part.isEmpty()) return;
   painter_.drawImage(QPoint(x, y), source.Image, part);
+}
+
+int PainterSurface::PixelsPerInch() const {
+  const QPaintDevice* device = painter_.device();
+  return device != nullptr ? device->logicalDpiY() : ScreenPixelsPerInch();
 }
 
 QRect PainterSurface::ClipBox() const {

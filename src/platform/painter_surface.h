@@ -27,6 +27,8 @@ class PainterSurface : public DrawingSurface {
   QSize GetTextExtent(const QString& text) const override;
   void CopyBitmap(const Bitmap& source, int x, int y, int width, int height) override;
   QRect ClipBox() const override;
+  // The logical resolution of the painter's device.
+  int PixelsPerInch() const override;
 
   QPainter& Painter() { return painter_; }
 

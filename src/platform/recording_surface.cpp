@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 
 #include "platform/qt_text_metrics.h"
+#include "platform/screen_resolution.h"
 
 namespace veltrane {
 
@@ -68,6 +69,10 @@ TextMetrics RecordingSurface::GetTextMetrics() const {
 QSize RecordingSurface::GetTextExtent(const QString& text) const {
   if (fixed_height_ > 0) return QSize(fixed_width_ * static_cast<int>(text.size()), fixed_height_);
   return TextExtentOf(QFontMetrics(font_), text);
+}
+
+int RecordingSurface::PixelsPerInch() const {
+  return pixels_per_inch_ > 0 ? pixels_per_inch_ : ScreenPixelsPerInch();
 }
 
 void RecordingSurface::CopyBitmap(const Bitmap& source, int x, int y, int width, int height) {

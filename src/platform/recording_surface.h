@@ -25,6 +25,8 @@ class RecordingSurface : public DrawingSurface {
 
   // Every character `width` pixels wide and every line `height` pixels high.
   void SetFixedMetrics(int height, int width);
+  // The resolution the surface reports; the screen's unless set.
+  void SetPixelsPerInch(int pixels_per_inch) { pixels_per_inch_ = pixels_per_inch; }
 
   const std::vector<Call>& Calls() const { return calls_; }
   std::vector<Call> CallsOf(Op kind) const;
@@ -42,6 +44,7 @@ class RecordingSurface : public DrawingSurface {
   QSize GetTextExtent(const QString& text) const override;
   void CopyBitmap(const Bitmap& source, int x, int y, int width, int height) override;
   QRect ClipBox() const override { return clip_; }
+  int PixelsPerInch() const override;
 
  private:
   QRect clip_;
@@ -51,6 +54,7 @@ class RecordingSurface : public DrawingSurface {
   BackgroundMode mode_ = BackgroundMode::Opaque;
   QFont font_;
   int fixed_height_ = 0, fixed_width_ = 0;
+  int pixels_per_inch_ = 0;  // 0: the screen's
 };
 
 }  // namespace veltrane

@@ -1,23 +1,18 @@
 #pragma once
 
 #include <QFont>
-#include <QPoint>
 #include <QString>
+#include <array>
 
 #include "platform/drawing_surface.h"
 
 namespace veltrane {
 
-// A count of the message bar: its decimal text in full, with its top-left corner
-// at `at`, in the surface's current font where it fits `field_width` pixels. A
-// longer count is drawn in the same face narrowed, and, when even the narrowest
-// face is too wide, smaller, so that it never runs into the caption right of its
-// field. The surface's font is left as it was.
-void DrawBarCount(DrawingSurface& surface, QPoint at, int field_width, long long count);
-
-// The font DrawBarCount draws `text` in: the surface's current font, or the
-// first narrower or smaller one of it in which `text` fits `field_width`. The
+// The font the message bar's three counts are drawn in, one for all three: the
+// surface's current font where each count, `texts` per field (see BarField),
+// fits the room its field has in the bitmap's layout; else the largest smaller
+// size of the same face in which all three fit (never below 6 pixels). The
 // surface's font is left as it was.
-QFont BarCountFont(DrawingSurface& surface, const QString& text, int field_width);
+QFont BarCountsFont(DrawingSurface& surface, const std::array<QString, 3>& texts);
 
 }  // namespace veltrane

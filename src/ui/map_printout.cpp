@@ -1,25 +1,33 @@
 #include "ui/map_printout.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
 #include "mapfile/map_legend.h"
 #include "platform/log_font.h"
+#include "platform/screen_resolution.h"
 #include "ui/name_text.h"
 #include "ui/printer_font.h"
 
 namespace veltrane {
 namespace {
 
-constexpr int kLevelWidth = 40;
-constexpr int kTextGap = 1;
-constexpr int kLegendX = 10;
+// In screen pixels; the layout step scales them to the printer's.
+constexpr int kScreenLevelWidth = 40;
+constexpr int kScreenTextGap = 1;
+constexpr int kScreenLegendX = 10;
+
+int Scaled(int screen_pixels, double scale) {
+  return std::max(1, static_cast<int>(std::lround(screen_pixels * scale)));
+}
 
 std::int64_t live_printouts = 0;
 
 }  // namespace
 
 MapPrintout::MapPrintout(const QString& title, const PrintLineList& lines)
-    : Printout(title), Lines(lines), Font(ToQFont(PrinterFont)) {
+    : Printout(title), Lines(lines), FontRecord(PrinterFont), Font(ToQFont(FontRecord)) {
   ++live_printouts;
 }
 
@@ -29,6 +37,11 @@ std::int64_t MapPrintout::LiveCount() { return live_printouts; }
 
 void MapPrintout::SetPrintParams(DrawingSurface* surface, QSize page_size) {
   Printout::SetPrintParams(surface, page_size);
+  const int screen = ScreenPixelsPerInch();
+  const int printer = surface->PixelsPerInch();
+  Scale = static_cast<double>(printer) / screen;
+  LevelWidth = Scaled(kScreenLevelWidth, Scale);
+  Font = ToQFont(ScaledLogFont(FontRecord, screen, printer));
   surface->SelectFont(Font);
   Metrics = surface->GetTextMetrics();
   LineHeight = std::max(Metrics.Height, 1);
@@ -67,10 +80,12 @@ void MapPrintout::PrintPage(int page) {
   const int per_page = std::max(LinesPerPage, 1);
   FirstIndex = per_page * (page - 1);
   LastIndex = std::min(per_page * page - 1, Lines.Count() - 1);
+  const int level_width = LevelWidth;
+  const int text_gap = Scaled(kScreenTextGap, Scale);
   if (FirstRow > 0)
-    surface.TextOut(kLegendX, 0,
+    surface.TextOut(Scaled(kScreenLegendX, Scale), 0,
                     QString::fromLatin1(kMapLegend.data(), static_cast<int>(kMapLegend.size())));
-  const int paper_levels = PageSize().width() / kLevelWidth;
+  const int paper_levels = PageSize().width() / level_width;
   for (int i = FirstIndex; i <= LastIndex; ++i) {
     const PrintLine& line = Lines.At(i);
     const int level = line.Level;
@@ -81,15 +96,17 @@ void MapPrintout::PrintPage(int page) {
       // levels deep would otherwise cost thousands of them.
       const int last_stroke = std::min(level, paper_levels);
       for (int j = 1; j <= last_stroke; ++j) {
-        surface.MoveTo(kLevelWidth * j, y);
-        surface.LineTo(kLevelWidth * j, line.IsLast && j == level ? middle : y + LineHeight);
+        surface.MoveTo(level_width * j, y);
+        surface.LineTo(level_width * j, line.IsLast && j == level ? middle : y + LineHeight);
       }
       if (level <= paper_levels) {
-        surface.MoveTo(kLevelWidth * level, middle);
-        surface.LineTo(kLevelWidth * level + kLevelWidth, middle);
+        surface.MoveTo(level_width * level, middle);
+        surface.LineTo(level_width * level + level_width, middle);
       }
     }
-    surface.TextOut(kLevelWidth * level + kLevelWidth + kTextGap, y, MarkedText(line));
+    const std::int64_t text_x =
+        static_cast<std::int64_t>(level_width) * level + level_width + text_gap;
+    surface.TextOut(static_cast<int>(std::min<std::int64_t>(text_x, INT_MAX)), y, MarkedText(line));
   }
 }
 

@@ -5,17 +5,21 @@
 #include <cstdint>
 
 #include "platform/drawing_surface.h"
+#include "platform/log_font.h"
 #include "platform/printout.h"
 #include "ui/print_line_list.h"
 
 namespace veltrane {
 
 // A printed map: on every page the legend, an empty row and then the map lines,
-// each with the tree drawn as strokes 40 printer pixels per level and the
-// link's name with the marks of its kind. Prints in the printer font taken from
-// PrinterFont at construction (sizes in printer pixels). A font too tall for
-// three rows still prints one map line per page: with two rows the empty row
-// goes, with one row or less the legend goes too.
+// each with the tree drawn as strokes 40 pixels per level and the link's name
+// with the marks of its kind. Prints in the printer font taken from PrinterFont
+// at construction, whose sizes are screen pixels: the layout step scales the
+// font, the 40-pixel levels and the margins from the screen's resolution to the
+// printer's, so a font prints at the size it has on screen and the tree keeps
+// its proportions. A font too tall for three rows still prints one map line per
+// page: with two rows the empty row goes, with one row or less the legend goes
+// too.
 class MapPrintout : public Printout {
  public:
   // Does not own `lines`, which must outlive the printout.
@@ -36,6 +40,10 @@ class MapPrintout : public Printout {
   // ("#" missing, a double quote offsite, parentheses circular).
   static QString MarkedText(const PrintLine& line);
 
+  // Printer pixels per screen pixel, from the layout step on (1 before it).
+  double Scale = 1.0;
+  // Printer pixels per level of the tree: 40 screen pixels, scaled.
+  std::int32_t LevelWidth = 40;
   std::int32_t LineHeight = 0;
   std::int32_t LinesPerPage = 0;
   std::int32_t FirstIndex = 0;
@@ -43,6 +51,9 @@ class MapPrintout : public Printout {
   // The row (counted from 0) of a page's first map line: 2, or less for a tall font.
   std::int32_t FirstRow = 2;
   const PrintLineList& Lines;
+  // PrinterFont as it was at construction, in screen pixels.
+  const LogFont FontRecord;
+  // The font on the printer, made by the layout step.
   QFont Font;
   TextMetrics Metrics;
 

@@ -6,8 +6,10 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
+#include <climits>
 
 #include "platform/painter_surface.h"
+#include "ui/map_line_width.h"
 
 namespace veltrane {
 namespace {
@@ -29,6 +31,7 @@ MapView::MapView(Window* parent, const QString& title, SiteMap& map)
       Window(this, parent),
       map_(map),
       lines_(map),
+      widest_line_columns_(WidestLineColumns(lines_)),
       painter_(map, lines_) {
   setWindowTitle(title);
   setFrameShape(QFrame::NoFrame);
@@ -82,12 +85,21 @@ void MapView::SetUnits(int across, int down) {
   const QSize area = viewport()->size();
   QScrollBar* h = horizontalScrollBar();
   QScrollBar* v = verticalScrollBar();
-  h->setRange(0, kColumns);
+  h->setRange(0, ColumnRange(area.width()));
   v->setRange(0, std::max(0, map_.LinkCount));
   h->setSingleStep(1);
   v->setSingleStep(1);
   h->setPageStep(std::max(1, area.width() / unit_across_ - 1));
   v->setPageStep(std::max(1, area.height() / unit_down_ - 1));
+}
+
+int MapView::ColumnRange(int viewport_width) const {
+  // Enough columns that the widest line, which starts at the left edge, ends
+  // inside the viewport.
+  const std::int64_t line_end = MapPainter::kLeftEdge + widest_line_columns_ * unit_across_;
+  const std::int64_t beyond = line_end - viewport_width;
+  const std::int64_t columns = beyond > 0 ? (beyond + unit_across_ - 1) / unit_across_ : 0;
+  return static_cast<int>(std::clamp<std::int64_t>(columns, kColumns, INT_MAX));
 }
 
 void MapView::Paint(DrawingSurface& surface, const QRect& area) {

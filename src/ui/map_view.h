@@ -12,15 +12,17 @@
 
 namespace veltrane {
 
-// The scrolling view of a map's link tree, a child window of its map window: 255
-// columns across and LinkCount lines down, one scroll unit per column and line,
-// the units taken from the font's metrics. It only displays: the map is not owned
+// The scrolling view of a map's link tree, a child window of its map window:
+// LinkCount lines down and, across, far enough that the end of the widest line
+// shows at the right edge, but never less than 255 columns; one scroll unit per
+// column and line, the units taken from the font's metrics. It only displays: the map is not owned
 // and must outlive the view, and nothing in it changes but the walk position,
 // which each paint leaves on the root. Its line index is built once, at
 // construction, so the map must not change while the view exists.
 class MapView : public QAbstractScrollArea, public Window {
   Q_OBJECT
  public:
+  // The least horizontal range, in columns.
   static constexpr int kColumns = 255;
   // Pixel size of the tree's font: a fixed-pitch face with box-drawing characters.
   static constexpr int kFontPixelSize = 13;
@@ -66,11 +68,15 @@ class MapView : public QAbstractScrollArea, public Window {
  private:
   // The one place that sets the units, the ranges and the line and page steps.
   void SetUnits(int across, int down);
+  // The horizontal range for a viewport `viewport_width` pixels wide.
+  int ColumnRange(int viewport_width) const;
   // One step towards the mouse while it is held outside the view.
   void AutoScrollStep();
 
   SiteMap& map_;
   MapLineIndex lines_;
+  // Measured once, with the line index.
+  std::int64_t widest_line_columns_;
   MapPainter painter_;
   QFont font_;
   int unit_across_ = 1;

@@ -4,6 +4,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <array>
 
 #include "platform/command_ids.h"
 #include "platform/mdi_frame.h"
@@ -11,6 +12,7 @@
 #include "platform/printer.h"
 #include "platform/resources.h"
 #include "ui/bar_count.h"
+#include "ui/bar_layout.h"
 #include "ui/command_states.h"
 #include "ui/map_view.h"
 #include "ui/print_map_command.h"
@@ -19,19 +21,29 @@
 namespace veltrane {
 namespace {
 
-// Where each count stands, left of its caption in the bar, and how wide its field
-// is: up to the caption, less a small gap.
-constexpr QPoint kMissingCountAt(30, 2);
-constexpr QPoint kOffsiteCountAt(400, 2);
-constexpr QPoint kCircularCountAt(210, 2);
-constexpr int kMissingCaptionX = 70;
-constexpr int kOffsiteCaptionX = 430;
-constexpr int kCircularCaptionX = 240;
-
-constexpr int FieldWidth(QPoint count_at, int caption_x) {
-  return caption_x - count_at.x() - MapWindow::kCountGap;
-}
+constexpr int kCountY = 2;
 constexpr QColor kPanelGrey(192, 192, 192);
+// The bar's inside, between its frame's top and bottom edges.
+constexpr int kPanelTop = 2;
+constexpr int kPanelHeight = 16;
+
+// The bar bitmap with its captions moved to the places of a packed layout, and
+// the captions of fields not shown left out.
+Bitmap PackedBar(const Bitmap& bar, const BarLayout& layout) {
+  QImage image = bar.Image.copy();
+  QPainter painter(&image);
+  painter.fillRect(
+      QRect(kBarInnerLeft - 1, kPanelTop, image.width() - 2 * (kBarInnerLeft - 1), kPanelHeight),
+      kPanelGrey);
+  for (int field = 0; field < 3; ++field) {
+    const BarPlace& place = layout.Places[field];
+    if (!place.Shown) continue;
+    const QRect caption(kBarCaptionLeft[field], kPanelTop,
+                        kBarCaptionRight[field] - kBarCaptionLeft[field], kPanelHeight);
+    painter.drawImage(QPoint(place.CaptionX, kPanelTop), bar.Image, caption);
+  }
+  return Bitmap{bar.Name, image};
+}
 
 bool HoldsNumber(const Window& frame, int number) {
   for (const Window* child : frame.ChildWindows()) {
@@ -96,15 +108,26 @@ QSize MapWindow::sizeHint() const {
 }
 
 void MapWindow::PaintBar(DrawingSurface& surface, const QRect& client) const {
-  surface.CopyBitmap(BarBitmap, 0, 0, client.width(), client.height());
+  const std::array<QString, 3> texts = {QString::number(Map->MissingCount),
+                                        QString::number(Map->CircularCount),
+                                        QString::number(Map->OffsiteCount)};
+  const QFont font = BarCountsFont(surface, texts);
+  const QFont previous_font = surface.SelectFont(font);
+  std::array<int, 3> widths{};
+  for (int field = 0; field < 3; ++field)
+    widths[field] = surface.GetTextExtent(texts[field]).width();
+  const BarLayout layout = LayOutBar(client.width(), widths);
+  const bool packed = layout.Packed && !BarBitmap.IsNull();
+  surface.CopyBitmap(packed ? PackedBar(BarBitmap, layout) : BarBitmap, 0, 0, client.width(),
+                     client.height());
   const auto previous = surface.SetBackgroundMode(DrawingSurface::BackgroundMode::Transparent);
-  DrawBarCount(surface, kMissingCountAt, FieldWidth(kMissingCountAt, kMissingCaptionX),
-               Map->MissingCount);
-  DrawBarCount(surface, kOffsiteCountAt, FieldWidth(kOffsiteCountAt, kOffsiteCaptionX),
-               Map->OffsiteCount);
-  DrawBarCount(surface, kCircularCountAt, FieldWidth(kCircularCountAt, kCircularCaptionX),
-               Map->CircularCount);
+  // Missing, then offsite, then circular, as the bar has always drawn them.
+  for (const BarField field : {kMissingField, kOffsiteField, kCircularField}) {
+    const BarPlace& place = layout.Places[field];
+    if (place.Shown) surface.TextOut(place.CountX, kCountY, texts[field]);
+  }
   surface.SetBackgroundMode(previous);
+  surface.SelectFont(previous_font);
 }
 
 void MapWindow::paintEvent(QPaintEvent* /*event*/) {

@@ -24,8 +24,6 @@ class MapWindow : public PlainWindow {
   // The window class map windows are registered under.
   static constexpr const char* kClassName = "MapChildren";
   static constexpr int kBarHeight = 20;
-  // Pixels kept free between a count and the caption right of it.
-  static constexpr int kCountGap = 2;
 
   // Takes over `map`, which must not be null. `parent` is the frame.
   MapWindow(Window* parent, const QString& title, int window_number, SiteMap* map);
@@ -38,9 +36,11 @@ class MapWindow : public PlainWindow {
   static int NextWindowNumber(const Window& frame);
 
   // Draws the message bar: the bar bitmap 1:1 at the top-left corner (cut to
-  // `client`), then the counts in the surface's current font and colour on a
-  // transparent background. A count is its decimal text, in full however long;
-  // one too wide for its field is narrowed to fit (see DrawBarCount).
+  // `client`), then the counts in the surface's current colour on a transparent
+  // background, all three in one font (see BarCountsFont). A count is its
+  // decimal text, in full however long, a few pixels before its caption (see
+  // LayOutBar); a bar narrower than the bitmap's captions shows the fields that
+  // fit it whole, packed from the left.
   void PaintBar(DrawingSurface& surface, const QRect& client) const;
 
   // Save Map (command 103): writes this window's map to a file the user names.

@@ -1,10 +1,8 @@
 #include "ui/new_map_dialog.h"
 
 #include <QLineEdit>
-#include <QStyle>
-#include <QStyleOptionFrame>
-#include <QValidator>
 
+#include "ui/byte_limit_validator.h"
 #include "ui/new_map_fields.h"
 #include "ui/text_field.h"
 
@@ -30,37 +28,6 @@ Field FieldOf(int id) {
 constexpr int kEditIds[] = {NewMapDialog::kHomePageId, NewMapDialog::kBaseDirectoryId,
                             NewMapDialog::kSiteAddressId, NewMapDialog::kServerTypeId};
 
-// Width in pixels of the area in which an edit box shows its text.
-int TextAreaWidth(const QLineEdit& edit) {
-  QStyleOptionFrame option;
-  option.initFrom(&edit);
-  option.rect = edit.contentsRect();
-  option.lineWidth =
-      edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
-  const QRect contents = edit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &edit);
-  const QMargins margins = edit.textMargins();
-  constexpr int kInnerMargin = 2;  // the line edit's own margin on each side
-  constexpr int kCursorWidth = 1;
-  return contents.width() - margins.left() - margins.right() - 2 * kInnerMargin - kCursorWidth;
-}
-
-// The box does not scroll: a text is accepted only while it fits the field's 61
-// bytes and the width of the box.
-class FitsTheBox : public QValidator {
- public:
-  explicit FitsTheBox(QLineEdit* edit) : QValidator(edit), edit_(edit) {}
-
-  State validate(QString& input, int&) const override {
-    if (input.toUtf8().size() > static_cast<qsizetype>(NewMapFieldsRecord::kFieldSize - 1))
-      return Invalid;
-    if (edit_->fontMetrics().horizontalAdvance(input) > TextAreaWidth(*edit_)) return Invalid;
-    return Acceptable;
-  }
-
- private:
-  QLineEdit* edit_;
-};
-
 }  // namespace
 
 NewMapDialog::NewMapDialog(Window* parent, const QString& resource_name)
@@ -68,8 +35,7 @@ NewMapDialog::NewMapDialog(Window* parent, const QString& resource_name)
   for (int id : kEditIds) {
     QLineEdit* edit = Edit(id);
     if (edit == nullptr) continue;
-    edit->setMaxLength(NewMapFieldsRecord::kFieldSize - 1);
-    edit->setValidator(new FitsTheBox(edit));
+    edit->setValidator(new ByteLimitValidator(edit, NewMapFieldsRecord::kFieldSize - 1));
   }
   OnControl(kDrawMapId, [this] { DrawMap(); });
   OnControl(kCancelId, [this] { EndDialog(kCancelResult); });
@@ -82,7 +48,13 @@ QLineEdit* NewMapDialog::Edit(int id) const { return qobject_cast<QLineEdit*>(Co
 void NewMapDialog::SetupWindow() {
   Dialog::SetupWindow();
   for (int id : kEditIds)
-    if (QLineEdit* edit = Edit(id)) edit->setText(DisplayText(FieldText(FieldOf(id))));
+    if (QLineEdit* edit = Edit(id)) {
+      // The field is shown as it is kept; the limit applies to what is typed.
+      const QValidator* limit = edit->validator();
+      edit->setValidator(nullptr);
+      edit->setText(DisplayText(FieldText(FieldOf(id))));
+      edit->setValidator(limit);
+    }
 }
 
 void NewMapDialog::DrawMap() {

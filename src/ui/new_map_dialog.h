@@ -13,7 +13,7 @@ namespace veltrane {
 // from NewMapFields when it is set up, Draw Map (101, the default button) and
 // Cancel (102). Draw Map copies the four texts into NewMapFields, each cut to 61
 // bytes, and ends the dialog with 1; Cancel and Escape end it with 2 and copy
-// nothing. Typing stops at 61 bytes, or earlier when the text fills its box.
+// nothing. Each box scrolls and takes up to the 61 bytes its field keeps.
 class NewMapDialog : public Dialog {
   Q_OBJECT
  public:

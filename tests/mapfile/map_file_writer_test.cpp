@@ -22,7 +22,8 @@ namespace fs = std::filesystem;
 using testing::AddUnder;
 using testing::PrepareMap;
 
-const std::string kLegendLine = "#...# Missing Link File, (...) Circular Link, \"...\" Offsite Link\r\n";
+const std::string kLegendLine =
+    "#...# Missing Link File, (...) Circular Link, \"...\" Offsite Link\r\n";
 const std::string kHead = kLegendLine + "\r\n";
 const std::string kBar = "\xB3    ";
 const std::string kTee = "\xC3\xC4\xC4\xC4\xC4";
@@ -76,9 +77,9 @@ TEST_F(MapFileWriterTest, WritesTheExampleByteForByteAndSaysSo) {
   const fs::path name = dir_ / "MAP.TXT";
   EXPECT_EQ(SaveAndRead(name), kHead + "index.htm\r\n" + kTee + "a.htm\r\n" + kBar + kCorner +
                                    "#b.htm#\r\n" + kCorner + "logo.gif\r\n");
-  EXPECT_EQ(messages_.shown, (std::vector<std::pair<std::string, std::string>>{
-                                 {"The file was successfully saved as " + name.string(),
-                                  "Update"}}));
+  EXPECT_EQ(messages_.shown,
+            (std::vector<std::pair<std::string, std::string>>{
+                {"The file was successfully saved as " + name.string(), "Update"}}));
   EXPECT_EQ(map_.Cursor, map_.Root);
   EXPECT_EQ(map_.Depth, 0);
 }
@@ -116,11 +117,11 @@ TEST_F(MapFileWriterTest, LabelsMarkEachKind) {
   AddUnder(map_, &root, "index.htm").Circular = true;
   AddUnder(map_, &root, "", "other.example");
   AddUnder(map_, &root, "a/b.htm?x=1#top", "other.example");
-  EXPECT_EQ(SaveAndRead(dir_ / "map.txt"),
-            kHead + "index.htm\r\n" + kTee + "docs\\index.htm\r\n" + kBar + kCorner +
-                "#docs\\gone.htm#\r\n" + kTee + "(index.htm)\r\n" + kTee +
-                "\"http://other.example/\"\r\n" + kCorner +
-                "\"http://other.example/a/b.htm?x=1#top\"\r\n");
+  EXPECT_EQ(SaveAndRead(dir_ / "map.txt"), kHead + "index.htm\r\n" + kTee + "docs\\index.htm\r\n" +
+                                               kBar + kCorner + "#docs\\gone.htm#\r\n" + kTee +
+                                               "(index.htm)\r\n" + kTee +
+                                               "\"http://other.example/\"\r\n" + kCorner +
+                                               "\"http://other.example/a/b.htm?x=1#top\"\r\n");
 }
 
 TEST_F(MapFileWriterTest, ReplacesALongerFileCompletely) {
@@ -200,8 +201,8 @@ TEST_F(MapFileWriterTest, LargeMapCrossesTheBlockBoundaryIntact) {
   std::string expected = kHead + "index.htm\r\n";
   const int children = 40000;
   for (int i = 0; i < children; ++i) {
-    const std::string path = "dir\\" + std::string(static_cast<std::size_t>(i % 37), 'p') +
-                             std::to_string(i) + ".htm";
+    const std::string path =
+        "dir\\" + std::string(static_cast<std::size_t>(i % 37), 'p') + std::to_string(i) + ".htm";
     LinkNode& child = AddUnder(map_, &root, path);
     AddUnder(map_, &child, "img.gif");
     expected += (i + 1 < children ? kTee : kCorner) + path + "\r\n";

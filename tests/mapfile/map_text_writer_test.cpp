@@ -41,7 +41,8 @@ std::string Capture(std::size_t capacity, Write write) {
 
 // A plain reading of the format, one node at a time, to compare against.
 std::string Expected(SiteMap& map, const MapTextStyle& style) {
-  std::string text = std::string(kMapLegend) + std::string(style.LineEnd) + std::string(style.LineEnd);
+  std::string text =
+      std::string(kMapLegend) + std::string(style.LineEnd) + std::string(style.LineEnd);
   map.StartWalk();
   do {
     for (int i = 1; i < map.Depth; ++i) text += style.Bar;
@@ -63,9 +64,8 @@ TEST(MapTextWriter, TerminalStyleDrawsUnicodePiecesWithLf) {
   AddUnder(map, &a, "x", "far");
   AddUnder(map, &b, "caf\xC3\xA9.htm");  // a name is written as its bytes
   const std::string bar(kBarPieceUtf8), tee(kTeePieceUtf8), corner(kCornerPieceUtf8);
-  const std::string terminal = Capture(1 << 20, [&](OutputBuffer& out) {
-    MapTextWriter(kTerminalStyle).Write(map, out);
-  });
+  const std::string terminal =
+      Capture(1 << 20, [&](OutputBuffer& out) { MapTextWriter(kTerminalStyle).Write(map, out); });
   EXPECT_EQ(terminal, std::string(kMapLegend) + "\n\nindex.htm\n" + tee + "a.htm\n" + bar + tee +
                           "#b.htm#\n" + bar + bar + corner + "caf\xC3\xA9.htm\n" + bar + corner +
                           "\"http://far/x\"\n" + corner + "logo.gif\n");
@@ -89,9 +89,8 @@ TEST(MapTextWriter, SameBytesWhateverTheBlockSize) {
     for (const std::size_t capacity : {std::size_t{1}, std::size_t{3}, std::size_t{7},
                                        std::size_t{4096}, std::size_t{1} << 20}) {
       SCOPED_TRACE(capacity);
-      const std::string text = Capture(capacity, [&](OutputBuffer& out) {
-        MapTextWriter(*style).Write(map, out);
-      });
+      const std::string text =
+          Capture(capacity, [&](OutputBuffer& out) { MapTextWriter(*style).Write(map, out); });
       ASSERT_EQ(text.size(), expected.size());
       EXPECT_TRUE(text == expected);
     }
@@ -100,9 +99,8 @@ TEST(MapTextWriter, SameBytesWhateverTheBlockSize) {
 
 TEST(MapTextWriter, MapWithoutRootGivesTheLegendOnly) {
   SiteMap map;
-  const std::string text = Capture(64, [&](OutputBuffer& out) {
-    MapTextWriter(kMapFileStyle).Write(map, out);
-  });
+  const std::string text =
+      Capture(64, [&](OutputBuffer& out) { MapTextWriter(kMapFileStyle).Write(map, out); });
   EXPECT_EQ(text, std::string(kMapLegend) + "\r\n\r\n");
 }
 

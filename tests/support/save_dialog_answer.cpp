@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 
 #include "modal_helper.h"
 
@@ -22,9 +23,24 @@ QStringList ListedNames(QFileDialog* dialog) {
   return names;
 }
 
+// Answers the question a save dialog asks before it replaces a file, if it asks.
+void AnswerReplaceQuestion(ReplaceAnswer replace, SaveDialogSeen* seen) {
+  if (replace == ReplaceAnswer::NotAsked) return;
+  AnswerNextModal(
+      [=](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (box == nullptr) return;
+        if (seen != nullptr) seen->Question = box->text();
+        ClickButton(box,
+                    replace == ReplaceAnswer::Yes ? QStringLiteral("Yes") : QStringLiteral("No"));
+      },
+      2000);
+}
+
 }  // namespace
 
-void AnswerSaveDialog(const QString& name, SaveDialogSeen* seen, int wait_for_listed) {
+void AnswerSaveDialog(const QString& name, SaveDialogSeen* seen, int wait_for_listed,
+                      ReplaceAnswer replace) {
   AnswerNextModal([=](QWidget* modal) {
     auto* dialog = qobject_cast<QFileDialog*>(modal);
     if (dialog == nullptr) return;
@@ -45,7 +61,9 @@ void AnswerSaveDialog(const QString& name, SaveDialogSeen* seen, int wait_for_li
       return;
     }
     dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(name);
-    static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept, as the Save button
+    AnswerReplaceQuestion(replace, seen);
+    static_cast<QDialog*>(dialog)->accept();    // QFileDialog::accept, as the Save button
+    if (dialog->isVisible()) dialog->reject();  // the replacement was refused
   });
 }
 

@@ -13,12 +13,18 @@ struct SaveDialogSeen {
   int FileTypes = 0;   // how many types the list offers
   QString Name;        // the name field
   QStringList Listed;  // the names in the file list, sorted
+  QString Question;    // the question asked before replacing a file, if one was
 };
+
+// How the question before replacing an existing file is answered.
+enum class ReplaceAnswer { NotAsked, Yes, No };
 
 // Answers the next save dialog (see AnswerNextModal): types `name` and accepts
 // it, or cancels when `name` is empty. Fills `seen` (which must outlive the
 // dialog) when given, after waiting up to two seconds for `wait_for_listed`
-// names in the file list.
-void AnswerSaveDialog(const QString& name, SaveDialogSeen* seen = nullptr, int wait_for_listed = 0);
+// names in the file list. When the dialog asks before replacing a file, `replace`
+// answers it; after No the dialog is cancelled.
+void AnswerSaveDialog(const QString& name, SaveDialogSeen* seen = nullptr, int wait_for_listed = 0,
+                      ReplaceAnswer replace = ReplaceAnswer::NotAsked);
 
 }  // namespace veltrane::testing

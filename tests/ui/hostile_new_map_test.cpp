@@ -389,7 +389,8 @@ TEST_F(HostileNewMapTest, SaveMapToOddPlaces) {
     }
     const QByteArray old_home = qgetenv("HOME");
     qputenv("HOME", QByteArray::fromStdString(c.home));
-    AnswerSaveDialog(c.typed);
+    // A name that exists already (the device, the FIFO) is replaced after a Yes.
+    AnswerSaveDialog(c.typed, nullptr, 0, testing::ReplaceAnswer::Yes);
     MessageBoxRecorder boxes;
     const bool saved = frame_->RouteCommand(CM_SAVEMAP);
     qputenv("HOME", old_home);

@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "model/site_map.h"
+#include "platform/log_font.h"
 #include "platform/recording_surface.h"
+#include "platform/screen_resolution.h"
 #include "test_maps.h"
 #include "ui/print_line_list.h"
+#include "ui/printer_font.h"
 
 namespace veltrane {
 namespace {
@@ -254,6 +258,74 @@ TEST(MapPrintout, FontTooTallStillPrintsOneLinePerPage) {
       if (!job.printout.HasPage(page + 1)) break;
     }
     EXPECT_EQ(pages, 4);
+  }
+}
+
+TEST(MapPrintout, StrokesFontAndMarginsScaleFromTheScreenToThePrinter) {
+  const int screen = ScreenPixelsPerInch();
+  struct Case {
+    const char* name;
+    int printer;  // pixels per inch of the job's surface
+  };
+  for (const Case& c : {Case{"printer-of-the-screens-resolution", screen},
+                        Case{"300-dpi-printer", 300}, Case{"600-dpi-printer", 600}}) {
+    SCOPED_TRACE(c.name);
+    PrinterFont = DefaultPrinterFont();
+    SiteMap map;
+    FlatMap(map, 2);  // index.htm with p1 and p2, both at level 1
+    PrintLineList lines;
+    AddMapLines(map, lines);
+    RecordingSurface surface;
+    surface.SetFixedMetrics(18, 12);
+    surface.SetPixelsPerInch(c.printer);
+    MapPrintout printout(QString(), lines);
+    printout.SetPrintParams(&surface, QSize(2500, 3300));
+    const double scale = static_cast<double>(c.printer) / screen;
+    const int level = static_cast<int>(std::lround(40 * scale));
+    EXPECT_EQ(printout.LevelWidth, level);
+    // The font the page is printed in: the default's 18 by 12 screen pixels, scaled.
+    EXPECT_EQ(ScaledLogFont(PrinterFont, screen, c.printer).Height,
+              static_cast<int>(std::lround(18 * scale)));
+    EXPECT_EQ(printout.Font, ToQFont(ScaledLogFont(PrinterFont, screen, c.printer)));
+    printout.PrintPage(1);
+    const auto strokes = surface.CallsOf(Op::Line);
+    ASSERT_EQ(strokes.size(), 4u);
+    EXPECT_EQ(strokes[0].X, level) << "the first level's stroke";
+    EXPECT_EQ(strokes[1].X2, 2 * level) << "its connector, a level long";
+    const auto texts = surface.CallsOf(Op::Text);
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts[0].X, static_cast<int>(std::lround(10 * scale))) << "the legend's margin";
+    EXPECT_EQ(texts[2].X, 2 * level + std::max(1, static_cast<int>(std::lround(scale))));
+  }
+  PrinterFont = LogFont();
+}
+
+TEST(ScaledLogFont, ScalesHeightAndWidthOnlyAndKeepsSignAndDefault) {
+  struct Case {
+    const char* name;
+    int height, width, from, to;
+    int scaled_height, scaled_width;
+  };
+  const Case cases[] = {
+      {"cell-height-96-to-300", 18, 12, 96, 300, 56, 38},
+      {"character-height-keeps-its-sign", -15, 0, 96, 300, -47, 0},
+      {"default-size-stays-default", 0, 0, 96, 300, 0, 0},
+      {"smaller-device-never-zero", 1, 1, 300, 96, 1, 1},
+      {"same-resolution", 18, 12, 96, 96, 18, 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogFont font = DefaultPrinterFont();
+    font.Height = c.height;
+    font.Width = c.width;
+    font.Weight = 700;
+    const LogFont scaled = ScaledLogFont(font, c.from, c.to);
+    EXPECT_EQ(scaled.Height, c.scaled_height);
+    EXPECT_EQ(scaled.Width, c.scaled_width);
+    LogFont rest = scaled;
+    rest.Height = font.Height;
+    rest.Width = font.Width;
+    EXPECT_EQ(rest, font) << "every other field as it was";
   }
 }
 

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -83,7 +84,7 @@ TEST(MapView, ScrollingMovesEveryLineByItsUnits) {
   EXPECT_EQ(right_two.front(), Drawn(10 - 2 * kColumn, 12, "index.htm"));
 }
 
-TEST(MapView, ScrollRangesAreLinkCountLinesBy255Columns) {
+TEST(MapView, ScrollRangesAreLinkCountLinesByAtLeast255Columns) {
   struct Case {
     const char* name;
     std::vector<MapLine> lines;
@@ -166,7 +167,8 @@ TEST(MapView, KeepsItsWindowBackgroundWhileDisabled) {
   shown.view->viewport()->render(&disabled);
   const QPoint empty(300, 250);
   EXPECT_EQ(disabled.pixelColor(empty), enabled.pixelColor(empty));
-  EXPECT_EQ(enabled.pixelColor(empty), shown.view->palette().color(QPalette::Active, QPalette::Base));
+  EXPECT_EQ(enabled.pixelColor(empty),
+            shown.view->palette().color(QPalette::Active, QPalette::Base));
 }
 
 TEST(MapView, FitsItsParentBelowTheBar) {
@@ -202,6 +204,45 @@ TEST(MapView, ScrollsTowardsTheMouseHeldOutside) {
   const int scrolled = v->value();
   QTest::qWait(3 * MapView::kAutoScrollInterval);
   EXPECT_EQ(v->value(), scrolled) << "and stops when it is released";
+}
+
+TEST(MapView, TheEndOfTheWidestLineCanBeScrolledIntoView) {
+  struct Case {
+    const char* name;
+    std::vector<MapLine> lines;
+    QString widest;  // the name that ends furthest right
+  };
+  std::vector<MapLine> deep = Chain(120);
+  std::vector<MapLine> long_and_deep = Chain(60);
+  long_and_deep[30].path = std::string(200, 'w');
+  std::vector<MapLine> deep_offsite = Chain(70);
+  deep_offsite.push_back({71, "far/away.htm", LinkKind::Offsite});
+  std::vector<MapLine> two_byte_letters = Chain(55);
+  std::string e_acute;
+  for (int i = 0; i < 100; ++i) e_acute += "\xC3\xA9";
+  two_byte_letters.push_back({56, e_acute});
+  const Case cases[] = {
+      {"a-chain-120-levels-deep", deep, "level120.htm"},
+      {"a-long-name-halfway-down", long_and_deep, QString(200, QLatin1Char('w'))},
+      {"an-offsite-link-at-the-bottom", deep_offsite, "http://elsewhere/far/away.htm"},
+      {"letters-of-two-bytes-are-one-column", two_byte_letters, QString(100, QChar(0xE9))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShownView shown(c.lines, 640, 480);
+    shown.Paint();  // the units of the recording surface
+    const QScrollBar* h = shown.view->horizontalScrollBar();
+    EXPECT_GT(h->maximum(), MapView::kColumns);
+    const int width = shown.view->viewport()->width();
+    shown.view->ScrollTo(QPoint(h->maximum(), 0));
+    const auto calls = shown.Paint(QRect(0, 0, width, 100000));
+    const auto widest = std::find_if(calls.begin(), calls.end(),
+                                     [&](const Drawn& d) { return std::get<2>(d) == c.widest; });
+    ASSERT_NE(widest, calls.end()) << "the widest name is in view";
+    const int end = std::get<0>(*widest) + kColumn * static_cast<int>(c.widest.size());
+    EXPECT_LE(end, width) << "its last character shows";
+    EXPECT_GT(end, width - kColumn) << "at the right edge: the range goes no further";
+  }
 }
 
 TEST(MapView, ReachesTheLastLineOfALargeMap) {

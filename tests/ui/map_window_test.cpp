@@ -18,6 +18,7 @@
 #include "platform/mdi_frame.h"
 #include "platform/recording_surface.h"
 #include "test_maps.h"
+#include "ui/bar_layout.h"
 #include "ui/main_frame.h"
 #include "ui/map_view.h"
 #include "ui_test_support.h"
@@ -197,12 +198,16 @@ TEST(MapWindow, BarShowsTheThreeCountsLeftOfTheirCaptions) {
       {"no-missing-circular-or-offsite", 0, 0, 0, "0", "0", "0"},
       {"counts-of-each", 3, 17, 250, "3", "17", "250"},
       {"beyond-four-digits-shown-in-full", 12345, 9999, 10000, "12345", "9999", "10000"},
-      {"hundreds-of-thousands", 20000, 20000, 280001, "20000", "20000", "280001"},
+      {"a-richly-linked-site", 12000, 12000, 168001, "12000", "12000", "168001"},
+      {"millions", 1400001, 1400001, 1400001, "1400001", "1400001", "1400001"},
       {"largest", 2147483647, 1000000, 2147483647, "2147483647", "1000000", "2147483647"},
   };
-  // Each count's place, and where the caption right of it begins in the bitmap.
+  // Each count's place, where its caption begins in the bitmap and where the
+  // caption before it ends (the bar's frame for the first).
   const QPoint places[] = {{30, 2}, {400, 2}, {210, 2}};
   const int captions[] = {70, 430, 240};
+  const int before[] = {2, 350, 172};
+  const BarField fields[] = {kMissingField, kOffsiteField, kCircularField};
   Shell shell;
   MapWindow* window = shell.Open();
   for (const Case& c : cases) {
@@ -221,28 +226,78 @@ TEST(MapWindow, BarShowsTheThreeCountsLeftOfTheirCaptions) {
     EXPECT_EQ(QRect(calls[0].X, calls[0].Y, calls[0].X2, calls[0].Y2), QRect(0, 0, 800, 500))
         << "copied 1:1 from the top-left corner, as large as the client area";
     const QString texts[] = {c.missing_text, c.offsite_text, c.circular_text};
+    bool all_fit_the_window_font = true;
+    for (int i = 0; i < 3; ++i)
+      all_fit_the_window_font =
+          all_fit_the_window_font &&
+          QFontMetrics(window_font).horizontalAdvance(texts[i]) <= BarCountRoom(fields[i]);
     for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(texts[i].toStdString());
       const auto& call = calls[static_cast<std::size_t>(i) + 1];
       EXPECT_EQ(call.Kind, RecordingSurface::Op::Text);
-      EXPECT_EQ(QPoint(call.X, call.Y), places[i]);
       EXPECT_EQ(call.Text, texts[i]);
+      EXPECT_EQ(call.Y, 2);
       EXPECT_EQ(call.Color, QColor(0, 0, 0));
       EXPECT_EQ(call.Mode, DrawingSurface::BackgroundMode::Transparent);
-      const int field = captions[i] - places[i].x() - MapWindow::kCountGap;
-      const int wide = QFontMetrics(window_font).horizontalAdvance(texts[i]);
-      EXPECT_LE(QFontMetrics(call.Font).horizontalAdvance(texts[i]), field)
-          << texts[i].toStdString() << " stays left of its caption";
-      if (wide <= field) {
-        EXPECT_EQ(call.Font, window_font) << "a count that fits is drawn as it is";
+      EXPECT_EQ(call.Font, calls[1].Font) << "one font for all three";
+      const int wide = QFontMetrics(call.Font).horizontalAdvance(texts[i]);
+      EXPECT_LE(call.X + wide + kBarCountGap, captions[i]) << "a few pixels before its caption";
+      EXPECT_GT(call.X, before[i]) << "right of what stands before it";
+      if (QFontMetrics(window_font).horizontalAdvance(texts[i]) + kBarCountGap <=
+          captions[i] - places[i].x()) {
+        EXPECT_EQ(call.X, places[i].x()) << "a count that fits stands at its place";
+      }
+      if (all_fit_the_window_font) {
+        EXPECT_EQ(call.Font, window_font) << "drawn as it is, not squeezed";
       } else {
-        EXPECT_EQ(QFontInfo(call.Font).family(), QFontInfo(window_font).family())
-            << "a longer one in the same face, narrowed";
+        EXPECT_EQ(QFontInfo(call.Font).family(), QFontInfo(window_font).family());
+        EXPECT_EQ(call.Font.stretch(), window_font.stretch()) << "smaller, not narrowed";
       }
     }
     EXPECT_EQ(surface.CurrentFont(), window_font) << "the font is restored";
     EXPECT_EQ(surface.SetBackgroundMode(DrawingSurface::BackgroundMode::Opaque),
               DrawingSurface::BackgroundMode::Opaque)
         << "the background mode is restored";
+  }
+}
+
+TEST(MapWindow, ANarrowBarShowsTheFieldsThatFitWholeAndNothingCut) {
+  Shell shell;
+  MapWindow* window = shell.Open();
+  window->Map->MissingCount = 12000;
+  window->Map->CircularCount = 168001;
+  window->Map->OffsiteCount = 1400001;
+  const QImage& bar = window->BarBitmap.Image;
+  for (const int width : {500, 400, 300}) {
+    SCOPED_TRACE(width);
+    auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    sub->showNormal();
+    sub->resize(width + (sub->width() - window->width()), 300);
+    QImage shown(window->size(), QImage::Format_RGB32);
+    window->render(&shown);
+    // Each caption of the bitmap appears whole or not at all: look for its first
+    // column of pixels anywhere along the bar, then compare the whole caption.
+    int whole = 0;
+    for (const auto& [from, to] : {std::pair{70, 172}, std::pair{240, 350}, std::pair{430, 540}}) {
+      for (int x = 0; x + (to - from) <= shown.width(); ++x) {
+        bool same = true;
+        for (int dx = 0; same && dx < to - from; ++dx)
+          for (int y = 5; same && y <= 15; ++y)
+            same = shown.pixelColor(x + dx, y) == bar.pixelColor(from + dx, y);
+        if (same) {
+          ++whole;
+          break;
+        }
+      }
+    }
+    EXPECT_GE(whole, 1);
+    RecordingSurface surface;
+    surface.SelectFont(window->font());
+    window->PaintBar(surface, window->rect());
+    const auto texts = surface.CallsOf(RecordingSurface::Op::Text);
+    EXPECT_EQ(static_cast<int>(texts.size()), whole) << "a count for each caption shown";
+    for (const auto& text : texts)
+      EXPECT_LE(text.X + QFontMetrics(text.Font).horizontalAdvance(text.Text), window->width());
   }
 }
 

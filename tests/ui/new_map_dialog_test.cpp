@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 
 #include "modal_helper.h"
 #include "platform/application.h"
+#include "platform/beep.h"
 #include "ui/new_map_fields.h"
 
 namespace veltrane {
@@ -51,6 +53,17 @@ class NewMapDialogTest : public ::testing::Test {
   Application application_{QStringLiteral("test")};
 };
 
+// Types `text` into `widget` a character at a time, as keys that carry it.
+void TypeText(QWidget* widget, const QString& text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const qsizetype length = text[i].isHighSurrogate() ? 2 : 1;
+    const QString character = text.mid(i, length);
+    QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, character, Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, character, Qt::NoModifier);
+    i += length - 1;
+  }
+}
+
 TEST_F(NewMapDialogTest, IsBuiltFromTheTableInTemplateOrder) {
   NewMapDialog dialog(nullptr);
   ASSERT_EQ(dialog.Status(), kWindowOk);
@@ -78,7 +91,7 @@ TEST_F(NewMapDialogTest, IsBuiltFromTheTableInTemplateOrder) {
       EXPECT_EQ(button->text(), c.text);
     } else {
       EXPECT_EQ(std::string(c.kind), "edit") << c.id;
-      EXPECT_EQ(qobject_cast<QLineEdit*>(control)->maxLength(), 61);
+      EXPECT_NE(qobject_cast<QLineEdit*>(control), nullptr) << c.id;
     }
   }
   EXPECT_TRUE(qobject_cast<QPushButton*>(dialog.Control(101))->isDefault());
@@ -194,28 +207,136 @@ TEST_F(NewMapDialogTest, EnterPressesTheFocusedButtonElseDrawMap) {
   }
 }
 
-TEST_F(NewMapDialogTest, TypingStopsWhenTheBoxIsFullOrAtTheFieldSize) {
+// Counts the beeps while it lives.
+class BeepCounter {
+ public:
+  BeepCounter() {
+    previous_ = SetBeepHook([this] { ++beeps_; });
+  }
+  ~BeepCounter() { SetBeepHook(previous_); }
+  int Beeps() const { return beeps_; }
+
+ private:
+  int beeps_ = 0;
+  BeepHook previous_;
+};
+
+TEST_F(NewMapDialogTest, EachBoxScrollsAndTakesTheFieldsSixtyOneBytesOfWhatWasTyped) {
+  const QString long_path =
+      QStringLiteral("/srv/www/club/a/very/long/base/directory/name/that/keeps/going/and/going/on");
+  struct Case {
+    const char* name;
+    int id;
+    QString typed;
+    QString kept;
+  };
+  const Case cases[] = {
+      {"narrow-letters", NewMapDialog::kServerTypeId, QString(70, QLatin1Char('i')),
+       QString(61, QLatin1Char('i'))},
+      {"wide-letters", NewMapDialog::kServerTypeId, QString(70, QLatin1Char('W')),
+       QString(61, QLatin1Char('W'))},
+      {"a-long-base-directory", NewMapDialog::kBaseDirectoryId, long_path, long_path.left(61)},
+      {"a-home-page-of-wide-and-narrow-letters", NewMapDialog::kHomePageId,
+       QStringLiteral("WWWWWWWWWWMMMMMMMMMMabcdefghijabcdefghijabcdefghijabcdefghij123456789f"),
+       QStringLiteral("WWWWWWWWWWMMMMMMMMMMabcdefghijabcdefghijabcdefghijabcdefghij1")},
+      {"two-byte-letters-count-twice", NewMapDialog::kSiteAddressId, QString(40, QChar(0xE9)),
+       QString(30, QChar(0xE9))},
+      {"exactly-sixty-one", NewMapDialog::kSiteAddressId, QString(61, QLatin1Char('x')),
+       QString(61, QLatin1Char('x'))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::memset(&NewMapFields, 0, sizeof NewMapFields);
+    BeepCounter beeps;
+    QString shown;
+    EXPECT_EQ(Run([&](NewMapDialog& dialog) {
+                TypeText(dialog.Edit(c.id), c.typed);
+                shown = dialog.Edit(c.id)->text();
+                ClickButton(&dialog, QStringLiteral("Draw Map"));
+              }),
+              NewMapDialog::kDrawMapResult);
+    EXPECT_EQ(shown, c.kept) << "a prefix of what was typed, as long as the field allows";
+    const char* field = c.id == NewMapDialog::kHomePageId        ? NewMapFields.HomePageFileName
+                        : c.id == NewMapDialog::kBaseDirectoryId ? NewMapFields.BaseDirectory
+                        : c.id == NewMapDialog::kSiteAddressId   ? NewMapFields.SiteAddress
+                                                                 : NewMapFields.ServerType;
+    EXPECT_EQ(QString::fromUtf8(field), c.kept);
+    EXPECT_EQ(beeps.Beeps(), static_cast<int>(c.typed.size() - c.kept.size()))
+        << "every key refused beeps, and no key taken does";
+  }
+}
+
+TEST_F(NewMapDialogTest, APasteIsCutAtTheFieldNeverInsideACharacter) {
+  struct Case {
+    const char* name;
+    QString before;  // in the box, the cursor at its end
+    QString pasted;
+    QString kept;
+    bool beep;
+  };
+  const QString e = QString(QChar(0xE9));                    // two bytes
+  const QString clef = QString::fromUcs4(U"\U0001D11E", 1);  // four bytes, a surrogate pair
+  const Case cases[] = {
+      {"fits-whole", QStringLiteral("/srv/"), QStringLiteral("www/club"),
+       QStringLiteral("/srv/www/club"), false},
+      {"cut-at-61-bytes", QString(50, QLatin1Char('a')), QString(20, QLatin1Char('b')),
+       QString(50, QLatin1Char('a')) + QString(11, QLatin1Char('b')), true},
+      {"two-byte-letter-not-split", QString(60, QLatin1Char('a')), e + e,
+       QString(60, QLatin1Char('a')), true},
+      {"two-byte-letter-that-fits", QString(59, QLatin1Char('a')), e + e,
+       QString(59, QLatin1Char('a')) + e, true},
+      {"four-byte-letter-not-split", QString(58, QLatin1Char('a')), clef,
+       QString(58, QLatin1Char('a')), true},
+      {"full-box-takes-nothing", QString(61, QLatin1Char('a')), QStringLiteral("b"),
+       QString(61, QLatin1Char('a')), true},
+  };
   NewMapDialog dialog(nullptr);
   dialog.show();
-  QLineEdit* edit = dialog.Edit(106);
-  QTest::keyClicks(edit, QString(70, QLatin1Char('i')));
-  const int narrow = static_cast<int>(edit->text().size());
-  edit->clear();
-  QTest::keyClicks(edit, QString(70, QLatin1Char('W')));
-  const int wide = static_cast<int>(edit->text().size());
-  EXPECT_LT(wide, narrow) << "the box does not scroll: wide letters fill it sooner";
-  EXPECT_GT(wide, 5);
-  EXPECT_LE(edit->fontMetrics().horizontalAdvance(edit->text()), edit->width());
+  QLineEdit* edit = dialog.Edit(NewMapDialog::kBaseDirectoryId);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    edit->setText(c.before);
+    edit->end(false);
+    QApplication::clipboard()->setText(c.pasted);
+    BeepCounter beeps;
+    QTest::keySequence(edit, QKeySequence::Paste);
+    EXPECT_EQ(edit->text(), c.kept);
+    EXPECT_EQ(beeps.Beeps() > 0, c.beep);
+  }
+}
 
-  // In a box wide enough, the field's 61 bytes are the limit; a character of two
-  // bytes counts twice.
-  QLineEdit* roomy = dialog.Edit(103);
-  roomy->resize(3000, roomy->height());
-  QTest::keyClicks(roomy, QString(70, QLatin1Char('a')));
-  EXPECT_EQ(roomy->text().size(), 61);
-  roomy->clear();
-  for (int i = 0; i < 70; ++i) roomy->insert(QString(QChar(0xE9)));
-  EXPECT_EQ(roomy->text().size(), 30);
+TEST_F(NewMapDialogTest, AKeyTypedInsideAFullBoxInsertsNothing) {
+  NewMapDialog dialog(nullptr);
+  dialog.show();
+  QLineEdit* edit = dialog.Edit(NewMapDialog::kHomePageId);
+  const QString full = QString(30, QLatin1Char('a')) + QString(31, QLatin1Char('z'));
+  edit->setText(full);
+  edit->setCursorPosition(30);
+  BeepCounter beeps;
+  TypeText(edit, QStringLiteral("MM"));
+  EXPECT_EQ(edit->text(), full);
+  EXPECT_EQ(beeps.Beeps(), 2);
+  // Over a selection, the text typed takes the selection's room.
+  edit->setSelection(0, 3);
+  TypeText(edit, QStringLiteral("xyzw"));
+  EXPECT_EQ(edit->text(), QStringLiteral("xyz") + full.mid(3));
+}
+
+TEST_F(NewMapDialogTest, AFieldShownLongerThanItsBytesCanBeEditedDown) {
+  // 61 bytes that are no UTF-8, shown as 61 code page 437 characters of three
+  // bytes each.
+  std::memset(NewMapFields.BaseDirectory, '\xB3', 61);
+  NewMapFields.BaseDirectory[61] = '\0';
+  QString shown;
+  Run([&](NewMapDialog& dialog) {
+    QLineEdit* edit = dialog.Edit(NewMapDialog::kBaseDirectoryId);
+    edit->end(false);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    shown = edit->text();
+    ClickButton(&dialog, QStringLiteral("Cancel"));
+  });
+  EXPECT_EQ(shown, QString(59, QChar(0x2502)));
 }
 
 }  // namespace

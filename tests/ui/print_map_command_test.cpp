@@ -4,10 +4,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <string>
+#include <vector>
 
 #include "crawl/site_crawl.h"
 #include "message_box_recorder.h"
@@ -15,6 +17,7 @@
 #include "platform/log_font.h"
 #include "platform/plain_window.h"
 #include "platform/printer.h"
+#include "platform/screen_resolution.h"
 #include "print_dialog_answer.h"
 #include "temporary_home.h"
 #include "test_maps.h"
@@ -46,7 +49,9 @@ void SampleSiteMap(SiteMap& map) {
 
 // Map lines per page of the current PrinterFont on `printer`'s paper.
 int LinesPerPage(Printer& printer) {
-  const int line_height = QFontMetrics(ToQFont(PrinterFont), &printer.Device()).height();
+  const LogFont on_paper =
+      ScaledLogFont(PrinterFont, ScreenPixelsPerInch(), printer.Device().logicalDpiY());
+  const int line_height = QFontMetrics(ToQFont(on_paper), &printer.Device()).height();
   return printer.Device().height() / line_height - 2;
 }
 
@@ -181,6 +186,58 @@ TEST_F(PrintMapTest, EachJobTakesThePrinterFontAnew) {
   AnswerPrintDialog(PrintChoice{true}, &smaller);
   PrintMapCommand(map, printer, &window);
   EXPECT_EQ(smaller.LastPage, 1);
+}
+
+// The height in points of each word `word` on page 1 of a PDF file, as poppler
+// boxes it: the font's ascent and descent at the size the text is printed in.
+std::vector<double> WordHeights(const QString& file, const QString& word) {
+  const QString boxes =
+      QString::fromUtf8(testing::Poppler("pdftotext", {"-bbox", "-f", "1", "-l", "1", file, "-"}));
+  static const QRegularExpression box(
+      QString::fromLatin1(R"re(<word xMin="[^"]*" yMin="([^"]*)" xMax="[^"]*" yMax="([^"]*)">)re"
+                          R"re(([^<]*)</word>)re"));
+  std::vector<double> heights;
+  for (auto match = box.globalMatch(boxes); match.hasNext();) {
+    const auto m = match.next();
+    if (m.captured(3) == word)
+      heights.push_back(m.captured(2).toDouble() - m.captured(1).toDouble());
+  }
+  return heights;
+}
+
+TEST_F(PrintMapTest, APrintedFontHasTheSizeItHasOnTheScreen) {
+  struct Case {
+    const char* name;
+    LogFont font;
+  };
+  QFont eleven_points = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  eleven_points.setPointSize(11);
+  eleven_points.setBold(true);
+  QFont six_points = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+  six_points.setPointSize(6);
+  const Case cases[] = {{"the-default-printer-font", DefaultPrinterFont()},
+                        {"a-fixed-font-chosen-at-11-points", FromQFont(eleven_points)},
+                        {"a-font-chosen-at-6-points", FromQFont(six_points)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrinterFont = c.font;
+    SiteMap map;
+    BuildMap(map, SmallTree());
+    Printer printer;
+    AnswerPrintDialog(PrintChoice{});
+    MessageBoxRecorder boxes;
+    ASSERT_TRUE(PrintMapCommand(map, printer, &window));
+    const QString file = home.File("map.pdf");
+    ASSERT_EQ(PdfPageCount(file), 1) << "needs poppler-utils";
+    // On screen the font's cell is Height pixels of the screen's resolution; on
+    // paper it is to take as many inches.
+    const double screen_points = 72.0 * c.font.Height / ScreenPixelsPerInch();
+    const std::vector<double> heights = WordHeights(file, QStringLiteral("index.htm"));
+    ASSERT_EQ(heights.size(), 1u);
+    EXPECT_NEAR(heights[0], screen_points, 0.1 * screen_points)
+        << "printed " << heights[0] << " pt for " << screen_points << " pt on screen";
+    QFile::remove(file);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QWidget>
 
 #include "mapfile/map_file_writer.h"
@@ -50,11 +53,15 @@ TEST(SaveMapCommand, DialogOpensInTheHomeDirectoryWithTheMapTypeAndNoName) {
   WriteFile(home.File("MAP.TXT"), "old map");
   WriteFile(home.File("other.txt"), "not a map");
   WriteFile(home.File("map.txt"), "old map in small letters");
+  WriteFile(home.File("Y.TXT"), "another");
+  WriteFile(home.File("Mixed.Txt"), "and another");
+  WriteFile(home.File("page.htm"), "not a text file");
+  WriteFile(home.File("notes.txt.bak"), "not a text file either");
   QDir().mkdir(home.File("sub"));
   SiteMap map;
   BuildMap(map, SmallTree());
   SaveDialogSeen seen;
-  AnswerSaveDialog(QString(), &seen, 3);
+  AnswerSaveDialog(QString(), &seen, 6);
   MessageBoxRecorder boxes;
   EXPECT_FALSE(SaveMapCommand(map, nullptr));
   ASSERT_TRUE(seen.Shown);
@@ -62,9 +69,10 @@ TEST(SaveMapCommand, DialogOpensInTheHomeDirectoryWithTheMapTypeAndNoName) {
   EXPECT_EQ(seen.FileType, "Map Files (*.TXT)");
   EXPECT_EQ(seen.FileTypes, 1);
   EXPECT_EQ(seen.Name, "");
-  // Only files named MAP.TXT, in any letter case, are listed, and the
-  // directories to go through.
-  EXPECT_EQ(seen.Listed, (QStringList{"MAP.TXT", "map.txt", "sub"}));
+  // Every file the type names, *.txt in any letter case, and the directories
+  // to go through.
+  EXPECT_EQ(seen.Listed,
+            (QStringList{"MAP.TXT", "Mixed.Txt", "Y.TXT", "map.txt", "other.txt", "sub"}));
 }
 
 TEST(SaveMapCommand, CancelWritesNothingShowsNothingAndLeavesTheHomeDirectoryCurrent) {
@@ -81,7 +89,7 @@ TEST(SaveMapCommand, CancelWritesNothingShowsNothingAndLeavesTheHomeDirectoryCur
   EXPECT_EQ(QDir::currentPath(), home.Path());
 }
 
-TEST(SaveMapCommand, WritesANewFileOrReplacesAnExistingOneWithoutAQuestion) {
+TEST(SaveMapCommand, WritesANewFileOrReplacesAnExistingOneAfterAsking) {
   struct Case {
     const char* name;
     QString typed;
@@ -98,21 +106,42 @@ TEST(SaveMapCommand, WritesANewFileOrReplacesAnExistingOneWithoutAQuestion) {
     SCOPED_TRACE(c.name);
     TemporaryHome home;
     QDir().mkdir(home.File("maps"));
-    if (!c.before.isEmpty()) WriteFile(home.File(c.written), c.before);
+    const bool exists = !c.before.isEmpty();
+    if (exists) WriteFile(home.File(c.written), c.before);
     SiteMap map;
     BuildMap(map, RandomTree(60, 5, 7));
     const QByteArray expected = ExpectedText(map, home);
-    AnswerSaveDialog(c.typed);
+    SaveDialogSeen seen;
+    AnswerSaveDialog(c.typed, &seen, 0,
+                     exists ? testing::ReplaceAnswer::Yes : testing::ReplaceAnswer::NotAsked);
     MessageBoxRecorder boxes;
     EXPECT_TRUE(SaveMapCommand(map, nullptr));
     EXPECT_EQ(Contents(home.File(c.written)), expected);
-    // One box: the writer's "Update"; no question before replacing a file.
+    EXPECT_EQ(!seen.Question.isEmpty(), exists) << "asked before replacing a file, and only then";
+    if (exists) {
+      EXPECT_TRUE(seen.Question.contains(QFileInfo(c.written).fileName()));
+    }
+    // One box of ours: the writer's "Update".
     ASSERT_EQ(boxes.Requests().size(), 1u);
     EXPECT_EQ(boxes.Requests()[0].Caption, "Update");
     EXPECT_EQ(boxes.Requests()[0].Text,
               "The file was successfully saved as " + home.File(c.written));
     EXPECT_EQ(boxes.Requests()[0].Style, MB_OK);
   }
+}
+
+TEST(SaveMapCommand, NoToTheReplaceQuestionLeavesTheFileAsItWas) {
+  TemporaryHome home;
+  WriteFile(home.File("sample.txt"), "a file worth keeping");
+  SiteMap map;
+  BuildMap(map, SmallTree());
+  SaveDialogSeen seen;
+  AnswerSaveDialog(QStringLiteral("sample.txt"), &seen, 0, testing::ReplaceAnswer::No);
+  MessageBoxRecorder boxes;
+  EXPECT_FALSE(SaveMapCommand(map, nullptr));
+  EXPECT_FALSE(seen.Question.isEmpty());
+  EXPECT_EQ(Contents(home.File("sample.txt")), "a file worth keeping");
+  EXPECT_TRUE(boxes.Requests().empty());
 }
 
 TEST(SaveMapCommand, AFileThatCannotBeCreatedGetsTheWritersErrorMessage) {
@@ -150,6 +179,41 @@ TEST(SaveMapCommand, TheClosedDialogHandsTheInputBackToItsOwner) {
     SaveMapCommand(map, &owner);
     EXPECT_TRUE(testing::WaitUntil([&] { return QApplication::activeWindow() == &owner; }))
         << "keys reach the owner again, also where no window manager hands them back";
+  }
+}
+
+TEST(SaveMapCommand, AMapFileOverAHundredMegabytesIsSavedOnlyAfterAskingAndCanBeCancelled) {
+  // A chain 7,000 levels deep: its map text file takes 122.6 MB.
+  SiteMap map;
+  BuildMap(map, Chain(7000));
+  struct Case {
+    const char* name;
+    int answer;               // to the size question
+    bool cancel_in_progress;  // Cancel in the progress window as soon as it shows
+  };
+  for (const Case& c : {Case{"cancel-at-the-question", IDCANCEL, false},
+                        Case{"cancel-while-it-writes", IDOK, true}}) {
+    SCOPED_TRACE(c.name);
+    TemporaryHome home;
+    AnswerSaveDialog(QStringLiteral("deep.txt"));
+    std::vector<MessageBoxRequest> boxes;
+    const MessageBoxHook previous = SetMessageBoxHook([&](const MessageBoxRequest& request) {
+      boxes.push_back(request);
+      if (c.cancel_in_progress) {
+        QTimer::singleShot(0, [] {
+          for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* progress = qobject_cast<QProgressDialog*>(widget))
+              if (progress->isVisible()) testing::ClickButton(progress, QStringLiteral("Cancel"));
+        });
+      }
+      return c.answer;
+    });
+    EXPECT_FALSE(SaveMapCommand(map, nullptr));
+    SetMessageBoxHook(previous);
+    ASSERT_EQ(boxes.size(), 1u) << "the question, and neither \"Update\" nor \"Error\"";
+    EXPECT_EQ(boxes[0].Text, "The map file will be 123 MB. Save it?");
+    EXPECT_FALSE(QFile::exists(home.File("deep.txt"))) << "no file left behind";
+    EXPECT_EQ(map.Cursor, map.Root);
   }
 }
 

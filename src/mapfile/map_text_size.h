@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+
+#include "mapfile/map_text_style.h"
+#include "model/site_map.h"
+
+namespace veltrane {
+
+// The number of bytes MapTextWriter writes for `map` in `style`, counted from the
+// tree without producing the text: the legend and the empty line, then each
+// node's indent, connector, label and line end. Leaves Cursor on Root and Depth 0.
+std::uint64_t MapTextSize(SiteMap& map, const MapTextStyle& style);
+
+}  // namespace veltrane

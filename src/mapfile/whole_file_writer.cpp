@@ -1,0 +1,75 @@
+#include "mapfile/whole_file_writer.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+namespace veltrane {
+namespace {
+
+// Opens `name` for writing, created or emptied; -1 when it cannot be. The open
+// does not wait: a FIFO that nobody reads does not open (instead of blocking
+// until someone does); once open, writes block as usual.
+int CreateFile(const std::string& name) {
+  int fd;
+  do {
+    fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY,
+                0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return -1;
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Takes back a cancelled file: `name` goes when it is still the regular file
+// `fd` wrote; a regular file reached through a symbolic link is emptied instead.
+// Anything else (a device, a FIFO) is left alone.
+void TakeBack(const std::string& name, int fd) {
+  struct stat written {};
+  if (::fstat(fd, &written) != 0 || !S_ISREG(written.st_mode)) return;
+  struct stat named {};
+  if (::lstat(name.c_str(), &named) != 0) return;
+  const bool same = named.st_dev == written.st_dev && named.st_ino == written.st_ino;
+  if (same && S_ISREG(named.st_mode)) {
+    ::unlink(name.c_str());
+    return;
+  }
+  if (::ftruncate(fd, 0) != 0) return;
+}
+
+bool Close(int fd) {
+  // A failed close may be the first sign of a lost write (a full disk over NFS).
+  // Linux releases the descriptor even when close is interrupted.
+  return ::close(fd) == 0 || errno == EINTR;
+}
+
+}  // namespace
+
+FileOutcome WriteWholeFile(std::string_view file_name,
+                           const std::function<void(OutputBuffer&)>& write,
+                           WriteProgress* progress) {
+  if (file_name.find('\0') != std::string_view::npos) return FileOutcome::NotWritten;
+  const std::string name(file_name);
+  const int fd = CreateFile(name);
+  if (fd < 0) return FileOutcome::NotWritten;
+  OutputBuffer out(fd);
+  out.SetProgress(progress);
+  write(out);
+  const bool written = out.Flush();
+  if (out.Cancelled()) {
+    TakeBack(name, fd);
+    Close(fd);
+    return FileOutcome::Cancelled;
+  }
+  const bool closed = Close(fd);
+  return written && closed ? FileOutcome::Written : FileOutcome::NotWritten;
+}
+
+}  // namespace veltrane

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "mapfile/output_buffer.h"
+#include "mapfile/write_progress.h"
+
+namespace veltrane {
+
+// What became of a file written by WriteWholeFile.
+enum class FileOutcome {
+  Written,     // every byte reached the file and it was closed
+  NotWritten,  // it could not be created, or a write or the close failed
+  Cancelled,   // the progress stopped it; the partly written file is gone
+};
+
+// Creates or empties `file_name` (handed to the file system whole), has `write`
+// fill it through an OutputBuffer, and closes it. The open does not wait: a FIFO
+// that nobody reads does not open. When the file cannot be created nothing is
+// changed; when a write or the close fails the file keeps what was written.
+// With `progress` (may be null) every block written is reported to it; when it
+// stops the writing, the partly written file is removed (a name that is a
+// symbolic link is left, its file emptied; nothing but a regular file is ever
+// removed or emptied).
+FileOutcome WriteWholeFile(std::string_view file_name,
+                           const std::function<void(OutputBuffer&)>& write,
+                           WriteProgress* progress = nullptr);
+
+}  // namespace veltrane

@@ -1,0 +1,38 @@
+#include "ui/large_save.h"
+
+#include <QPointer>
+
+#include "platform/input_hand_back.h"
+#include "platform/message_box.h"
+#include "ui/save_progress_window.h"
+
+namespace veltrane {
+namespace {
+
+constexpr std::uint64_t kMegabyte = 1'000'000;
+
+bool ConfirmSize(std::uint64_t size, QWidget* owner) {
+  const QString text =
+      QStringLiteral("The map file will be %1 MB. Save it?").arg(MegabytesOf(size));
+  return MessageBox(text, QStringLiteral("Save Map"), MB_OKCANCEL, owner) == IDOK;
+}
+
+}  // namespace
+
+std::uint64_t MegabytesOf(std::uint64_t bytes) { return (bytes + kMegabyte - 1) / kMegabyte; }
+
+bool RunSave(SiteMap& walked, const QString& file_name, std::uint64_t size, QWidget* owner,
+             const SaveWriting& write, std::uint64_t threshold) {
+  if (size <= threshold) return write(nullptr);
+  if (!ConfirmSize(size, owner)) return false;
+  const QPointer<QWidget> input_owner(owner);
+  bool saved;
+  {
+    SaveProgressWindow progress(owner, file_name, size, walked);
+    saved = write(&progress);
+  }
+  HandInputBackTo(input_owner);
+  return saved;
+}
+
+}  // namespace veltrane

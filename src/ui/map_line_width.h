@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+
+#include "ui/map_line_index.h"
+
+namespace veltrane {
+
+// The width in columns of the widest line of a map as the view draws it: five
+// columns a level, then the characters of the name as it is shown (at most 255
+// bytes of it). 0 for an empty index.
+std::int64_t WidestLineColumns(const MapLineIndex& lines);
+
+}  // namespace veltrane
