@@ -1,6 +1,8 @@
 #include "platform/application.h"
 
 #include <QApplication>
+#include <QScreen>
+#include <QStyle>
 #include <QThread>
 #include <QWidget>
 
@@ -17,6 +19,19 @@ Application* current = nullptr;
 // would otherwise remember the request and end the next loop at once.
 void ExitRunningLoops(int code) {
   if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(code);
+}
+
+// The system's default place for a main window that was given none: two thirds
+// of the screen's free area each way, in its middle. It is where the window goes
+// when it is restored from maximised, with room on the screen for the frame a
+// window manager draws around it.
+void PlaceOnScreen(QWidget* window) {
+  if (window->testAttribute(Qt::WA_Moved) || window->testAttribute(Qt::WA_Resized)) return;
+  const QScreen* screen = window->screen();
+  if (screen == nullptr) return;
+  const QRect area = screen->availableGeometry();
+  const QSize size(area.width() * 2 / 3, area.height() * 2 / 3);
+  window->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, area));
 }
 
 }  // namespace
@@ -49,6 +64,7 @@ void Application::InitInstance() {
     if (!end_requested_) EndProgram(kErrorInvalidWindow);
     return;
   }
+  PlaceOnScreen(main_window_->Widget());
   main_window_->Widget()->show();
   main_window_->RaiseOwnedPopups();
 }

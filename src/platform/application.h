@@ -32,7 +32,8 @@ class Application {
   int Run();
 
   // Instance start: InitMainWindow, makes the main window with MakeWindow and
-  // shows it. Ends the program (EndProgram) when there is no main window.
+  // shows it, at the middle two thirds of the screen when it was given no place
+  // of its own. Ends the program (EndProgram) when there is no main window.
   virtual void InitInstance();
   // Main-window creation: must construct the main window and SetMainWindow it.
   virtual void InitMainWindow() {}

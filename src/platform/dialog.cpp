@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 
+#include "platform/fixed_size_dialog.h"
 #include "platform/message_box.h"
 #include "platform/resources.h"
 
@@ -33,8 +34,9 @@ Dialog::Dialog(Window* parent, const QString& resource_name)
   }
   template_ = *loaded;
   setWindowTitle(template_.Caption);
-  // A caption without a system menu: no close box.
+  // A caption without a system menu: no close box; and a fixed size.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  KeepDialogSize(this);
   if (template_.FontPointSize > 0) {
     QFont dialog_font(template_.FontFace);
     dialog_font.setPointSize(template_.FontPointSize);
@@ -51,8 +53,8 @@ QRect Dialog::DialogUnitsToPixels(const QRect& units) const {
   // dialog templates are laid out by; a font's own average width (taken over all
   // its glyphs) can be far narrower and would clip the templates' texts.
   const QFontMetrics metrics(font());
-  const int letters =
-      metrics.horizontalAdvance(QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+  const int letters = metrics.horizontalAdvance(
+      QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"));
   const int base_x = (letters / 26 + 1) / 2;
   const int base_y = metrics.height();
   return QRect(units.x() * base_x / 4, units.y() * base_y / 8, units.width() * base_x / 4,

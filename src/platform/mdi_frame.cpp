@@ -248,6 +248,26 @@ void MdiFrame::closeEvent(QCloseEvent* event) {
   deleteLater();
 }
 
+void MdiFrame::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  const bool activated = event->type() == QEvent::ActivationChange && isActiveWindow();
+  const bool shown_again = event->type() == QEvent::WindowStateChange && !isMinimized();
+  if (!activated && !shown_again) return;
+  // The windows the frame waits for: a modal dialog, and the popups and dialogs
+  // of its own (the About window disables the frame while it is open).
+  std::vector<QWidget*> waited_for;
+  if (QWidget* modal = QApplication::activeModalWidget()) waited_for.push_back(modal);
+  for (Window* child : ChildWindows())
+    if (!child->IsMdiChild() && child->Widget()->isWindow()) waited_for.push_back(child->Widget());
+  for (QWidget* window : waited_for) {
+    if (window == this || !window->isMinimized()) continue;
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
+  }
+}
+
 void MdiFrame::RebuildWindowMenu() {
   QMenu* popup = menu_->Popup(child_menu_pos_);
   if (popup == nullptr) return;

@@ -74,6 +74,11 @@ class MdiFrame : public QMainWindow, public Window {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // When the frame is activated or comes back from minimised while a modal
+  // dialog, or a popup or dialog of the frame's own, is minimised, that window
+  // comes back in front of it: the frame takes no input while such a window is
+  // open, so the program would be out of reach.
+  void changeEvent(QEvent* event) override;
   // Called when the frame is asked to close while a command runs; the close
   // follows once the command returns. A frame can ask the command to finish.
   virtual void CloseRequestedWhileBusy() {}

@@ -1,9 +1,9 @@
 #include "platform/message_box.h"
 
 #include <QMessageBox>
-#include <QPointer>
 
 #include "platform/application.h"
+#include "platform/fixed_size_dialog.h"
 #include "platform/input_hand_back.h"
 
 namespace veltrane {
@@ -30,10 +30,11 @@ int MessageBox(const QString& text, const QString& caption, int style, QWidget* 
   // The texts hold file names: one with "<b>" or "<img src=...>" in it is shown
   // as it is, not taken for markup.
   box.setTextFormat(Qt::PlainText);
-  const QPointer<QWidget> input_owner(owner);
+  KeepDialogSize(&box);
+  const InputHandBack input_before(owner);
   const int pressed = box.exec();
   box.hide();
-  HandInputBackTo(input_owner);
+  input_before.HandBack();
   if (yes_no) return pressed == QMessageBox::Yes ? IDYES : IDNO;
   if (ok_cancel) return pressed == QMessageBox::Ok ? IDOK : IDCANCEL;
   return IDOK;

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/fixed_size_dialog.h"
+
 namespace veltrane {
 
 PrintAbortDialog::PrintAbortDialog(QWidget* owner, const QString& title, const QString& printer,
@@ -13,6 +15,7 @@ PrintAbortDialog::PrintAbortDialog(QWidget* owner, const QString& title, const Q
   setObjectName(QStringLiteral("PrintAbortDialog"));
   setWindowTitle(QStringLiteral("Printing"));
   setModal(false);
+  KeepDialogSize(this);
   auto* layout = new QVBoxLayout(this);
   auto* title_label = new QLabel(
       title.isEmpty() ? QStringLiteral("Printing") : QStringLiteral("Printing \"%1\"").arg(title),

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/fixed_size_dialog.h"
 #include "platform/input_hand_back.h"
 #include "platform/message_box.h"
 #include "platform/output_file_print_dialog.h"
@@ -73,6 +74,7 @@ class Printer::Job {
       : device_(device),
         parent_(parent),
         parent_widget_(WidgetOf(parent)),
+        input_before_(parent_widget_),
         printout_(printout),
         abort_box_(
             new PrintAbortDialog(AbortBoxOwner(parent_widget_), printout.Title(), name, port)) {
@@ -86,7 +88,7 @@ class Printer::Job {
     delete abort_box_;
     if (parent_widget_ != nullptr) {
       parent_->EnableWindow(true);
-      HandInputBackTo(parent_widget_);
+      input_before_.HandBack();
     }
   }
 
@@ -179,6 +181,8 @@ class Printer::Job {
   QPrinter& device_;
   Window* parent_;
   QPointer<QWidget> parent_widget_;
+  // Where the input was before the job: given back once the job is over.
+  InputHandBack input_before_;
   Printout& printout_;
   PrintAbortDialog* abort_box_;
   QPainter painter_;
@@ -217,14 +221,15 @@ bool Printer::PrintsToFile() const { return device_->outputFormat() == QPrinter:
 bool Printer::AskForPages(Window* parent, int min_page, int max_page) {
   device_->setPrintRange(QPrinter::AllPages);
   device_->setFromTo(0, 0);
-  const QPointer<QWidget> input_owner(WidgetOf(parent));
+  const InputHandBack input_before(WidgetOf(parent));
   OutputFilePrintDialog dialog(device_.get(), WidgetOf(parent));
   dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
                     QAbstractPrintDialog::PrintCollateCopies);
   dialog.setMinMax(min_page, max_page);
+  KeepDialogSize(&dialog);
   const bool accepted = dialog.exec() == QDialog::Accepted;
   dialog.hide();
-  HandInputBackTo(input_owner);
+  input_before.HandBack();
   device_->setResolution(kResolution);
   return accepted;
 }

@@ -14,7 +14,10 @@
 
 namespace veltrane {
 
-Window::Window(QWidget* self, Window* parent) : widget_(self), parent_(parent) {
+Window::Window(QWidget* self, Window* parent)
+    : widget_(self),
+      parent_(parent),
+      input_before_(parent != nullptr ? parent->Widget() : nullptr) {
   if (parent_ != nullptr) {
     parent_->AddChild(this);
     mdi_child_ = parent_->TakesMdiChildren();
@@ -36,13 +39,11 @@ Window::~Window() {
 }
 
 void Window::HandInputToOwner() {
-  // A popup or dialog that had the input hands it back to the window that owns
-  // it, as a window manager would; without one the input would go nowhere.
+  // A popup or dialog hands the input back to the window that owns it and to
+  // the MDI child that had it, as a window manager would; without one the input
+  // would go nowhere.
   if (!widget_->isWindow() || mdi_child_) return;
-  QWidget* active = QApplication::activeWindow();
-  if (active != nullptr && active != widget_) return;
-  QWidget* owner = parent_->Widget()->window();
-  if (owner != widget_ && owner->isVisible()) owner->activateWindow();
+  input_before_.HandBack(widget_);
 }
 
 void Window::AddChild(Window* child) { children_.push_back(child); }

@@ -5,6 +5,8 @@
 #include <map>
 #include <vector>
 
+#include "platform/input_hand_back.h"
+
 class QPushButton;
 class QRect;
 class QWidget;
@@ -138,6 +140,9 @@ class Window {
   std::map<int, QWidget*> controls_;
   QWidget* sub_window_ = nullptr;  // the MDI client's sub-window that holds an MDI child
   bool created_ = false;
+  // Where the input was when this window was constructed; a popup or dialog
+  // gives it back there when it goes.
+  InputHandBack input_before_;
 };
 
 // The window object that `widget` belongs to: the widget itself or its nearest

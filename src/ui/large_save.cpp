@@ -1,7 +1,5 @@
 #include "ui/large_save.h"
 
-#include <QPointer>
-
 #include "platform/input_hand_back.h"
 #include "platform/message_box.h"
 #include "ui/save_progress_window.h"
@@ -25,13 +23,13 @@ bool RunSave(SiteMap& walked, const QString& file_name, std::uint64_t size, QWid
              const SaveWriting& write, std::uint64_t threshold) {
   if (size <= threshold) return write(nullptr);
   if (!ConfirmSize(size, owner)) return false;
-  const QPointer<QWidget> input_owner(owner);
+  const InputHandBack input_before(owner);
   bool saved;
   {
     SaveProgressWindow progress(owner, file_name, size, walked);
     saved = write(&progress);
   }
-  HandInputBackTo(input_owner);
+  input_before.HandBack();
   return saved;
 }
 

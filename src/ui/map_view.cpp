@@ -1,10 +1,12 @@
 #include "ui/map_view.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <algorithm>
 #include <climits>
 
@@ -158,6 +160,34 @@ void MapView::mouseReleaseEvent(QMouseEvent* event) {
     auto_scroll_.stop();
   }
   QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
+void MapView::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  if (key != Qt::Key_Home && key != Qt::Key_End) {
+    QAbstractScrollArea::keyPressEvent(event);
+    return;
+  }
+  QScrollBar* bar =
+      event->modifiers() & Qt::ControlModifier ? verticalScrollBar() : horizontalScrollBar();
+  bar->setValue(key == Qt::Key_Home ? bar->minimum() : bar->maximum());
+  event->accept();
+}
+
+void MapView::wheelEvent(QWheelEvent* event) {
+  if (!(event->modifiers() & Qt::ShiftModifier)) {
+    QAbstractScrollArea::wheelEvent(event);
+    return;
+  }
+  // The turn of the wheel, put across and without the Shift, which would
+  // otherwise make it a page at a time.
+  const QPoint angle(event->angleDelta().y(), event->angleDelta().x());
+  const QPoint pixels(event->pixelDelta().y(), event->pixelDelta().x());
+  QWheelEvent across(event->position(), event->globalPosition(), pixels, angle, event->buttons(),
+                     event->modifiers() & ~Qt::ShiftModifier, event->phase(), event->inverted(),
+                     event->source());
+  QAbstractScrollArea::wheelEvent(&across);
+  event->setAccepted(across.isAccepted());
 }
 
 void MapView::AutoScrollStep() {

@@ -64,6 +64,11 @@ class MapView : public QAbstractScrollArea, public Window {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  // Home and End: the first and last column; with Ctrl, the top and bottom of
+  // the map. The other keys scroll as the scroll area does.
+  void keyPressEvent(QKeyEvent* event) override;
+  // The wheel scrolls down; with Shift, across, as many columns as it would lines.
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   // The one place that sets the units, the ranges and the line and page steps.

@@ -184,15 +184,16 @@ bool ParseProgressWindow::CanClose() { return false; }
 
 void ParseProgressWindow::closeEvent(QCloseEvent* event) {
   // Only the crawl ends this window. A close request (Alt+F4 while it is active)
-  // is taken as one for the program: the crawl is cancelled and the request goes
-  // on to the owner's main window, which closes once the crawl has ended.
+  // is what the user means by Cancel: the crawl stops, its map opens, and the
+  // program goes on. Closing the main window is what ends the program.
   event->ignore();
-  CancelRequested = true;
-  if (ParentWindow() != nullptr) ParentWindow()->Widget()->window()->close();
+  cancel_button_->click();
 }
 
 void ParseProgressWindow::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+  // Enter presses the default button, Cancel; so does Escape.
+  const int key = event->key();
+  if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
     cancel_button_->click();
     return;
   }

@@ -29,7 +29,7 @@ struct PumpTiming {
 // whole life the owner's menu commands are grayed and the owner's child windows
 // disabled; its destructor gives them back and resets ActiveProgressWindow. It
 // refuses every close request: only the crawl ends it. A close request that
-// reaches it cancels the crawl and is passed on to the owner's main window.
+// reaches it (Alt+F4), Enter and Escape are the same as its Cancel button.
 class ParseProgressWindow : public PlainWindow, public CrawlProgress {
   Q_OBJECT
 

@@ -1,8 +1,8 @@
 #include "ui/printer_font.h"
 
 #include <QFontDialog>
-#include <QPointer>
 
+#include "platform/fixed_size_dialog.h"
 #include "platform/input_hand_back.h"
 
 namespace veltrane {
@@ -26,10 +26,11 @@ bool SelectPrinterFont(QWidget* owner) {
   QFontDialog dialog(owner);
   dialog.setOption(QFontDialog::DontUseNativeDialog);
   dialog.setWindowTitle(QStringLiteral("Font"));
-  const QPointer<QWidget> input_owner(owner);
+  KeepDialogSize(&dialog);
+  const InputHandBack input_before(owner);
   const bool accepted = dialog.exec() == QDialog::Accepted;
   dialog.hide();
-  HandInputBackTo(input_owner);
+  input_before.HandBack();
   if (!accepted) return false;
   PrinterFont = FromQFont(dialog.selectedFont());
   return true;

@@ -9,6 +9,7 @@
 
 #include "mapfile/map_file_writer.h"
 #include "mapfile/map_text_size.h"
+#include "platform/fixed_size_dialog.h"
 #include "platform/input_hand_back.h"
 #include "platform/windows_directory.h"
 #include "ui/large_save.h"
@@ -32,10 +33,11 @@ QString AskForMapFile(QWidget* owner) {
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setDefaultSuffix(QStringLiteral("txt"));
   dialog.selectFile(QString());
-  const QPointer<QWidget> input_owner(owner);
+  KeepDialogSize(&dialog);
+  const InputHandBack input_before(owner);
   const bool accepted = dialog.exec() == QDialog::Accepted;
   dialog.hide();
-  HandInputBackTo(input_owner);
+  input_before.HandBack();
   if (!accepted) return QString();
   const QStringList files = dialog.selectedFiles();
   return files.isEmpty() ? QString() : files.front();

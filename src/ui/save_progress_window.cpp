@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <algorithm>
 
+#include "platform/fixed_size_dialog.h"
+
 namespace veltrane {
 
 SaveProgressWindow::SaveProgressWindow(QWidget* owner, const QString& file_name, std::uint64_t size,
@@ -19,6 +21,7 @@ SaveProgressWindow::SaveProgressWindow(QWidget* owner, const QString& file_name,
   setAutoReset(false);
   setMinimumDuration(0);
   setValue(0);
+  KeepDialogSize(this);
   show();
   QCoreApplication::processEvents();
 }

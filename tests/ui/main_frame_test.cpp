@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
@@ -68,6 +69,21 @@ TEST_F(StartedProgram, FrameIsTitledMaximisedWithIconBackdropAndMenu) {
     file_items << (action->isSeparator() ? QStringLiteral("-") : action->text());
   EXPECT_EQ(file_items, (QStringList{"&New Map ...", "&Save Map", "-", "&Print Map...",
                                      "Select Printer Font...", "-", "E&xit"}));
+}
+
+TEST_F(StartedProgram, RestoringTheMaximisedFrameKeepsItOnTheScreen) {
+  // A window manager draws its title bar and borders around the frame, so the
+  // restored frame keeps room for them on every side.
+  ASSERT_TRUE(frame_->isMaximized());
+  const QRect screen = frame_->screen()->availableGeometry();
+  const QRect room = screen.adjusted(screen.width() / 20, screen.height() / 20,
+                                     -screen.width() / 20, -screen.height() / 20);
+  frame_->showNormal();
+  ASSERT_TRUE(testing::WaitUntil([this] { return !frame_->isMaximized(); }));
+  const QRect restored = frame_->frameGeometry();
+  EXPECT_TRUE(room.contains(restored))
+      << "restored to " << restored.x() << "," << restored.y() << " " << restored.width() << "x"
+      << restored.height() << " on " << screen.width() << "x" << screen.height();
 }
 
 TEST_F(StartedProgram, CommandStatesAtStartUp) {

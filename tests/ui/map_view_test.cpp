@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <algorithm>
 #include <memory>
 #include <tuple>
@@ -204,6 +205,69 @@ TEST(MapView, ScrollsTowardsTheMouseHeldOutside) {
   const int scrolled = v->value();
   QTest::qWait(3 * MapView::kAutoScrollInterval);
   EXPECT_EQ(v->value(), scrolled) << "and stops when it is released";
+}
+
+TEST(MapView, HomeEndAndTheirControlFormsGoToTheEdgesOfTheMap) {
+  // Home and End go across, Ctrl+Home and Ctrl+End down; the other direction
+  // stays where it was.
+  struct Case {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    bool to_end;
+    bool across;
+  };
+  const Case cases[] = {
+      {"home", Qt::Key_Home, Qt::NoModifier, false, true},
+      {"end", Qt::Key_End, Qt::NoModifier, true, true},
+      {"ctrl-home", Qt::Key_Home, Qt::ControlModifier, false, false},
+      {"ctrl-end", Qt::Key_End, Qt::ControlModifier, true, false},
+      {"keypad-end", Qt::Key_End, Qt::KeypadModifier, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShownView shown(RandomTree(500, 20, 3), 400, 300);
+    const QScrollBar* h = shown.view->horizontalScrollBar();
+    const QScrollBar* v = shown.view->verticalScrollBar();
+    const QPoint start(40, 100);
+    shown.view->ScrollTo(start);
+    QTest::keyClick(shown.view, c.key, c.modifiers);
+    const QScrollBar* moved = c.across ? h : v;
+    EXPECT_EQ(moved->value(), c.to_end ? moved->maximum() : 0);
+    EXPECT_EQ(c.across ? v->value() : h->value(), c.across ? start.y() : start.x());
+  }
+}
+
+TEST(MapView, ShiftWheelScrollsSidewaysAsFarAsTheWheelScrollsDown) {
+  struct Case {
+    const char* name;
+    int angle;  // a wheel turn towards the user is negative
+    int sign;   // the direction the view scrolls: 1 down or right
+  };
+  const Case cases[] = {{"towards-the-user", -120, 1}, {"away-from-the-user", 120, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShownView plain(RandomTree(500, 20, 3), 400, 300);
+    ShownView shifted(RandomTree(500, 20, 3), 400, 300);
+    const QPoint start(40, 100);
+    int moved[2][2] = {};
+    ShownView* views[2] = {&plain, &shifted};
+    for (int i = 0; i < 2; ++i) {
+      MapView* view = views[i]->view;
+      view->ScrollTo(start);
+      const QPointF at(50, 50);
+      QWheelEvent wheel(at, view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, c.angle),
+                        Qt::NoButton, i == 0 ? Qt::NoModifier : Qt::ShiftModifier,
+                        Qt::NoScrollPhase, false);
+      QApplication::sendEvent(view->viewport(), &wheel);
+      moved[i][0] = view->ScrollPosition().x() - start.x();
+      moved[i][1] = view->ScrollPosition().y() - start.y();
+    }
+    EXPECT_EQ(moved[0][0], 0) << "the wheel alone scrolls down, not across";
+    EXPECT_GT(moved[0][1] * c.sign, 0);
+    EXPECT_EQ(moved[1][1], 0) << "with Shift it does not scroll down";
+    EXPECT_EQ(moved[1][0], moved[0][1]) << "it scrolls across as many columns as lines";
+  }
 }
 
 TEST(MapView, TheEndOfTheWidestLineCanBeScrolledIntoView) {

@@ -4,9 +4,13 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <cstring>
+#include <functional>
 
 #include "../crawl/crawl_test_support.h"
 #include "crawl/crawl_progress.h"
@@ -245,20 +249,51 @@ TEST_F(NewMapCommandTest, DuringTheCrawlCommandsAreGrayedAndMapWindowsDisabled) 
   ExpectCommandsEnabled();
 }
 
-TEST_F(NewMapCommandTest, CancelDuringTheCrawlKeepsWhatWasFound) {
+// The ways a user cancels a crawl in its progress window.
+struct CancelWay {
+  const char* name;
+  std::function<void(ParseProgressWindow&)> cancel;
+};
+
+const CancelWay kCancelWays[] = {
+    {"cancel-button", [](ParseProgressWindow& window) { window.CancelButton()->click(); }},
+    {"escape",
+     [](ParseProgressWindow& window) { QTest::keyClick(window.CancelButton(), Qt::Key_Escape); }},
+    // Alt+F4 reaches the window as a close request through its platform window.
+    {"close-request", [](ParseProgressWindow& window) { window.windowHandle()->close(); }},
+    {"close", [](ParseProgressWindow& window) { window.close(); }},
+};
+
+TEST_F(NewMapCommandTest, EveryWayOfCancellingKeepsWhatWasFoundAndTheProgramGoesOn) {
   TempSite site;
   // The home page's first link is found before the Cancel; the last is not.
   site.Write("index.htm", Page({"a.htm"}, 20000, {"b.htm"}));
   site.Write("a.htm", Page({}, 10));
   site.Write("b.htm", Page({}, 10));
-  testing::DuringTheNextCrawl([] { ProgressWindow()->CancelButton()->click(); });
-  AnswerDialog({"index.htm", site.Path()});
-  frame_->NewMap();
+  const QPointer<MainFrame> frame(frame_);
+  for (const CancelWay& way : kCancelWays) {
+    SCOPED_TRACE(way.name);
+    CancelRequested = false;
+    bool window_stayed = false;
+    testing::DuringTheNextCrawl([&] {
+      way.cancel(*ProgressWindow());
+      window_stayed = ProgressWindow() != nullptr && ProgressWindow()->isVisible();
+    });
+    AnswerDialog({"index.htm", site.Path()});
+    frame_->NewMap();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-  EXPECT_TRUE(boxes_.Requests().empty());
-  ASSERT_EQ(MapWindows().size(), 1u);
-  EXPECT_EQ(MapWindows()[0]->Map->LinkCount, 2) << "the root and the link found";
-  ExpectCommandsEnabled();
+    EXPECT_TRUE(window_stayed) << "only the crawl ends the window";
+    EXPECT_TRUE(CancelRequested);
+    EXPECT_TRUE(boxes_.Requests().empty());
+    ASSERT_TRUE(frame != nullptr && frame->isVisible()) << "the program goes on";
+    EXPECT_FALSE(app_.EndRequested());
+    ASSERT_EQ(MapWindows().size(), 1u);
+    EXPECT_EQ(MapWindows()[0]->Map->LinkCount, 2) << "the root and the link found";
+    ExpectCommandsEnabled();
+    frame_->CloseChildren();
+  }
 }
 
 TEST_F(NewMapCommandTest, CancelBeforeTheFirstLinkGivesTheErrorMessage) {
@@ -370,24 +405,6 @@ TEST(NewMapCommandEnding, ClosingTheMainWindowDuringTheCrawlEndsTheProgramWithCo
   EXPECT_TRUE(still_open_after_close) << "the crawl ends first";
   EXPECT_EQ(map_windows, 0) << "no map window is made for a program on its way out";
   EXPECT_EQ(ActiveProgressWindow, nullptr);
-}
-
-TEST(NewMapCommandEnding, AltF4OnTheProgressWindowEndsTheProgramOnceTheCrawlHasEnded) {
-  TempSite site;
-  WriteLongSite(site);
-  MessageBoxRecorder boxes;
-  int map_windows = -1;
-  bool progress_stayed = false;
-  const int code = RunProgramInterruptedDuringTheCrawl(
-      site,
-      [&](MainFrame*) {
-        ProgressWindow()->close();
-        progress_stayed = ProgressWindow() != nullptr && ProgressWindow()->isVisible();
-      },
-      boxes, map_windows);
-  EXPECT_EQ(code, 0);
-  EXPECT_TRUE(progress_stayed);
-  EXPECT_EQ(map_windows, 0);
 }
 
 TEST(NewMapCommandEnding, AQuitRequestDuringTheCrawlEndsTheProgramWithCodeZero) {

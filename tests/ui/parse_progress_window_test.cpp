@@ -5,7 +5,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeySequence>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <memory>
 
@@ -233,7 +235,7 @@ TEST(ParseProgressWindowInput, CancelSetsTheFlagAndTheWindowStays) {
   CancelRequested = false;
 }
 
-TEST(ParseProgressWindowInput, CloseIsRefusedCancelsAndIsPassedToTheOwner) {
+TEST(ParseProgressWindowInput, CloseIsRefusedAndCancels) {
   FakeClock clock;
   CancelRequested = false;
   ParseProgressWindow window(nullptr, "t", clock, kEveryCall);
@@ -245,19 +247,51 @@ TEST(ParseProgressWindowInput, CloseIsRefusedCancelsAndIsPassedToTheOwner) {
   CancelRequested = false;
 }
 
-TEST(ParseProgressWindowInput, TheOwnerAskedToCloseStaysWhileTheWindowLives) {
+// Records whether a close request reached the widget it watches.
+class CloseWatch : public QObject {
+ public:
+  bool closed = false;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Close) closed = true;
+    return false;
+  }
+};
+
+TEST(ParseProgressWindowInput, ACloseRequestIsNotPassedToTheOwner) {
+  // Alt+F4 on the progress window means Cancel; it does not end the program.
   FakeClock clock;
   CancelRequested = false;
   MdiFrame frame(QStringLiteral("Veltrane"), *resources::LoadMenu(QStringLiteral("Menu_1")));
   frame.Create();
   frame.show();
+  CloseWatch watch;
+  frame.installEventFilter(&watch);
   {
     ParseProgressWindow window(&frame, "t", clock, kEveryCall);
     window.show();
     EXPECT_FALSE(window.close());
     EXPECT_TRUE(CancelRequested);
+    QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(frame.isVisible()) << "the frame asks its children, and the window refuses";
+  }
+  QCoreApplication::sendPostedEvents();
+  EXPECT_FALSE(watch.closed);
+  EXPECT_TRUE(frame.isVisible());
+  CancelRequested = false;
+}
+
+TEST(ParseProgressWindowInput, EnterAndEscapeAreCancel) {
+  FakeClock clock;
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+    SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+    CancelRequested = false;
+    ParseProgressWindow window(nullptr, "t", clock, kEveryCall);
+    window.show();
+    QTest::keyClick(window.CancelButton(), key);
+    EXPECT_TRUE(CancelRequested);
+    EXPECT_TRUE(window.isVisible());
   }
   CancelRequested = false;
 }

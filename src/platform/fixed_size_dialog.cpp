@@ -1,0 +1,35 @@
+#include "platform/fixed_size_dialog.h"
+
+#include <QEvent>
+#include <QObject>
+#include <QWidget>
+
+namespace veltrane {
+namespace {
+
+// Fixes the size of the dialog it watches when the dialog is shown: after the
+// toolkit has given it its first size and before the window system maps it.
+class SizeKeeper : public QObject {
+ public:
+  explicit SizeKeeper(QWidget* dialog) : QObject(dialog), dialog_(dialog) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == dialog_ && event->type() == QEvent::Show) dialog_->setFixedSize(dialog_->size());
+    return false;
+  }
+
+ private:
+  QWidget* dialog_;
+};
+
+}  // namespace
+
+void KeepDialogSize(QWidget* dialog) {
+  if (dialog == nullptr) return;
+  dialog->setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+  dialog->setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, true);
+  dialog->installEventFilter(new SizeKeeper(dialog));
+}
+
+}  // namespace veltrane
