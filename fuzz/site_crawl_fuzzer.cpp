@@ -15,9 +15,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "crawl/crawl_progress.h"
+#include "crawl/directory_index.h"
 #include "crawl/site_crawl.h"
+#include "crawl/site_file_name.h"
 #include "fuzz_site.h"
 #include "mapfile/map_file_messages.h"
 #include "mapfile/map_file_writer.h"
@@ -142,7 +145,21 @@ class SilentMessages : public MapFileMessages {
 };
 
 // Walks the finished tree and holds its flags against the counters.
-void CheckTree(SiteMap& map, bool cancelled) {
+// Whether the circular `node`'s page is in the index: under its Path, or as the
+// index page of the directory it names.
+bool CircularPageIndexed(SiteMap& map, const LinkNode& node,
+                         const std::vector<std::string>& index_files) {
+  // A page is indexed by its path without fragment and query.
+  const std::string_view path = node.Path.View();
+  if (map.Visited.Find(path.substr(0, path.find_first_of("#?")))) return true;
+  for (const std::string& index : index_files) {
+    const SiteFileName name(map.FileBaseDir(), node.Path.View());
+    if (map.Visited.Find(IndexPagePath(name.BelowBase(), index).View())) return true;
+  }
+  return false;
+}
+
+void CheckTree(SiteMap& map, bool cancelled, const std::vector<std::string>& index_files) {
   if (!cancelled && (map.Cursor != map.Root || map.Depth != 0)) {
     Fail("a finished crawl ends on the root");
   }
@@ -159,9 +176,7 @@ void CheckTree(SiteMap& map, bool cancelled) {
     if (map.Cursor != map.Root && node.Offsite != (node.Host != map.SiteHost)) {
       Fail("offsite flag does not follow the host");
     }
-    // A page is indexed by its path without fragment and query.
-    const std::string_view path = node.Path.View();
-    if (node.Circular && !map.Visited.Find(path.substr(0, path.find_first_of("#?")))) {
+    if (node.Circular && !CircularPageIndexed(map, node, index_files)) {
       Fail("circular page not indexed");
     }
   } while (map.WalkStep());
@@ -193,10 +208,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     home.Path = site.Home;
     ProgressLog log;
     const long cancel_at_pump = site.CancelAtPump;
-    SiteCrawl(map, home, [&log, cancel_at_pump](const Str255&) {
-      ++log.made;
-      return std::make_unique<CancellingProgress>(log, cancel_at_pump);
-    });
+    // Half the inputs have directories read as index pages; the last index file
+    // climbs out of any directory less than two deep, and must not be opened there.
+    SiteCrawlOptions options;
+    if (size % 2 == 1) options.IndexFiles = {"index.htm", "a.htm", "..\\..\\index.htm"};
+    SiteCrawl(
+        map, home,
+        [&log, cancel_at_pump](const Str255&) {
+          ++log.made;
+          return std::make_unique<CancellingProgress>(log, cancel_at_pump);
+        },
+        nullptr, options);
     if (log.made != 1 || log.destroyed != 1 || ActiveProgressWindow != nullptr) {
       Fail("the progress window was not made once and destroyed");
     }
@@ -206,7 +228,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (cancelled != (cancel_at_pump != 0 && log.pumps >= cancel_at_pump)) {
       Fail("CancelRequested does not follow the Cancel button");
     }
-    CheckTree(map, cancelled);
+    CheckTree(map, cancelled, options.IndexFiles);
 
     static const int null_fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     OutputBuffer out(null_fd);

@@ -2,7 +2,7 @@
 // on the generated site of 100,000 pages (bench_sites.h). Compare, in one run:
 //   Crawl/json          against Crawl/no_map   (writing the JSON map to a file)
 //   Crawl/html5_no_map  against Crawl/no_map   (the HTML5 parser instead of the scanner,
-//                                              4 threads parsing ahead, as veltrane-map)
+//                                              threads parsing ahead as in veltrane-map)
 //   Crawl/html5_no_map_one_thread             (the same, every page parsed by the crawl)
 // and, to see where the time of a map goes, the writers alone on a map crawled once:
 //   Write/json, Write/csv                      (to the same file)
@@ -18,6 +18,7 @@
 #include "bench_sites.h"
 #include "crawl/site_crawl.h"
 #include "html5/html5_link_source.h"
+#include "html5/parse_ahead_workers.h"
 #include "mapfile/output_buffer.h"
 #include "report/csv_map_writer.h"
 #include "report/json_map_writer.h"
@@ -43,8 +44,6 @@ LinkAddress Home() {
 
 enum class Run { NoMap, Json, Csv, Html5NoMap, Html5NoMapOneThread };
 
-// As veltrane-map runs it.
-constexpr unsigned kParseAheadWorkers = 4;
 
 std::string OutName() { return Site().Directory + ".map-formats-bench.out"; }
 
@@ -81,7 +80,7 @@ void Crawl(benchmark::State& state, Run run) {
     SiteMap map;
     map.BaseDir = base;
     if (run == Run::Html5NoMap || run == Run::Html5NoMapOneThread) {
-      Html5LinkSource source(run == Run::Html5NoMap ? kParseAheadWorkers : 0);
+      Html5LinkSource source(run == Run::Html5NoMap ? DefaultParseAheadWorkers() : 0);
       SiteCrawl(map, Home(), nullptr, source);
     } else {
       SiteCrawl(map, Home(), nullptr);

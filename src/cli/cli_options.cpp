@@ -19,7 +19,7 @@ const ValueOption kValueOptions[] = {
     {"--home", &CliOptions::Home},         {"--host", &CliOptions::Host},
     {"--scheme", &CliOptions::Scheme},     {"-o", &CliOptions::OutputFile},
     {"--format", &CliOptions::FormatName}, {"--diff", &CliOptions::DiffFile},
-    {"--base-url", &CliOptions::BaseUrl},
+    {"--base-url", &CliOptions::BaseUrl},  {"--index-files", &CliOptions::IndexFiles},
 };
 
 struct FlagOption {
@@ -34,6 +34,7 @@ const FlagOption kFlagOptions[] = {
     {"--orphans", &CliOptions::Orphans},
     {"--fail-on-missing", &CliOptions::FailOnMissing},
     {"--html5", &CliOptions::Html5},
+    {"--check-anchors", &CliOptions::CheckAnchors},
 };
 
 struct FormatName {
@@ -112,6 +113,8 @@ class Parser {
     options_.*option.field = std::string(value);
     if (option.name == "-o") options_.WriteFile = true;
     if (option.name == "--diff") options_.Diff = true;
+    if (option.name == "--home") options_.HomeGiven = true;
+    if (option.name == "--index-files") options_.IndexFilesGiven = true;
     return true;
   }
 
@@ -160,6 +163,9 @@ class Parser {
     if (options_.Format != MapFormat::Text && options_.NoMap) {
       return Fail("--format " + options_.FormatName + " and --no-map exclude each other");
     }
+    if (options_.CheckAnchors && !options_.Html5) {
+      return Fail("--check-anchors needs --html5, which reads the names in pages");
+    }
     if (!TakeBaseUrl()) return false;
     if (!has_base_dir_) return Fail("BASE_DIR is missing");
     return true;
@@ -179,11 +185,12 @@ const std::string_view kCliUsage =
     "usage: veltrane-map [--home FILE] [--host HOST] [--scheme SCHEME] [-o FILE | --no-map]\n"
     "                    [--quiet] [--format text|json|csv|dot] [--missing] [--orphans]\n"
     "                    [--fail-on-missing] [--diff OLD.json] [--html5 [--base-url URL]]\n"
-    "                    BASE_DIR\n"
+    "                    [--index-files LIST] [--check-anchors] BASE_DIR\n"
     "\n"
     "Maps the links of the site whose files lie in BASE_DIR, from its home page on.\n"
     "\n"
-    "  --home FILE      the home page, relative to BASE_DIR (default index.htm)\n"
+    "  --home FILE      the home page, relative to BASE_DIR (default index.htm, or\n"
+    "                   index.html where there is no index.htm)\n"
     "  --host HOST      the site's own host; links to other hosts are offsite (default empty)\n"
     "  --scheme SCHEME  the site's scheme (default http)\n"
     "  -o FILE          write the map text file (code page 437 pieces, CR LF) to FILE\n"
@@ -198,6 +205,10 @@ const std::string_view kCliUsage =
     "  --html5          find links with an HTML5 parser instead of the classic scanner\n"
     "  --base-url URL   with --html5: the site's scheme, host and the directory it is\n"
     "                   published under (https://docs.python.org/3/)\n"
+    "  --index-files LIST  the pages that stand for a directory a link names, tried in\n"
+    "                   this order (default index.html,index.htm with --html5, else none)\n"
+    "  --check-anchors  with --html5, check that each link's #fragment names an id or an\n"
+    "                   <a name> of its page\n"
     "  -h, --help       show this text and exit\n"
     "  --version        show the version and exit\n"
     "\n"
@@ -210,5 +221,22 @@ const std::string_view kCliUsage =
 const std::string_view kCliTryHelp = "Try 'veltrane-map --help' for more information.\n";
 
 CliParse ParseCliOptions(int argc, const char* const* argv) { return Parser(argc, argv).Run(); }
+
+std::vector<std::string> IndexFilesOf(const CliOptions& options) {
+  if (!options.IndexFilesGiven) {
+    if (options.Html5) return {"index.html", "index.htm"};
+    return {};
+  }
+  std::vector<std::string> files;
+  std::string_view rest = options.IndexFiles;
+  while (!rest.empty()) {
+    const std::size_t comma = rest.find(',');
+    const std::string_view name = rest.substr(0, comma);
+    if (!name.empty()) files.emplace_back(name);
+    if (comma == std::string_view::npos) break;
+    rest.remove_prefix(comma + 1);
+  }
+  return files;
+}
 
 }  // namespace veltrane

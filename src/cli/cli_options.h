@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace veltrane {
 
@@ -31,7 +32,15 @@ struct CliOptions {
   // The directory the site is published under, from --base-url ("/" without it),
   // whose scheme and host are then Scheme and Host.
   std::string PathPrefix = "/";
+  bool HomeGiven = false;        // --home FILE was given
+  std::string IndexFiles;        // --index-files LIST, as given
+  bool IndexFilesGiven = false;  // meaningful with IndexFiles
+  bool CheckAnchors = false;     // --check-anchors
 };
+
+// The index files a run uses: --index-files split at its commas, empty names left
+// out; without the option, index.html and index.htm with --html5, none otherwise.
+std::vector<std::string> IndexFilesOf(const CliOptions& options);
 
 enum class CliRequest { Run, Help, Version, UsageError };
 
@@ -46,8 +55,9 @@ struct CliParse {
 // twice, both -o and --no-map, a --format other than text, json, csv or dot, a
 // --format other than text with --no-map, no BASE_DIR or more than one, and a
 // --base-url that is not an absolute URL with a host, or is given without --html5
-// or with --host or --scheme; a BASE_DIR of any length is taken. "-h" or "--help"
-// before any such error asks for the usage, "--version" for the version.
+// or with --host or --scheme, and --check-anchors without --html5; a BASE_DIR of any
+// length is taken. "-h" or "--help" before any such error asks for the usage,
+// "--version" for the version.
 CliParse ParseCliOptions(int argc, const char* const* argv);
 
 // The usage text, ending in a line end.

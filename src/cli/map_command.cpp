@@ -10,10 +10,13 @@
 
 #include "cli/base_dir.h"
 #include "cli/map_reports.h"
+#include "cli/no_links_reason.h"
 #include "cli/terminal_progress.h"
 #include "crawl/home_page_path.h"
+#include "crawl/page_anchors.h"
 #include "crawl/site_crawl.h"
 #include "html5/html5_link_source.h"
+#include "html5/parse_ahead_workers.h"
 #include "mapfile/map_file_writer.h"
 #include "mapfile/map_text_style.h"
 #include "mapfile/map_text_writer.h"
@@ -26,9 +29,6 @@
 
 namespace veltrane {
 namespace {
-
-// Threads that parse pages ahead of the crawl with --html5.
-constexpr unsigned kParseAheadWorkers = 4;
 
 void PrintLine(std::string_view text) {
   std::string line(text);
@@ -58,10 +58,10 @@ std::string CountsLine(const SiteMap& map) {
 }
 
 // The text of the New Map command's message for a tree without links.
-Str255 NoLinksText(const SiteMap& map, const LinkAddress& home) {
+Str255 NoLinksText(const SiteMap& map) {
   Str255 text("The file \"");
   text.Append(map.BaseDir.View());
-  text.Append(home.Path.View());
+  text.Append(map.Root->Path.View());
   text.Append("\"");
   text.Append(" does not");
   text.Append(" exist or has no links.");
@@ -127,20 +127,12 @@ int WriteMap(SiteMap& map, const CliOptions& options, const MapReports& reports)
 }
 
 bool AsksForReports(const CliOptions& options) {
-  return options.Missing || options.Orphans || options.Diff;
+  return options.Missing || options.Orphans || options.Diff || options.CheckAnchors;
 }
 
-}  // namespace
-
-int RunMapCommand(const CliOptions& options, bool show_progress) {
-  MissingLinkSet earlier;
-  std::string diff_error;
-  if (options.Diff && !ReadMissingLinks(options.DiffFile, earlier, diff_error)) {
-    PrintLine("veltrane-map: " + diff_error);
-    return kExitUsage;
-  }
-  SiteMap map;
-  map.SetBaseDir(FormBaseDir(options.BaseDir));
+// The crawl of the site that `options` name, into `map`; the names of its pages go
+// to `anchors` when they are checked.
+void CrawlSite(SiteMap& map, const CliOptions& options, bool show_progress, PageAnchors& anchors) {
   LinkAddress home;
   home.Host = options.Host;
   home.Scheme = options.Scheme;
@@ -148,29 +140,51 @@ int RunMapCommand(const CliOptions& options, bool show_progress) {
   const CrawlProgressFactory make_progress = [&map, show_progress](const Str255&) {
     return std::make_unique<TerminalProgress>(map, STDERR_FILENO, show_progress);
   };
+  SiteCrawlOptions crawl_options;
+  crawl_options.IndexFiles = IndexFilesOf(options);
   if (options.Html5) {
     // Its threads end with the crawl.
-    Html5LinkSource html5_links(kParseAheadWorkers, options.PathPrefix);
-    SiteCrawl(map, home, make_progress, html5_links);
+    Html5LinkSource html5_links(DefaultParseAheadWorkers(), options.PathPrefix);
+    if (options.CheckAnchors) html5_links.KeepAnchorsIn(&anchors);
+    SiteCrawl(map, home, make_progress, &html5_links, crawl_options);
   } else {
-    SiteCrawl(map, home, make_progress);
+    SiteCrawl(map, home, make_progress, nullptr, crawl_options);
   }
+}
+
+}  // namespace
+
+int RunMapCommand(const CliOptions& given, bool show_progress) {
+  MissingLinkSet earlier;
+  std::string diff_error;
+  if (given.Diff && !ReadMissingLinks(given.DiffFile, earlier, diff_error)) {
+    PrintLine("veltrane-map: " + diff_error);
+    return kExitUsage;
+  }
+  SiteMap map;
+  map.SetBaseDir(FormBaseDir(given.BaseDir));
+  CliOptions options = given;
+  options.Home = HomePageOf(given, map);
+  PageAnchors anchors;
+  CrawlSite(map, options, show_progress, anchors);
 
   PrintLine(CountsLine(map));
   if (map.LinkCount <= 1) {
-    PrintLine(NoLinksText(map, home).View());
+    PrintLine(NoLinksText(map).View());
+    const std::string reason = NoLinksReason(options, map);
+    if (!reason.empty()) PrintLine(reason);
     return kExitNoLinks;
   }
   MapReports reports;
   if (AsksForReports(options)) {
-    reports = CollectMapReports(map, options, earlier);
+    reports = CollectMapReports(map, options, earlier, anchors);
+    if (options.CheckAnchors) PrintLine(MissingAnchorsLine(reports.MissingAnchorNodes.size()));
     const std::string text = MapReportsText(reports, options);
     if (!text.empty()) PrintLine(std::string_view(text).substr(0, text.size() - 1));
   }
   const int written = WriteMap(map, options, reports);
-  if (written == kExitMapped && options.FailOnMissing && map.MissingCount > 0) {
-    return kExitMissing;
-  }
+  const bool missing = map.MissingCount > 0 || !reports.MissingAnchorNodes.empty();
+  if (written == kExitMapped && options.FailOnMissing && missing) return kExitMissing;
   return written;
 }
 

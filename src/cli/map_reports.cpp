@@ -6,8 +6,8 @@
 
 namespace veltrane {
 
-MapReports CollectMapReports(SiteMap& map, const CliOptions& options,
-                             const MissingLinkSet& earlier) {
+MapReports CollectMapReports(SiteMap& map, const CliOptions& options, const MissingLinkSet& earlier,
+                             const PageAnchors& anchors) {
   MapReports reports;
   const NameOnDiskLookup name_on_disk = MakeNameOnDiskLookup();
   if (options.Missing) {
@@ -17,6 +17,9 @@ MapReports CollectMapReports(SiteMap& map, const CliOptions& options,
   if (options.Orphans) reports.Orphans = FindOrphans(map, name_on_disk);
   if (options.Diff)
     reports.Diff = CompareMissingLinks(options.DiffFile, earlier, MissingLinksOf(map));
+  if (options.CheckAnchors) {
+    reports.MissingAnchors = CollectMissingAnchors(map, anchors, reports.MissingAnchorNodes);
+  }
   return reports;
 }
 
@@ -25,6 +28,7 @@ std::string MapReportsText(const MapReports& reports, const CliOptions& options)
   if (options.Missing) {
     text += MissingTargetsText(reports.Missing);
     text += CaseMismatchesText(reports.CaseMismatches);
+    if (options.CheckAnchors) text += MissingAnchorsText(reports.MissingAnchors);
   }
   if (options.Orphans) text += OrphansText(reports.Orphans);
   if (options.Diff) text += MapDiffText(reports.Diff);
@@ -46,6 +50,10 @@ ReportContext MakeReportContext(const CliOptions& options, const MapReports& rep
   }
   if (options.Orphans) context.Orphans = &reports.Orphans;
   if (options.Diff) context.Diff = &reports.Diff;
+  if (options.CheckAnchors) {
+    context.MissingAnchors = &reports.MissingAnchors;
+    context.MissingAnchorNodes = &reports.MissingAnchorNodes;
+  }
   return context;
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "cli/cli_options.h"
+#include "crawl/page_anchors.h"
 #include "model/site_map.h"
 #include "report/case_mismatches.h"
 #include "report/map_diff.h"
+#include "report/missing_anchors.h"
 #include "report/missing_links.h"
 #include "report/report_context.h"
 
@@ -18,12 +21,16 @@ struct MapReports {
   std::vector<CaseMismatch> CaseMismatches;  // with --missing
   std::vector<std::string> Orphans;          // with --orphans
   MapDiff Diff;                              // with --diff
+  // With --check-anchors: the fragments that name no place, and their links' nodes.
+  std::vector<MissingAnchor> MissingAnchors;
+  std::unordered_set<const LinkNode*> MissingAnchorNodes;
 };
 
 // Gathers the lists that `options` ask for; `earlier` holds the missing links of the
-// --diff map. Leaves Cursor on Root and Depth 0.
-MapReports CollectMapReports(SiteMap& map, const CliOptions& options,
-                             const MissingLinkSet& earlier);
+// --diff map; `anchors` the names of the pages read, for --check-anchors. Leaves
+// Cursor on Root and Depth 0.
+MapReports CollectMapReports(SiteMap& map, const CliOptions& options, const MissingLinkSet& earlier,
+                             const PageAnchors& anchors);
 
 // The text of the lists asked for, as standard error shows them; empty when none is.
 std::string MapReportsText(const MapReports& reports, const CliOptions& options);

@@ -18,7 +18,7 @@ constexpr char kLess = '<';
 constexpr char kBackslash = '\\';
 
 constexpr std::array<std::string_view, 15> kKnownSchemes = {
-    "HTTP", "Http",   "http",   "FILE", "File", "file",   "GOPHER", "Gopher",
+    "HTTP",   "Http", "http", "FILE", "File",   "file",   "GOPHER", "Gopher",
     "gopher", "NEWS", "News", "news", "TELNET", "Telnet", "telnet"};
 
 // The character classes of the reading steps, as function objects so that the steps'
@@ -92,13 +92,13 @@ void AssignBehindDirectory(Str255& resolved, std::string_view path, std::string_
 // last, never reset, kept at end of file) and whether a link tag was found.
 class ScanCall {
  public:
-  ScanCall(PageReader& file, LinkAddress& address, const SiteMap& map)
+  ScanCall(PageReader& file, LinkAddress& address, const SiteMap& map, const Str255& page_path)
       : file_(file),
         address_(address),
         map_(map),
         page_host_(map.Cursor ? map.Cursor->Host : EmptyText()),
         page_scheme_(map.Cursor ? map.Cursor->Scheme : EmptyText()),
-        page_path_(map.Cursor ? map.Cursor->Path : EmptyText()) {}
+        page_path_(page_path) {}
 
   // Top level: before each byte stop at end of file, once a link was found, or on
   // cancel; pump once per byte; a "<" starts the tag check. The bytes before a "<"
@@ -109,19 +109,32 @@ class ScanCall {
       const std::size_t taken = PumpFor(run.size());
       file_.Skip(taken);
       current_ = run[taken - 1];
-      if (current_ == kLess) CheckTag();
+      if (current_ == kLess) {
+        // The link stands on the line of its tag's "<"; only a "<" that may start
+        // a link tag has its line asked for.
+        const std::uint32_t line = MayStartLinkTag() ? file_.Line() : 0;
+        CheckTag();
+        if (found_) address_.Line = line;
+      }
     }
     return found_;
   }
 
  private:
+  // After a "<": false when the byte after it, buffered already, is none of those
+  // that CheckTag reads on from (a blank, "A" or "I").
+  bool MayStartLinkTag() const {
+    const std::string_view next = file_.Buffered();
+    return next.empty() || next[0] == kBlank || next[0] == 'A' || next[0] == 'I';
+  }
+
   // The buffered bytes up to and including the next "<", or all of them.
   std::string_view TopLevelRun() const {
     const std::string_view buffered = file_.Buffered();
     const void* less = std::memchr(buffered.data(), kLess, buffered.size());
     if (less == nullptr) return buffered;
-    return buffered.substr(0, static_cast<std::size_t>(static_cast<const char*>(less) -
-                                                       buffered.data()) + 1);
+    return buffered.substr(
+        0, static_cast<std::size_t>(static_cast<const char*>(less) - buffered.data()) + 1);
   }
 
   // The pumps for `bytes` bytes read at the top level: how many were taken (all, or
@@ -282,7 +295,8 @@ class ScanCall {
       finished[n++] = c;
     }
     const std::string_view text(finished, n);
-    const std::size_t directory = on_site && !holds_backslash ? DirectoryLength(page_path_.View()) : 0;
+    const std::size_t directory =
+        on_site && !holds_backslash ? DirectoryLength(page_path_.View()) : 0;
     if (directory > 0) {
       AssignBehindDirectory(path, text, page_path_.View(), directory);
     } else if (changed) {
@@ -303,7 +317,12 @@ class ScanCall {
 }  // namespace
 
 bool LinkScanner::FindNextLink(PageReader& file, LinkAddress& address, const SiteMap& map) const {
-  return ScanCall(file, address, map).ReadTopLevel();
+  return FindNextLink(file, address, map, map.Cursor ? map.Cursor->Path : EmptyText());
+}
+
+bool LinkScanner::FindNextLink(PageReader& file, LinkAddress& address, const SiteMap& map,
+                               const Str255& page_path) const {
+  return ScanCall(file, address, map, page_path).ReadTopLevel();
 }
 
 void LinkScanner::ResolvePath(Str255& path, const Str255& page_path) {

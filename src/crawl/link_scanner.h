@@ -17,11 +17,15 @@ class LinkScanner {
  public:
   // Reads on from the file's position to the end of the next link tag and fills
   // `address` (expected empty), completing what the target lacks from
-  // `map.Cursor`, the page being read. True when a tag was recognised, even when
-  // the file ended inside it; false at end of file or when CancelRequested is
-  // found set before a byte, `address` then unchanged. Pumps ActiveProgressWindow
-  // (when there is one) once per byte read outside a tag.
+  // `map.Cursor`, the page being read, and the line of the tag's "<". True when a
+  // tag was recognised, even when the file ended inside it; false at end of file or
+  // when CancelRequested is found set before a byte, `address` then unchanged. Pumps
+  // ActiveProgressWindow (when there is one) once per byte read outside a tag.
   bool FindNextLink(PageReader& file, LinkAddress& address, const SiteMap& map) const;
+  // The same for a page read at `page_path` rather than at the Cursor node's Path (a
+  // directory's index page): relative paths are resolved against `page_path`.
+  bool FindNextLink(PageReader& file, LinkAddress& address, const SiteMap& map,
+                    const Str255& page_path) const;
 
   // A path holding a backslash, or read in a page that lies in the base directory,
   // stays as it is; any other gets the directory of `page_path` (up to and

@@ -18,6 +18,14 @@ class LinkSource {
  public:
   virtual ~LinkSource() = default;
   virtual bool FindNextLink(PageReader& file, LinkAddress& address, const SiteMap& map) = 0;
+  // The same for a page read at `page_path` rather than at the Cursor node's Path (a
+  // directory's index page), against which its links are resolved. A source that
+  // resolves nothing itself may keep this default, which ignores `page_path`.
+  virtual bool FindNextLinkAt(PageReader& file, LinkAddress& address, const SiteMap& map,
+                              const Str255& page_path) {
+    static_cast<void>(page_path);
+    return FindNextLink(file, address, map);
+  }
   // True when the link that FindNextLink handed last is offsite, whatever its Host.
   virtual bool LastLinkIsOffsite() const = 0;
   // True when the file of `path` (a node's Path) is a page whose links the source

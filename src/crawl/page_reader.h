@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -42,9 +43,16 @@ class PageReader {
   // Takes the next `n` bytes of Buffered(), n at most its size.
   void Skip(std::size_t n) { next_ += n; }
 
+  // The line of the page that the bytes read so far end on: 1 and one more for each
+  // line end among them (CR LF, LF or CR alone, as a browser counts them). Each byte
+  // is looked at once, however often this is asked.
+  std::uint32_t Line();
+
  private:
   // Fills the buffer with the next bytes; false (for good) at end of file or on error.
   bool Refill();
+  // Counts the line ends of the bytes read since the last count.
+  void CountLines();
 
   int fd_ = -1;
   bool ended_ = true;
@@ -53,6 +61,11 @@ class PageReader {
   std::unique_ptr<char[]> buffer_;
   const char* next_ = nullptr;
   const char* end_ = nullptr;
+  // The bytes before `counted_` are counted in `line_ends_`; `after_cr_` tells whether
+  // the last of them was a CR (so that an LF next ends no line of its own).
+  const char* counted_ = nullptr;
+  std::uint32_t line_ends_ = 0;
+  bool after_cr_ = false;
 };
 
 }  // namespace veltrane

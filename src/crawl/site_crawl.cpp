@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "crawl/directory_index.h"
 #include "crawl/flat_string_map.h"
 #include "crawl/link_scanner.h"
 #include "crawl/page_reader.h"
@@ -63,7 +64,8 @@ class ProgressScope {
 class SiteCrawler {
  public:
   // Pages are read by the LinkScanner, or by `links` when it is given.
-  SiteCrawler(SiteMap& map, LinkSource* links) : map_(map), links_(links) {}
+  SiteCrawler(SiteMap& map, LinkSource* links, const SiteCrawlOptions& options)
+      : map_(map), links_(links), options_(options) {}
 
   // Checks the Cursor node's file: a link into a page opens nothing; a file that
   // does not open is missing; a new HTML page is read, its links becoming the
@@ -86,6 +88,7 @@ class SiteCrawler {
       check = opener_.CheckOpens(name_);
     }
     if (!check.Opens) {
+      if (ReadIndexPage(node)) return;
       node.Exists = false;
       ++map_.MissingCount;
       return;
@@ -119,7 +122,8 @@ class SiteCrawler {
   }
 
   // A page not yet in the index is read to its end; one already there, whatever
-  // fragment or query its link carries, is circular.
+  // fragment or query its link carries, is circular. `path` is where the page is
+  // read: the node's Path, or its directory's index page.
   void ReadPageOnce(LinkNode& node, const Str255& path) {
     const std::string_view key = VisitedKeyOf(path.View());
     if (!map_.Visited.Insert(key, map_.Cursor)) {
@@ -130,10 +134,34 @@ class SiteCrawler {
     parsed_.Insert(key, node.FoundIgnoringCase);
     for (;;) {
       ClearAddress(address_);
-      if (!FindNextLink()) break;
+      if (!FindNextLink(path)) break;
       LinkNode& link = map_.AddLink(address_);
       if (links_ != nullptr && links_->LastLinkIsOffsite()) MarkOffsite(link);
     }
+  }
+
+  // A name that does not open may be a directory (a name ending in "/" names one):
+  // the first index file that opens in it is read as the node's page, at the
+  // directory's name below the base directory followed by the file's name, one path
+  // however the link spelled the directory. False when none opens, or none is listed.
+  bool ReadIndexPage(LinkNode& node) {
+    if (options_.IndexFiles.empty() || name_.IntoPage() || name_.ClimbsAboveBase() ||
+        name_.HoldsNul()) {
+      return false;
+    }
+    for (const std::string& index : options_.IndexFiles) {
+      index_name_.Assign(map_.FileBaseDir(), IndexFileBelowBase(name_.BelowBase(), index));
+      bool found_ignoring_case = false;
+      std::size_t size = 0;
+      const int fd = opener_.Open(index_name_, found_ignoring_case, size);
+      if (fd < 0) continue;
+      node.FoundIgnoringCase = found_ignoring_case;
+      page_.Attach(fd, size);
+      ReadPageOnce(node, IndexPagePath(name_.BelowBase(), index));
+      page_.Close();
+      return true;
+    }
+    return false;
   }
 
   bool IsPageName(const Str255& path) const {
@@ -146,14 +174,16 @@ class SiteCrawler {
     ++map_.OffsiteCount;
   }
 
-  bool FindNextLink() {
-    if (links_ != nullptr) return links_->FindNextLink(page_, address_, map_);
-    return scanner_.FindNextLink(page_, address_, map_);
+  bool FindNextLink(const Str255& page_path) {
+    if (links_ != nullptr) return links_->FindNextLinkAt(page_, address_, map_, page_path);
+    return scanner_.FindNextLink(page_, address_, map_, page_path);
   }
 
   SiteMap& map_;
   LinkSource* links_;
+  const SiteCrawlOptions& options_;
   SiteFileName name_;
+  SiteFileName index_name_;
   SiteFileOpener opener_;
   LinkScanner scanner_;
   PageReader page_;
@@ -173,7 +203,7 @@ const LinkNode* SiblingAhead(const LinkNode& node) {
 }
 
 void Crawl(SiteMap& map, LinkAddress home, const CrawlProgressFactory& make_progress,
-           LinkSource* links) {
+           LinkSource* links, const SiteCrawlOptions& options) {
   map.AddLink(home);
   map.SiteHost = home.Host;
   Str255 title(kTitlePrefix);
@@ -181,7 +211,7 @@ void Crawl(SiteMap& map, LinkAddress home, const CrawlProgressFactory& make_prog
   title.Assign(title.View().substr(0, kTitleLength));
   ProgressScope progress(make_progress, title);
   progress.ShowStatus(home.Path);
-  SiteCrawler crawler(map, links);
+  SiteCrawler crawler(map, links, options);
   for (;;) {
     progress.ShowStatus(map.Cursor->Path);
     if (const LinkNode* ahead = SiblingAhead(*map.Cursor)) crawler.Prepare(*ahead);
@@ -194,12 +224,17 @@ void Crawl(SiteMap& map, LinkAddress home, const CrawlProgressFactory& make_prog
 }  // namespace
 
 void SiteCrawl(SiteMap& map, LinkAddress home, const CrawlProgressFactory& make_progress) {
-  Crawl(map, std::move(home), make_progress, nullptr);
+  Crawl(map, std::move(home), make_progress, nullptr, SiteCrawlOptions());
 }
 
 void SiteCrawl(SiteMap& map, LinkAddress home, const CrawlProgressFactory& make_progress,
                LinkSource& links) {
-  Crawl(map, std::move(home), make_progress, &links);
+  Crawl(map, std::move(home), make_progress, &links, SiteCrawlOptions());
+}
+
+void SiteCrawl(SiteMap& map, LinkAddress home, const CrawlProgressFactory& make_progress,
+               LinkSource* links, const SiteCrawlOptions& options) {
+  Crawl(map, std::move(home), make_progress, links, options);
 }
 
 bool IsHtmlName(std::string_view path) {

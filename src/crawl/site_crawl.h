@@ -4,6 +4,7 @@
 
 #include "crawl/crawl_progress.h"
 #include "crawl/link_source.h"
+#include "crawl/site_crawl_options.h"
 #include "model/link_address.h"
 #include "model/site_map.h"
 
@@ -21,6 +22,10 @@ void SiteCrawl(SiteMap& map, LinkAddress home, const CrawlProgressFactory& make_
 // LinkScanner; everything else (files, index, counts, walk) is as above.
 void SiteCrawl(SiteMap& map, LinkAddress home, const CrawlProgressFactory& make_progress,
                LinkSource& links);
+
+// The same crawl with `options`; the LinkScanner reads the pages when `links` is null.
+void SiteCrawl(SiteMap& map, LinkAddress home, const CrawlProgressFactory& make_progress,
+               LinkSource* links, const SiteCrawlOptions& options);
 
 // True when the text behind the first "." of `path` (the whole path when it has
 // none) is "htm" exactly or begins with "html", in any letter case.

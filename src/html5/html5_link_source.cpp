@@ -120,7 +120,9 @@ std::vector<FoundLink> Html5LinkSource::AddressesOf(const HtmlLinks& links, cons
         next_stylesheet < links.Stylesheets.size() && links.Stylesheets[next_stylesheet] == i;
     if (stylesheet) ++next_stylesheet;
     link.Stylesheet = stylesheet;
-    if (AddressOf(base, links.Urls[i], page, scope, link)) found.push_back(link);
+    if (!AddressOf(base, links.Urls[i], page, scope, link)) continue;
+    if (i < links.Lines.size()) link.Address.Line = links.Lines[i];
+    found.push_back(link);
   }
   return found;
 }
@@ -137,7 +139,7 @@ std::vector<PageToParse> Html5LinkSource::PagesToParse(const std::vector<FoundLi
   return pages;
 }
 
-void Html5LinkSource::Load(PageReader& file, const SiteMap& map) {
+void Html5LinkSource::Load(PageReader& file, const SiteMap& map, const Str255& page_path) {
   loaded_ = true;
   links_.clear();
   next_ = 0;
@@ -147,8 +149,11 @@ void Html5LinkSource::Load(PageReader& file, const SiteMap& map) {
     scope_.emplace(map.Root->Scheme.View(), map.SiteHost.ToString(), path_prefix_,
                    map.FileBaseDir());
   }
-  const LinkAddress page = AddressOfNode(*map.Cursor);
-  if (WebFileKindOf(page.Path.View()) == WebFileKind::Page) {
+  LinkAddress page = AddressOfNode(*map.Cursor);
+  // A directory's index page is a page whatever its name.
+  const bool index_page = page.Path != page_path;
+  page.Path = page_path;
+  if (index_page || WebFileKindOf(page.Path.View()) == WebFileKind::Page) {
     LoadPage(bytes, page, map);
   } else {
     links_ = AddressesOf(StylesheetLinks(bytes), page, *scope_);
@@ -169,8 +174,21 @@ void Html5LinkSource::LoadPage(const std::string& html, const LinkAddress& page,
   }
   const std::string file_name = SiteFileName(base_dir, page.Path.View()).Text();
   bool parsed_ahead = false;
-  links_ = AddressesOf(ahead_->Links(file_name, html, order_, parsed_ahead), page, *scope_);
+  const HtmlLinks found = ahead_->Links(file_name, html, order_, parsed_ahead);
+  links_ = AddressesOf(found, page, *scope_);
+  if (anchors_ != nullptr) KeepAnchors(map, page.Path, found.Anchors);
   if (!parsed_ahead) ahead_->Queue(order_, PagesToParse(links_, base_dir));
+}
+
+void Html5LinkSource::KeepAnchors(const SiteMap& map, const Str255& page_path,
+                                  const std::vector<std::string>& names) {
+  const std::string_view base = map.FileBaseDir();
+  anchors_->Add(SiteFileName(base, page_path.View()).BelowBase(), names);
+  // A directory's index page is also known by the directory's name.
+  const Str255& node_path = map.Cursor->Path;
+  if (node_path != page_path) {
+    anchors_->Add(SiteFileName(base, node_path.View()).BelowBase(), names);
+  }
 }
 
 void Html5LinkSource::RememberStylesheets() {
@@ -182,7 +200,13 @@ void Html5LinkSource::RememberStylesheets() {
 }
 
 bool Html5LinkSource::FindNextLink(PageReader& file, LinkAddress& address, const SiteMap& map) {
-  if (!loaded_) Load(file, map);
+  static const Str255 kNoPath;
+  return FindNextLinkAt(file, address, map, map.Cursor ? map.Cursor->Path : kNoPath);
+}
+
+bool Html5LinkSource::FindNextLinkAt(PageReader& file, LinkAddress& address, const SiteMap& map,
+                                     const Str255& page_path) {
+  if (!loaded_) Load(file, map, page_path);
   last_offsite_ = false;
   if (CancelRequested || next_ >= links_.size()) {
     loaded_ = false;

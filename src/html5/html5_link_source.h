@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "crawl/link_source.h"
+#include "crawl/page_anchors.h"
 #include "html5/page_parse_ahead.h"
 #include "html5/site_scope.h"
 #include "html5/web_url.h"
@@ -46,7 +47,13 @@ class Html5LinkSource : public LinkSource {
   // `path_prefix` is the directory the site is published under on its host.
   explicit Html5LinkSource(unsigned parse_ahead_workers = 0, std::string path_prefix = "/");
 
+  // Records the names that fragments can point at of every page read in `anchors`,
+  // which must outlive the crawl; null records nothing (the default).
+  void KeepAnchorsIn(PageAnchors* anchors) { anchors_ = anchors; }
+
   bool FindNextLink(PageReader& file, LinkAddress& address, const SiteMap& map) override;
+  bool FindNextLinkAt(PageReader& file, LinkAddress& address, const SiteMap& map,
+                      const Str255& page_path) override;
   bool LastLinkIsOffsite() const override { return last_offsite_; }
   bool IsPage(std::string_view path) const override;
 
@@ -56,9 +63,12 @@ class Html5LinkSource : public LinkSource {
                                             const SiteScope& scope);
 
  private:
-  void Load(PageReader& file, const SiteMap& map);
+  void Load(PageReader& file, const SiteMap& map, const Str255& page_path);
   void LoadPage(const std::string& html, const LinkAddress& page, const SiteMap& map);
   void RememberStylesheets();
+  // Records `names` for the page read at `page_path`, whose node is map.Cursor.
+  void KeepAnchors(const SiteMap& map, const Str255& page_path,
+                   const std::vector<std::string>& names);
   // The pages among `links` that the crawl may read later.
   static std::vector<PageToParse> PagesToParse(const std::vector<FoundLink>& links,
                                                const std::string& base_dir);
@@ -67,6 +77,7 @@ class Html5LinkSource : public LinkSource {
   std::string path_prefix_;
   std::optional<SiteScope> scope_;
   std::unique_ptr<PageParseAhead> ahead_;
+  PageAnchors* anchors_ = nullptr;
   CrawlOrder order_;  // of the page being read
   bool loaded_ = false;
   std::vector<FoundLink> links_;

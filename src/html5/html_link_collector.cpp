@@ -281,6 +281,16 @@ void TakeElement(HtmlLinks& links, const GumboElement& element) {
   TakeStyleAttribute(links, element);
 }
 
+// The names a fragment finds the element by: its id, and the name of an <a>.
+void TakeAnchors(HtmlLinks& links, const GumboElement& element) {
+  if (const char* id = AttributeValue(element, "id")) links.Anchors.push_back(FromParser(id));
+  if (element.tag_namespace == GUMBO_NAMESPACE_HTML && element.tag == GUMBO_TAG_A) {
+    if (const char* name = AttributeValue(element, "name")) {
+      links.Anchors.push_back(FromParser(name));
+    }
+  }
+}
+
 // Visits the element nodes in document order without recursion; the content of
 // <template> is inert and not visited.
 void CollectFrom(const GumboNode* root, HtmlLinks& links) {
@@ -294,6 +304,8 @@ void CollectFrom(const GumboNode* root, HtmlLinks& links) {
         node->type == GUMBO_NODE_DOCUMENT ? node->v.document.children : node->v.element.children;
     if (node->type == GUMBO_NODE_ELEMENT && !IsParserCopy(*node)) {
       TakeElement(links, node->v.element);
+      links.Lines.resize(links.Urls.size(), node->v.element.start_pos.line);
+      TakeAnchors(links, node->v.element);
     }
     for (unsigned i = children.length; i > 0; --i) {
       pending.push_back(static_cast<const GumboNode*>(children.data[i - 1]));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,12 @@ struct HtmlLinks {
   // <style> element and style attribute, where they stand. Each srcset candidate
   // is a text of its own.
   std::vector<std::string> Urls;
+  // The line of the page on which the element of each of Urls starts (the first
+  // is 1), in the same order.
+  std::vector<std::uint32_t> Lines;
+  // The names a fragment can point at: the id of every element and the name of
+  // every <a>, in document order, as they are (duplicates kept).
+  std::vector<std::string> Anchors;
   // The places in Urls of the links to stylesheets: the href of a <link> whose rel
   // holds "stylesheet", and @import targets.
   std::vector<std::size_t> Stylesheets;

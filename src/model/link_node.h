@@ -29,6 +29,8 @@ struct LinkNode {
   bool Circular = false;
   // The node's file was found only when letter case was ignored below the base directory.
   bool FoundIgnoringCase = false;
+  // The line of the parent's page on which the link stands; 0 when not known.
+  std::uint32_t Line = 0;
 
   // Nodes alive in this process; lets tests see that a released map freed its tree.
   static std::int64_t LiveCount();

@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::string_view kHeader =
     "number,parent,depth,kind,scheme,host,path,display_text,file_name,found_ignoring_case,"
-    "name_on_disk,valid_utf8\r\n";
+    "name_on_disk,valid_utf8,line\r\n";
 
 template <std::size_t N>
 char* Put(char* at, const char (&literal)[N]) {
@@ -77,7 +77,7 @@ bool RowIsValidUtf8(const NodeFacts& facts, FileNameField& file_names) {
 }
 
 // The bytes of a row beside its texts: numbers, separators and literals.
-constexpr std::size_t kRowFrameBound = 128;
+constexpr std::size_t kRowFrameBound = 160;
 
 // Writes one row straight into the output.
 void WriteRow(RecordRoom& room, FileNameField& file_names, const NodeFacts& facts) {
@@ -117,7 +117,9 @@ void WriteRow(RecordRoom& room, FileNameField& file_names, const NodeFacts& fact
   if (facts.HasFileName) at = file_names.Write(at, facts.FileName, facts.BaseLength);
   at = node.FoundIgnoringCase ? Put(at, ",true,") : Put(at, ",false,");
   at = WriteCsvField(at, facts.NameOnDisk);
-  at = RowIsValidUtf8(facts, file_names) ? Put(at, ",true\r\n") : Put(at, ",false\r\n");
+  at = RowIsValidUtf8(facts, file_names) ? Put(at, ",true,") : Put(at, ",false,");
+  if (node.Line > 0) at = WriteDecimal(at, node.Line);
+  at = Put(at, "\r\n");
   room.End(at);
 }
 

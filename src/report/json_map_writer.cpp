@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <unordered_set>
 
 #include "report/decimal_text.h"
 #include "report/node_facts.h"
@@ -107,10 +108,11 @@ class FileNameText {
 };
 
 // The bytes of a node beside its texts: the keys, numbers and literals.
-constexpr std::size_t kNodeFrameBound = 256;
+constexpr std::size_t kNodeFrameBound = 320;
 
 // Writes one node of the "nodes" array straight into the output.
-void WriteNode(RecordRoom& room, FileNameText& file_names, const NodeFacts& facts) {
+void WriteNode(RecordRoom& room, FileNameText& file_names, const NodeFacts& facts,
+               const std::unordered_set<const LinkNode*>* missing_anchor_nodes) {
   const LinkNode& node = *facts.Node;
   const std::string_view path = node.Path.View();
   const std::size_t bound =
@@ -149,8 +151,47 @@ void WriteNode(RecordRoom& room, FileNameText& file_names, const NodeFacts& fact
   at = node.FoundIgnoringCase ? Put(at, ",\"found_ignoring_case\":true,\"name_on_disk\":")
                               : Put(at, ",\"found_ignoring_case\":false,\"name_on_disk\":");
   at = node.FoundIgnoringCase ? WriteJsonText(at, facts.NameOnDisk) : Put(at, "null");
+  at = Put(at, ",\"line\":");
+  at = node.Line == 0 ? Put(at, "null") : WriteDecimal(at, node.Line);
+  if (missing_anchor_nodes != nullptr) {
+    at = missing_anchor_nodes->count(&node) != 0 ? Put(at, ",\"missing_anchor\":true")
+                                                 : Put(at, ",\"missing_anchor\":false");
+  }
   *at++ = '}';
   room.End(at);
+}
+
+void AppendLinksFrom(std::string& out, const std::vector<LinkFrom>& from) {
+  AppendKey(out, "from");
+  out.push_back('[');
+  for (std::size_t i = 0; i < from.size(); ++i) {
+    out.append(i == 0 ? "{" : ",{");
+    AppendTextMember(out, "page", from[i].Page);
+    out.push_back(',');
+    AppendKey(out, "line");
+    out.append(from[i].Line == 0 ? std::string("null") : std::to_string(from[i].Line));
+    out.push_back('}');
+  }
+  out.push_back(']');
+}
+
+void AppendMissingAnchors(std::string& out, const std::vector<MissingAnchor>& anchors) {
+  out.append(",\n\"missing_anchors\": [");
+  for (std::size_t i = 0; i < anchors.size(); ++i) {
+    const MissingAnchor& anchor = anchors[i];
+    out.append(i == 0 ? "\n{" : ",\n{");
+    AppendTextMember(out, "page", anchor.Page);
+    out.push_back(',');
+    AppendTextMember(out, "fragment", anchor.Fragment);
+    out.push_back(',');
+    AppendTextMember(out, "path", anchor.Path);
+    out.push_back(',');
+    AppendNumberMember(out, "links", anchor.LinkCount);
+    out.push_back(',');
+    AppendLinksFrom(out, anchor.From);
+    out.push_back('}');
+  }
+  out.append("]");
 }
 
 void AppendMissing(std::string& out, const std::vector<MissingTarget>& targets) {
@@ -166,6 +207,10 @@ void AppendMissing(std::string& out, const std::vector<MissingTarget>& targets) 
     out.push_back(',');
     AppendKey(out, "pages");
     AppendTextArray(out, target.Pages);
+    out.push_back(',');
+    AppendTextMember(out, "name", target.Name);
+    out.push_back(',');
+    AppendLinksFrom(out, target.From);
     out.push_back('}');
   }
   out.append("]");
@@ -215,6 +260,7 @@ void AppendSections(std::string& out, const ReportContext& context) {
     AppendTextArray(out, *context.Orphans);
   }
   if (context.Diff != nullptr) AppendDiff(out, *context.Diff);
+  if (context.MissingAnchors != nullptr) AppendMissingAnchors(out, *context.MissingAnchors);
 }
 
 }  // namespace
@@ -225,8 +271,9 @@ void WriteJsonMap(OutputBuffer& out, SiteMap& map, const ReportContext& context)
   out.Append(text);
   RecordRoom room(out);
   FileNameText file_names;
-  ForEachNodeFacts(map, context.NameOnDisk,
-                   [&](const NodeFacts& facts) { WriteNode(room, file_names, facts); });
+  ForEachNodeFacts(map, context.NameOnDisk, [&](const NodeFacts& facts) {
+    WriteNode(room, file_names, facts, context.MissingAnchorNodes);
+  });
   text.assign("\n]");
   AppendSections(text, context);
   text.append("\n}\n");

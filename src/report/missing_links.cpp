@@ -14,8 +14,6 @@ struct Group {
   std::unordered_set<std::string> SeenPages;
 };
 
-std::string LinkWord(std::int64_t n) { return n == 1 ? " link " : " links"; }
-
 }  // namespace
 
 std::vector<MissingTarget> CollectMissingTargets(SiteMap& map) {
@@ -28,11 +26,14 @@ std::vector<MissingTarget> CollectMissingTargets(SiteMap& map) {
       groups.emplace_back();
       groups.back().Target.Path = facts.Node->Path.ToString();
       groups.back().Target.FileName = facts.FileName;
+      groups.back().Target.Name = SiteName(map, *facts.Node);
     }
     Group& group = groups[it->second];
     ++group.Target.LinkCount;
-    if (facts.Node->Parent == nullptr) return;
-    std::string page = DisplayText(*facts.Node->Parent);
+    const LinkNode* parent = facts.Node->Parent;
+    if (parent == nullptr) return;
+    group.Target.From.push_back({SiteName(map, *parent), facts.Node->Line});
+    std::string page = DisplayText(*parent);
     if (group.SeenPages.insert(page).second) group.Target.Pages.push_back(std::move(page));
   });
   std::vector<MissingTarget> targets;
@@ -50,12 +51,7 @@ std::string MissingTargetsText(const std::vector<MissingTarget>& targets) {
   if (targets.empty()) return "No missing links\n";
   std::string text = "Missing links, most linked first:\n";
   for (const MissingTarget& target : targets) {
-    std::string count = std::to_string(target.LinkCount);
-    text.append(count.size() < 3 ? 3 - count.size() : 0, ' ');
-    text.append(count).append(LinkWord(target.LinkCount)).append("  ");
-    text.append(target.Path).append("\n");
-    for (const std::string& page : target.Pages)
-      text.append("        in ").append(page).append("\n");
+    AppendLinkedTarget(text, target.LinkCount, target.Name, target.Path, target.From);
   }
   return text;
 }

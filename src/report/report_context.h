@@ -1,10 +1,12 @@
 #pragma once
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "report/case_mismatches.h"
 #include "report/map_diff.h"
+#include "report/missing_anchors.h"
 #include "report/missing_links.h"
 #include "report/node_facts.h"
 
@@ -29,6 +31,10 @@ struct ReportContext {
   const std::vector<CaseMismatch>* CaseMismatches = nullptr;
   const std::vector<std::string>* Orphans = nullptr;
   const MapDiff* Diff = nullptr;
+  // With anchors checked: the "missing_anchors" section, and the nodes whose
+  // fragment names no place in its page (each node then tells "missing_anchor").
+  const std::vector<MissingAnchor>* MissingAnchors = nullptr;
+  const std::unordered_set<const LinkNode*>* MissingAnchorNodes = nullptr;
 };
 
 }  // namespace veltrane

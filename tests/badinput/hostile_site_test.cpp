@@ -70,15 +70,26 @@ TEST(HostileSite, BaseDirectoryOrHomePageThatCannotBeUsedEndsWithTheMessage) {
     const char* name;
     std::string base;
     std::string home;
+    std::string why;  // the line after the message
+  };
+  const std::string not_a_directory = " is not a directory.";
+  const auto backslashed = [](std::string path) {
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
   };
   const Case cases[] = {
-      {"base-does-not-exist", dir.Path("nowhere"), "index.htm"},
-      {"base-is-a-file", dir.Path("plain-file"), "index.htm"},
-      {"base-is-empty", "", "index.htm"},
+      {"base-does-not-exist", dir.Path("nowhere"), "index.htm",
+       "BASE_DIR " + dir.Path("nowhere") + not_a_directory},
+      {"base-is-a-file", dir.Path("plain-file"), "index.htm",
+       "BASE_DIR " + dir.Path("plain-file") + not_a_directory},
+      {"base-is-empty", "", "index.htm", "The home page index.htm is not there."},
       // The home page is named below the base directory, as a link is.
-      {"home-as-absolute-path", dir.Path("site"), dir.Path("site/index.htm")},
-      {"home-climbs-out", dir.Path("site/sub"), "..\\index.htm"},
-      {"home-is-the-base-itself", dir.Path("site"), ""},
+      {"home-as-absolute-path", dir.Path("site"), dir.Path("site/index.htm"),
+       "The home page " + backslashed(dir.Path("site/index.htm")) + " is not there."},
+      {"home-climbs-out", dir.Path("site/sub"), "..\\index.htm",
+       "BASE_DIR " + dir.Path("site/sub") + not_a_directory},
+      {"home-is-the-base-itself", dir.Path("site"), "",
+       "The home page / is a directory, and no index files are tried."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -89,7 +100,7 @@ TEST(HostileSite, BaseDirectoryOrHomePageThatCannotBeUsedEndsWithTheMessage) {
     std::string home = c.home;
     std::replace(home.begin(), home.end(), '/', '\\');
     EXPECT_EQ(run.err, "1 links, 1 missing, 0 circular, 0 offsite\nThe file \"" + c.base + "\\" +
-                           home + "\" does not exist or has no links.\n");
+                           home + "\" does not exist or has no links.\n" + c.why + "\n");
   }
 }
 

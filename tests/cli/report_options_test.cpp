@@ -59,12 +59,40 @@ TEST(ReportOptions, UsageErrors) {
       {"flag-twice", {"--missing", "--missing", "site"}, "--missing is given more than once"},
       {"diff-twice", {"--diff", "a", "--diff=b", "site"}, "--diff is given more than once"},
       {"diff-without-value", {"site", "--diff"}, "--diff needs a value"},
+      {"anchors-without-html5", {"--check-anchors", "site"}, "--check-anchors needs --html5"},
+      {"index-files-twice",
+       {"--index-files=a", "--index-files", "b", "site"},
+       "--index-files is given more than once"},
   };
   for (const Case& c : cases) {
     const CliParse p = ParseCommandLine(c.args);
     EXPECT_EQ(p.Request, CliRequest::UsageError) << c.name;
     EXPECT_NE(p.Error.find(c.error), std::string::npos) << c.name << ": " << p.Error;
   }
+}
+
+// The index files a run tries for a directory: the list as given, split at its
+// commas; without the option, index.html and index.htm with --html5 and none without.
+TEST(ReportOptions, IndexFilesAsGivenOrByMode) {
+  using Files = std::vector<std::string>;
+  const struct {
+    std::vector<std::string> args;
+    Files files;
+  } cases[] = {
+      {{"site"}, {}},
+      {{"--html5", "site"}, {"index.html", "index.htm"}},
+      {{"--html5", "--index-files", "", "site"}, {}},
+      {{"--index-files=default.htm", "site"}, {"default.htm"}},
+      {{"--html5", "--index-files", ",a.htm,,b.html,", "site"}, {"a.htm", "b.html"}},
+  };
+  for (const auto& c : cases) {
+    const CliParse p = ParseCommandLine(c.args);
+    ASSERT_EQ(p.Request, CliRequest::Run) << p.Error;
+    EXPECT_EQ(IndexFilesOf(p.Options), c.files) << c.args[0];
+  }
+  const CliParse anchors = ParseCommandLine({"--html5", "--check-anchors", "site"});
+  ASSERT_EQ(anchors.Request, CliRequest::Run) << anchors.Error;
+  EXPECT_TRUE(anchors.Options.CheckAnchors);
 }
 
 TEST(ReportOptions, TextFormatMayGoWithNoMap) {

@@ -178,7 +178,10 @@ TEST(SiteDifferential, MapFilesAgreeWithThePlainReadingOnRandomSites) {
     args.push_back(base_arg);
     const ProgramRun run = RunProgram(kProgram, args);
 
-    const ReferenceMap expected = ReferenceCrawl(r.site).Run(r.host, r.scheme, r.home);
+    // Without --home, index.html stands in for an index.htm that is not there.
+    const bool no_index_htm = !r.give_home && !fs::is_regular_file(root / "index.htm");
+    const std::string home = no_index_htm ? "index.html" : r.home;
+    const ReferenceMap expected = ReferenceCrawl(r.site).Run(r.host, r.scheme, home);
     std::string expected_err = std::to_string(expected.links) + " links, " +
                                std::to_string(expected.missing) + " missing, " +
                                std::to_string(expected.circular) + " circular, " +
@@ -187,8 +190,14 @@ TEST(SiteDifferential, MapFilesAgreeWithThePlainReadingOnRandomSites) {
     if (expected.links <= 1) {
       expected_err +=
           "The file \"" + base + expected.root->path + "\" does not exist or has no links.\n";
+      // Then one line that says why, whose words are tested on their own.
+      ASSERT_EQ(run.err.compare(0, expected_err.size(), expected_err), 0)
+          << run.err << "round " << round << " in " << root;
+      const std::string why = run.err.substr(expected_err.size());
+      EXPECT_TRUE(!why.empty() && why.find('\n') == why.size() - 1) << why;
+    } else {
+      ASSERT_EQ(run.err, expected_err) << "round " << round << " in " << root;
     }
-    ASSERT_EQ(run.err, expected_err) << "round " << round << " in " << root;
     ASSERT_EQ(run.exit_code, expected.links <= 1 ? 1 : 0) << "round " << round;
     if (expected.links <= 1) {
       EXPECT_FALSE(fs::exists(map_file)) << "round " << round;

@@ -130,26 +130,98 @@ TEST_F(VeltraneMapTest, BaseDirEndingInBackslashIsTakenUnchanged) {
   EXPECT_EQ(run.err, kSmallCounts);
 }
 
-TEST_F(VeltraneMapTest, HomePageWithoutLinksExitsOneWithTheMessage) {
+// The New Map command's text, then a line that says which it is.
+TEST_F(VeltraneMapTest, HomePageWithoutLinksExitsOneWithTheMessageAndWhy) {
   Page("plain.htm", "<p>nothing to follow</p>");
+  Page("lower.htm", "<p><a href=\"a.htm\">lower-case tags</a></p>");
+  Page("notes.txt", "<A HREF=\"a.htm\">not read</A>");
+  Page("Guide.HTML", "<A HREF=\"a.htm\">x</A>");
+  Page("guide.txt", "");
+  Page("other.htm", "");
+  const fs::path file = dir_ / "a-file";
+  std::ofstream(file) << "not a directory";
   const struct {
     const char* name;
-    const char* home;
+    std::string home;
+    std::string base;
+    std::vector<std::string> more;
     const char* counts;
+    std::string why;
   } cases[] = {
-      {"missing-home", "nothere.htm", "1 links, 1 missing, 0 circular, 0 offsite\n"},
-      {"home-without-links", "plain.htm", "1 links, 0 missing, 0 circular, 0 offsite\n"},
+      {"missing-home",
+       "nothere.htm",
+       site_.string(),
+       {},
+       "1 links, 1 missing",
+       "The home page nothere.htm is not there."},
+      {"near-names",
+       "guide.htm",
+       site_.string(),
+       {},
+       "1 links, 1 missing",
+       "The home page guide.htm is not there; near names that are: Guide.HTML, guide.txt."},
+      {"base-not-a-directory",
+       "index.htm",
+       file.string(),
+       {},
+       "1 links, 1 missing",
+       "BASE_DIR " + file.string() + " is not a directory."},
+      {"home-without-links",
+       "plain.htm",
+       site_.string(),
+       {},
+       "1 links, 0 missing",
+       "The home page plain.htm holds no link."},
+      {"lower-case-tags",
+       "lower.htm",
+       site_.string(),
+       {},
+       "1 links, 0 missing",
+       "The home page lower.htm holds no link. Its tags are in lower case (\"<a \"): try "
+       "--html5."},
+      {"lower-case-tags-read-with-html5",
+       "plain.htm",
+       site_.string(),
+       {"--html5"},
+       "1 links, 0 missing",
+       "The home page plain.htm holds no link."},
+      {"not-a-page",
+       "notes.txt",
+       site_.string(),
+       {},
+       "1 links, 0 missing",
+       "The home page notes.txt is not an HTML page by its name, so it is not read."},
   };
   const fs::path map = dir_ / "map.txt";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const ProgramRun run = Run({"--home", c.home, "-o", map.string(), site_.string()});
+    std::vector<std::string> args = {"--home", c.home, "-o", map.string()};
+    args.insert(args.end(), c.more.begin(), c.more.end());
+    args.push_back(c.base);
+    const ProgramRun run = Run(args);
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, std::string(c.counts) + "The file \"" + site_.string() + "\\" + c.home +
-                           "\" does not exist or has no links.\n");
+    EXPECT_EQ(run.err, std::string(c.counts) + ", 0 circular, 0 offsite\nThe file \"" + c.base +
+                           "\\" + c.home + "\" does not exist or has no links.\n" + c.why + "\n");
     EXPECT_FALSE(fs::exists(map)) << "no map is written";
   }
+}
+
+// Without --home the home page is index.htm, or index.html where there is no index.htm.
+TEST_F(VeltraneMapTest, HomePageIsIndexHtmlWhereThereIsNoIndexHtm) {
+  Page("index.html", "<A HREF=\"a.htm\">a</A>");
+  Page("a.htm", "");
+  EXPECT_EQ(Run({"--no-map", site_.string()}).err, "2 links, 0 missing, 0 circular, 0 offsite\n");
+  Page("index.htm", "<A HREF=\"a.htm\">a</A><A HREF=\"b.htm\">b</A>");
+  EXPECT_EQ(Run({"--no-map", site_.string()}).err, "3 links, 1 missing, 0 circular, 0 offsite\n");
+  const ProgramRun json = Run({"--format", "json", site_.string()});
+  EXPECT_NE(json.out.find("\"home\":\"index.htm\""), std::string::npos);
+  fs::remove(site_ / "index.htm");
+  fs::remove(site_ / "index.html");
+  const ProgramRun neither = Run({"--no-map", site_.string()});
+  EXPECT_EQ(neither.err, "1 links, 1 missing, 0 circular, 0 offsite\nThe file \"" + site_.string() +
+                             "\\index.html\" does not exist or has no links.\n"
+                             "The home page index.html is not there.\n");
 }
 
 TEST_F(VeltraneMapTest, HomePageTypedWithSlashesResolvesItsLinksInItsOwnDirectory) {
@@ -189,8 +261,8 @@ TEST_F(VeltraneMapTest, SiteBelowA300CharacterDirectoryIsMappedLikeAnyOther) {
   EXPECT_EQ(missing.exit_code, 1);
   const std::string message =
       "The file \"" + deep.string() + "\\gone.htm\" does not exist or has no links.";
-  EXPECT_EQ(missing.err,
-            "1 links, 1 missing, 0 circular, 0 offsite\n" + message.substr(0, 255) + "\n");
+  EXPECT_EQ(missing.err, "1 links, 1 missing, 0 circular, 0 offsite\n" + message.substr(0, 255) +
+                             "\nThe home page gone.htm is not there.\n");
   site_ = short_site;
 }
 

@@ -281,6 +281,38 @@ struct ResolveCase {
   std::string resolved;
 };
 
+// Each link carries the line of its tag's "<": line ends inside the tag, before the
+// target, and tags that are no link tags do not move it.
+TEST(LinkScanner, EachLinkKnowsTheLineOfItsTag) {
+  const std::string far_down = std::string(PageReader::kBufferSize + 10, '\n');
+  const struct {
+    const char* name;
+    std::string input;
+    std::vector<std::uint32_t> lines;
+  } cases[] = {
+      {"first-line", "<A \"a.htm\">", {1}},
+      {"one-a-line", "<A \"a.htm\">\n<IMG \"b.gif\">\r\n<A \"c.htm\">", {1, 2, 3}},
+      {"target-on-a-later-line", "\n<A\nHREF=\n\"a.htm\"> <A \"b.htm\">", {2, 4}},
+      {"other-tags-between", "<P>\n<B>\n<A \"a.htm\">", {3}},
+      {"beyond-the-first-buffer", far_down + "<A \"a.htm\">",
+       {static_cast<std::uint32_t>(far_down.size() + 1)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PageUnderScan scan("index.htm");
+    PageReader file(MemoryPage(c.input));
+    LinkScanner scanner;
+    LinkAddress address;
+    std::vector<std::uint32_t> lines;
+    for (;;) {
+      ClearAddress(address);
+      if (!scanner.FindNextLink(file, address, scan.map)) break;
+      lines.push_back(address.Line);
+    }
+    EXPECT_EQ(lines, c.lines);
+  }
+}
+
 TEST(LinkScanner, ResolvePath) {
   const std::vector<ResolveCase> cases = {
       {"page-in-subdir", "faq.htm", "docs\\guide\\index.htm", "docs\\guide\\faq.htm"},

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 
 #include "crawl_test_support.h"
@@ -64,6 +66,82 @@ TEST(PageReader, EndsAfterTheKnownSizeWithoutAskingForMore) {
     ASSERT_EQ(::pwrite(writer, "def", 3, 3), 3);
     ::close(writer);
     EXPECT_EQ(ReadToEnd(reader), told ? "" : "def") << told;
+  }
+}
+
+// Line() counts the line ends among the bytes read so far, as a browser counts them:
+// CR LF is one, and so are LF and CR alone, also when a buffer ends between CR and LF.
+TEST(PageReader, LineCountsTheLineEndsReadSoFar) {
+  const std::string before_boundary(PageReader::kBufferSize - 1, 'x');
+  struct Case {
+    const char* name;
+    std::string content;
+    std::size_t read;  // bytes read before Line() is asked
+    std::uint32_t line;
+  };
+  const Case cases[] = {
+      {"nothing-read", "a\nb", 0, 1},
+      {"before-the-lf", "a\nb", 1, 1},
+      {"after-the-lf", "a\nb", 2, 2},
+      {"crlf-is-one", "a\r\nb\r\nc", 6, 3},
+      {"cr-alone", "a\rb\rc", 4, 3},
+      {"lf-cr-is-two", "a\n\rb", 3, 3},
+      {"between-cr-and-lf", "a\r\nb", 2, 2},
+      {"after-cr-and-lf", "a\r\nb", 3, 2},
+      {"cr-lf-across-buffers", before_boundary + "\r\nb", before_boundary.size() + 2, 2},
+      {"lines-across-buffers", std::string(PageReader::kBufferSize * 2, '\n'),
+       PageReader::kBufferSize * 2 - 3, PageReader::kBufferSize * 2 - 2},
+  };
+  for (const Case& c : cases) {
+    // Asking after every byte on the way must not count one twice, nor miss one.
+    for (const bool ask_on_the_way : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (ask_on_the_way ? ", asked on the way" : ""));
+      PageReader reader(MemoryPage(c.content));
+      for (std::size_t read = 0; read < c.read && !reader.AtEnd(); ++read) {
+        reader.Read();
+        if (ask_on_the_way) reader.Line();
+      }
+      EXPECT_EQ(reader.Line(), c.line);
+    }
+  }
+}
+
+// The line ends of `text`, counted one byte at a time.
+std::uint32_t PlainLineEnds(std::string_view text) {
+  std::uint32_t ends = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    ends += text[i] == '\r' || (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'));
+  }
+  return ends;
+}
+
+// Pages of line ends of every kind at every offset, long and short, asked at random
+// points (across the blocks counted at once, and the buffer's end): Line() agrees
+// with a plain count of the bytes read so far.
+TEST(PageReader, LineAgreesWithAPlainCountWhereverItIsAsked) {
+  std::mt19937 random(1225);
+  for (int round = 0; round < 300; ++round) {
+    const std::size_t size =
+        random() % 3 == 0 ? PageReader::kBufferSize + random() % 200 : random() % 300;
+    std::string text(size, 'x');
+    const unsigned cr_share = random() % 3;  // none, some, many CRs
+    for (char& c : text) {
+      const unsigned r = random() % 16;
+      if (r == 0 || (cr_share == 2 && r < 4)) c = cr_share == 0 ? '\n' : '\r';
+      if (r == 1 || r == 2) c = '\n';
+    }
+    PageReader reader(MemoryPage(text));
+    std::size_t read = 0;
+    while (!reader.AtEnd()) {
+      const std::size_t step = std::min<std::size_t>(1 + random() % 40, reader.Buffered().size());
+      reader.Skip(step);
+      read += step;
+      if (random() % 2 == 0) {
+        ASSERT_EQ(reader.Line(), PlainLineEnds(std::string_view(text).substr(0, read)) + 1)
+            << "round " << round << " after " << read << " bytes";
+      }
+    }
+    EXPECT_EQ(reader.Line(), PlainLineEnds(text) + 1) << "round " << round;
   }
 }
 

@@ -195,6 +195,51 @@ TEST(SiteCrawl, FragmentsAndQueriesLeaveTheNameButStayInThePath) {
   EXPECT_EQ(map.Visited.Size(), 2u) << "index.htm and list.html";
 }
 
+// A link to a directory opens the first index file that is there, read as a page at
+// the directory's name followed by the file's name, so its links are resolved inside
+// the directory, and the page linked by that path, or through another spelling of
+// the directory, is the same page. A directory without an index file, and any
+// directory when there are no index files to try, is missing.
+TEST(SiteCrawl, ADirectoryIsReadAsItsIndexPage) {
+  TempSite site;
+  site.Write("index.htm",
+             "<A HREF=\"docs\\\">d</A> <A HREF=\"docs\">d</A> <A HREF=\"docs\\index.htm\">i</A>"
+             " <A HREF=\"empty\\\">e</A> <A HREF=\"pct%25\\\">p</A> <A HREF=\"docs?q=1\">q</A>"
+             " <A HREF=\"docs\\.\\\">.</A>");
+  site.Write("docs/index.htm", "<A HREF=\"page.htm\">p</A>");
+  site.Write("docs/default.htm", "<A HREF=\"other.htm\">o</A>");
+  site.Write("docs/page.htm", "");
+  site.Write("pct%/default.htm", "");
+  site.MakeDir("empty");
+  const struct {
+    const char* name;
+    std::vector<std::string> index_files;
+    std::vector<std::string> tree;
+  } cases[] = {
+      {"no-index-files",
+       {},
+       {"0 - index.htm", "1 M docs\\", "1 M docs", "1 - docs\\index.htm", "2 - docs\\page.htm",
+        "1 M empty\\", "1 M pct%25\\", "1 M docs?q=1", "1 M docs\\.\\"}},
+      {"first-that-is-there",
+       {"index.html", "index.htm", "default.htm"},
+       {"0 - index.htm", "1 - docs\\", "2 - docs\\page.htm", "1 C docs", "1 C docs\\index.htm",
+        "1 M empty\\", "1 - pct%25\\", "1 C docs?q=1", "1 C docs\\.\\"}},
+      {"in-the-order-given",
+       {"default.htm", "index.htm"},
+       {"0 - index.htm", "1 - docs\\", "2 M docs\\other.htm", "1 C docs", "1 - docs\\index.htm",
+        "2 - docs\\page.htm", "1 M empty\\", "1 - pct%25\\", "1 C docs?q=1", "1 C docs\\.\\"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SiteMap map;
+    map.BaseDir = site.BaseDir();
+    SiteCrawlOptions options;
+    options.IndexFiles = c.index_files;
+    SiteCrawl(map, Home("index.htm"), nullptr, nullptr, options);
+    EXPECT_EQ(Tree(map), c.tree);
+  }
+}
+
 TEST(SiteCrawl, ProgressWindowLifetimeAndTitle) {
   TempSite site;
   site.Write("index.htm", "<A \"a.htm\">");

@@ -135,5 +135,25 @@ TEST(CollectHtmlLinks, EmptyAndUnendedPages) {
   EXPECT_EQ(CollectHtmlLinks("<a href=ok.htm>").Urls, Urls{"ok.htm"});
 }
 
+// Each link has the line its element starts on; a skipped link (an empty src) or a
+// second one of the same element does not shift the lines of those after it.
+TEST(CollectHtmlLinks, EachLinkHasTheLineOfItsElement) {
+  const HtmlLinks links = CollectHtmlLinks(
+      "<!DOCTYPE html>\n<a href=a.htm>a</a>\r\n<img src=''>\r<img\nsrc=b.png\n"
+      "srcset='c.png 1x, d.png 2x'>\n\n<a href=e.htm>e</a>");
+  EXPECT_EQ(links.Urls, (Urls{"a.htm", "b.png", "c.png", "d.png", "e.htm"}));
+  EXPECT_EQ(links.Lines, (std::vector<std::uint32_t>{2, 4, 4, 4, 8}));
+}
+
+// A fragment finds an element by its id, or an <a> by its name; names in SVG keep
+// their ids, names of other elements and anything inert do not count.
+TEST(CollectHtmlLinks, CollectsTheNamesAFragmentCanPointAt) {
+  const HtmlLinks links = CollectHtmlLinks(
+      "<h1 id=Intro>x</h1><a name='part&#x20;two'>y</a><p name=not-a-target>"
+      "<svg><g id=shape></g></svg><template><p id=inert></p></template>"
+      "<!-- <p id=comment> --><div id=\"caf\xC3\xA9\"></div><a id=both name=both></a>");
+  EXPECT_EQ(links.Anchors, (Urls{"Intro", "part two", "shape", "caf\xC3\xA9", "both", "both"}));
+}
+
 }  // namespace
 }  // namespace veltrane

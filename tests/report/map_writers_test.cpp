@@ -40,8 +40,8 @@ void BuildMap(SiteMap& map) {
   map.BaseDir = "/srv/si,te/";
   LinkNode& root = AddUnder(map, nullptr, "index.htm");
   AddUnder(map, &root, std::string(255, '"')).Exists = false;
-  AddUnder(map, &root, "caf\xE9.htm");
-  AddUnder(map, &root, "#top");
+  AddUnder(map, &root, "caf\xE9.htm").Line = 3;
+  AddUnder(map, &root, "#top").Line = 4294967295u;
   AddUnder(map, &root, "x\\y.htm", "elsewhere");
   LinkNode& upper = AddUnder(map, &root, "Page.HTM");
   upper.FoundIgnoringCase = true;
@@ -82,29 +82,29 @@ TEST(MapWriters, WriteEachNodeAsDocumented) {
       "\n{\"number\":2,\"parent\":0,\"depth\":1,\"kind\":\"ordinary\",\"scheme\":\"http\","
       "\"host\":\"site\",\"path\":{\"bytes\": \"caf\\u00e9.htm\"},\"display_text\":{\"bytes\": "
       "\"caf\\u00e9.htm\"},\"file_name\":{\"bytes\": \"/srv/si,te/caf\\u00e9.htm\"},"
-      "\"found_ignoring_case\":false,\"name_on_disk\":null}",
+      "\"found_ignoring_case\":false,\"name_on_disk\":null,\"line\":3}",
       "\n{\"number\":3,\"parent\":0,\"depth\":1,\"kind\":\"into-page\",\"scheme\":\"http\","
       "\"host\":\"site\",\"path\":\"#top\",\"display_text\":\"#top\",\"file_name\":null,"
-      "\"found_ignoring_case\":false,\"name_on_disk\":null}",
+      "\"found_ignoring_case\":false,\"name_on_disk\":null,\"line\":4294967295}",
       "\n{\"number\":4,\"parent\":0,\"depth\":1,\"kind\":\"offsite\",\"scheme\":\"http\","
       "\"host\":\"elsewhere\",\"path\":\"x\\\\y.htm\",\"display_text\":\"http://elsewhere/"
       "x\\\\y.htm\","
-      "\"file_name\":null,\"found_ignoring_case\":false,\"name_on_disk\":null}",
+      "\"file_name\":null,\"found_ignoring_case\":false,\"name_on_disk\":null,\"line\":null}",
       "\n{\"number\":5,\"parent\":0,\"depth\":1,\"kind\":\"ordinary\",\"scheme\":\"http\","
       "\"host\":\"site\",\"path\":\"Page.HTM\",\"display_text\":\"Page.HTM\","
       "\"file_name\":\"/srv/si,te/"
-      "Page.HTM\",\"found_ignoring_case\":true,\"name_on_disk\":\"page.htm\"}",
+      "Page.HTM\",\"found_ignoring_case\":true,\"name_on_disk\":\"page.htm\",\"line\":null}",
       "\n{\"number\":6,\"parent\":5,\"depth\":2,\"kind\":\"circular\"",
   };
   for (const char* node : json_nodes) EXPECT_NE(json.find(node), std::string::npos) << node;
   const char* const csv_rows[] = {
-      "\r\n0,,0,ordinary,http,site,index.htm,index.htm,\"/srv/si,te/index.htm\",false,,true\r\n",
+      "\r\n0,,0,ordinary,http,site,index.htm,index.htm,\"/srv/si,te/index.htm\",false,,true,\r\n",
       "\r\n2,0,1,ordinary,http,site,caf\xE9.htm,caf\xE9.htm,\"/srv/si,te/"
-      "caf\xE9.htm\",false,,false\r\n",
-      "\r\n3,0,1,into-page,http,site,#top,#top,,false,,true\r\n",
-      "\r\n4,0,1,offsite,http,elsewhere,x\\y.htm,http://elsewhere/x\\y.htm,,false,,true\r\n",
+      "caf\xE9.htm\",false,,false,3\r\n",
+      "\r\n3,0,1,into-page,http,site,#top,#top,,false,,true,4294967295\r\n",
+      "\r\n4,0,1,offsite,http,elsewhere,x\\y.htm,http://elsewhere/x\\y.htm,,false,,true,\r\n",
       "\r\n5,0,1,ordinary,http,site,Page.HTM,Page.HTM,\"/srv/si,te/"
-      "Page.HTM\",true,page.htm,true\r\n",
+      "Page.HTM\",true,page.htm,true,\r\n",
   };
   for (const char* row : csv_rows) EXPECT_NE(csv.find(row), std::string::npos) << row;
 }

@@ -205,11 +205,11 @@ class Lists(TempSite):
         """gone.htm is linked from three pages (twice from b.htm); Pics/Logo.GIF is
         linked as pics/logo.gif; two orphans, one in a subdirectory; a symbolic link
         loop, a link out of the site and a FIFO below the base directory."""
-        self.page("index.htm", '<A HREF="a.htm">a</A> <A HREF="b.htm">b</A> '
+        self.page("index.htm", '<A HREF="a.htm">a</A> <A HREF="b.htm">b</A>\r\n'
                                '<A HREF="c.htm">c</A> <A HREF="gone.htm">g</A> '
                                '<IMG SRC="pics/logo.gif">\n')
-        self.page("a.htm", '<A HREF="gone.htm">g</A> <A HREF="lost.htm">l</A>\n')
-        self.page("b.htm", '<A HREF="gone.htm">g</A> <A HREF="gone.htm">again</A>\n')
+        self.page("a.htm", '<A HREF="gone.htm">g</A>\n\n<A HREF="lost.htm">l</A>\n')
+        self.page("b.htm", '<A HREF="gone.htm">g</A>\n<A HREF="gone.htm">again</A>\n')
         self.page("c.htm", '<A HREF="index.htm">home</A>\n')
         self.page("Pics/Logo.GIF", "GIF89a")
         self.page("old.htm", "<P>nothing links here</P>\n")
@@ -223,14 +223,19 @@ class Lists(TempSite):
         self.build()
         result = run("--missing", "--no-map", self.site, check_exit=0)
         err = result.stderr.decode()
-        # Pages in walk order: a.htm and b.htm are read before index.htm's own link.
-        self.assertIn("  4 links  gone.htm\n        in a.htm\n        in b.htm\n"
-                      "        in index.htm\n  1 link   lost.htm\n        in a.htm\n", err)
+        # Pages in walk order: a.htm and b.htm are read before index.htm's own link;
+        # each with the line of its first link to the target.
+        self.assertIn("  4 links  gone.htm\n        in a.htm:1\n        in b.htm:1\n"
+                      "        in index.htm:2\n  1 link   lost.htm\n        in a.htm:3\n", err)
         self.assertIn("  pics/logo.gif  ->  Pics/Logo.GIF\n", err)
         doc = json.loads(run("--missing", "--format", "json", self.site, check_exit=0).stdout)
         self.assertEqual([(m["path"], m["links"], m["pages"]) for m in doc["missing"]],
                          [("gone.htm", 4, ["a.htm", "b.htm", "index.htm"]),
                           ("lost.htm", 1, ["a.htm"])])
+        self.assertEqual([(f["page"], f["line"]) for f in doc["missing"][0]["from"]],
+                         [("a.htm", 1), ("b.htm", 1), ("b.htm", 2), ("index.htm", 2)])
+        self.assertEqual([(n["path"], n["line"]) for n in doc["nodes"][:3]],
+                         [("index.htm", None), ("a.htm", 1), ("gone.htm", 1)])
         self.assertEqual(doc["did_you_mean"],
                          [{"written": "pics/logo.gif", "on_disk": "Pics/Logo.GIF", "links": 1}])
         logo = [n for n in doc["nodes"] if n["path"] == "pics/logo.gif"][0]
@@ -240,6 +245,9 @@ class Lists(TempSite):
             run("--format", "csv", self.site).stdout.decode(), newline="")))
         self.assertEqual([r["name_on_disk"] for r in rows if r["found_ignoring_case"] == "true"],
                          ["Pics/Logo.GIF"])
+        self.assertEqual([(r["path"], r["line"]) for r in rows if r["parent"] == "0"],
+                         [("a.htm", "1"), ("b.htm", "1"), ("c.htm", "2"), ("gone.htm", "2"),
+                          ("pics/logo.gif", "2")])
 
     def test_orphans_are_the_regular_files_below_the_base_no_link_reached(self):
         self.build()
@@ -358,6 +366,120 @@ class Html5(TempSite):
         # Classic keeps the slash of a relative word ("sub/b.htm"); compare as files.
         self.assertEqual([(d, k, p.replace("/", "\\")) for d, k, p in strip(classic)],
                          strip(html5))
+
+
+class Anchors(TempSite):
+    def build(self):
+        """index.html points at names of its own (one standing after the link), of
+        b.html (an <a name>, an id written percent-encoded, the top, the empty
+        fragment) and at names nowhere; and into files that are not judged: a
+        picture, a missing page and another host."""
+        self.page("index.html",
+                  '<a href="#later">1</a>\n'
+                  '<a href="#gone">2</a>\n'
+                  '<a href="b.html#x">3</a> <a href="b.html#nope">4</a>\n'
+                  '<a href="b.html#caf%C3%A9">5</a> <a href="b.html#Top">6</a> '
+                  '<a href="b.html#">7</a>\n'
+                  '<a href="pic.png#x">8</a> <a href="gone.html#x">9</a> '
+                  '<a href="http://other.test/p.html#x">10</a>\n'
+                  '<p id="later">\n'
+                  '<a href="b.html#nope">again</a>\n')
+        self.page("b.html", '<a name="x"></a><p id="café"></p>')
+        self.page("pic.png", "PNG")
+
+    def test_missing_anchors_are_listed_counted_and_in_the_json_map(self):
+        self.build()
+        err = run("--html5", "--check-anchors", "--missing", "--no-map", self.site,
+                  check_exit=0).stderr.decode()
+        lines = err.split("\n")
+        self.assertTrue(COUNTS.match(lines[0]), err)
+        self.assertEqual(lines[1], "3 missing anchors")
+        self.assertIn("Missing anchors, most linked first:\n"
+                      "  2 links  b.html#nope\n        in index.html:3\n"
+                      "  1 link   index.html#gone  (written #gone)\n        in index.html:2\n",
+                      err)
+        self.assertIn("  1 link   gone.html  (written gone.html#x)\n        in index.html:5\n",
+                      err)
+        doc = json.loads(run("--html5", "--check-anchors", "--format", "json", self.site,
+                             check_exit=0).stdout)
+        self.assertEqual([(a["page"], a["fragment"], a["links"],
+                           [(f["page"], f["line"]) for f in a["from"]])
+                          for a in doc["missing_anchors"]],
+                         [("b.html", "nope", 2, [("index.html", 3), ("index.html", 7)]),
+                          ("index.html", "gone", 1, [("index.html", 2)])])
+        flagged = sorted(n["line"] for n in doc["nodes"] if n["missing_anchor"])
+        self.assertEqual(flagged, [2, 3, 7])
+        self.assertNotIn("missing_anchor", json.loads(
+            run("--html5", "--format", "json", self.site).stdout)["nodes"][0])
+
+    def test_a_missing_anchor_fails_the_run_with_fail_on_missing(self):
+        self.page("index.html", '<a href="b.html#x">x</a> <a href="b.html#y">y</a>\n')
+        self.page("b.html", '<p id="x">')
+        result = run("--html5", "--check-anchors", "--fail-on-missing", "--no-map", self.site,
+                     check_exit=4)
+        self.assertEqual(result.stderr.decode().split("\n")[1], "1 missing anchor")
+        self.page("b.html", '<p id="x"><p id="y">')
+        run("--html5", "--check-anchors", "--fail-on-missing", "--no-map", self.site,
+            check_exit=0)
+
+    def test_check_anchors_needs_html5(self):
+        self.build()
+        result = run("--check-anchors", self.site, check_exit=2)
+        self.assertIn(b"--check-anchors needs --html5", result.stderr)
+
+
+class Directories(TempSite):
+    def build(self):
+        self.page("index.html", '<A HREF="docs/">d</A> <A HREF="docs">d</A> '
+                                '<A HREF="empty/">e</A> <A HREF="old/">o</A>\n')
+        self.page("docs/index.html", '<A HREF="page.html">p</A>\n')
+        self.page("docs/page.html", "")
+        self.page("old/index.htm", "")
+        os.mkdir(os.path.join(self.site, "empty"))
+
+    def kinds(self, *args):
+        doc = json.loads(run("--format", "json", *args, self.site, check_exit=0).stdout)
+        return [(n["depth"], n["kind"], n["path"]) for n in doc["nodes"]]
+
+    def test_a_directory_is_served_by_its_index_page(self):
+        self.build()
+        served = [(0, "ordinary", "index.html"), (1, "ordinary", "docs\\"),
+                  (2, "ordinary", "docs\\page.html"), (1, "circular", "docs"),
+                  (1, "missing", "empty\\"), (1, "ordinary", "old\\")]
+        unserved = [(0, "ordinary", "index.html"), (1, "missing", "docs\\"),
+                    (1, "missing", "docs"), (1, "missing", "empty\\"), (1, "missing", "old\\")]
+        for args, nodes in [(["--html5"], served),
+                            (["--html5", "--index-files", ""], unserved),
+                            (["--html5", "--index-files", "index.html"], served[:5] +
+                             [(1, "missing", "old\\")])]:
+            with self.subTest(args=args):
+                self.assertEqual(self.kinds(*args), nodes)
+        # An index file is read as a page whatever its name.
+        self.page("docs/start.php", '<a href="page.html">p</a>\n')
+        self.assertEqual(self.kinds("--html5", "--index-files", "start.php")[:3],
+                         served[:3])
+        # The classic scanner tries no index file unless it is given some; "docs/"
+        # and "docs" are one directory and so one page.
+        links = lambda nodes: [(k, p) for d, k, p in nodes if d == 1]
+        self.assertEqual(links(self.kinds()), [("missing", "docs/"), ("missing", "docs"),
+                                               ("missing", "empty/"), ("missing", "old/")])
+        self.assertEqual([k for k, _ in links(self.kinds("--index-files", "index.htm,index.html"))],
+                         ["ordinary", "circular", "missing", "ordinary"])
+
+    def test_lists_name_files_below_the_base_with_the_line_and_at_most_five_pages(self):
+        for n in range(7):
+            self.page("p%d.html" % n, "\n" * n + '<a href="/gone%20file.html">g</a>\n')
+        self.page("index.html", "".join('<a href="p%d.html">%d</a>\n' % (n, n)
+                                        for n in range(7)) + '<a href="sub/">s</a>\n')
+        self.page("sub/index.html", '<a href="../gone%20file.html">g</a>\n')
+        err = run("--html5", "--missing", "--no-map", self.site, check_exit=0).stderr.decode()
+        self.assertIn("  8 links  gone file.html  (written gone%20file.html)\n"
+                      "        in p0.html:1\n        in p1.html:2\n        in p2.html:3\n"
+                      "        in p3.html:4\n        in p4.html:5\n        and 3 more pages\n", err)
+        doc = json.loads(run("--html5", "--missing", "--format", "json", self.site).stdout)
+        self.assertEqual([f["page"] for f in doc["missing"][0]["from"]],
+                         ["p%d.html" % n for n in range(7)] + ["sub/"])
+        self.assertEqual(doc["missing"][0]["name"], "gone file.html")
 
 
 if __name__ == "__main__":

@@ -1,0 +1,134 @@
+#include "cli/no_links_reason.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+#include "crawl/site_file_name.h"
+#include "crawl/site_file_opener.h"
+#include "model/cancel_requested.h"
+
+namespace veltrane {
+namespace {
+
+// How much of the home page is searched for lower-case tags.
+constexpr std::size_t kHintBytes = 1 << 20;
+// Near names named at most.
+constexpr std::size_t kMaxNearNames = 5;
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string Folded(std::string_view text) {
+  std::string folded(text);
+  for (char& c : folded) c = Lower(c);
+  return folded;
+}
+
+// The name without its last extension: "index" of "index.htm".
+std::string_view Stem(std::string_view name) {
+  const std::size_t dot = name.rfind('.');
+  return dot == std::string_view::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The entries of `dir` that come near `name`: the same name or stem, letter case
+// ignored, sorted, at most kMaxNearNames.
+std::vector<std::string> NearNames(const std::string& dir, std::string_view name) {
+  std::vector<std::string> near;
+  DIR* listing = ::opendir(dir.empty() ? "/" : dir.c_str());
+  if (listing == nullptr) return near;
+  const std::string folded_name = Folded(name);
+  const std::string folded_stem = Folded(Stem(name));
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string_view entry_name = entry->d_name;
+    if (entry_name == "." || entry_name == ".." || entry_name == name) continue;
+    if (Folded(entry_name) == folded_name || Folded(Stem(entry_name)) == folded_stem) {
+      near.emplace_back(entry_name);
+    }
+  }
+  ::closedir(listing);
+  std::sort(near.begin(), near.end());
+  if (near.size() > kMaxNearNames) near.resize(kMaxNearNames);
+  return near;
+}
+
+std::string NotThereReason(const std::string& home, const SiteFileName& name,
+                           const CliOptions& options) {
+  if (IsDirectory(name.Text())) {
+    if (IndexFilesOf(options).empty()) {
+      return "The home page " + home + " is a directory, and no index files are tried.";
+    }
+    return "The home page " + home + " is a directory without any of the index files.";
+  }
+  std::string line = "The home page " + home + " is not there";
+  const std::string_view text = name.Text();
+  const std::size_t slash = text.rfind('/');
+  const std::string dir(text.substr(0, slash == std::string_view::npos ? 0 : slash));
+  const std::string_view file = slash == std::string_view::npos ? text : text.substr(slash + 1);
+  if (file.empty()) return line + ".";
+  const std::vector<std::string> near = NearNames(dir, file);
+  if (near.empty()) return line + ".";
+  line += "; near names that are: ";
+  for (std::size_t i = 0; i < near.size(); ++i) line += (i > 0 ? ", " : "") + near[i];
+  return line + ".";
+}
+
+// True when the first bytes of the file hold a lower-case "<a " tag.
+bool HoldsLowerCaseLinkTags(const std::string& file_name) {
+  const int fd = ::open(file_name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  std::string bytes;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    bytes.resize(kHintBytes);
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+      const ssize_t n = ::read(fd, &bytes[got], bytes.size() - got);
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(got);
+  }
+  ::close(fd);
+  return bytes.find("<a ") != std::string::npos;
+}
+
+}  // namespace
+
+std::string NoLinksReason(const CliOptions& options, const SiteMap& map) {
+  if (CancelRequested || map.Root == nullptr) return "";
+  const std::string home = map.Root->Path.Empty() ? "/" : map.Root->Path.ToString();
+  if (!IsDirectory(std::string(SiteFileName(map.FileBaseDir(), "").Base()))) {
+    return "BASE_DIR " + options.BaseDir + " is not a directory.";
+  }
+  const SiteFileName name(map.FileBaseDir(), map.Root->Path.View());
+  if (!map.Root->Exists) return NotThereReason(home, name, options);
+  if (map.Visited.Size() == 0) {
+    return "The home page " + home + " is not an HTML page by its name, so it is not read.";
+  }
+  std::string line = "The home page " + home + " holds no link.";
+  if (!options.Html5 && HoldsLowerCaseLinkTags(name.Text())) {
+    line += " Its tags are in lower case (\"<a \"): try --html5.";
+  }
+  return line;
+}
+
+std::string HomePageOf(const CliOptions& options, const SiteMap& map) {
+  if (options.HomeGiven) return options.Home;
+  SiteFileOpener opener;
+  const SiteFileOpener::Check check =
+      opener.CheckOpens(SiteFileName(map.FileBaseDir(), "index.htm"));
+  if (check.Fd >= 0) ::close(check.Fd);
+  return check.Opens ? "index.htm" : "index.html";
+}
+
+}  // namespace veltrane

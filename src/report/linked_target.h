@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/link_node.h"
+#include "model/site_map.h"
+
+namespace veltrane {
+
+// One link to a target of a report: the page that holds it and its line there.
+struct LinkFrom {
+  std::string Page;        // the page's name below the base directory (SiteName)
+  std::uint32_t Line = 0;  // 0 when not known
+};
+
+// The name of `node`'s file as the file system knows it below the base directory:
+// "/" between directories, escapes decoded, query and fragment left out; "/" for
+// the base directory itself. For an offsite node, its DisplayText.
+std::string SiteName(const SiteMap& map, const LinkNode& node);
+
+// The lines that a report list gives one target: the number of links, the target's
+// name and, where the link as written (`written`, its "\" shown as "/") says
+// something else, that too; then each linking page once, with the line of its first
+// link, at most five, and "and N more pages" for the rest. Appended to `text`.
+void AppendLinkedTarget(std::string& text, std::int64_t links, std::string_view name,
+                        std::string_view written, const std::vector<LinkFrom>& from);
+
+}  // namespace veltrane

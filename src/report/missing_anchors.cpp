@@ -1,0 +1,81 @@
+#include "report/missing_anchors.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "crawl/site_file_name.h"
+#include "model/link_node.h"
+
+namespace veltrane {
+namespace {
+
+// The page a link with a fragment points into, by its name below the base directory;
+// false for a link that is not judged.
+bool TargetPage(const SiteMap& map, const LinkNode& node, std::string& page) {
+  if (node.Offsite || !node.Exists) return false;
+  SiteFileName name(map.FileBaseDir(), node.Path.View());
+  if (name.IntoPage()) {
+    if (node.Parent == nullptr) return false;
+    name.Assign(map.FileBaseDir(), node.Parent->Path.View());
+  }
+  page.assign(name.BelowBase());
+  return true;
+}
+
+}  // namespace
+
+std::vector<MissingAnchor> CollectMissingAnchors(SiteMap& map, const PageAnchors& anchors,
+                                                 std::unordered_set<const LinkNode*>& nodes) {
+  std::vector<MissingAnchor> groups;
+  std::unordered_map<std::string, std::size_t> by_key;
+  std::string page;
+  if (map.Root == nullptr) return groups;
+  map.StartWalk();
+  do {
+    const LinkNode& node = *map.Cursor;
+    const std::string_view path = node.Path.View();
+    const std::size_t hash = path.find('#');
+    if (hash == std::string_view::npos || !TargetPage(map, node, page)) continue;
+    if (!anchors.WasRead(page)) continue;
+    const std::string_view fragment = path.substr(hash + 1);
+    if (anchors.Finds(page, fragment)) continue;
+    nodes.insert(&node);
+    const std::string shown = page.empty() ? std::string("/") : page;
+    std::string key = shown + '#' + PageAnchors::PercentDecoded(fragment);
+    auto [it, inserted] = by_key.emplace(std::move(key), groups.size());
+    if (inserted) {
+      groups.emplace_back();
+      groups.back().Page = shown;
+      groups.back().Fragment = std::string(fragment);
+      // A link that is only a fragment is written so; its Path holds its page's directory.
+      const bool into_page = SiteFileName::PointsIntoPage(path);
+      groups.back().Path = into_page ? std::string(path.substr(hash)) : std::string(path);
+    }
+    MissingAnchor& group = groups[it->second];
+    ++group.LinkCount;
+    if (node.Parent != nullptr) group.From.push_back({SiteName(map, *node.Parent), node.Line});
+  } while (map.WalkStep());
+  std::stable_sort(groups.begin(), groups.end(),
+                   [](const MissingAnchor& a, const MissingAnchor& b) {
+                     if (a.LinkCount != b.LinkCount) return a.LinkCount > b.LinkCount;
+                     if (a.Page != b.Page) return a.Page < b.Page;
+                     return a.Fragment < b.Fragment;
+                   });
+  return groups;
+}
+
+std::string MissingAnchorsText(const std::vector<MissingAnchor>& anchors) {
+  if (anchors.empty()) return "No missing anchors\n";
+  std::string text = "Missing anchors, most linked first:\n";
+  for (const MissingAnchor& anchor : anchors) {
+    const std::string name = anchor.Page + '#' + anchor.Fragment;
+    AppendLinkedTarget(text, anchor.LinkCount, name, anchor.Path, anchor.From);
+  }
+  return text;
+}
+
+std::string MissingAnchorsLine(std::size_t count) {
+  return std::to_string(count) + (count == 1 ? " missing anchor" : " missing anchors");
+}
+
+}  // namespace veltrane
