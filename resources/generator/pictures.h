@@ -9,7 +9,7 @@ namespace pictures {
 // MAP, 640 by 480: a white outline map of the United States crossed by black
 // network lines, on a grey ground.
 QImage Backdrop();
-// ABOUTBX, 300 by 390: the program's name over a link tree, with room for the
+// ABOUTBX, 300 by 390: the program's name over a link tree and its version, with room for the
 // OK button at (110, 350).
 QImage AboutBox();
 // MESSAGEBAR, 640 by 20: a raised grey panel with the three captions of the
