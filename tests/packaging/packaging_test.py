@@ -2,7 +2,8 @@
 completion of veltrane-map, and a `cmake --install` into a fresh prefix.
 
 Set by CMake: VELTRANE_MAP and VELTRANE (the built programs; VELTRANE empty
-without the window program), VELTRANE_SOURCE_DIR, VELTRANE_BUILD_DIR and CMAKE.
+without the window program), VELTRANE_SOURCE_DIR, VELTRANE_BUILD_DIR, CMAKE and
+VELTRANE_SANITIZED.
 A check whose tool (man, bash, desktop-file-validate, appstreamcli) is missing
 is skipped.
 """
@@ -20,6 +21,8 @@ WINDOW_PROGRAM = os.environ.get("VELTRANE", "")
 SOURCE_DIR = os.environ.get("VELTRANE_SOURCE_DIR", ".")
 BUILD_DIR = os.environ.get("VELTRANE_BUILD_DIR", "build")
 CMAKE = os.environ.get("CMAKE", "cmake")
+# A sanitizer build's programs name their sources for the sanitizers' reports.
+SANITIZED = os.environ.get("VELTRANE_SANITIZED", "") not in ("", "OFF", "0")
 PACKAGING = os.path.join(SOURCE_DIR, "packaging")
 COMPLETION = os.path.join(PACKAGING, "bash-completion", "veltrane-map")
 ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
@@ -210,10 +213,12 @@ class Install(unittest.TestCase):
                 version = run([program, "--version"], env)
                 self.assertEqual(version.returncode, 0, version.stderr)
                 self.assertRegex(version.stdout, r"^%s \(Veltrane\) \d+(\.\d+)+\n$" % name)
+                if SANITIZED:
+                    continue
                 with open(program, "rb") as f:
                     data = f.read()
                 for tree in trees:
-                    self.assertNotIn(tree, data)
+                    self.assertFalse(tree in data, "%s names %s" % (name, tree.decode()))
 
     def test_menu_entry_and_appstream_file_validate(self):
         if not WINDOW_PROGRAM:
