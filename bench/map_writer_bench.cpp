@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "bench_sites.h"
-#include "mapfile/map_file_messages.h"
 #include "mapfile/map_file_writer.h"
 #include "model/link_address.h"
 #include "model/link_node.h"
@@ -18,15 +17,6 @@ namespace {
 
 constexpr std::size_t kPieceLength = 5;
 constexpr std::size_t kLegendLineLength = 64 + 2;
-
-class QuietMessages : public MapFileMessages {
- public:
-  void Show(std::string_view, std::string_view caption) override { saved_ = caption == "Update"; }
-  bool Saved() const { return saved_; }
-
- private:
-  bool saved_ = false;
-};
 
 // The length of the map text file of `map`, counted from its tree.
 std::uint64_t MapFileLength(SiteMap& map) {
@@ -76,10 +66,10 @@ std::unique_ptr<SiteMap> BroadMap(std::size_t fan_out, std::size_t levels) {
 
 void WriteToNull(benchmark::State& state, SiteMap& map) {
   const std::uint64_t length = MapFileLength(map);
-  QuietMessages messages;
   for (auto _ : state) {
-    MapFileWriter(map, "/dev/null", messages);
-    if (!messages.Saved()) state.SkipWithError("the map writer failed on /dev/null");
+    if (!MapFileWriter(map, "/dev/null").Saved()) {
+      state.SkipWithError("the map writer failed on /dev/null");
+    }
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * length));
   state.counters["nodes"] = map.LinkCount;

@@ -22,13 +22,13 @@
 #include "crawl/site_crawl.h"
 #include "crawl/site_file_name.h"
 #include "fuzz_site.h"
-#include "mapfile/map_file_messages.h"
 #include "mapfile/map_file_writer.h"
 #include "mapfile/map_text_style.h"
 #include "mapfile/map_text_writer.h"
 #include "mapfile/output_buffer.h"
 #include "model/cancel_requested.h"
 #include "model/site_map.h"
+#include "model/tree_walk.h"
 
 namespace veltrane::fuzz {
 namespace {
@@ -138,13 +138,6 @@ class CancellingProgress : public CrawlProgress {
   long cancel_at_pump_;
 };
 
-class SilentMessages : public MapFileMessages {
- public:
-  void Show(std::string_view, std::string_view caption) override { last_caption = caption; }
-  std::string last_caption;
-};
-
-// Walks the finished tree and holds its flags against the counters.
 // Whether the circular `node`'s page is in the index: under its Path, or as the
 // index page of the directory it names.
 bool CircularPageIndexed(SiteMap& map, const LinkNode& node,
@@ -159,14 +152,24 @@ bool CircularPageIndexed(SiteMap& map, const LinkNode& node,
   return false;
 }
 
+// Walks the finished tree and holds its flags against the counters, and the const
+// walk of its readers against the Cursor walk, stop by stop.
 void CheckTree(SiteMap& map, bool cancelled, const std::vector<std::string>& index_files) {
   if (!cancelled && (map.Cursor != map.Root || map.Depth != 0)) {
     Fail("a finished crawl ends on the root");
   }
   std::int32_t nodes = 0, missing = 0, circular = 0, offsite = 0;
+  const TreeWalk readers_walk(map);
+  TreeWalk::Iterator stop = readers_walk.begin();
   map.StartWalk();
   do {
     const LinkNode& node = *map.Cursor;
+    const bool last = map.Depth == 0 || node.Next == nullptr;
+    if (stop == readers_walk.end() || stop->Node != &node || stop->Depth != map.Depth ||
+        stop->IsLast != last) {
+      Fail("the const walk differs from the Cursor walk");
+    }
+    ++stop;
     ++nodes;
     const int kinds = (!node.Exists) + node.Circular + node.Offsite;
     if (kinds > 1) Fail("a node of two kinds");
@@ -180,6 +183,7 @@ void CheckTree(SiteMap& map, bool cancelled, const std::vector<std::string>& ind
       Fail("circular page not indexed");
     }
   } while (map.WalkStep());
+  if (stop != readers_walk.end()) Fail("the const walk goes on past the Cursor walk");
   if (nodes != map.LinkCount || missing != map.MissingCount || circular != map.CircularCount ||
       offsite != map.OffsiteCount) {
     Fail("counters differ from the tree");
@@ -234,10 +238,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     OutputBuffer out(null_fd);
     MapTextWriter(kTerminalStyle).Write(map, out);
     if (!out.Flush()) Fail("the map could not be written to /dev/null");
-    SilentMessages messages;
-    if (!MapFileWriter(map, workspace.MapFile(), messages) || messages.last_caption != "Update") {
-      Fail("the map file was not saved");
-    }
+    if (!MapFileWriter(map, workspace.MapFile()).Saved()) Fail("the map file was not saved");
   }
   return 0;
 }

@@ -36,13 +36,8 @@ veltrane::SiteMap& DeepMap() {
   return map;
 }
 
-struct Silent : veltrane::MapFileMessages {
-  void Show(std::string_view, std::string_view) override {}
-};
-
 void Save(veltrane::WriteProgress* progress, benchmark::State& state) {
-  Silent silent;
-  if (!veltrane::MapFileWriter(DeepMap(), "/dev/null", silent, progress))
+  if (!veltrane::MapFileWriter(DeepMap(), "/dev/null", progress).Saved())
     state.SkipWithError("not saved");
 }
 
@@ -55,7 +50,7 @@ void BM_SaveWithoutWindow(benchmark::State& state) {
 void BM_SaveWithProgressWindow(benchmark::State& state) {
   const std::uint64_t size = veltrane::MapTextSize(DeepMap(), veltrane::kMapFileStyle);
   for (auto _ : state) {
-    veltrane::SaveProgressWindow window(nullptr, "/dev/null", size, DeepMap());
+    veltrane::SaveProgressWindow window(nullptr, "/dev/null", size);
     Save(&window, state);
   }
 }

@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "cli/base_dir.h"
 #include "cli/map_reports.h"
 #include "cli/no_links_reason.h"
 #include "cli/terminal_progress.h"
 #include "crawl/home_page_path.h"
+#include "crawl/missing_home_page_text.h"
 #include "crawl/page_anchors.h"
 #include "crawl/site_crawl.h"
 #include "html5/html5_link_source.h"
@@ -21,8 +21,10 @@
 #include "mapfile/map_text_style.h"
 #include "mapfile/map_text_writer.h"
 #include "mapfile/output_buffer.h"
+#include "model/base_dir.h"
 #include "model/link_address.h"
 #include "model/site_map.h"
+#include "model/str255.h"
 #include "report/csv_map_writer.h"
 #include "report/dot_map_writer.h"
 #include "report/json_map_writer.h"
@@ -42,33 +44,24 @@ void PrintLine(std::string_view text) {
   }
 }
 
-// The writer's failures go to standard error; its success is not announced, so
-// that standard error holds the counts line alone.
-class StderrMessages : public MapFileMessages {
- public:
-  void Show(std::string_view text, std::string_view caption) override {
-    if (caption == "Error") PrintLine(text);
-  }
-};
-
 std::string CountsLine(const SiteMap& map) {
   return std::to_string(map.LinkCount) + " links, " + std::to_string(map.MissingCount) +
          " missing, " + std::to_string(map.CircularCount) + " circular, " +
          std::to_string(map.OffsiteCount) + " offsite";
 }
 
-// The text of the New Map command's message for a tree without links.
-Str255 NoLinksText(const SiteMap& map) {
-  Str255 text("The file \"");
-  text.Append(map.BaseDir.View());
-  text.Append(map.Root->Path.View());
-  text.Append("\"");
-  text.Append(" does not");
-  text.Append(" exist or has no links.");
-  return text;
+// The map text file; a failure goes to standard error, a success is not announced,
+// so that standard error holds the counts line alone.
+int WriteMapFile(const SiteMap& map, const std::string& file_name) {
+  const MapFileOutcome outcome = MapFileWriter(map, file_name);
+  if (outcome.Saved()) return kExitMapped;
+  Str255 text("Could not write the file ");
+  text.Append(outcome.FileName);
+  PrintLine(text.View());
+  return kExitNotWritten;
 }
 
-int WriteToStandardOutput(SiteMap& map) {
+int WriteToStandardOutput(const SiteMap& map) {
   OutputBuffer out(STDOUT_FILENO);
   MapTextWriter(kTerminalStyle).Write(map, out);
   if (out.Flush()) return kExitMapped;
@@ -77,7 +70,8 @@ int WriteToStandardOutput(SiteMap& map) {
   return kExitNotWritten;
 }
 
-void WriteFormat(MapFormat format, SiteMap& map, const ReportContext& context, OutputBuffer& out) {
+void WriteFormat(MapFormat format, const SiteMap& map, const ReportContext& context,
+                 OutputBuffer& out) {
   switch (format) {
     case MapFormat::Json:
       WriteJsonMap(out, map, context);
@@ -95,7 +89,7 @@ void WriteFormat(MapFormat format, SiteMap& map, const ReportContext& context, O
 }
 
 // A machine-readable map, to the -o file (replaced) or to standard output.
-int WriteMachineMap(SiteMap& map, const CliOptions& options, const MapReports& reports) {
+int WriteMachineMap(const SiteMap& map, const CliOptions& options, const MapReports& reports) {
   const ReportContext context = MakeReportContext(options, reports);
   int fd = STDOUT_FILENO;
   if (options.WriteFile) {
@@ -116,13 +110,10 @@ int WriteMachineMap(SiteMap& map, const CliOptions& options, const MapReports& r
   return kExitNotWritten;
 }
 
-int WriteMap(SiteMap& map, const CliOptions& options, const MapReports& reports) {
+int WriteMap(const SiteMap& map, const CliOptions& options, const MapReports& reports) {
   if (options.NoMap) return kExitMapped;
   if (options.Format != MapFormat::Text) return WriteMachineMap(map, options, reports);
-  if (options.WriteFile) {
-    StderrMessages messages;
-    return MapFileWriter(map, options.OutputFile, messages) ? kExitMapped : kExitNotWritten;
-  }
+  if (options.WriteFile) return WriteMapFile(map, options.OutputFile);
   return WriteToStandardOutput(map);
 }
 
@@ -170,7 +161,7 @@ int RunMapCommand(const CliOptions& given, bool show_progress) {
 
   PrintLine(CountsLine(map));
   if (map.LinkCount <= 1) {
-    PrintLine(NoLinksText(map).View());
+    PrintLine(MissingHomePageText(map.BaseDir, map.Root->Path).View());
     const std::string reason = NoLinksReason(options, map);
     if (!reason.empty()) PrintLine(reason);
     return kExitNoLinks;

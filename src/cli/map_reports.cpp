@@ -6,8 +6,8 @@
 
 namespace veltrane {
 
-MapReports CollectMapReports(SiteMap& map, const CliOptions& options, const MissingLinkSet& earlier,
-                             const PageAnchors& anchors) {
+MapReports CollectMapReports(const SiteMap& map, const CliOptions& options,
+                             const MissingLinkSet& earlier, const PageAnchors& anchors) {
   MapReports reports;
   const NameOnDiskLookup name_on_disk = MakeNameOnDiskLookup();
   if (options.Missing) {

@@ -27,10 +27,9 @@ struct MapReports {
 };
 
 // Gathers the lists that `options` ask for; `earlier` holds the missing links of the
-// --diff map; `anchors` the names of the pages read, for --check-anchors. Leaves
-// Cursor on Root and Depth 0.
-MapReports CollectMapReports(SiteMap& map, const CliOptions& options, const MissingLinkSet& earlier,
-                             const PageAnchors& anchors);
+// --diff map; `anchors` the names of the pages read, for --check-anchors.
+MapReports CollectMapReports(const SiteMap& map, const CliOptions& options,
+                             const MissingLinkSet& earlier, const PageAnchors& anchors);
 
 // The text of the lists asked for, as standard error shows them; empty when none is.
 std::string MapReportsText(const MapReports& reports, const CliOptions& options);

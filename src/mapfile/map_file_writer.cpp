@@ -1,38 +1,37 @@
 #include "mapfile/map_file_writer.h"
 
+#include <string>
+
 #include "mapfile/map_text_style.h"
 #include "mapfile/map_text_writer.h"
 #include "mapfile/whole_file_writer.h"
-#include "model/str255.h"
 
 namespace veltrane {
 namespace {
 
-void Report(MapFileMessages& messages, std::string_view lead, std::string_view file_name,
-            std::string_view caption) {
-  Str255 text(lead);
-  text.Append(file_name);
-  messages.Show(text.View(), caption);
+MapFileOutcome::Result ResultOf(FileOutcome outcome) {
+  switch (outcome) {
+    case FileOutcome::Written:
+      return MapFileOutcome::Result::Saved;
+    case FileOutcome::NotWritten:
+      return MapFileOutcome::Result::CouldNotWrite;
+    case FileOutcome::Cancelled:
+      break;
+  }
+  return MapFileOutcome::Result::Stopped;
 }
 
 }  // namespace
 
-bool MapFileWriter(SiteMap& map, std::string_view file_name, MapFileMessages& messages,
-                   WriteProgress* progress) {
-  const FileOutcome outcome = WriteWholeFile(
+MapFileOutcome MapFileWriter(const SiteMap& map, std::string_view file_name,
+                             WriteProgress* progress) {
+  const FileOutcome written = WriteWholeFile(
       file_name, [&map](OutputBuffer& out) { MapTextWriter(kMapFileStyle).Write(map, out); },
       progress);
-  switch (outcome) {
-    case FileOutcome::Written:
-      Report(messages, "The file was successfully saved as ", file_name, "Update");
-      return true;
-    case FileOutcome::NotWritten:
-      Report(messages, "Could not write the file ", file_name, "Error");
-      return false;
-    case FileOutcome::Cancelled:
-      break;
-  }
-  return false;
+  MapFileOutcome outcome;
+  outcome.What = ResultOf(written);
+  outcome.FileName = std::string(file_name);
+  return outcome;
 }
 
 }  // namespace veltrane

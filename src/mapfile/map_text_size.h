@@ -9,7 +9,7 @@ namespace veltrane {
 
 // The number of bytes MapTextWriter writes for `map` in `style`, counted from the
 // tree without producing the text: the legend and the empty line, then each
-// node's indent, connector, label and line end. Leaves Cursor on Root and Depth 0.
-std::uint64_t MapTextSize(SiteMap& map, const MapTextStyle& style);
+// node's indent, connector, label and line end.
+std::uint64_t MapTextSize(const SiteMap& map, const MapTextStyle& style);
 
 }  // namespace veltrane

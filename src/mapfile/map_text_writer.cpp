@@ -1,6 +1,8 @@
 #include "mapfile/map_text_writer.h"
 
 #include "mapfile/map_legend.h"
+#include "model/kind_marks.h"
+#include "model/tree_walk.h"
 
 namespace veltrane {
 namespace {
@@ -15,17 +17,14 @@ MapTextWriter::MapTextWriter(const MapTextStyle& style) : style_(style) {
   for (std::size_t i = 0; i < kBarRunLength; ++i) bar_run_.append(style_.Bar);
 }
 
-void MapTextWriter::Write(SiteMap& map, OutputBuffer& out) const {
+void MapTextWriter::Write(const SiteMap& map, OutputBuffer& out) const {
   out.Append(kMapLegend);
   out.Append(style_.LineEnd);
   out.Append(style_.LineEnd);
-  map.StartWalk();
-  if (map.Root == nullptr) return;
-  do {
-    WriteLine(*map.Cursor, map.Depth, out);
+  for (const WalkStop& stop : TreeWalk(map)) {
+    WriteLine(*stop.Node, stop.Depth, stop.IsLast, out);
     if (out.Failed()) break;
-  } while (map.WalkStep());
-  map.StartWalk();
+  }
 }
 
 void MapTextWriter::WriteIndent(std::size_t bars, OutputBuffer& out) const {
@@ -37,33 +36,14 @@ void MapTextWriter::WriteIndent(std::size_t bars, OutputBuffer& out) const {
   out.Append(std::string_view(bar_run_.data(), bars * piece));
 }
 
-void MapTextWriter::WriteLine(const LinkNode& node, std::int32_t depth, OutputBuffer& out) const {
+void MapTextWriter::WriteLine(const LinkNode& node, std::int32_t depth, bool is_last,
+                              OutputBuffer& out) const {
   if (depth >= 2) WriteIndent(static_cast<std::size_t>(depth - 1), out);
-  if (depth >= 1) out.Append(node.Next != nullptr ? style_.Tee : style_.Corner);
-  switch (KindOf(node)) {
-    case LinkKind::Offsite:
-      out.Append('"');
-      out.Append(node.Scheme.View());
-      out.Append("://");
-      out.Append(node.Host.View());
-      out.Append('/');
-      out.Append(node.Path.View());
-      out.Append('"');
-      break;
-    case LinkKind::Missing:
-      out.Append('#');
-      out.Append(node.Path.View());
-      out.Append('#');
-      break;
-    case LinkKind::Circular:
-      out.Append('(');
-      out.Append(node.Path.View());
-      out.Append(')');
-      break;
-    case LinkKind::Ordinary:
-      out.Append(node.Path.View());
-      break;
-  }
+  if (depth >= 1) out.Append(is_last ? style_.Corner : style_.Tee);
+  const KindMarks marks = MarksOf(KindOf(node));
+  out.Append(marks.Before);
+  ForEachDisplayTextPart(node, [&out](std::string_view part) { out.Append(part); });
+  out.Append(marks.After);
   out.Append(style_.LineEnd);
 }
 

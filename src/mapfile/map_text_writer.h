@@ -19,14 +19,14 @@ class MapTextWriter {
  public:
   explicit MapTextWriter(const MapTextStyle& style);
 
-  // Writes the whole text of `map` into `out` by walking it from StartWalk; a map
-  // without a root gives the legend and the empty line only. Stops early once a write
-  // of `out` has failed. Leaves Cursor on Root and Depth 0; does not flush `out`.
-  void Write(SiteMap& map, OutputBuffer& out) const;
+  // Writes the whole text of `map` into `out`, root first; a map without a root
+  // gives the legend and the empty line only. Stops early once a write of `out` has
+  // failed. Does not flush `out`.
+  void Write(const SiteMap& map, OutputBuffer& out) const;
 
  private:
   void WriteIndent(std::size_t bars, OutputBuffer& out) const;
-  void WriteLine(const LinkNode& node, std::int32_t depth, OutputBuffer& out) const;
+  void WriteLine(const LinkNode& node, std::int32_t depth, bool is_last, OutputBuffer& out) const;
 
   MapTextStyle style_;
   // Bars one after another, so that most indents are a single copy.

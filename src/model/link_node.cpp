@@ -27,8 +27,7 @@ std::string DisplayText(const LinkNode& node) {
   if (!node.Offsite) return node.Path.ToString();
   std::string text;
   text.reserve(node.Scheme.Length() + node.Host.Length() + node.Path.Length() + 4);
-  text.append(node.Scheme.View()).append("://").append(node.Host.View()).append("/");
-  text.append(node.Path.View());
+  ForEachDisplayTextPart(node, [&text](std::string_view part) { text.append(part); });
   return text;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "link_address.h"
 
@@ -41,6 +42,20 @@ enum class LinkKind { Ordinary, Missing, Circular, Offsite };
 // The node's kind: offsite, else missing when its file did not open, else
 // circular, else ordinary. At most one of the three flags holds in a crawled tree.
 LinkKind KindOf(const LinkNode& node);
+
+// Hands the parts of the node's DisplayText to `part` in order, so that a writer
+// can put the name without making it first: Scheme, "://", Host, "/" and Path for
+// an offsite node; Path alone for every other node.
+template <typename Part>
+void ForEachDisplayTextPart(const LinkNode& node, Part&& part) {
+  if (node.Offsite) {
+    part(node.Scheme.View());
+    part(std::string_view("://"));
+    part(node.Host.View());
+    part(std::string_view("/"));
+  }
+  part(node.Path.View());
+}
 
 // Scheme "://" Host "/" Path for an offsite node (ends in "/" when Path is
 // empty); Path alone for every other node. Not cut: renderers cut as they need.

@@ -12,10 +12,11 @@
 
 namespace veltrane {
 
-// One mapped site: the link tree, its counters, the single walk position that
-// every renderer uses, the index of pages parsed, the base directory and the
-// site's host. Creating one clears CancelRequested. It owns every node; releasing
-// it frees them all without recursion, however deep the tree.
+// One mapped site: the link tree, its counters, the walk position (Cursor and Depth)
+// that the crawl moves while the tree grows, the index of pages parsed, the base
+// directory and the site's host. A finished tree is read with TreeWalk. Creating one
+// clears CancelRequested. It owns every node; releasing it frees them all without
+// recursion, however deep the tree.
 class SiteMap {
  public:
   SiteMap();

@@ -14,7 +14,6 @@
 
 #include "platform/fixed_size_dialog.h"
 #include "platform/input_hand_back.h"
-#include "platform/message_box.h"
 #include "platform/output_file_print_dialog.h"
 #include "platform/painter_surface.h"
 #include "platform/print_abort_dialog.h"
@@ -25,8 +24,6 @@
 
 namespace veltrane {
 namespace {
-
-const QString kMessageCaption = QStringLiteral("Printing");
 
 // Shows the wait cursor while it lives.
 class WaitCursor {
@@ -248,14 +245,10 @@ std::vector<Printer::PageRange> Printer::ChosenPages(int min_page, int max_page)
   return ranges;
 }
 
-bool Printer::Print(Window* parent, Printout& printout) {
+PrintOutcome Printer::Print(Window* parent, Printout& printout) {
   // One job at a time: a second one, started while the first lets messages
   // through, would hold the first up and could write to the same file.
-  if (PrintJobs::Running()) {
-    MessageBox(QStringLiteral("Another document is being printed. Try again when it is done."),
-               kMessageCaption, MB_OK, WidgetOf(parent));
-    return false;
-  }
+  if (PrintJobs::Running()) return PrintOutcome::Busy;
   if (!device_->isValid()) Bind();
   int min_page = 1;
   int max_page = 1;
@@ -276,7 +269,7 @@ bool Printer::Print(Window* parent, Printout& printout) {
     min_page = std::max(min_page, 1);
     max_page = std::max(max_page, min_page);
   }
-  if (show_dialog && !AskForPages(parent, min_page, max_page)) return false;
+  if (show_dialog && !AskForPages(parent, min_page, max_page)) return PrintOutcome::DialogCancelled;
   if (!show_dialog) device_->setPrintRange(QPrinter::AllPages);
 
   Job::Outcome outcome;
@@ -289,15 +282,11 @@ bool Printer::Print(Window* parent, Printout& printout) {
     outcome = job.Run([this](int first, int last) { return ChosenPages(first, last); });
     began = job.Began();
   }
-  if (outcome == Job::Outcome::Printed) return true;
+  if (outcome == Job::Outcome::Printed) return PrintOutcome::Printed;
   // A file printer's half-written output is no document: it goes.
   if (began && PrintsToFile() && !device_->outputFileName().isEmpty())
     QFile::remove(device_->outputFileName());
-  MessageBox(outcome == Job::Outcome::Cancelled
-                 ? QStringLiteral("Printing was cancelled.")
-                 : QStringLiteral("The document could not be printed on %1.").arg(Name()),
-             kMessageCaption, MB_OK, WidgetOf(parent));
-  return false;
+  return outcome == Job::Outcome::Cancelled ? PrintOutcome::Cancelled : PrintOutcome::Failed;
 }
 
 }  // namespace veltrane

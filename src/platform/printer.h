@@ -12,6 +12,21 @@ class Printout;
 class PrintAbortDialog;
 class Window;
 
+// What became of a print job. The printer shows no message of its own: whoever
+// asked for the job tells the user.
+enum class PrintOutcome {
+  // Every page was printed.
+  Printed,
+  // The print dialog was cancelled; nothing was printed.
+  DialogCancelled,
+  // The job was cancelled in the abort box.
+  Cancelled,
+  // The printer or the output file failed.
+  Failed,
+  // Another job was in progress; nothing was printed.
+  Busy,
+};
+
 // A printer and the jobs printed on it. It binds the system's default printer
 // and, where the system has none, a PDF file printer writing to map.pdf in the
 // home directory (the print dialog can choose another file), so that printing
@@ -21,7 +36,8 @@ class Window;
 // pixels, its page count, the print dialog (all pages or pages from/to within
 // the page count, copies, collation, reverse order), then, with a modeless abort
 // box shown and the parent window disabled, the pages, counted again on the
-// paper of the job; between pages it lets the program's messages through. A failed or cancelled job is reported in a message box.
+// paper of the job; between pages it lets the program's messages through. A
+// failed or cancelled job leaves no output file behind.
 class Printer {
  public:
   Printer();
@@ -30,10 +46,9 @@ class Printer {
   Printer& operator=(const Printer&) = delete;
 
   // Prints `printout`; `parent` (may be null) is disabled during the job and
-  // owns the dialogs. Returns true when every page was printed; false when the
-  // dialog was cancelled (no message), the job failed or was cancelled (a
-  // message), or another job is in progress (a message; nothing is printed).
-  bool Print(Window* parent, Printout& printout);
+  // owns the dialogs. One job runs at a time, on any printer: while one runs,
+  // another is refused (Busy) without a dialog.
+  PrintOutcome Print(Window* parent, Printout& printout);
 
   // Whether a job on this printer is in progress.
   bool Printing() const { return printing_; }

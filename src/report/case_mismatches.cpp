@@ -4,7 +4,7 @@
 
 namespace veltrane {
 
-std::vector<CaseMismatch> CollectCaseMismatches(SiteMap& map,
+std::vector<CaseMismatch> CollectCaseMismatches(const SiteMap& map,
                                                 const NameOnDiskLookup& name_on_disk) {
   std::vector<CaseMismatch> mismatches;
   std::unordered_map<std::string, std::size_t> by_written;

@@ -17,8 +17,9 @@ struct CaseMismatch {
 };
 
 // Every link found only without regard to case, each written name once (with the
-// number of links writing it), in walk order. Leaves Cursor on Root and Depth 0.
-std::vector<CaseMismatch> CollectCaseMismatches(SiteMap& map, const NameOnDiskLookup& name_on_disk);
+// number of links writing it), in walk order.
+std::vector<CaseMismatch> CollectCaseMismatches(const SiteMap& map,
+                                                const NameOnDiskLookup& name_on_disk);
 
 // Text summary: "Did you mean ...:" then "  Written  ->  on disk" per line; empty
 // text for an empty list.

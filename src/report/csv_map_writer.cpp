@@ -3,8 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "report/decimal_text.h"
+#include "model/valid_utf8.h"
 #include "report/node_facts.h"
+#include "report/record_fields.h"
 #include "report/record_room.h"
 #include "report/report_text.h"
 
@@ -14,17 +15,6 @@ namespace {
 constexpr std::string_view kHeader =
     "number,parent,depth,kind,scheme,host,path,display_text,file_name,found_ignoring_case,"
     "name_on_disk,valid_utf8,line\r\n";
-
-template <std::size_t N>
-char* Put(char* at, const char (&literal)[N]) {
-  std::memcpy(at, literal, N - 1);
-  return at + N - 1;
-}
-
-char* Put(char* at, std::string_view text) {
-  std::memcpy(at, text.data(), text.size());
-  return at + text.size();
-}
 
 bool IsAscii(std::string_view text) {
   for (const char c : text) {
@@ -36,13 +26,13 @@ bool IsAscii(std::string_view text) {
 // Writes the file names of a walk, which all start with its base directory: what
 // the base needs is told once, then only the rest of each name is looked at. The
 // field is the one WriteCsvField writes for the whole name.
-class FileNameField {
+class FileNameFields {
  public:
   char* Write(char* at, std::string_view name, std::size_t base_length) {
     Learn(name.substr(0, base_length));
     const std::string_view below = name.substr(base_length);
     if (!base_plain_ || NeedsCsvQuotes(below)) return WriteCsvField(at, name);
-    return Put(Put(at, base_), below);
+    return Literal{below}.Put(Literal{base_}.Put(at));
   }
 
   // IsValidUtf8 of the whole name.
@@ -68,7 +58,7 @@ class FileNameField {
   bool base_ascii_ = true;
 };
 
-bool RowIsValidUtf8(const NodeFacts& facts, FileNameField& file_names) {
+bool RowIsValidUtf8(const NodeFacts& facts, FileNameFields& file_names) {
   const LinkNode& node = *facts.Node;
   return IsValidUtf8(node.Scheme.View()) && IsValidUtf8(node.Host.View()) &&
          IsValidUtf8(node.Path.View()) &&
@@ -76,59 +66,59 @@ bool RowIsValidUtf8(const NodeFacts& facts, FileNameField& file_names) {
          IsValidUtf8(facts.NameOnDisk);
 }
 
-// The bytes of a row beside its texts: numbers, separators and literals.
-constexpr std::size_t kRowFrameBound = 160;
+// A node's file name as a CSV field, empty where it has none.
+struct FileNameField {
+  FileNameFields& Names;
+  const NodeFacts& Facts;
+  std::size_t Bound() const {
+    return Facts.HasFileName ? CsvFieldBound(Facts.FileName.size()) : std::size_t{0};
+  }
+  char* Put(char* at) const {
+    return Facts.HasFileName ? Names.Write(at, Facts.FileName, Facts.BaseLength) : at;
+  }
+};
+
+// The path, a comma, then the display text, which mostly is the path and is then
+// written as a copy of the path's field.
+struct PathAndDisplayText {
+  std::string_view Path;
+  std::string_view Display;
+  std::size_t Bound() const {
+    return CsvFieldBound(Path.size()) + 1 + CsvFieldBound(Display.size());
+  }
+  char* Put(char* at) const {
+    char* const path_field = at;
+    at = WriteCsvField(at, Path);
+    const std::size_t path_length = static_cast<std::size_t>(at - path_field);
+    *at++ = ',';
+    const bool same_view = Display.data() == Path.data() && Display.size() == Path.size();
+    if (!same_view && Display != Path) return WriteCsvField(at, Display);
+    std::memmove(at, path_field, path_length);
+    return at + path_length;
+  }
+};
 
 // Writes one row straight into the output.
-void WriteRow(RecordRoom& room, FileNameField& file_names, const NodeFacts& facts) {
+void WriteRow(RecordRoom& room, FileNameFields& file_names, const NodeFacts& facts) {
   const LinkNode& node = *facts.Node;
-  const std::string_view path = node.Path.View();
-  const std::size_t bound =
-      kRowFrameBound + CsvFieldBound(node.Scheme.Length()) + CsvFieldBound(node.Host.Length()) +
-      CsvFieldBound(path.size()) + CsvFieldBound(facts.DisplayText.size()) +
-      CsvFieldBound(facts.FileName.size()) + CsvFieldBound(facts.NameOnDisk.size());
-  char* at = room.Begin(bound);
-  at = WriteDecimal(at, facts.Number);
-  *at++ = ',';
-  if (facts.Parent >= 0) at = WriteDecimal(at, facts.Parent);
-  *at++ = ',';
-  at = WriteDecimal(at, facts.Depth);
-  *at++ = ',';
-  at = Put(at, KindName(facts.Kind));
-  *at++ = ',';
-  at = WriteCsvField(at, node.Scheme.View());
-  *at++ = ',';
-  at = WriteCsvField(at, node.Host.View());
-  *at++ = ',';
-  char* const path_field = at;
-  at = WriteCsvField(at, path);
-  const std::size_t path_length = static_cast<std::size_t>(at - path_field);
-  *at++ = ',';
-  const bool same_view =
-      facts.DisplayText.data() == path.data() && facts.DisplayText.size() == path.size();
-  if (same_view || facts.DisplayText == path) {
-    // The same text is written the same way: copied from just before.
-    std::memmove(at, path_field, path_length);
-    at += path_length;
-  } else {
-    at = WriteCsvField(at, facts.DisplayText);
-  }
-  *at++ = ',';
-  if (facts.HasFileName) at = file_names.Write(at, facts.FileName, facts.BaseLength);
-  at = node.FoundIgnoringCase ? Put(at, ",true,") : Put(at, ",false,");
-  at = WriteCsvField(at, facts.NameOnDisk);
-  at = RowIsValidUtf8(facts, file_names) ? Put(at, ",true,") : Put(at, ",false,");
-  if (node.Line > 0) at = WriteDecimal(at, node.Line);
-  at = Put(at, "\r\n");
-  room.End(at);
+  const bool valid_utf8 = RowIsValidUtf8(facts, file_names);
+  WriteRecord(room, Decimal{facts.Number}, Literal{","},
+              DecimalOr{facts.Parent >= 0, facts.Parent, ""}, Literal{","}, Decimal{facts.Depth},
+              Literal{","}, Literal{KindName(facts.Kind)}, Literal{","},
+              CsvText{node.Scheme.View()}, Literal{","}, CsvText{node.Host.View()}, Literal{","},
+              PathAndDisplayText{node.Path.View(), facts.DisplayText}, Literal{","},
+              FileNameField{file_names, facts},
+              LiteralChoice{node.FoundIgnoringCase, {",true,"}, {",false,"}},
+              CsvText{facts.NameOnDisk}, LiteralChoice{valid_utf8, {",true,"}, {",false,"}},
+              DecimalOr{node.Line > 0, node.Line, ""}, Literal{"\r\n"});
 }
 
 }  // namespace
 
-void WriteCsvMap(OutputBuffer& out, SiteMap& map, const ReportContext& context) {
+void WriteCsvMap(OutputBuffer& out, const SiteMap& map, const ReportContext& context) {
   out.Append(kHeader);
   RecordRoom room(out);
-  FileNameField file_names;
+  FileNameFields file_names;
   ForEachNodeFacts(map, context.NameOnDisk,
                    [&](const NodeFacts& facts) { WriteRow(room, file_names, facts); });
 }

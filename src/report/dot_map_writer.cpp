@@ -87,7 +87,7 @@ class DotGraph {
 
 }  // namespace
 
-void WriteDotMap(OutputBuffer& out, SiteMap& map, const ReportContext& context) {
+void WriteDotMap(OutputBuffer& out, const SiteMap& map, const ReportContext& context) {
   out.Append("digraph veltrane_map {\n  node [shape=box];\n");
   DotGraph graph(out);
   ForEachNodeFacts(map, context.NameOnDisk, [&](const NodeFacts& facts) { graph.Add(facts); });

@@ -4,8 +4,8 @@
 #include <string>
 #include <unordered_set>
 
-#include "report/decimal_text.h"
 #include "report/node_facts.h"
+#include "report/record_fields.h"
 #include "report/record_room.h"
 #include "report/report_text.h"
 
@@ -68,17 +68,6 @@ void AppendHead(std::string& out, const SiteMap& map, const ReportRunOptions& ru
   out.append("},\n\"nodes\": [");
 }
 
-template <std::size_t N>
-char* Put(char* at, const char (&literal)[N]) {
-  std::memcpy(at, literal, N - 1);
-  return at + N - 1;
-}
-
-char* Put(char* at, std::string_view text) {
-  std::memcpy(at, text.data(), text.size());
-  return at + text.size();
-}
-
 // Writes the file names of a walk, which all start with its base directory: whether
 // the base stands in JSON as it is is told once, then only the rest of each name is
 // looked at. The text is the one WriteJsonText writes for the whole name.
@@ -91,12 +80,11 @@ class FileNameText {
       base_plain_ = PlainJsonLength(base_) == base_.size();
       base_known_ = true;
     }
-    const std::string_view base = base_;
     const std::string_view below = name.substr(base_length);
     if (!base_plain_ || PlainJsonLength(below) != below.size()) return WriteJsonText(at, name);
     *at++ = '"';
-    at = Put(at, base);
-    at = Put(at, below);
+    at = Literal{base_}.Put(at);
+    at = Literal{below}.Put(at);
     *at++ = '"';
     return at;
   }
@@ -107,58 +95,70 @@ class FileNameText {
   bool base_plain_ = true;
 };
 
-// The bytes of a node beside its texts: the keys, numbers and literals.
-constexpr std::size_t kNodeFrameBound = 320;
+// A node's file name as JSON, or null where it has none.
+struct FileNameField {
+  FileNameText& Names;
+  const NodeFacts& Facts;
+  std::size_t Bound() const {
+    return Facts.HasFileName ? JsonTextBound(Facts.FileName.size()) : std::size_t{4};
+  }
+  char* Put(char* at) const {
+    if (!Facts.HasFileName) return Literal{"null"}.Put(at);
+    return Names.Write(at, Facts.FileName, Facts.BaseLength);
+  }
+};
+
+// A text as JSON, or null where there is none.
+struct JsonTextOrNull {
+  bool Has;
+  std::string_view Text;
+  std::size_t Bound() const { return Has ? JsonTextBound(Text.size()) : std::size_t{4}; }
+  char* Put(char* at) const { return Has ? WriteJsonText(at, Text) : Literal{"null"}.Put(at); }
+};
+
+// The path, `key`, then the display text, which mostly is the path and is then
+// written as a copy of the path's text.
+struct PathAndDisplayText {
+  std::string_view Path;
+  std::string_view Key;
+  std::string_view Display;
+  std::size_t Bound() const {
+    return JsonTextBound(Path.size()) + Key.size() + JsonTextBound(Display.size());
+  }
+  char* Put(char* at) const {
+    char* const path_text = at;
+    at = WriteJsonText(at, Path);
+    const std::size_t path_length = static_cast<std::size_t>(at - path_text);
+    at = Literal{Key}.Put(at);
+    const bool same_view = Display.data() == Path.data() && Display.size() == Path.size();
+    if (!same_view && Display != Path) return WriteJsonText(at, Display);
+    std::memmove(at, path_text, path_length);
+    return at + path_length;
+  }
+};
 
 // Writes one node of the "nodes" array straight into the output.
 void WriteNode(RecordRoom& room, FileNameText& file_names, const NodeFacts& facts,
                const std::unordered_set<const LinkNode*>* missing_anchor_nodes) {
   const LinkNode& node = *facts.Node;
-  const std::string_view path = node.Path.View();
-  const std::size_t bound =
-      kNodeFrameBound + JsonTextBound(node.Scheme.Length()) + JsonTextBound(node.Host.Length()) +
-      JsonTextBound(path.size()) + JsonTextBound(facts.DisplayText.size()) +
-      JsonTextBound(facts.FileName.size()) + JsonTextBound(facts.NameOnDisk.size());
-  char* at = room.Begin(bound);
-  at = facts.Number == 0 ? Put(at, "\n{\"number\":") : Put(at, ",\n{\"number\":");
-  at = WriteDecimal(at, facts.Number);
-  at = Put(at, ",\"parent\":");
-  at = facts.Parent < 0 ? Put(at, "null") : WriteDecimal(at, facts.Parent);
-  at = Put(at, ",\"depth\":");
-  at = WriteDecimal(at, facts.Depth);
-  at = Put(at, ",\"kind\":\"");
-  at = Put(at, KindName(facts.Kind));
-  at = Put(at, "\",\"scheme\":");
-  at = WriteJsonText(at, node.Scheme.View());
-  at = Put(at, ",\"host\":");
-  at = WriteJsonText(at, node.Host.View());
-  at = Put(at, ",\"path\":");
-  char* const path_text = at;
-  at = WriteJsonText(at, path);
-  const std::size_t path_length = static_cast<std::size_t>(at - path_text);
-  at = Put(at, ",\"display_text\":");
-  const bool same_view =
-      facts.DisplayText.data() == path.data() && facts.DisplayText.size() == path.size();
-  if (same_view || facts.DisplayText == path) {
-    // The same text is written the same way: copied from just before.
-    std::memmove(at, path_text, path_length);
-    at += path_length;
-  } else {
-    at = WriteJsonText(at, facts.DisplayText);
-  }
-  at = Put(at, ",\"file_name\":");
-  at = facts.HasFileName ? file_names.Write(at, facts.FileName, facts.BaseLength) : Put(at, "null");
-  at = node.FoundIgnoringCase ? Put(at, ",\"found_ignoring_case\":true,\"name_on_disk\":")
-                              : Put(at, ",\"found_ignoring_case\":false,\"name_on_disk\":");
-  at = node.FoundIgnoringCase ? WriteJsonText(at, facts.NameOnDisk) : Put(at, "null");
-  at = Put(at, ",\"line\":");
-  at = node.Line == 0 ? Put(at, "null") : WriteDecimal(at, node.Line);
+  std::string_view anchor_field;
   if (missing_anchor_nodes != nullptr) {
-    at = missing_anchor_nodes->count(&node) != 0 ? Put(at, ",\"missing_anchor\":true")
-                                                 : Put(at, ",\"missing_anchor\":false");
+    anchor_field = missing_anchor_nodes->count(&node) != 0 ? ",\"missing_anchor\":true"
+                                                           : ",\"missing_anchor\":false";
   }
-  *at++ = '}';
-  room.End(at);
+  WriteRecord(room, LiteralChoice{facts.Number == 0, {"\n{\"number\":"}, {",\n{\"number\":"}},
+              Decimal{facts.Number}, Literal{",\"parent\":"},
+              DecimalOr{facts.Parent >= 0, facts.Parent, "null"}, Literal{",\"depth\":"},
+              Decimal{facts.Depth}, Literal{",\"kind\":\""}, Literal{KindName(facts.Kind)},
+              Literal{"\",\"scheme\":"}, JsonText{node.Scheme.View()}, Literal{",\"host\":"},
+              JsonText{node.Host.View()}, Literal{",\"path\":"},
+              PathAndDisplayText{node.Path.View(), ",\"display_text\":", facts.DisplayText},
+              Literal{",\"file_name\":"}, FileNameField{file_names, facts},
+              LiteralChoice{node.FoundIgnoringCase,
+                            {",\"found_ignoring_case\":true,\"name_on_disk\":"},
+                            {",\"found_ignoring_case\":false,\"name_on_disk\":"}},
+              JsonTextOrNull{node.FoundIgnoringCase, facts.NameOnDisk}, Literal{",\"line\":"},
+              DecimalOr{node.Line != 0, node.Line, "null"}, Literal{anchor_field}, Literal{"}"});
 }
 
 void AppendLinksFrom(std::string& out, const std::vector<LinkFrom>& from) {
@@ -265,7 +265,7 @@ void AppendSections(std::string& out, const ReportContext& context) {
 
 }  // namespace
 
-void WriteJsonMap(OutputBuffer& out, SiteMap& map, const ReportContext& context) {
+void WriteJsonMap(OutputBuffer& out, const SiteMap& map, const ReportContext& context) {
   std::string text;
   AppendHead(text, map, context.Run);
   out.Append(text);

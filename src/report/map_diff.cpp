@@ -98,13 +98,14 @@ bool ReadWholeFile(const std::string& name, std::string& text) {
 
 }  // namespace
 
-MissingLinkSet MissingLinksOf(SiteMap& map) {
+MissingLinkSet MissingLinksOf(const SiteMap& map) {
   MissingLinkSet links;
   std::set<LinkKey> seen;
   ForEachNodeFacts(map, nullptr, [&](const NodeFacts& facts) {
     if (facts.Kind != NodeKind::Missing) return;
     const LinkNode* parent = facts.Node->Parent;
-    AddOnce(links, seen, parent ? DisplayText(*parent) : std::string(), std::string(facts.DisplayText));
+    AddOnce(links, seen, parent ? DisplayText(*parent) : std::string(),
+            std::string(facts.DisplayText));
   });
   return links;
 }

@@ -21,8 +21,8 @@ struct MissingLinkSet {
   std::vector<PageLink> Links;
 };
 
-// The missing links of `map`. Leaves Cursor on Root and Depth 0.
-MissingLinkSet MissingLinksOf(SiteMap& map);
+// The missing links of `map`.
+MissingLinkSet MissingLinksOf(const SiteMap& map);
 
 // Reads the missing links from a JSON map that veltrane-map wrote. False, with a
 // reason in `error`, when the file cannot be read or is not such a map.

@@ -5,6 +5,7 @@
 
 #include "crawl/site_file_name.h"
 #include "model/link_node.h"
+#include "model/tree_walk.h"
 
 namespace veltrane {
 namespace {
@@ -24,15 +25,13 @@ bool TargetPage(const SiteMap& map, const LinkNode& node, std::string& page) {
 
 }  // namespace
 
-std::vector<MissingAnchor> CollectMissingAnchors(SiteMap& map, const PageAnchors& anchors,
+std::vector<MissingAnchor> CollectMissingAnchors(const SiteMap& map, const PageAnchors& anchors,
                                                  std::unordered_set<const LinkNode*>& nodes) {
   std::vector<MissingAnchor> groups;
   std::unordered_map<std::string, std::size_t> by_key;
   std::string page;
-  if (map.Root == nullptr) return groups;
-  map.StartWalk();
-  do {
-    const LinkNode& node = *map.Cursor;
+  for (const WalkStop& stop : TreeWalk(map)) {
+    const LinkNode& node = *stop.Node;
     const std::string_view path = node.Path.View();
     const std::size_t hash = path.find('#');
     if (hash == std::string_view::npos || !TargetPage(map, node, page)) continue;
@@ -54,7 +53,7 @@ std::vector<MissingAnchor> CollectMissingAnchors(SiteMap& map, const PageAnchors
     MissingAnchor& group = groups[it->second];
     ++group.LinkCount;
     if (node.Parent != nullptr) group.From.push_back({SiteName(map, *node.Parent), node.Line});
-  } while (map.WalkStep());
+  }
   std::stable_sort(groups.begin(), groups.end(),
                    [](const MissingAnchor& a, const MissingAnchor& b) {
                      if (a.LinkCount != b.LinkCount) return a.LinkCount > b.LinkCount;

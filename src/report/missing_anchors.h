@@ -25,8 +25,7 @@ struct MissingAnchor {
 // the nodes of those links go to `nodes`. Only links into pages that were read are
 // judged: offsite and missing links, and links into files never read as pages,
 // are not. A link that is only a fragment points into the page that holds it.
-// Leaves Cursor on Root and Depth 0.
-std::vector<MissingAnchor> CollectMissingAnchors(SiteMap& map, const PageAnchors& anchors,
+std::vector<MissingAnchor> CollectMissingAnchors(const SiteMap& map, const PageAnchors& anchors,
                                                  std::unordered_set<const LinkNode*>& nodes);
 
 // The list as standard error shows it, like the missing links: "Missing anchors,

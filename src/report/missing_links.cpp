@@ -16,7 +16,7 @@ struct Group {
 
 }  // namespace
 
-std::vector<MissingTarget> CollectMissingTargets(SiteMap& map) {
+std::vector<MissingTarget> CollectMissingTargets(const SiteMap& map) {
   std::vector<Group> groups;
   std::unordered_map<std::string, std::size_t> by_name;
   ForEachNodeFacts(map, nullptr, [&](const NodeFacts& facts) {

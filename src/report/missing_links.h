@@ -23,8 +23,8 @@ struct MissingTarget {
 };
 
 // The missing links of a map grouped by the file they name: most linked first, then
-// by Path in byte order. Leaves Cursor on Root and Depth 0.
-std::vector<MissingTarget> CollectMissingTargets(SiteMap& map);
+// by Path in byte order.
+std::vector<MissingTarget> CollectMissingTargets(const SiteMap& map);
 
 // Text summary, one target a line by its Name followed by its pages indented, each
 // with the line of its link: "  3 links  gone.htm" / "        in index.htm:12", at

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "crawl/site_file_name.h"
+#include "model/tree_walk.h"
 
 namespace veltrane {
 
@@ -45,9 +46,8 @@ NodeKind ReportKindOf(const LinkNode& node) {
   return KindGiven(node, SiteFileName::PointsIntoPage(node.Path.View()));
 }
 
-void ForEachNodeFacts(SiteMap& map, const NameOnDiskLookup& name_on_disk,
+void ForEachNodeFacts(const SiteMap& map, const NameOnDiskLookup& name_on_disk,
                       const std::function<void(const NodeFacts&)>& visit) {
-  if (map.Root == nullptr) return;
   // numbers[d] is the Number of the last node met at depth d: the parent of the
   // next node at depth d + 1.
   std::vector<std::int64_t> numbers;
@@ -55,16 +55,15 @@ void ForEachNodeFacts(SiteMap& map, const NameOnDiskLookup& name_on_disk,
   SiteFileName name;
   std::string display_text;  // of an offsite node
   std::int64_t number = 0;
-  map.StartWalk();
-  do {
-    const LinkNode& node = *map.Cursor;
-    auto depth = static_cast<std::size_t>(map.Depth);
+  for (const WalkStop& stop : TreeWalk(map)) {
+    const LinkNode& node = *stop.Node;
+    auto depth = static_cast<std::size_t>(stop.Depth);
     if (numbers.size() <= depth) numbers.resize(depth + 1);
     numbers[depth] = number;
     facts.Node = &node;
     facts.Number = number++;
     facts.Parent = depth == 0 ? -1 : numbers[depth - 1];
-    facts.Depth = map.Depth;
+    facts.Depth = stop.Depth;
     // Forming the name tells whether it points into a page, as ReportKindOf does.
     if (!node.Offsite) name.Assign(map.FileBaseDir(), node.Path.View());
     facts.Kind = KindGiven(node, !node.Offsite && name.IntoPage());
@@ -84,7 +83,7 @@ void ForEachNodeFacts(SiteMap& map, const NameOnDiskLookup& name_on_disk,
     facts.NameOnDisk.clear();
     if (node.FoundIgnoringCase && name_on_disk) facts.NameOnDisk = name_on_disk(map, node);
     visit(facts);
-  } while (map.WalkStep());
+  }
 }
 
 }  // namespace veltrane

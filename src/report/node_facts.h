@@ -47,10 +47,10 @@ struct NodeFacts {
   std::string NameOnDisk;
 };
 
-// Walks `map` in the order of its walk (root first, depth first) and hands each
-// node's facts to `visit`. `name_on_disk` may be empty: NameOnDisk then stays
-// empty. Leaves Cursor on Root and Depth 0; a map without a root visits nothing.
-void ForEachNodeFacts(SiteMap& map, const NameOnDiskLookup& name_on_disk,
+// Hands the facts of each node of `map` to `visit`, in the order of its walk (root
+// first, depth first). `name_on_disk` may be empty: NameOnDisk then stays empty. A
+// map without a root visits nothing.
+void ForEachNodeFacts(const SiteMap& map, const NameOnDiskLookup& name_on_disk,
                       const std::function<void(const NodeFacts&)>& visit);
 
 }  // namespace veltrane

@@ -25,7 +25,7 @@ bool IdOf(const std::string& name, FileId& id) {
 }
 
 // The files the crawl opened, by device and inode.
-std::set<FileId> ReachedFiles(SiteMap& map, const NameOnDiskLookup& name_on_disk,
+std::set<FileId> ReachedFiles(const SiteMap& map, const NameOnDiskLookup& name_on_disk,
                               const std::string& base) {
   std::set<FileId> reached;
   std::unordered_set<std::string> names;
@@ -84,7 +84,7 @@ std::vector<std::string> UnreachedFiles(const std::string& base, const std::set<
 
 }  // namespace
 
-std::vector<std::string> FindOrphans(SiteMap& map, const NameOnDiskLookup& name_on_disk) {
+std::vector<std::string> FindOrphans(const SiteMap& map, const NameOnDiskLookup& name_on_disk) {
   std::string base(SiteFileName(map.FileBaseDir(), "").Base());
   if (!base.empty() && base.back() != '/') base.push_back('/');
   std::set<FileId> reached = ReachedFiles(map, name_on_disk, base);

@@ -15,8 +15,8 @@ namespace veltrane {
 // link. Symbolic links are never followed while listing, so nothing outside the
 // base directory is listed and a link loop cannot hang it; a symbolic link itself,
 // a directory, FIFO, socket or device is never listed. Directories that cannot be
-// read are passed over. Leaves Cursor on Root and Depth 0.
-std::vector<std::string> FindOrphans(SiteMap& map, const NameOnDiskLookup& name_on_disk);
+// read are passed over.
+std::vector<std::string> FindOrphans(const SiteMap& map, const NameOnDiskLookup& name_on_disk);
 
 // Text summary: "Orphans (...): N" then one name a line.
 std::string OrphansText(const std::vector<std::string>& orphans);

@@ -6,10 +6,6 @@
 
 namespace veltrane {
 
-// True when `text` is well-formed UTF-8: no stray continuation byte, no cut or
-// overlong sequence, no encoded surrogate, nothing above U+10FFFF. Empty is valid.
-bool IsValidUtf8(std::string_view text);
-
 // Appends `text` to `out` as one JSON value that keeps every byte. Valid UTF-8
 // becomes a JSON string. Any other text becomes the object {"bytes": "..."}, whose
 // string holds one character U+0000..U+00FF per byte of the text (so a reader gets

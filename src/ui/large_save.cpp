@@ -19,14 +19,14 @@ bool ConfirmSize(std::uint64_t size, QWidget* owner) {
 
 std::uint64_t MegabytesOf(std::uint64_t bytes) { return (bytes + kMegabyte - 1) / kMegabyte; }
 
-bool RunSave(SiteMap& walked, const QString& file_name, std::uint64_t size, QWidget* owner,
-             const SaveWriting& write, std::uint64_t threshold) {
+bool RunSave(const QString& file_name, std::uint64_t size, QWidget* owner, const SaveWriting& write,
+             std::uint64_t threshold) {
   if (size <= threshold) return write(nullptr);
   if (!ConfirmSize(size, owner)) return false;
   const InputHandBack input_before(owner);
   bool saved;
   {
-    SaveProgressWindow progress(owner, file_name, size, walked);
+    SaveProgressWindow progress(owner, file_name, size);
     saved = write(&progress);
   }
   input_before.HandBack();

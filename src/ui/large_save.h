@@ -5,7 +5,6 @@
 #include <functional>
 
 #include "mapfile/write_progress.h"
-#include "model/site_map.h"
 
 class QWidget;
 
@@ -22,12 +21,11 @@ using SaveWriting = std::function<bool(WriteProgress* progress)>;
 // A file of at most `threshold` bytes is written at once, as it always was.
 // A larger one first gets the question "The map file will be N MB. Save it?"
 // (N the size in MB of 1,000,000 bytes, rounded up; OK and Cancel): Cancel
-// writes nothing. Then, while it is written, the progress window with Cancel;
-// `walked`, the map the writing walks, keeps its walk position meanwhile. Every
+// writes nothing. Then, while it is written, the progress window with Cancel. Every
 // kind of file a map is saved as goes through here. Returns what `write`
 // returned, or false when the question was answered Cancel.
-bool RunSave(SiteMap& walked, const QString& file_name, std::uint64_t size, QWidget* owner,
-             const SaveWriting& write, std::uint64_t threshold = kLargeSaveBytes);
+bool RunSave(const QString& file_name, std::uint64_t size, QWidget* owner, const SaveWriting& write,
+             std::uint64_t threshold = kLargeSaveBytes);
 
 // The size in MB of `bytes` as the question shows it.
 std::uint64_t MegabytesOf(std::uint64_t bytes);

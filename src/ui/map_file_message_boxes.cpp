@@ -5,8 +5,18 @@
 
 namespace veltrane {
 
-void MapFileMessageBoxes::Show(std::string_view text, std::string_view caption) {
-  MessageBox(NameText(text), NameText(caption), MB_OK, nullptr);
+MapFileMessage MapFileOutcomeMessage(const MapFileOutcome& outcome) {
+  MapFileMessage message;
+  message.Text =
+      Str255(outcome.Saved() ? "The file was successfully saved as " : "Could not write the file ");
+  message.Text.Append(outcome.FileName);
+  message.Caption = outcome.Saved() ? "Update" : "Error";
+  return message;
+}
+
+void ShowMapFileOutcome(const MapFileOutcome& outcome) {
+  const MapFileMessage message = MapFileOutcomeMessage(outcome);
+  MessageBox(NameText(message.Text.View()), NameText(message.Caption), MB_OK, nullptr);
 }
 
 }  // namespace veltrane

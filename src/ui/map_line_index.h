@@ -14,13 +14,15 @@ namespace veltrane {
 // not change while the index is in use. An empty map gives no lines.
 class MapLineIndex {
  public:
-  // Walks `map` once from its root; leaves Cursor on Root and Depth 0.
-  explicit MapLineIndex(SiteMap& map);
+  // Reads `map` once, root first.
+  explicit MapLineIndex(const SiteMap& map);
 
   std::int64_t Count() const { return static_cast<std::int64_t>(nodes_.size()); }
   // The node, depth and last-child flag of `line` (1 to Count()).
   const LinkNode& Node(std::int64_t line) const { return *nodes_[Slot(line)]; }
-  int Depth(std::int64_t line) const { return static_cast<int>(depth_and_last_[Slot(line)] & kDepthMask); }
+  int Depth(std::int64_t line) const {
+    return static_cast<int>(depth_and_last_[Slot(line)] & kDepthMask);
+  }
   bool IsLast(std::int64_t line) const { return (depth_and_last_[Slot(line)] & kLastBit) != 0; }
 
  private:

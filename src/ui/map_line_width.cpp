@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "model/valid_utf8.h"
 #include "ui/map_painter.h"
 #include "ui/name_text.h"
 

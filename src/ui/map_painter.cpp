@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "mapfile/tree_pieces.h"
+#include "model/valid_utf8.h"
 #include "ui/name_text.h"
 
 namespace veltrane {
@@ -30,9 +32,9 @@ bool ContinuesCharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0) 
 }  // namespace
 
 const QString& MapPainter::PieceText(Piece piece) {
-  static const QString bar = Cp437Text("\xB3    ");
-  static const QString tee = Cp437Text("\xC3\xC4\xC4\xC4\xC4");
-  static const QString corner = Cp437Text("\xC0\xC4\xC4\xC4\xC4");
+  static const QString bar = Cp437Text(kBarPiece);
+  static const QString tee = Cp437Text(kTeePiece);
+  static const QString corner = Cp437Text(kCornerPiece);
   switch (piece) {
     case Piece::Bar:
       return bar;
@@ -67,7 +69,8 @@ QString MapPainter::ShownName(const LinkNode& node) {
       // Drop a character the cut broke, so that the name still reads as UTF-8.
       std::size_t start = text.size();
       while (start > 0 && ContinuesCharacter(text[start - 1])) --start;
-      if (start > 0 && !IsValidUtf8(std::string_view(text).substr(start - 1))) text.resize(start - 1);
+      if (start > 0 && !IsValidUtf8(std::string_view(text).substr(start - 1)))
+        text.resize(start - 1);
     }
   }
   return NameText(text);
@@ -93,7 +96,6 @@ void MapPainter::Paint(DrawingSurface& surface, const QFont& font, const QRect& 
 
   surface.SetTextColor(previous_color);
   surface.SelectFont(previous_font);
-  map_.StartWalk();
 }
 
 void MapPainter::PaintLine(DrawingSurface& surface, std::int64_t line, std::int64_t left,
@@ -109,7 +111,9 @@ void MapPainter::PaintLine(DrawingSurface& surface, std::int64_t line, std::int6
         std::min<std::int64_t>(depth, (right_exclusive - kLeftEdge + step - 1) / step);
     for (std::int64_t k = first; k < end; ++k) {
       const bool connector = k == depth - 1;
-      const Piece piece = !connector ? Piece::Bar : lines_.IsLast(line) ? Piece::Corner : Piece::Tee;
+      const Piece piece = !connector            ? Piece::Bar
+                          : lines_.IsLast(line) ? Piece::Corner
+                                                : Piece::Tee;
       surface.TextOut(static_cast<int>(kLeftEdge + k * step - origin.X), y, PieceText(piece));
     }
   }

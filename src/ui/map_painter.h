@@ -36,13 +36,13 @@ class MapPainter {
   };
 
   // `lines` must be the index of `map`; both must outlive the painter.
-  MapPainter(SiteMap& map, const MapLineIndex& lines) : map_(map), lines_(lines) {}
+  MapPainter(const SiteMap& map, const MapLineIndex& lines) : map_(map), lines_(lines) {}
 
   // Paints what meets `area` (in the surface's coordinates) in `font`, transparent,
   // with the tree shifted by `origin`, taking the units from the font's metrics
   // (column = average character width, line = height). Restores the surface's
-  // font and text colour, and leaves the map's walk position on its root. An
-  // empty area or an empty map draws nothing.
+  // font and text colour; the map is only read. An empty area or an empty map
+  // draws nothing.
   void Paint(DrawingSurface& surface, const QFont& font, const QRect& area, Origin origin);
   // The same, unscrolled: the surface's coordinates are the tree's.
   void Paint(DrawingSurface& surface, const QFont& font, const QRect& area) {
@@ -68,7 +68,7 @@ class MapPainter {
   void PaintLine(DrawingSurface& surface, std::int64_t line, std::int64_t left,
                  std::int64_t right_exclusive, Origin origin);
 
-  SiteMap& map_;
+  const SiteMap& map_;
   const MapLineIndex& lines_;
   int unit_across_ = 1;
   int unit_down_ = 1;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "mapfile/map_legend.h"
+#include "model/kind_marks.h"
 #include "platform/log_font.h"
 #include "platform/screen_resolution.h"
 #include "ui/name_text.h"
@@ -68,10 +69,9 @@ bool MapPrintout::HasPage(int) { return LastIndex < Lines.Count() - 1; }
 QString MapPrintout::MarkedText(const PrintLine& line) {
   const QString text = NameText(line.Text);
   if (line.Link == nullptr) return text;
-  if (!line.Link->Exists) return QLatin1Char('#') + text + QLatin1Char('#');
-  if (line.Link->Offsite) return QLatin1Char('"') + text + QLatin1Char('"');
-  if (line.Link->Circular) return QLatin1Char('(') + text + QLatin1Char(')');
-  return text;
+  const KindMarks marks = MarksOf(KindOf(*line.Link));
+  return QLatin1String(marks.Before.data(), static_cast<qsizetype>(marks.Before.size())) + text +
+         QLatin1String(marks.After.data(), static_cast<qsizetype>(marks.After.size()));
 }
 
 void MapPrintout::PrintPage(int page) {

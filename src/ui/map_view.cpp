@@ -28,7 +28,7 @@ int Outside(int value, int size) {
 
 }  // namespace
 
-MapView::MapView(Window* parent, const QString& title, SiteMap& map)
+MapView::MapView(Window* parent, const QString& title, const SiteMap& map)
     : QAbstractScrollArea(parent != nullptr ? parent->Widget() : nullptr),
       Window(this, parent),
       map_(map),

@@ -15,10 +15,10 @@ namespace veltrane {
 // The scrolling view of a map's link tree, a child window of its map window:
 // LinkCount lines down and, across, far enough that the end of the widest line
 // shows at the right edge, but never less than 255 columns; one scroll unit per
-// column and line, the units taken from the font's metrics. It only displays: the map is not owned
-// and must outlive the view, and nothing in it changes but the walk position,
-// which each paint leaves on the root. Its line index is built once, at
-// construction, so the map must not change while the view exists.
+// column and line, the units taken from the font's metrics. It only displays: the
+// map is not owned and must outlive the view, and the view changes nothing in it.
+// Its line index is built once, at construction, so the map must not change while
+// the view exists.
 class MapView : public QAbstractScrollArea, public Window {
   Q_OBJECT
  public:
@@ -29,7 +29,7 @@ class MapView : public QAbstractScrollArea, public Window {
   // How often the view scrolls while the mouse is held outside it, in milliseconds.
   static constexpr int kAutoScrollInterval = 50;
 
-  MapView(Window* parent, const QString& title, SiteMap& map);
+  MapView(Window* parent, const QString& title, const SiteMap& map);
   ~MapView() override;
 
   // Places the view as FitToParent does.
@@ -44,12 +44,12 @@ class MapView : public QAbstractScrollArea, public Window {
   virtual void InitFont();
 
   const QFont& Font() const { return font_; }
-  SiteMap& Map() const { return map_; }
+  const SiteMap& Map() const { return map_; }
   int UnitAcross() const { return unit_across_; }
   int UnitDown() const { return unit_down_; }
   // Paints what meets `area` of the viewport on `surface`, scrolled to the scroll
   // position: the scroller's units are first taken from the metrics of the font
-  // on that surface. Leaves the map's walk on its root.
+  // on that surface. The map is only read.
   void Paint(DrawingSurface& surface, const QRect& area);
 
   // The scroll position in units (columns, lines).
@@ -78,7 +78,7 @@ class MapView : public QAbstractScrollArea, public Window {
   // One step towards the mouse while it is held outside the view.
   void AutoScrollStep();
 
-  SiteMap& map_;
+  const SiteMap& map_;
   MapLineIndex lines_;
   // Measured once, with the line index.
   std::int64_t widest_line_columns_;

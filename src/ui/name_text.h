@@ -13,8 +13,4 @@ QString NameText(std::string_view bytes);
 // Each byte as its code page 437 character (bytes below 0x80 as ASCII).
 QString Cp437Text(std::string_view bytes);
 
-// True when `bytes` is well-formed UTF-8: no overlong forms, no surrogates,
-// nothing above U+10FFFF, no cut-off sequence at the end.
-bool IsValidUtf8(std::string_view bytes);
-
 }  // namespace veltrane

@@ -3,16 +3,18 @@
 #include <memory>
 
 #include "crawl/home_page_path.h"
+#include "crawl/missing_home_page_text.h"
 #include "crawl/site_crawl.h"
+#include "model/base_dir.h"
 #include "model/site_map.h"
 #include "platform/application.h"
 #include "platform/message_box.h"
 #include "ui/crawl_close_guard.h"
 #include "ui/main_frame.h"
+#include "ui/name_text.h"
 #include "ui/new_map_dialog.h"
 #include "ui/new_map_fields.h"
 #include "ui/parse_progress_window.h"
-#include "ui/text_field.h"
 
 namespace veltrane {
 namespace {
@@ -62,7 +64,7 @@ void RunNewMapCommand(MainFrame& frame) {
 
   auto map = std::make_unique<SiteMap>();
   frame.CurrentMap = map.get();
-  map->BaseDir = BaseDirFor(FieldText(NewMapFields.BaseDirectory));
+  map->SetBaseDir(FormBaseDir(FieldText(NewMapFields.BaseDirectory)));
   const LinkAddress home = HomePageAddress();
 
   // Close and quit requests are held back only while the crawl runs.
@@ -79,7 +81,7 @@ void RunNewMapCommand(MainFrame& frame) {
     return;
   }
   if (map->LinkCount <= 1) {
-    MessageBox(DisplayText(MissingHomePageText(map->BaseDir, home.Path).View()),
+    MessageBox(NameText(MissingHomePageText(map->BaseDir, home.Path).View()),
                QStringLiteral("Error"), MB_OK, &frame);
     frame.CurrentMap = nullptr;
     return;
@@ -92,23 +94,6 @@ void RunNewMapCommand(MainFrame& frame) {
     frame.CurrentMap = nullptr;
     delete handed;
   }
-}
-
-Str255 BaseDirFor(std::string_view typed) {
-  Str255 base_dir(typed);
-  if (typed.empty() || typed.back() != '\\') base_dir.Append('\\');
-  return base_dir;
-}
-
-Str255 MissingHomePageText(const Str255& base_dir, const Str255& home_page) {
-  Str255 text("The file ");
-  text.Append('"');
-  text.Append(base_dir.View());
-  text.Append(home_page.View());
-  text.Append('"');
-  text.Append(" does not");
-  text.Append(" exist or has no links.");
-  return text;
 }
 
 }  // namespace veltrane

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 #include "ui/byte_limit_validator.h"
+#include "ui/name_text.h"
 #include "ui/new_map_fields.h"
 #include "ui/text_field.h"
 
@@ -52,7 +53,7 @@ void NewMapDialog::SetupWindow() {
       // The field is shown as it is kept; the limit applies to what is typed.
       const QValidator* limit = edit->validator();
       edit->setValidator(nullptr);
-      edit->setText(DisplayText(FieldText(FieldOf(id))));
+      edit->setText(NameText(FieldText(FieldOf(id))));
       edit->setValidator(limit);
     }
 }

@@ -14,6 +14,7 @@
 #include "platform/painter_surface.h"
 #include "platform/resources.h"
 #include "ui/command_states.h"
+#include "ui/name_text.h"
 #include "ui/text_field.h"
 
 namespace veltrane {
@@ -162,12 +163,12 @@ void ParseProgressWindow::Paint(DrawingSurface& surface) const {
 
   const QFont previous_font = surface.SelectFont(title_font_);
   const QColor previous_color = surface.SetTextColor(QColor(0, 0, 255));
-  const QString title = DisplayText(title_);
+  const QString title = NameText(title_);
   surface.TextOut(CentredX(surface.GetTextExtent(title).width()), kTitleY, title);
   surface.SelectFont(previous_font);
   surface.SetTextColor(previous_color);
 
-  const QString status = DisplayText(status_text_);
+  const QString status = NameText(status_text_);
   surface.TextOut(CentredX(surface.GetTextExtent(status).width()), kStatusY, status);
   surface.SetBackgroundMode(previous_mode);
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "model/tree_walk.h"
+
 namespace veltrane {
 
 PrintLineList::PrintLineList(int limit, int delta)
@@ -20,13 +22,11 @@ void PrintLineList::Add(std::unique_ptr<PrintLine> line) {
   items_.push_back(std::move(line));
 }
 
-void AddMapLines(SiteMap& map, PrintLineList& lines) {
-  map.StartWalk();
-  if (map.Cursor == nullptr) return;
-  do {
-    const LinkNode& node = *map.Cursor;
-    lines.Add(std::make_unique<PrintLine>(map.Depth, Str255(DisplayText(node)), &node));
-  } while (map.WalkStep());
+void AddMapLines(const SiteMap& map, PrintLineList& lines) {
+  for (const WalkStop& stop : TreeWalk(map)) {
+    const LinkNode& node = *stop.Node;
+    lines.Add(std::make_unique<PrintLine>(stop.Depth, Str255(DisplayText(node)), &node));
+  }
 }
 
 }  // namespace veltrane

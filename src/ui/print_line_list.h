@@ -33,8 +33,8 @@ class PrintLineList {
   int delta_;
 };
 
-// Walks `map` once from its root and appends one line per node, in walk order;
-// after it the walk position is back on the root. An empty map adds nothing.
-void AddMapLines(SiteMap& map, PrintLineList& lines);
+// Appends one line per node of `map`, in walk order, root first. An empty map
+// adds nothing.
+void AddMapLines(const SiteMap& map, PrintLineList& lines);
 
 }  // namespace veltrane

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QPointer>
 #include <QStringList>
+#include <optional>
 #include <string>
 
 #include "mapfile/map_file_writer.h"
@@ -45,15 +46,20 @@ QString AskForMapFile(QWidget* owner) {
 
 }  // namespace
 
-bool SaveMapCommand(SiteMap& map, QWidget* owner) {
+bool SaveMapCommand(const SiteMap& map, QWidget* owner) {
   QDir::setCurrent(GetWindowsDirectory());
   const QString file = AskForMapFile(owner);
   if (file.isEmpty()) return false;
-  MapFileMessageBoxes messages;
   const std::string name = QFile::encodeName(file).toStdString();
-  return RunSave(map, file, MapTextSize(map, kMapFileStyle), owner, [&](WriteProgress* progress) {
-    return MapFileWriter(map, name, messages, progress);
+  std::optional<MapFileOutcome> outcome;
+  RunSave(file, MapTextSize(map, kMapFileStyle), owner, [&](WriteProgress* progress) {
+    outcome = MapFileWriter(map, name, progress);
+    return outcome->Saved();
   });
+  // Nothing more is said when the size question was answered Cancel or the
+  // progress window's Cancel stopped the writing.
+  if (outcome && outcome->What != MapFileOutcome::Result::Stopped) ShowMapFileOutcome(*outcome);
+  return outcome && outcome->Saved();
 }
 
 }  // namespace veltrane

@@ -13,7 +13,7 @@ class SiteMap;
 // and shows nothing. A map file of more than 100 MB is saved as RunSave saves
 // large files: after a question, with progress and Cancel. The dialog lists every *.txt file, in
 // any letter case. Returns whether the map was saved.
-bool SaveMapCommand(SiteMap& map, QWidget* owner);
+bool SaveMapCommand(const SiteMap& map, QWidget* owner);
 
 // The save dialog's one file type, whose pattern in parentheses names the files
 // it lists (letter case aside).

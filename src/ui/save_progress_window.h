@@ -4,21 +4,20 @@
 #include <cstdint>
 
 #include "mapfile/write_progress.h"
-#include "model/site_map.h"
 #include "ui/pump_throttle.h"
 
 namespace veltrane {
 
 // The window shown while a large file is written: how much of it is written,
 // and Cancel (Escape and a close request are Cancel too). It lets the program's
-// events through at a block every 10 ms at most; the map the writing walks keeps its walk
-// position across them, though a repaint of its view moves the walk back to the
-// root. It hides once the last byte is written.
+// events through at a block every 10 ms at most; a repaint of the map's view among
+// them only reads the map, as the writing does. It hides once the last byte is
+// written.
 class SaveProgressWindow : public QProgressDialog, public WriteProgress {
   Q_OBJECT
  public:
-  // `size` is the whole file in bytes; `walked` the map being written.
-  SaveProgressWindow(QWidget* owner, const QString& file_name, std::uint64_t size, SiteMap& walked);
+  // `size` is the whole file in bytes.
+  SaveProgressWindow(QWidget* owner, const QString& file_name, std::uint64_t size);
 
   bool Written(std::uint64_t bytes) override;
 
@@ -27,7 +26,6 @@ class SaveProgressWindow : public QProgressDialog, public WriteProgress {
 
  private:
   std::uint64_t size_;
-  SiteMap& walked_;
   PumpThrottle throttle_;
 };
 

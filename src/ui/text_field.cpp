@@ -1,8 +1,5 @@
 #include "ui/text_field.h"
 
-#include "ui/name_text.h"
-
-
 namespace veltrane {
 namespace {
 
@@ -32,7 +29,5 @@ std::string FitToField(std::string_view text, std::size_t capacity) {
   if (capacity <= kEllipsis.size()) return CutToField(text, capacity);
   return CutToField(text, capacity - kEllipsis.size()) + std::string(kEllipsis);
 }
-
-QString DisplayText(std::string_view bytes) { return NameText(bytes); }
 
 }  // namespace veltrane

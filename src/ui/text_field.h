@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QString>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -15,9 +14,5 @@ std::string CutToField(std::string_view text, std::size_t capacity);
 // is returned whole; a longer one is cut and ends in "..." so that the result,
 // ellipsis included, holds at most `capacity` bytes.
 std::string FitToField(std::string_view text, std::size_t capacity);
-
-// The bytes of a text as shown on screen, as names are shown everywhere: UTF-8
-// where they are valid UTF-8, else each byte as its code page 437 character.
-QString DisplayText(std::string_view bytes);
 
 }  // namespace veltrane

@@ -9,7 +9,6 @@
 #include <thread>
 
 #include "hostile_site.h"
-#include "mapfile/map_file_messages.h"
 #include "mapfile/map_file_writer.h"
 #include "run_program.h"
 
@@ -53,7 +52,8 @@ TEST(UnwritableMap, EachEndsWithTheWritersMessageAndExitThree) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.file == "/dev/full" && ::access("/dev/full", W_OK) != 0) continue;  // not on every machine
+    if (c.file == "/dev/full" && ::access("/dev/full", W_OK) != 0)
+      continue;  // not on every machine
     const ProgramRun run =
         RunProgram(kProgram, {"--home", "p0.htm", "-o", c.file, dir.Path("site")}, "", -1, 60);
     ASSERT_FALSE(run.timed_out) << "hangs";
@@ -75,14 +75,6 @@ TEST(UnwritableMap, ReadOnlyFileIsNotWrittenUnlessRootMayWriteIt) {
   EXPECT_EQ(ReadFile(dir.Path("read-only.txt")), "keep");
 }
 
-class Messages : public MapFileMessages {
- public:
-  void Show(std::string_view text, std::string_view caption) override {
-    shown += std::string(caption) + ": " + std::string(text) + "\n";
-  }
-  std::string shown;
-};
-
 TEST(UnwritableMap, FifoWithAReaderReceivesTheWholeMap) {
   ScratchDir dir;
   const std::string fifo = dir.Path("fifo");
@@ -94,16 +86,14 @@ TEST(UnwritableMap, FifoWithAReaderReceivesTheWholeMap) {
   LinkAddress home;
   home.Path = "index.htm";
   map.AddLink(home);
-  Messages messages;
-  bool saved = false;
-  for (int attempt = 0; attempt < 2000 && !saved; ++attempt) {
-    messages.shown.clear();
-    saved = MapFileWriter(map, fifo, messages);
-    if (!saved) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  MapFileOutcome outcome;
+  for (int attempt = 0; attempt < 2000 && !outcome.Saved(); ++attempt) {
+    outcome = MapFileWriter(map, fifo);
+    if (!outcome.Saved()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   reader.join();
-  EXPECT_TRUE(saved) << messages.shown;
-  EXPECT_EQ(messages.shown, "Update: The file was successfully saved as " + fifo + "\n");
+  EXPECT_TRUE(outcome.Saved());
+  EXPECT_EQ(outcome.FileName, fifo);
   EXPECT_EQ(received, testing::MapFileText({{0, "-", "index.htm"}}));
 }
 

@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "cli/base_dir.h"
 #include "parse_command_line.h"
 
 namespace veltrane {
@@ -148,15 +147,6 @@ TEST(CliOptions, BaseUrlUsageErrors) {
     EXPECT_EQ(p.Request, CliRequest::UsageError);
     EXPECT_EQ(p.Error.rfind(c.error, 0), 0u) << p.Error;
   }
-}
-
-TEST(FormBaseDir, AddsAFinalBackslashUnlessThereIsOne) {
-  EXPECT_EQ(FormBaseDir(""), "\\");
-  EXPECT_EQ(FormBaseDir("site"), "site\\");
-  EXPECT_EQ(FormBaseDir("site\\"), "site\\");
-  EXPECT_EQ(FormBaseDir("site/"), "site/\\") << "a slash is not a separator here";
-  EXPECT_EQ(FormBaseDir(" site "), " site \\") << "no trimming";
-  EXPECT_EQ(FormBaseDir(std::string(300, 'd')), std::string(300, 'd') + "\\") << "no cut";
 }
 
 }  // namespace

@@ -139,12 +139,12 @@ class ReferenceCrawl {
       ++map.circular;
       return;
     }
-    ReferenceScanner scanner(*content, site_host_, node.host, node.scheme, node.path);
-    for (const ReferenceLink& link : scanner.ScanAll().links) {
+    fuzz::ReferenceScanner scanner(*content, {node.host, node.scheme, node.path, site_host_}, 0);
+    for (fuzz::ReferenceLink link; scanner.FindNextLink(link);) {
       auto child = std::make_unique<ReferenceNode>();
-      child->host = link.host;
-      child->scheme = link.scheme;
-      child->path = link.path;
+      child->host = link.Host;
+      child->scheme = link.Scheme;
+      child->path = link.Path;
       if (child->host != site_host_) {
         child->offsite = true;
         ++map.offsite;

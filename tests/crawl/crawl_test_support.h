@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "crawl/crawl_progress.h"
+#include "model/base_dir.h"
 #include "model/cancel_requested.h"
 #include "model/str255.h"
 // Shared with the link scanner's fuzz target.
@@ -24,7 +25,8 @@ using fuzz::MemoryPage;
 class TempSite {
  public:
   TempSite() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "veltrane-site-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "veltrane-site-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
     root_ = pattern;
   }
@@ -46,7 +48,7 @@ class TempSite {
   }
   std::string Path(const std::string& relative = "") const { return (root_ / relative).string(); }
   // The base directory as the New Map command forms it: with a final backslash.
-  std::string BaseDir() const { return root_.string() + "\\"; }
+  std::string BaseDir() const { return FormBaseDir(root_.string()); }
 
  private:
   std::filesystem::path root_;

@@ -16,11 +16,11 @@
 namespace veltrane {
 namespace {
 
+using fuzz::ReferenceLink;
+using fuzz::ReferenceScanner;
 using testing::MemoryPage;
 using testing::ProgressLog;
 using testing::QuirkyText;
-using testing::ReferenceLink;
-using testing::ReferenceScanner;
 using testing::ScopedFakeProgress;
 
 struct PageSetting {
@@ -55,7 +55,7 @@ std::vector<ReferenceLink> ProductLinks(const std::string& bytes, const PageSett
 
 std::string Show(const std::vector<ReferenceLink>& links) {
   std::string text;
-  for (const ReferenceLink& l : links) text += "[" + l.scheme + "|" + l.host + "|" + l.path + "]\n";
+  for (const ReferenceLink& l : links) text += "[" + l.Scheme + "|" + l.Host + "|" + l.Path + "]\n";
   return text;
 }
 
@@ -106,14 +106,15 @@ TEST(LinkScannerDifferential, AgreesWithThePlainReadingOnRandomPages) {
     const long cancel_at = random.OneIn(10) ? random.Below(40) + 1 : 0;
     long pumps = 0;
     const std::vector<ReferenceLink> product = ProductLinks(bytes, s, cancel_at, pumps);
-    ReferenceScanner reference(bytes, s.site_host, s.page_host, s.page_scheme, s.page_path,
+    ReferenceScanner reference(bytes, {s.page_host, s.page_scheme, s.page_path, s.site_host},
                                cancel_at);
-    const testing::ReferenceScan expected = reference.ScanAll();
-    ASSERT_EQ(Show(product), Show(expected.links))
+    std::vector<ReferenceLink> expected;
+    for (ReferenceLink link; reference.FindNextLink(link);) expected.push_back(link);
+    ASSERT_EQ(Show(product), Show(expected))
         << "round " << round << ", page \"" << Escaped(s.page_path) << "\", page host \""
         << s.page_host << "\", site \"" << s.site_host << "\", cancel at " << cancel_at
         << "\ninput: " << Escaped(bytes);
-    ASSERT_EQ(pumps, expected.pumps) << "round " << round << "\ninput: " << Escaped(bytes);
+    ASSERT_EQ(pumps, reference.Pumps()) << "round " << round << "\ninput: " << Escaped(bytes);
     ++compared;
   }
   EXPECT_EQ(compared, 4000);

@@ -29,13 +29,6 @@ const std::string kBar = "\xB3    ";
 const std::string kTee = "\xC3\xC4\xC4\xC4\xC4";
 const std::string kCorner = "\xC0\xC4\xC4\xC4\xC4";
 
-struct RecordingMessages : MapFileMessages {
-  void Show(std::string_view text, std::string_view caption) override {
-    shown.emplace_back(std::string(text), std::string(caption));
-  }
-  std::vector<std::pair<std::string, std::string>> shown;
-};
-
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -51,10 +44,11 @@ class MapFileWriterTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  // Saves map_ to `name` and returns the file's bytes.
+  // Saves map_ to `name`, which must succeed, and returns the file's bytes.
   std::string SaveAndRead(const fs::path& name) {
-    messages_.shown.clear();
-    EXPECT_TRUE(MapFileWriter(map_, name.string(), messages_));
+    const MapFileOutcome outcome = MapFileWriter(map_, name.string());
+    EXPECT_EQ(outcome.What, MapFileOutcome::Result::Saved);
+    EXPECT_EQ(outcome.FileName, name.string());
     return ReadFile(name);
   }
 
@@ -69,19 +63,18 @@ class MapFileWriterTest : public ::testing::Test {
 
   fs::path dir_;
   SiteMap map_;
-  RecordingMessages messages_;
 };
 
-TEST_F(MapFileWriterTest, WritesTheExampleByteForByteAndSaysSo) {
+TEST_F(MapFileWriterTest, WritesTheExampleByteForByteAndReportsItSaved) {
   BuildExample();
+  // A reader leaves the walk position where it stands.
+  map_.Cursor = map_.Root->FirstChild;
+  map_.Depth = 1;
   const fs::path name = dir_ / "MAP.TXT";
   EXPECT_EQ(SaveAndRead(name), kHead + "index.htm\r\n" + kTee + "a.htm\r\n" + kBar + kCorner +
                                    "#b.htm#\r\n" + kCorner + "logo.gif\r\n");
-  EXPECT_EQ(messages_.shown,
-            (std::vector<std::pair<std::string, std::string>>{
-                {"The file was successfully saved as " + name.string(), "Update"}}));
-  EXPECT_EQ(map_.Cursor, map_.Root);
-  EXPECT_EQ(map_.Depth, 0);
+  EXPECT_EQ(map_.Cursor, map_.Root->FirstChild);
+  EXPECT_EQ(map_.Depth, 1);
 }
 
 TEST_F(MapFileWriterTest, RootOnlyGivesThreeLines) {
@@ -103,7 +96,7 @@ TEST_F(MapFileWriterTest, DepthThreeLastChildHasTwoBarsWhateverItsAncestorsSibli
     if (ancestors_have_siblings) AddUnder(map, &g, "p2.htm");
     AddUnder(map, &p, "c.htm");
     const fs::path name = dir_ / "map.txt";
-    ASSERT_TRUE(MapFileWriter(map, name.string(), messages_));
+    ASSERT_TRUE(MapFileWriter(map, name.string()).Saved());
     const std::string text = ReadFile(name);
     const std::string line = "\r\n" + kBar + kBar + kCorner + "c.htm\r\n";
     EXPECT_NE(text.find(line), std::string::npos) << text;
@@ -145,9 +138,7 @@ TEST_F(MapFileWriterTest, HandsTheWholeLongNameToTheFileSystem) {
   const fs::path name = deep / "the-map-of-the-site.txt";
   ASSERT_GT(name.string().size(), 180u);
   BuildExample();
-  EXPECT_FALSE(SaveAndRead(name).empty());
-  ASSERT_EQ(messages_.shown.size(), 1u);
-  EXPECT_EQ(messages_.shown[0].first, "The file was successfully saved as " + name.string());
+  EXPECT_FALSE(SaveAndRead(name).empty()) << "saved under its whole name";
 }
 
 struct UnwritableCase {
@@ -155,7 +146,7 @@ struct UnwritableCase {
   std::string (*file_name)(const fs::path& dir);
 };
 
-TEST_F(MapFileWriterTest, NameThatCannotBeCreatedShowsTheErrorMessageOnly) {
+TEST_F(MapFileWriterTest, NameThatCannotBeCreatedIsReportedWithTheWholeName) {
   fs::create_directory(dir_ / "taken");
   const UnwritableCase cases[] = {
       {"a-directory-of-that-name", [](const fs::path& d) { return (d / "taken").string(); }},
@@ -167,32 +158,29 @@ TEST_F(MapFileWriterTest, NameThatCannotBeCreatedShowsTheErrorMessageOnly) {
   BuildExample();
   for (const UnwritableCase& c : cases) {
     SCOPED_TRACE(c.name);
-    messages_.shown.clear();
     const std::string name = c.file_name(dir_);
-    EXPECT_FALSE(MapFileWriter(map_, name, messages_));
-    EXPECT_EQ(messages_.shown, (std::vector<std::pair<std::string, std::string>>{
-                                   {"Could not write the file " + name, "Error"}}));
+    const MapFileOutcome outcome = MapFileWriter(map_, name);
+    EXPECT_EQ(outcome.What, MapFileOutcome::Result::CouldNotWrite);
+    EXPECT_EQ(outcome.FileName, name);
   }
   EXPECT_TRUE(fs::is_directory(dir_ / "taken"));
   EXPECT_FALSE(fs::exists(dir_ / "map")) << "the name is not cut at the NUL byte";
 }
 
-TEST_F(MapFileWriterTest, MessageIsCutAt255Characters) {
+TEST_F(MapFileWriterTest, ALongNameIsReportedWhole) {
   const std::string name = (dir_ / "nowhere" / std::string(300, 'n')).string();
   AddUnder(map_, nullptr, "index.htm");
-  EXPECT_FALSE(MapFileWriter(map_, name, messages_));
-  ASSERT_EQ(messages_.shown.size(), 1u);
-  EXPECT_EQ(messages_.shown[0].first, ("Could not write the file " + name).substr(0, 255));
+  const MapFileOutcome outcome = MapFileWriter(map_, name);
+  EXPECT_FALSE(outcome.Saved());
+  EXPECT_EQ(outcome.FileName, name) << "the words that show it cut it where they must";
 }
 
-TEST_F(MapFileWriterTest, FullDiskShowsTheErrorMessageAndNotTheUpdate) {
+TEST_F(MapFileWriterTest, FullDiskIsReportedAsNotWritten) {
   if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
   BuildExample();
-  EXPECT_FALSE(MapFileWriter(map_, "/dev/full", messages_));
-  EXPECT_EQ(messages_.shown, (std::vector<std::pair<std::string, std::string>>{
-                                 {"Could not write the file /dev/full", "Error"}}));
-  EXPECT_EQ(map_.Cursor, map_.Root) << "the walk position is reset after a failed write";
-  EXPECT_EQ(map_.Depth, 0);
+  const MapFileOutcome outcome = MapFileWriter(map_, "/dev/full");
+  EXPECT_EQ(outcome.What, MapFileOutcome::Result::CouldNotWrite);
+  EXPECT_EQ(outcome.FileName, "/dev/full");
 }
 
 TEST_F(MapFileWriterTest, LargeMapCrossesTheBlockBoundaryIntact) {

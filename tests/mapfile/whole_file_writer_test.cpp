@@ -98,23 +98,17 @@ TEST_F(WholeFileWriterTest, AStopThroughASymbolicLinkKeepsTheLinkAndEmptiesItsFi
   EXPECT_EQ(fs::file_size(target), 0u);
 }
 
-TEST_F(WholeFileWriterTest, MapFileWriterStoppedShowsNoMessageAndLeavesNoFile) {
+TEST_F(WholeFileWriterTest, MapFileWriterStoppedIsReportedStoppedAndLeavesNoFile) {
   SiteMap map;
   testing::PrepareMap(map);
   LinkNode& root = testing::AddUnder(map, nullptr, "index.htm");
   for (int i = 0; i < 60000; ++i)
     testing::AddUnder(map, &root, "page" + std::to_string(i) + ".htm");
-  struct Messages : MapFileMessages {
-    void Show(std::string_view text, std::string_view) override { shown.emplace_back(text); }
-    std::vector<std::string> shown;
-  } messages;
   StoppingProgress progress(kBlock);
   const fs::path name = dir_ / "MAP.TXT";
-  EXPECT_FALSE(MapFileWriter(map, name.string(), messages, &progress));
-  EXPECT_TRUE(messages.shown.empty()) << "neither \"Update\" nor \"Error\"";
+  const MapFileOutcome outcome = MapFileWriter(map, name.string(), &progress);
+  EXPECT_EQ(outcome.What, MapFileOutcome::Result::Stopped) << "neither saved nor not written";
   EXPECT_FALSE(fs::exists(name));
-  EXPECT_EQ(map.Cursor, map.Root);
-  EXPECT_EQ(map.Depth, 0);
 }
 
 }  // namespace

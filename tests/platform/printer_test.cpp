@@ -95,7 +95,7 @@ TEST(Printer, LaysOutThenCountsThenPrintsEveryPageInPrinterPixels) {
   PrintDialogSeen seen;
   AnswerPrintDialog(PrintChoice{}, &seen);
   MessageBoxRecorder boxes;
-  EXPECT_TRUE(printer.Print(&parent.window, printout));
+  EXPECT_EQ(printer.Print(&parent.window, printout), PrintOutcome::Printed);
   EXPECT_TRUE(seen.Shown);
   EXPECT_EQ(seen.FirstPage, 1);
   EXPECT_EQ(seen.LastPage, 3);
@@ -138,7 +138,7 @@ TEST(Printer, PrintsTheRangeAndCopiesChosen) {
     PrintChoice choice = c.choice;
     choice.File = home.File(QStringLiteral("%1.pdf").arg(c.name));
     AnswerPrintDialog(choice);
-    EXPECT_TRUE(printer.Print(&parent.window, printout));
+    EXPECT_EQ(printer.Print(&parent.window, printout), PrintOutcome::Printed);
     EXPECT_EQ(printout.Pages, c.pages);
     EXPECT_EQ(PdfPageCount(choice.File), static_cast<int>(c.pages.size()));
   }
@@ -163,7 +163,7 @@ TEST(Printer, ReverseOrderPrintsTheLastPageFirst) {
     // "Reverse" ticked in the dialog.
     choice.AfterAnswer = [&] { printer.Device().setPageOrder(QPrinter::LastPageFirst); };
     AnswerPrintDialog(choice);
-    EXPECT_TRUE(printer.Print(&parent.window, printout));
+    EXPECT_EQ(printer.Print(&parent.window, printout), PrintOutcome::Printed);
     EXPECT_EQ(printout.Pages, c.pages);
   }
 }
@@ -193,7 +193,7 @@ TEST(Printer, PrintsAllThePagesOfThePaperChosenInTheDialog) {
   // The paper turned in the dialog: fewer lines fit a page, so more pages are needed.
   choice.AfterAnswer = [&] { printer.Device().setPageOrientation(QPageLayout::Landscape); };
   AnswerPrintDialog(choice);
-  EXPECT_TRUE(printer.Print(&parent.window, printout));
+  EXPECT_EQ(printer.Print(&parent.window, printout), PrintOutcome::Printed);
   const int needed = printout.Count();
   ASSERT_GT(needed, 0);
   std::vector<int> all(static_cast<std::size_t>(needed));
@@ -213,7 +213,7 @@ TEST(Printer, StopsWhenThePrintoutHasNoNextPage) {
   Printer printer;
   ShortPrintout printout;
   AnswerPrintDialog(PrintChoice{});
-  EXPECT_TRUE(printer.Print(&parent.window, printout));
+  EXPECT_EQ(printer.Print(&parent.window, printout), PrintOutcome::Printed);
   EXPECT_EQ(printout.Pages, (std::vector<int>{1, 2}));
 }
 
@@ -224,7 +224,7 @@ TEST(Printer, CancellingTheDialogPrintsNothingAndSaysNothing) {
   TestPrintout printout(2);
   AnswerPrintDialog(PrintChoice{true});
   MessageBoxRecorder boxes;
-  EXPECT_FALSE(printer.Print(&parent.window, printout));
+  EXPECT_EQ(printer.Print(&parent.window, printout), PrintOutcome::DialogCancelled);
   EXPECT_TRUE(printout.Pages.empty());
   EXPECT_TRUE(boxes.Requests().empty());
   EXPECT_FALSE(QFile::exists(home.File("map.pdf")));
@@ -267,7 +267,7 @@ TEST(Printer, DuringTheJobTheParentIsDisabledAndTheAbortBoxShown) {
     }
   };
   AnswerPrintDialog(PrintChoice{});
-  EXPECT_TRUE(printer.Print(&parent.window, printout));
+  EXPECT_EQ(printer.Print(&parent.window, printout), PrintOutcome::Printed);
   EXPECT_EQ(enabled, (std::vector<bool>{false, false}));
   EXPECT_EQ(title, "Printing \"Club map\"");
   EXPECT_EQ(where, QStringLiteral("on PDF file (%1)").arg(home.File("map.pdf")));
@@ -286,11 +286,9 @@ TEST(Printer, CancelInTheAbortBoxStopsTheJobReportsItAndLeavesNoFile) {
   };
   AnswerPrintDialog(PrintChoice{});
   MessageBoxRecorder boxes;
-  EXPECT_FALSE(printer.Print(&parent.window, printout));
+  EXPECT_EQ(printer.Print(&parent.window, printout), PrintOutcome::Cancelled);
   EXPECT_EQ(printout.Pages, (std::vector<int>{1, 2}));
-  ASSERT_EQ(boxes.Requests().size(), 1u);
-  EXPECT_EQ(boxes.Requests()[0].Text, "Printing was cancelled.");
-  EXPECT_EQ(boxes.Requests()[0].Style, MB_OK);
+  EXPECT_TRUE(boxes.Requests().empty()) << "the printer reports; its caller tells the user";
   EXPECT_FALSE(QFile::exists(home.File("map.pdf")));
   EXPECT_TRUE(parent.window.isEnabled());
 }
@@ -307,19 +305,18 @@ TEST(Printer, AFileThatCannotBeWrittenIsReportedAsAFailedJob) {
   choice.AfterAnswer = [&] { QDir(home.File("gone")).removeRecursively(); };
   AnswerPrintDialog(choice);
   MessageBoxRecorder boxes;
-  EXPECT_FALSE(printer.Print(&parent.window, printout));
-  ASSERT_EQ(boxes.Requests().size(), 1u);
-  EXPECT_EQ(boxes.Requests()[0].Text, "The document could not be printed on PDF file.");
+  EXPECT_EQ(printer.Print(&parent.window, printout), PrintOutcome::Failed);
+  EXPECT_TRUE(boxes.Requests().empty());
   EXPECT_TRUE(parent.window.isEnabled());
   EXPECT_FALSE(printer.Printing());
 }
 
-TEST(Printer, ASecondJobWhileOneRunsIsRefusedWithAMessage) {
+TEST(Printer, ASecondJobWhileOneRunsIsRefused) {
   TemporaryHome home;
   Parent parent;
   Printer first, second;
   TestPrintout outer(2), inner(1);
-  bool inner_result = true;
+  PrintOutcome inner_result = PrintOutcome::Printed;
   std::vector<MessageBoxRequest> inner_boxes;
   outer.OnPage = [&](int page) {
     if (page != 1) return;
@@ -328,11 +325,10 @@ TEST(Printer, ASecondJobWhileOneRunsIsRefusedWithAMessage) {
     inner_boxes = boxes.Requests();
   };
   AnswerPrintDialog(PrintChoice{});
-  EXPECT_TRUE(first.Print(&parent.window, outer));
-  EXPECT_FALSE(inner_result);
+  EXPECT_EQ(first.Print(&parent.window, outer), PrintOutcome::Printed);
+  EXPECT_EQ(inner_result, PrintOutcome::Busy);
   EXPECT_TRUE(inner.Pages.empty());
-  ASSERT_EQ(inner_boxes.size(), 1u);
-  EXPECT_EQ(inner_boxes[0].Text, "Another document is being printed. Try again when it is done.");
+  EXPECT_TRUE(inner_boxes.empty()) << "refused without a dialog or a message";
   EXPECT_EQ(outer.Pages, (std::vector<int>{1, 2}));
 }
 

@@ -4,32 +4,11 @@
 
 #include <string>
 
+#include "model/valid_utf8.h"
 #include "report/json_reader.h"
 
 namespace veltrane {
 namespace {
-
-TEST(IsValidUtf8, TellsWellFormedTextFromOther) {
-  struct Case {
-    const char* name;
-    std::string text;
-    bool valid;
-  };
-  const Case cases[] = {
-      {"empty", "", true},
-      {"ascii", "index.htm", true},
-      {"two-byte", "caf\xC3\xA9", true},
-      {"four-byte", "\xF0\x9F\x9A\xB2", true},
-      {"latin-1-byte", "caf\xE9", false},
-      {"stray-continuation", "\x80", false},
-      {"cut-sequence", "\xE2\x94", false},
-      {"overlong-slash", "\xC0\xAF", false},
-      {"encoded-surrogate", "\xED\xA0\x80", false},
-      {"above-unicode", "\xF4\x90\x80\x80", false},
-      {"nul-is-valid", std::string("a\0b", 3), true},
-  };
-  for (const Case& c : cases) EXPECT_EQ(IsValidUtf8(c.text), c.valid) << c.name;
-}
 
 // Every text written by AppendJsonText reads back byte for byte.
 TEST(AppendJsonText, KeepsEveryByteAndStaysValidJson) {

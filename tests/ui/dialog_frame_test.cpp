@@ -121,8 +121,7 @@ const DialogCase kDialogs[] = {
      [](Shell& shell, Offered& offered) {
        AnswerNextModal([](QWidget* box) { testing::ClickButton(box, "OK"); });
        RunSave(
-           *testing::MapWindowsOf(*shell.frame).front()->Map, QStringLiteral("big.txt"), 2,
-           shell.frame,
+           QStringLiteral("big.txt"), 2, shell.frame,
            [&offered](WriteProgress* progress) {
              offered = Look(dynamic_cast<SaveProgressWindow*>(progress));
              return true;

@@ -58,11 +58,9 @@ TEST(RunSave, AsksOnlyAboveTheThresholdAndWritesOnlyAfterOk) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SiteMap map;
-    BuildMap(map, SmallTree());
     MessageBoxRecorder boxes(c.answer);
     Writing seen;
-    EXPECT_EQ(RunSave(map, "m.txt", c.size, nullptr, Recording(seen), kThreshold), c.written);
+    EXPECT_EQ(RunSave("m.txt", c.size, nullptr, Recording(seen), kThreshold), c.written);
     EXPECT_EQ(boxes.Requests().size(), c.asked ? 1u : 0u);
     EXPECT_EQ(seen.Ran, c.written);
     EXPECT_EQ(seen.GotProgress, c.asked && c.written) << "progress only for a large file";
@@ -80,31 +78,25 @@ TEST(RunSave, TheQuestionGivesTheSizeInMegabytesWithOkAndCancel) {
                         Case{6'400'000'000, "The map file will be 6400 MB. Save it?"},
                         Case{123'456'789, "The map file will be 124 MB. Save it?"}}) {
     SCOPED_TRACE(c.text);
-    SiteMap map;
-    BuildMap(map, SmallTree());
     MessageBoxRecorder boxes(IDCANCEL);
     Writing seen;
-    EXPECT_FALSE(RunSave(map, "m.txt", c.bytes, nullptr, Recording(seen)));
+    EXPECT_FALSE(RunSave("m.txt", c.bytes, nullptr, Recording(seen)));
     ASSERT_EQ(boxes.Requests().size(), 1u);
     EXPECT_EQ(boxes.Requests()[0].Text, c.text);
     EXPECT_EQ(boxes.Requests()[0].Style, MB_OKCANCEL);
     EXPECT_FALSE(seen.Ran);
   }
-  SiteMap map;
-  BuildMap(map, SmallTree());
   MessageBoxRecorder boxes(IDOK);
   Writing seen;
-  RunSave(map, "m.txt", kLargeSaveBytes, nullptr, Recording(seen));
+  RunSave("m.txt", kLargeSaveBytes, nullptr, Recording(seen));
   EXPECT_TRUE(boxes.Requests().empty()) << "100 MB itself is written without a question";
 }
 
 TEST(RunSave, CancelInTheProgressWindowStopsTheWriting) {
-  SiteMap map;
-  BuildMap(map, SmallTree());
   MessageBoxRecorder boxes(IDOK);
   std::vector<bool> answers;
   EXPECT_FALSE(RunSave(
-      map, "m.txt", 4 * kThreshold, nullptr,
+      "m.txt", 4 * kThreshold, nullptr,
       [&](WriteProgress* progress) {
         answers.push_back(progress->Written(kThreshold));
         testing::ClickButton(ShownProgress(), QStringLiteral("Cancel"));
@@ -115,7 +107,7 @@ TEST(RunSave, CancelInTheProgressWindowStopsTheWriting) {
   EXPECT_EQ(answers, (std::vector<bool>{true, false}));
 }
 
-TEST(RunSave, TheWritingKeepsItsWalkThroughARepaintOfTheView) {
+TEST(RunSave, ARepaintOfTheViewWhileTheFileIsWrittenLeavesTheWalkPositionAlone) {
   SiteMap map;
   BuildMap(map, SmallTree());
   PlainWindow parent(nullptr, "parent");
@@ -125,16 +117,16 @@ TEST(RunSave, TheWritingKeepsItsWalkThroughARepaintOfTheView) {
   parent.show();
   MessageBoxRecorder boxes(IDOK);
   LinkNode* const deep = map.Root->FirstChild->Next->FirstChild;
+  map.Cursor = deep;
+  map.Depth = 2;
   RunSave(
-      map, "m.txt", 4 * kThreshold, nullptr,
+      "m.txt", 4 * kThreshold, nullptr,
       [&](WriteProgress* progress) {
-        map.Cursor = deep;
-        map.Depth = 2;
-        // The view paints while the file is written, which leaves the walk on the root.
+        // The view paints while the file is written; it only reads the map.
         bool repainted = false;
         QTimer::singleShot(0, [&] {
           view->viewport()->repaint();
-          repainted = map.Cursor == map.Root;
+          repainted = true;
         });
         progress->Written(kThreshold);
         EXPECT_TRUE(repainted);

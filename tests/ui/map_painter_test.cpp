@@ -15,7 +15,7 @@
 namespace veltrane {
 namespace {
 
-constexpr int kLine = 12;  // line height of the test metrics
+constexpr int kLine = 12;   // line height of the test metrics
 constexpr int kColumn = 8;  // column width of the test metrics
 const QString kBar = QString(QChar(0x2502)) + QString(4, QChar(' '));
 const QString kTee = QString(QChar(0x251C)) + QString(4, QChar(0x2500));
@@ -125,10 +125,10 @@ TEST(MapPainter, SmallTreeStandsAtItsCoordinates) {
   Painted p(SmallTree());
   const QRgb black = QColor(0, 0, 0).rgb();
   const std::vector<Drawn> expected = {
-      {10, 12, "index.htm", black},                                    // line 1
-      {10, 24, kTee, black},          {50, 24, "a.htm", black},         // line 2
-      {10, 36, kCorner, black},       {50, 36, "b.htm", black},         // line 3
-      {10, 48, kBar, black},          {50, 48, kCorner, black}, {90, 48, "c.htm", black},
+      {10, 12, "index.htm", black},                            // line 1
+      {10, 24, kTee, black},        {50, 24, "a.htm", black},  // line 2
+      {10, 36, kCorner, black},     {50, 36, "b.htm", black},  // line 3
+      {10, 48, kBar, black},        {50, 48, kCorner, black}, {90, 48, "c.htm", black},
   };
   EXPECT_EQ(p.Paint(QRect(0, 0, 640, 480)), expected);
   for (const auto& call : p.surface.CallsOf(RecordingSurface::Op::Text))
@@ -165,17 +165,18 @@ TEST(MapPainter, PiecesAreTheBoxCharactersOfCodePage437) {
   EXPECT_EQ(MapPainter::PieceText(MapPainter::Piece::Corner), kCorner);
 }
 
-TEST(MapPainter, LeavesTheWalkOnTheRootAndTheSurfaceAsItWas) {
+TEST(MapPainter, LeavesTheWalkPositionAndTheSurfaceAsTheyWere) {
   Painted p(RandomTree(200, 30, 7));
-  p.map.Cursor = p.map.Root->FirstChild;
+  LinkNode* const first = p.map.Root->FirstChild;
+  p.map.Cursor = first;
   p.map.Depth = 1;
   QFont own("DejaVu Sans Mono");
   own.setPixelSize(9);
   p.surface.SelectFont(own);
   p.surface.SetTextColor(QColor(1, 2, 3));
   p.Paint(QRect(0, 200, 300, 300));
-  EXPECT_EQ(p.map.Cursor, p.map.Root);
-  EXPECT_EQ(p.map.Depth, 0);
+  EXPECT_EQ(p.map.Cursor, first);
+  EXPECT_EQ(p.map.Depth, 1);
   EXPECT_EQ(p.surface.CurrentFont(), own);
   EXPECT_EQ(p.surface.TextColor(), QColor(1, 2, 3));
 }
@@ -264,14 +265,15 @@ TEST(MapPainter, UnitsComeFromTheFontMetrics) {
   EXPECT_EQ(calls.back(), Drawn(10 + 2 * 5 * 9, 4 * 17, "c.htm", QColor(0, 0, 0).rgb()));
 }
 
-TEST(MapLineIndex, KeepsDepthAndLastChildPerLineAndLeavesTheWalkOnTheRoot) {
+TEST(MapLineIndex, KeepsDepthAndLastChildPerLineAndLeavesTheWalkPositionAlone) {
   SiteMap map;
   BuildMap(map, SmallTree());
-  map.Cursor = map.Root->FirstChild;
+  LinkNode* const first = map.Root->FirstChild;
+  map.Cursor = first;
   map.Depth = 1;
   const MapLineIndex index(map);
-  EXPECT_EQ(map.Cursor, map.Root);
-  EXPECT_EQ(map.Depth, 0);
+  EXPECT_EQ(map.Cursor, first);
+  EXPECT_EQ(map.Depth, 1);
   ASSERT_EQ(index.Count(), 4);
   const std::vector<std::tuple<std::string, int, bool>> expected = {
       {"index.htm", 0, true}, {"a.htm", 1, false}, {"b.htm", 1, true}, {"c.htm", 2, true}};
@@ -324,9 +326,8 @@ TEST(MapPainter, ShownNameKeeps255BytesWithoutBreakingACharacter) {
   address.Path = std::string(200, 'b') + "\xC3\xA9" + std::string(50, 'c');
   LinkNode& offsite = map.AddLink(address);
   // "http://elsewhere/" is 17 bytes: the cut at 255 falls inside the two-byte character.
-  EXPECT_EQ(MapPainter::ShownName(offsite),
-            QString("http://elsewhere/") + QString(200, 'b') + QChar(0x00E9) +
-                QString(255 - 17 - 202, 'c'));
+  EXPECT_EQ(MapPainter::ShownName(offsite), QString("http://elsewhere/") + QString(200, 'b') +
+                                                QChar(0x00E9) + QString(255 - 17 - 202, 'c'));
   address.Path = std::string(237, 'b') + "\xC3\xA9";
   LinkNode& cut = map.AddLink(address);
   EXPECT_EQ(MapPainter::ShownName(cut), QString("http://elsewhere/") + QString(237, 'b'));

@@ -128,22 +128,21 @@ TEST(MapView, UnitsComeFromTheFontAndSetThePageSteps) {
   EXPECT_EQ(shown.view->horizontalScrollBar()->pageStep(), area.width() / 10 - 1);
 }
 
-TEST(MapView, PaintLeavesTheWalkOnTheRoot) {
+TEST(MapView, PaintLeavesTheWalkPositionWhereItStands) {
   ShownView shown(RandomTree(300, 20, 5));
   shown.view->ScrollTo(QPoint(3, 120));
-  shown.map.Cursor = shown.map.Root->FirstChild;
+  LinkNode* const first = shown.map.Root->FirstChild;
+  shown.map.Cursor = first;
   shown.map.Depth = 1;
   shown.Paint();
-  EXPECT_EQ(shown.map.Cursor, shown.map.Root);
-  EXPECT_EQ(shown.map.Depth, 0);
+  EXPECT_EQ(shown.map.Cursor, first);
+  EXPECT_EQ(shown.map.Depth, 1);
 
   // And through a real paint of the widget.
-  shown.map.Cursor = shown.map.Root->FirstChild;
-  shown.map.Depth = 1;
   QImage image(shown.view->viewport()->size(), QImage::Format_RGB32);
   shown.view->viewport()->render(&image);
-  EXPECT_EQ(shown.map.Cursor, shown.map.Root);
-  EXPECT_EQ(shown.map.Depth, 0);
+  EXPECT_EQ(shown.map.Cursor, first);
+  EXPECT_EQ(shown.map.Depth, 1);
 }
 
 TEST(MapView, FontIsFixedPitchWithTheBoxCharacters) {

@@ -162,7 +162,7 @@ const Interlude kInterludes[] = {
      [](Shell& shell) {
        AnswerNextModal(AnswerOk);
        RunSave(
-           *shell.windows.front()->Map, QStringLiteral("big.txt"), 2, shell.frame,
+           QStringLiteral("big.txt"), 2, shell.frame,
            [](WriteProgress* progress) { return progress->Written(2); }, 1);
      }},
     {"save-dialog-cancelled",

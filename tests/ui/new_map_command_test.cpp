@@ -23,6 +23,7 @@
 #include "ui/main_frame.h"
 #include "ui/map_application.h"
 #include "ui/map_window.h"
+#include "ui/name_text.h"
 #include "ui/new_map_dialog.h"
 #include "ui/new_map_fields.h"
 #include "ui/parse_progress_window.h"
@@ -151,9 +152,6 @@ TEST_F(NewMapCommandTest, BaseDirectoryGetsOneFinalBackslash) {
     ASSERT_FALSE(MapWindows().empty()) << c.name;
     EXPECT_EQ(MapWindows().back()->Map->BaseDir, c.base_dir) << c.name;
   }
-  // Base directories ending in a slash are not separators to the command.
-  EXPECT_EQ(BaseDirFor("/home/me/site/"), "/home/me/site/\\");
-  EXPECT_EQ(BaseDirFor(" C:\\SITE "), " C:\\SITE \\") << "nothing trimmed";
 }
 
 TEST_F(NewMapCommandTest, MissingOrLinklessHomePageGivesTheErrorMessageAndNoWindow) {
@@ -418,13 +416,6 @@ TEST(NewMapCommandEnding, AQuitRequestDuringTheCrawlEndsTheProgramWithCodeZero) 
   EXPECT_EQ(map_windows, 0);
 }
 
-TEST(NewMapCommandTexts, MissingHomePageTextNamesTheFileBetweenDoubleQuotes) {
-  EXPECT_EQ(MissingHomePageText("C:\\SITE\\", "index.htm"),
-            "The file \"C:\\SITE\\index.htm\" does not exist or has no links.");
-  EXPECT_EQ(MissingHomePageText("\\", ""), "The file \"\\\" does not exist or has no links.")
-      << "an empty file name leaves the base directory alone";
-}
-
 TEST(NewMapFieldText, CutsAt61BytesWithoutSplittingACharacter) {
   char field[NewMapFieldsRecord::kFieldSize];
   SetField(field, std::string(70, 'a'));
@@ -450,8 +441,8 @@ TEST(TextField, FitsWithAnEllipsisAndDecodesForDisplay) {
                        6),
             "ab...")
       << "a character is not split";
-  EXPECT_EQ(DisplayText("caf\xC3\xA9"), QString::fromUtf8("caf\xC3\xA9"));
-  EXPECT_EQ(DisplayText("caf\xE9"), QString::fromUtf8("caf\xCE\x98")) << "not UTF-8: code page 437";
+  EXPECT_EQ(NameText("caf\xC3\xA9"), QString::fromUtf8("caf\xC3\xA9"));
+  EXPECT_EQ(NameText("caf\xE9"), QString::fromUtf8("caf\xCE\x98")) << "not UTF-8: code page 437";
 }
 
 }  // namespace

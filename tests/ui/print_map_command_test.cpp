@@ -167,8 +167,55 @@ TEST_F(PrintMapTest, AfterAJobTheWindowIsEnabledAndTheLinesAndPrintoutAreRelease
   EXPECT_EQ(PrintLine::LiveCount(), lines_before);
   EXPECT_EQ(MapPrintout::LiveCount(), printouts_before);
   EXPECT_TRUE(window.isEnabled());
-  // The walk position is back on the root, for the view's next paint.
+  // The map is only read: the walk position stays where it stood.
   EXPECT_EQ(map.Cursor, map.Root);
+}
+
+TEST_F(PrintMapTest, AJobThatDidNotPrintIsToldInTheCommandsWords) {
+  Printer printer;
+  const struct {
+    const char* name;
+    PrintOutcome outcome;
+    QString text;  // empty: no box
+  } cases[] = {
+      {"printed", PrintOutcome::Printed, QString()},
+      {"dialog-cancelled", PrintOutcome::DialogCancelled, QString()},
+      {"cancelled", PrintOutcome::Cancelled, QStringLiteral("Printing was cancelled.")},
+      {"failed", PrintOutcome::Failed,
+       QStringLiteral("The document could not be printed on %1.").arg(printer.Name())},
+      {"busy", PrintOutcome::Busy,
+       QStringLiteral("Another document is being printed. Try again when it is done.")},
+  };
+  for (const auto& c : cases) {
+    MessageBoxRecorder boxes;
+    ShowPrintOutcome(c.outcome, printer, &window);
+    if (c.text.isEmpty()) {
+      EXPECT_TRUE(boxes.Requests().empty()) << c.name;
+      continue;
+    }
+    ASSERT_EQ(boxes.Requests().size(), 1u) << c.name;
+    EXPECT_EQ(boxes.Requests()[0].Text, c.text) << c.name;
+    EXPECT_EQ(boxes.Requests()[0].Caption, "Printing") << c.name;
+    EXPECT_EQ(boxes.Requests()[0].Style, MB_OK) << c.name;
+    EXPECT_EQ(boxes.Requests()[0].Owner, &window) << c.name;
+  }
+}
+
+TEST_F(PrintMapTest, AFileThatCannotBeWrittenIsToldOnce) {
+  SiteMap map;
+  BuildMap(map, SmallTree());
+  Printer printer;
+  // The dialog itself refuses a file it cannot write; the directory goes after it.
+  QDir(home.Path()).mkdir("gone");
+  PrintChoice choice;
+  choice.File = home.File("gone/map.pdf");
+  choice.AfterAnswer = [&] { QDir(home.File("gone")).removeRecursively(); };
+  AnswerPrintDialog(choice);
+  MessageBoxRecorder boxes;
+  EXPECT_FALSE(PrintMapCommand(map, printer, &window));
+  ASSERT_EQ(boxes.Requests().size(), 1u);
+  EXPECT_EQ(boxes.Requests()[0].Text, "The document could not be printed on PDF file.");
+  EXPECT_TRUE(window.isEnabled());
 }
 
 TEST_F(PrintMapTest, EachJobTakesThePrinterFontAnew) {

@@ -16,6 +16,7 @@
 #include "save_dialog_answer.h"
 #include "temporary_home.h"
 #include "test_maps.h"
+#include "ui/map_file_message_boxes.h"
 
 namespace veltrane {
 namespace {
@@ -31,12 +32,9 @@ QByteArray Contents(const QString& file) {
 }
 
 // What the map file writer itself writes for `map`.
-QByteArray ExpectedText(SiteMap& map, const TemporaryHome& home) {
-  struct Silent : MapFileMessages {
-    void Show(std::string_view, std::string_view) override {}
-  } silent;
+QByteArray ExpectedText(const SiteMap& map, const TemporaryHome& home) {
   const QString file = home.File("expected.out");
-  EXPECT_TRUE(MapFileWriter(map, file.toStdString(), silent));
+  EXPECT_TRUE(MapFileWriter(map, file.toStdString()).Saved());
   const QByteArray text = Contents(file);
   QFile::remove(file);
   return text;
@@ -156,6 +154,34 @@ TEST(SaveMapCommand, AFileThatCannotBeCreatedGetsTheWritersErrorMessage) {
   EXPECT_EQ(boxes.Requests()[0].Text,
             "Could not write the file " + home.File("no such directory/MAP.TXT"));
   EXPECT_FALSE(QFile::exists(home.File("no such directory")));
+}
+
+TEST(MapFileOutcomeMessage, SaysWhatBecameOfTheSaveInTheWindowProgramsWords) {
+  const std::string long_name = "/tmp/" + std::string(300, 'n');
+  const struct {
+    const char* name;
+    MapFileOutcome::Result what;
+    std::string file;
+    std::string text;
+    const char* caption;
+  } cases[] = {
+      {"saved", MapFileOutcome::Result::Saved, "/home/me/MAP.TXT",
+       "The file was successfully saved as /home/me/MAP.TXT", "Update"},
+      {"not-written", MapFileOutcome::Result::CouldNotWrite, "/nowhere/MAP.TXT",
+       "Could not write the file /nowhere/MAP.TXT", "Error"},
+      {"long-name-cut-at-255", MapFileOutcome::Result::CouldNotWrite, long_name,
+       ("Could not write the file " + long_name).substr(0, 255), "Error"},
+      {"long-saved-name-cut-at-255", MapFileOutcome::Result::Saved, long_name,
+       ("The file was successfully saved as " + long_name).substr(0, 255), "Update"},
+  };
+  for (const auto& c : cases) {
+    MapFileOutcome outcome;
+    outcome.What = c.what;
+    outcome.FileName = c.file;
+    const MapFileMessage message = MapFileOutcomeMessage(outcome);
+    EXPECT_EQ(message.Text.View(), c.text) << c.name;
+    EXPECT_EQ(message.Caption, c.caption) << c.name;
+  }
 }
 
 TEST(SaveMapCommand, TheClosedDialogHandsTheInputBackToItsOwner) {

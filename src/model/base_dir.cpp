@@ -1,4 +1,4 @@
-#include "cli/base_dir.h"
+#include "model/base_dir.h"
 
 namespace veltrane {
 
