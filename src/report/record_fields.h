@@ -16,11 +16,12 @@ namespace veltrane {
 // of the bounds of exactly the fields it writes, so no field can be written without
 // its room.
 
-// Bytes written as they are (keys, separators, literals).
+// Bytes written as they are (keys, separators, literals); an empty text writes nothing.
 struct Literal {
   std::string_view Text;
   std::size_t Bound() const { return Text.size(); }
   char* Put(char* at) const {
+    if (Text.empty()) return at;
     std::memcpy(at, Text.data(), Text.size());
     return at + Text.size();
   }
