@@ -22,7 +22,7 @@ void MemoryPerNode(benchmark::State& state, const SiteSpec& spec) {
     const std::size_t before = HeapInUse();
     auto map = std::make_unique<SiteMap>();
     CrawlSite(*map, site);
-    const std::size_t after = HeapInUse();
+    const std::size_t after = HeapInUse() + map->MappedNodeBytes();
     nodes = map->LinkCount;
     per_node = static_cast<double>(after - before) / nodes;
   }
@@ -36,7 +36,11 @@ void MemoryPerNode(benchmark::State& state, const SiteSpec& spec) {
 void BM_MemoryPerNodeTypicalPaths(benchmark::State& state) {
   MemoryPerNode(state, BenchSpec(static_cast<std::size_t>(state.range(0)), LinkOrder::Random));
 }
-BENCHMARK(BM_MemoryPerNodeTypicalPaths)->ArgName("pages")->Arg(10000)->Arg(100000)->Iterations(1)
+BENCHMARK(BM_MemoryPerNodeTypicalPaths)
+    ->ArgName("pages")
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 // Paths of 38 characters, such as d012\chapter-and-verse-page-001234.htm.

@@ -6,6 +6,9 @@
 //   Crawl/html5_no_map_one_thread             (the same, every page parsed by the crawl)
 // and, to see where the time of a map goes, the writers alone on a map crawled once:
 //   Write/json, Write/csv                      (to the same file)
+// and what the window program's Save Map adds before it writes them, the size it
+// announces, counted by a writing that goes nowhere:
+//   Size/json against Write/json, Size/csv against Write/csv
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -22,6 +25,7 @@
 #include "mapfile/output_buffer.h"
 #include "report/csv_map_writer.h"
 #include "report/json_map_writer.h"
+#include "report/map_format_writer.h"
 #include "report/name_on_disk.h"
 
 namespace veltrane {
@@ -43,7 +47,6 @@ LinkAddress Home() {
 }
 
 enum class Run { NoMap, Json, Csv, Html5NoMap, Html5NoMapOneThread };
-
 
 std::string OutName() { return Site().Directory + ".map-formats-bench.out"; }
 
@@ -108,6 +111,17 @@ void Write(benchmark::State& state, Run run) {
   state.counters["links"] = static_cast<double>(map.LinkCount);
 }
 
+void Size(benchmark::State& state, MapFileFormat format) {
+  SiteMap map;
+  map.BaseDir = Site().Directory + "/";
+  SiteCrawl(map, Home(), nullptr);
+  ReportContext context;
+  context.NameOnDisk = MakeNameOnDiskLookup();
+  std::uint64_t bytes = 0;
+  for (auto _ : state) bytes = MapFormatSize(format, map, context);
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+
 BENCHMARK_CAPTURE(Crawl, no_map, Run::NoMap)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(Crawl, json, Run::Json)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(Crawl, csv, Run::Csv)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -121,6 +135,8 @@ BENCHMARK_CAPTURE(Crawl, html5_no_map_one_thread, Run::Html5NoMapOneThread)
     ->Iterations(3);
 BENCHMARK_CAPTURE(Write, json, Run::Json)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(Write, csv, Run::Csv)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(Size, json, MapFileFormat::Json)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(Size, csv, MapFileFormat::Csv)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 }  // namespace veltrane

@@ -9,6 +9,7 @@
 #include "cli/cli_options.h"
 #include "cli/interrupt.h"
 #include "cli/map_command.h"
+#include "cli/map_kept_to_exit.h"
 
 int main(int argc, char** argv) {
   using namespace veltrane;
@@ -30,7 +31,9 @@ int main(int argc, char** argv) {
   InstallInterruptHandler();
   const bool show_progress = !parse.Options.Quiet && ::isatty(STDERR_FILENO) == 1;
   try {
-    return RunMapCommand(parse.Options, show_progress);
+    // The map's memory goes back with the process.
+    MapKeptToExit kept;
+    return RunMapCommand(parse.Options, show_progress, kept);
   } catch (const std::bad_alloc&) {
     // A page of millions of links can hold more nodes than memory does.
     static const char kMessage[] = "veltrane-map: out of memory; no map was written\n";

@@ -25,9 +25,7 @@
 #include "model/link_address.h"
 #include "model/site_map.h"
 #include "model/str255.h"
-#include "report/csv_map_writer.h"
-#include "report/dot_map_writer.h"
-#include "report/json_map_writer.h"
+#include "report/map_format_writer.h"
 
 namespace veltrane {
 namespace {
@@ -70,22 +68,19 @@ int WriteToStandardOutput(const SiteMap& map) {
   return kExitNotWritten;
 }
 
-void WriteFormat(MapFormat format, const SiteMap& map, const ReportContext& context,
-                 OutputBuffer& out) {
+// The writer of the map file format that `format` names.
+MapFileFormat FileFormatOf(MapFormat format) {
   switch (format) {
     case MapFormat::Json:
-      WriteJsonMap(out, map, context);
-      return;
+      return MapFileFormat::Json;
     case MapFormat::Csv:
-      WriteCsvMap(out, map, context);
-      return;
+      return MapFileFormat::Csv;
     case MapFormat::Dot:
-      WriteDotMap(out, map, context);
-      return;
+      return MapFileFormat::Dot;
     case MapFormat::Text:
-      MapTextWriter(kTerminalStyle).Write(map, out);
-      return;
+      break;
   }
+  return MapFileFormat::Utf8Text;
 }
 
 // A machine-readable map, to the -o file (replaced) or to standard output.
@@ -100,7 +95,7 @@ int WriteMachineMap(const SiteMap& map, const CliOptions& options, const MapRepo
     }
   }
   OutputBuffer out(fd);
-  WriteFormat(options.Format, map, context, out);
+  WriteMapFormat(FileFormatOf(options.Format), map, context, out);
   const bool flushed = out.Flush();
   const bool closed = !options.WriteFile || ::close(fd) == 0;
   if (flushed && closed) return kExitMapped;
@@ -145,14 +140,14 @@ void CrawlSite(SiteMap& map, const CliOptions& options, bool show_progress, Page
 
 }  // namespace
 
-int RunMapCommand(const CliOptions& given, bool show_progress) {
+int RunMapCommand(const CliOptions& given, bool show_progress, MapKeptToExit& keeper) {
   MissingLinkSet earlier;
   std::string diff_error;
   if (given.Diff && !ReadMissingLinks(given.DiffFile, earlier, diff_error)) {
     PrintLine("veltrane-map: " + diff_error);
     return kExitUsage;
   }
-  SiteMap map;
+  SiteMap& map = keeper.Make();
   map.SetBaseDir(FormBaseDir(given.BaseDir));
   CliOptions options = given;
   options.Home = HomePageOf(given, map);

@@ -1,28 +1,28 @@
 #pragma once
 
 #include "cli/cli_options.h"
+#include "cli/map_kept_to_exit.h"
 
 namespace veltrane {
 
 // The exit codes of veltrane-map, an interface that scripts rely on.
 enum ExitCode : int {
   kExitMapped = 0,
-  kExitNoLinks = 1,     // the tree holds only the home page
+  kExitNoLinks = 1,  // the tree holds only the home page
   kExitUsage = 2,
   kExitNotWritten = 3,  // the map file or standard output could not be written
   kExitMissing = 4,     // with --fail-on-missing: the map was written, a link is missing
   kExitNoMemory = 5,    // the site's tree does not fit in memory
 };
 
-// Crawls the site the options name, prints the counts line on standard error, then
-// writes the map (to the -o file, to standard output, or not at all for --no-map).
-// A tree holding only the home page prints the New Map command's "Error" text and
-// writes no map. Shows a progress line on standard error when `show_progress`.
-// With --format json, csv or dot that map is written instead of the map text; the
-// lists that --missing, --orphans and --diff ask for go to standard error after the
-// counts line (and into a JSON map as well). --html5 has the crawl find links with
-// the HTML5 parser. An unreadable --diff map is a usage error, found before the
-// crawl. Returns the exit code.
-int RunMapCommand(const CliOptions& options, bool show_progress);
+// Crawls the site the options name into a map that `keeper` makes, prints the counts line on
+// standard error, then writes the map (to the -o file, to standard output, or not at all for
+// --no-map). A tree holding only the home page prints the New Map command's "Error" text and writes
+// no map. Shows a progress line on standard error when `show_progress`. With --format json, csv or
+// dot that map is written instead of the map text; the lists that --missing, --orphans and --diff
+// ask for go to standard error after the counts line (and into a JSON map as well). --html5 has the
+// crawl find links with the HTML5 parser. An unreadable --diff map is a usage error, found before
+// the crawl. Returns the exit code.
+int RunMapCommand(const CliOptions& options, bool show_progress, MapKeptToExit& keeper);
 
 }  // namespace veltrane

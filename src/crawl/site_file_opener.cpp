@@ -15,9 +15,9 @@ namespace {
 // the bytes the open file holds. A name that is not a regular file is never opened at
 // all (opening a device can act on it); the check after opening covers a file
 // replaced in between.
-int OpenRegularFile(const std::string& name, int& error, std::size_t& size) {
+int OpenRegularFile(BaseDirectory::Lookup name, int& error, std::size_t& size) {
   struct stat before;
-  if (::stat(name.c_str(), &before) != 0) {
+  if (::fstatat(name.Dir, name.Name, &before, 0) != 0) {
     error = errno;
     return -1;
   }
@@ -25,7 +25,7 @@ int OpenRegularFile(const std::string& name, int& error, std::size_t& size) {
     error = EISDIR;
     return -1;
   }
-  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  const int fd = ::openat(name.Dir, name.Name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {
     error = errno;
     return -1;
@@ -77,10 +77,10 @@ int SiteFileOpener::Open(const SiteFileName& name, bool& found_ignoring_case, st
   if (!name.MayOpen()) return -1;
   int fd = -1;
   int error = 0;
-  fd = OpenRegularFile(name.Text(), error, size);
+  fd = OpenRegularFile(base_.Resolve(name.Base(), name.Text()), error, size);
   if (fd < 0 && NoSuchName(error)) {
     const std::string matched = MatchIgnoringCase(name);
-    if (!matched.empty()) fd = OpenRegularFile(matched, error, size);
+    if (!matched.empty()) fd = OpenRegularFile(base_.Resolve(name.Base(), matched), error, size);
     found_ignoring_case = fd >= 0;
   }
   return fd;

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "crawl/base_directory.h"
 #include "crawl/flat_string_map.h"
 #include "crawl/site_file_name.h"
 
@@ -64,6 +65,8 @@ class SiteFileOpener {
   const std::string* MatchEntry(const std::string& dir, std::string_view component, bool& folded);
   const Listing& ListingOf(const std::string& dir);
 
+  // The directory the names are looked up below.
+  BaseDirectory base_;
   std::unordered_map<std::string, Listing> listings_;
   // The outcome of every name tried, by its whole text: opens, and found ignoring case.
   struct Outcome {

@@ -25,11 +25,16 @@ MapFileOutcome::Result ResultOf(FileOutcome outcome) {
 
 MapFileOutcome MapFileWriter(const SiteMap& map, std::string_view file_name,
                              WriteProgress* progress) {
-  const FileOutcome written = WriteWholeFile(
+  return SaveToFile(
       file_name, [&map](OutputBuffer& out) { MapTextWriter(kMapFileStyle).Write(map, out); },
       progress);
+}
+
+MapFileOutcome SaveToFile(std::string_view file_name,
+                          const std::function<void(OutputBuffer&)>& write,
+                          WriteProgress* progress) {
   MapFileOutcome outcome;
-  outcome.What = ResultOf(written);
+  outcome.What = ResultOf(WriteWholeFile(file_name, write, progress));
   outcome.FileName = std::string(file_name);
   return outcome;
 }

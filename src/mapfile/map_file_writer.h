@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "mapfile/map_file_outcome.h"
+#include "mapfile/output_buffer.h"
 #include "mapfile/write_progress.h"
 #include "model/site_map.h"
 
@@ -19,5 +21,12 @@ namespace veltrane {
 // is reported stopped. Shows nothing and leaves the map as it is.
 MapFileOutcome MapFileWriter(const SiteMap& map, std::string_view file_name,
                              WriteProgress* progress = nullptr);
+
+// Saves any kind of map file as MapFileWriter saves the map text file: `write`
+// fills `file_name` through an OutputBuffer, and what became of it is reported
+// in the same way.
+MapFileOutcome SaveToFile(std::string_view file_name,
+                          const std::function<void(OutputBuffer&)>& write,
+                          WriteProgress* progress = nullptr);
 
 }  // namespace veltrane

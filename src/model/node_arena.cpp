@@ -3,21 +3,40 @@
 #include <algorithm>
 #include <new>
 
+#include "huge_block.h"
+
 namespace veltrane {
 
 NodeArena::~NodeArena() {
   for (const Block& block : blocks_) {
     for (std::size_t i = 0; i < block.Used; ++i) block.Nodes[i].~LinkNode();
-    ::operator delete(block.Nodes);
+    if (block.Mapped) {
+      UnmapHugeBlock(block.Nodes);
+    } else {
+      ::operator delete(block.Nodes);
+    }
   }
 }
 
+std::size_t NodeArena::MappedBytes() const {
+  std::size_t bytes = 0;
+  for (const Block& block : blocks_) bytes += block.Mapped ? kHugeBlockBytes : 0;
+  return bytes;
+}
+
 void NodeArena::AddBlock() {
-  const std::size_t capacity =
-      blocks_.empty() ? kFirstBlock : std::min(blocks_.back().Capacity * 2, kLargestBlock);
   blocks_.reserve(blocks_.size() + 1);
-  auto* nodes = static_cast<LinkNode*>(::operator new(capacity * sizeof(LinkNode)));
-  blocks_.push_back(Block{nodes, capacity, 0});
+  const std::size_t last = blocks_.empty() ? 0 : blocks_.back().Capacity;
+  if (last < kLargestHeapBlock) {
+    const std::size_t capacity = last == 0 ? kFirstBlock : std::min(last * 2, kLargestHeapBlock);
+    auto* nodes = static_cast<LinkNode*>(::operator new(capacity * sizeof(LinkNode)));
+    blocks_.push_back(Block{nodes, capacity, 0, false});
+    return;
+  }
+  void* mapped = MapHugeBlock();
+  if (mapped == nullptr) throw std::bad_alloc();
+  blocks_.push_back(
+      Block{static_cast<LinkNode*>(mapped), kHugeBlockBytes / sizeof(LinkNode), 0, true});
 }
 
 }  // namespace veltrane

@@ -8,9 +8,12 @@
 
 namespace veltrane {
 
-// Holds the nodes of one map in blocks that grow with the map (to a few thousand
-// nodes each), so that adding a node seldom asks the heap for memory and never moves
-// a node. Releasing the arena destroys every node in one pass, without recursion.
+// Holds the nodes of one map in blocks that grow with the map, so that adding a node
+// seldom asks for memory and never moves a node. The first blocks come from the heap
+// and double from a few nodes; a map that outgrows them takes blocks of 2 MB aligned to
+// their size from the system, which it is asked to back with huge pages where it
+// allows that, so that a large map takes one page fault for 2 MB instead of one for
+// each 4 KB. Releasing the arena destroys every node in one pass, without recursion.
 class NodeArena {
  public:
   NodeArena() = default;
@@ -27,14 +30,19 @@ class NodeArena {
     return *node;
   }
 
+  // The bytes of the blocks taken from the system rather than from the heap.
+  std::size_t MappedBytes() const;
+
  private:
   static constexpr std::size_t kFirstBlock = 16;
-  static constexpr std::size_t kLargestBlock = 4096;
+  // Heap blocks double up to this many nodes.
+  static constexpr std::size_t kLargestHeapBlock = 4096;
 
   struct Block {
     LinkNode* Nodes;
     std::size_t Capacity;
     std::size_t Used;
+    bool Mapped;  // a block of the system's, not of the heap
   };
 
   void AddBlock();

@@ -47,6 +47,9 @@ class SiteMap {
   // given to SetBaseDir while BaseDir holds its beginning, else BaseDir.
   std::string_view FileBaseDir() const;
 
+  // The bytes of node memory taken from the system rather than from the heap.
+  std::size_t MappedNodeBytes() const { return nodes_.MappedBytes(); }
+
   std::int32_t LinkCount = 0;
   std::int32_t MissingCount = 0;
   std::int32_t CircularCount = 0;

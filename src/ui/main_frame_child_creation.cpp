@@ -4,6 +4,7 @@
 #include "ui/main_frame.h"
 #include "ui/map_window.h"
 #include "ui/name_text.h"
+#include "ui/new_map_run_options.h"
 
 namespace veltrane {
 
@@ -18,6 +19,7 @@ bool MainFrame::CreateChild() {
   SiteMap* map = CurrentMap;
   CurrentMap = nullptr;
   auto* window = new MapWindow(this, title, number, map);
+  window->RunOptions = NewMapRunOptions();
   Application* application = Application::Current();
   if (application != nullptr) return application->MakeWindow(window);
   if (window->Create() == kWindowOk) return true;

@@ -11,6 +11,7 @@
 #include <climits>
 
 #include "platform/painter_surface.h"
+#include "ui/line_opener.h"
 #include "ui/map_line_width.h"
 
 namespace veltrane {
@@ -160,6 +161,21 @@ void MapView::mouseReleaseEvent(QMouseEvent* event) {
     auto_scroll_.stop();
   }
   QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
+void MapView::mouseDoubleClickEvent(QMouseEvent* event) {
+  mousePressEvent(event);
+  if (event->button() != Qt::LeftButton) return;
+  const std::int64_t line = LineAt(event->position().toPoint().y());
+  if (line > 0) OpenLine(map_, lines_.Node(line));
+}
+
+std::int64_t MapView::LineAt(int y) const {
+  if (y < 0) return 0;
+  const std::int64_t line =
+      (static_cast<std::int64_t>(ScrollPosition().y()) * unit_down_ + y) / unit_down_;
+  const std::int64_t drawn = std::min<std::int64_t>(lines_.Count(), std::max(0, map_.LinkCount));
+  return line <= drawn ? line : 0;
 }
 
 void MapView::keyPressEvent(QKeyEvent* event) {

@@ -64,6 +64,8 @@ class MapView : public QAbstractScrollArea, public Window {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  // A double-click with the left button opens the line under the mouse (OpenLine).
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   // Home and End: the first and last column; with Ctrl, the top and bottom of
   // the map. The other keys scroll as the scroll area does.
   void keyPressEvent(QKeyEvent* event) override;
@@ -75,6 +77,8 @@ class MapView : public QAbstractScrollArea, public Window {
   void SetUnits(int across, int down);
   // The horizontal range for a viewport `viewport_width` pixels wide.
   int ColumnRange(int viewport_width) const;
+  // The line drawn at `y` in the viewport; 0 where none is.
+  std::int64_t LineAt(int y) const;
   // One step towards the mouse while it is held outside the view.
   void AutoScrollStep();
 

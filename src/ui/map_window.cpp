@@ -75,7 +75,7 @@ MapWindow::~MapWindow() {
     command_states::MapWindowClosing(*frame);
 }
 
-void MapWindow::SaveMap() { SaveMapCommand(*Map, this); }
+void MapWindow::SaveMap() { SaveMapCommand(*Map, this, RunOptions); }
 
 void MapWindow::PrintMap() { PrintMapCommand(*Map, *Printer, this); }
 

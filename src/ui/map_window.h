@@ -7,6 +7,7 @@
 #include "platform/bitmap.h"
 #include "platform/drawing_surface.h"
 #include "platform/plain_window.h"
+#include "report/report_context.h"
 
 namespace veltrane {
 
@@ -70,6 +71,9 @@ class MapWindow : public PlainWindow {
   // The printer Print Map prints on, bound at construction and released with the
   // window.
   const std::unique_ptr<veltrane::Printer> Printer;
+  // The options of the run that made the map, which a JSON map saved from this
+  // window records; the child creation sets them from the New Map fields.
+  ReportRunOptions RunOptions;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -5,61 +5,77 @@
 #include <QFileDialog>
 #include <QPointer>
 #include <QStringList>
-#include <optional>
 #include <string>
 
-#include "mapfile/map_file_writer.h"
-#include "mapfile/map_text_size.h"
 #include "platform/fixed_size_dialog.h"
 #include "platform/input_hand_back.h"
 #include "platform/windows_directory.h"
-#include "ui/large_save.h"
-#include "ui/map_file_message_boxes.h"
+#include "ui/map_format_save.h"
+#include "ui/map_save_types.h"
 
 namespace veltrane {
 
-const char kMapFileType[] = "Map Files (*.TXT)";
+const char* const kMapFileType = kMapSaveTypes.front().Text;
 
 namespace {
 
-// The chosen file's name, or empty when the dialog was cancelled.
-QString AskForMapFile(QWidget* owner) {
-  // The type's text names its pattern in parentheses, which is where Qt reads
-  // it from; the list matches it without regard to letter case. Saving over an
-  // existing file asks first.
-  QFileDialog dialog(owner, QString(), QDir::currentPath(), QLatin1String(kMapFileType));
+// What the save dialog was answered: the file's name (empty when the dialog was
+// cancelled) and the type chosen.
+struct MapFileChoice {
+  QString File;
+  const MapSaveType* Type = &kMapSaveTypes.front();
+};
+
+QStringList SaveTypeTexts() {
+  QStringList texts;
+  for (const MapSaveType& type : kMapSaveTypes) texts << QLatin1String(type.Text);
+  return texts;
+}
+
+// The type whose text is `text`; the first one when none is.
+const MapSaveType* SaveTypeOf(const QString& text) {
+  for (const MapSaveType& type : kMapSaveTypes)
+    if (text == QLatin1String(type.Text)) return &type;
+  return &kMapSaveTypes.front();
+}
+
+MapFileChoice AskForMapFile(QWidget* owner) {
+  // Each type's text names its pattern in parentheses, which is where Qt reads
+  // it from; the list matches it without regard to letter case. A name typed
+  // without a suffix gets the chosen type's. Saving over an existing file asks
+  // first.
+  QFileDialog dialog(owner, QString(), QDir::currentPath());
   dialog.setObjectName(QStringLiteral("SaveMapDialog"));
   dialog.setOptions(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setDefaultSuffix(QStringLiteral("txt"));
+  dialog.setNameFilters(SaveTypeTexts());
+  dialog.selectNameFilter(QLatin1String(kMapFileType));
+  dialog.setDefaultSuffix(QLatin1String(kMapSaveTypes.front().Suffix));
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& text) {
+    dialog.setDefaultSuffix(QLatin1String(SaveTypeOf(text)->Suffix));
+  });
   dialog.selectFile(QString());
   KeepDialogSize(&dialog);
   const InputHandBack input_before(owner);
   const bool accepted = dialog.exec() == QDialog::Accepted;
   dialog.hide();
   input_before.HandBack();
-  if (!accepted) return QString();
+  MapFileChoice choice;
+  if (!accepted) return choice;
   const QStringList files = dialog.selectedFiles();
-  return files.isEmpty() ? QString() : files.front();
+  if (!files.isEmpty()) choice.File = files.front();
+  choice.Type = SaveTypeOf(dialog.selectedNameFilter());
+  return choice;
 }
 
 }  // namespace
 
-bool SaveMapCommand(const SiteMap& map, QWidget* owner) {
+bool SaveMapCommand(const SiteMap& map, QWidget* owner, const ReportRunOptions& run) {
   QDir::setCurrent(GetWindowsDirectory());
-  const QString file = AskForMapFile(owner);
-  if (file.isEmpty()) return false;
-  const std::string name = QFile::encodeName(file).toStdString();
-  std::optional<MapFileOutcome> outcome;
-  RunSave(file, MapTextSize(map, kMapFileStyle), owner, [&](WriteProgress* progress) {
-    outcome = MapFileWriter(map, name, progress);
-    return outcome->Saved();
-  });
-  // Nothing more is said when the size question was answered Cancel or the
-  // progress window's Cancel stopped the writing.
-  if (outcome && outcome->What != MapFileOutcome::Result::Stopped) ShowMapFileOutcome(*outcome);
-  return outcome && outcome->Saved();
+  const MapFileChoice choice = AskForMapFile(owner);
+  if (choice.File.isEmpty()) return false;
+  return SaveMapInFormat(choice.Type->Format, map, run, choice.File, owner);
 }
 
 }  // namespace veltrane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -100,12 +101,14 @@ class ScopedFakeProgress {
   FakeProgress progress_;
 };
 
-// The number of file descriptors this process holds open.
+// The number of file descriptors this process holds open on files, not counting a
+// directory held only as the place where names are looked up (opened with O_PATH).
 inline int OpenDescriptorCount() {
   int count = 0;
   for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-    (void)entry;
-    ++count;
+    const int fd = std::atoi(entry.path().filename().c_str());
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0 && (flags & O_PATH) == 0) ++count;
   }
   return count;
 }

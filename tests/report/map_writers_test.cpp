@@ -7,6 +7,7 @@
 #include "mapfile/output_buffer.h"
 #include "report/csv_map_writer.h"
 #include "report/json_map_writer.h"
+#include "report/map_format_writer.h"
 
 namespace veltrane {
 namespace {
@@ -52,6 +53,22 @@ ReportContext Context() {
   ReportContext context;
   context.NameOnDisk = [](const SiteMap&, const LinkNode&) { return std::string("page.htm"); };
   return context;
+}
+
+// The size a save announces is the size of the file it writes, in every format.
+TEST(MapFormats, TheSizeOfEachFormatIsTheNumberOfBytesItsWriterWrites) {
+  SiteMap map;
+  BuildMap(map);
+  const ReportContext context = Context();
+  for (const MapFileFormat format : {MapFileFormat::MapText, MapFileFormat::Utf8Text,
+                                     MapFileFormat::Json, MapFileFormat::Csv, MapFileFormat::Dot}) {
+    SCOPED_TRACE(static_cast<int>(format));
+    const std::string written = Capture(OutputBuffer::kDefaultCapacity, [&](OutputBuffer& out) {
+      WriteMapFormat(format, map, context, out);
+    });
+    EXPECT_FALSE(written.empty());
+    EXPECT_EQ(MapFormatSize(format, map, context), written.size());
+  }
 }
 
 // Nodes are written straight into the output's block, or through a scratch buffer

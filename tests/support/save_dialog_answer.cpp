@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTest>
 
 #include "modal_helper.h"
 
@@ -37,10 +38,18 @@ void AnswerReplaceQuestion(ReplaceAnswer replace, SaveDialogSeen* seen) {
       2000);
 }
 
+// Moves the list of types down to `file_type` with the arrow key.
+void ChooseFileType(QFileDialog* dialog, const QString& file_type) {
+  auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+  if (types == nullptr) return;
+  while (types->currentText() != file_type && types->currentIndex() + 1 < types->count())
+    QTest::keyClick(types, Qt::Key_Down);
+}
+
 }  // namespace
 
 void AnswerSaveDialog(const QString& name, SaveDialogSeen* seen, int wait_for_listed,
-                      ReplaceAnswer replace) {
+                      ReplaceAnswer replace, const QString& file_type) {
   AnswerNextModal([=](QWidget* modal) {
     auto* dialog = qobject_cast<QFileDialog*>(modal);
     if (dialog == nullptr) return;
@@ -60,6 +69,7 @@ void AnswerSaveDialog(const QString& name, SaveDialogSeen* seen, int wait_for_li
       dialog->reject();
       return;
     }
+    if (!file_type.isEmpty()) ChooseFileType(dialog, file_type);
     dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(name);
     AnswerReplaceQuestion(replace, seen);
     static_cast<QDialog*>(dialog)->accept();    // QFileDialog::accept, as the Save button

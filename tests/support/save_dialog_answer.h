@@ -23,8 +23,10 @@ enum class ReplaceAnswer { NotAsked, Yes, No };
 // it, or cancels when `name` is empty. Fills `seen` (which must outlive the
 // dialog) when given, after waiting up to two seconds for `wait_for_listed`
 // names in the file list. When the dialog asks before replacing a file, `replace`
-// answers it; after No the dialog is cancelled.
+// answers it; after No the dialog is cancelled. A `file_type` is chosen in the
+// list of types first, as a user picks it with the arrow keys.
 void AnswerSaveDialog(const QString& name, SaveDialogSeen* seen = nullptr, int wait_for_listed = 0,
-                      ReplaceAnswer replace = ReplaceAnswer::NotAsked);
+                      ReplaceAnswer replace = ReplaceAnswer::NotAsked,
+                      const QString& file_type = QString());
 
 }  // namespace veltrane::testing

@@ -65,7 +65,7 @@ TEST(SaveMapCommand, DialogOpensInTheHomeDirectoryWithTheMapTypeAndNoName) {
   ASSERT_TRUE(seen.Shown);
   EXPECT_EQ(seen.Directory, home.Path());
   EXPECT_EQ(seen.FileType, "Map Files (*.TXT)");
-  EXPECT_EQ(seen.FileTypes, 1);
+  EXPECT_EQ(seen.FileTypes, 5);
   EXPECT_EQ(seen.Name, "");
   // Every file the type names, *.txt in any letter case, and the directories
   // to go through.

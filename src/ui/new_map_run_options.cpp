@@ -1,0 +1,20 @@
+#include "ui/new_map_run_options.h"
+
+#include <string>
+
+#include "model/cancel_requested.h"
+#include "ui/new_map_fields.h"
+
+namespace veltrane {
+
+ReportRunOptions NewMapRunOptions() {
+  ReportRunOptions run;
+  run.BaseDir = std::string(FieldText(NewMapFields.BaseDirectory));
+  run.Home = std::string(FieldText(NewMapFields.HomePageFileName));
+  run.Host = std::string(FieldText(NewMapFields.SiteAddress));
+  run.Scheme = std::string(FieldText(NewMapFields.ServerType));
+  run.Cancelled = CancelRequested;
+  return run;
+}
+
+}  // namespace veltrane
