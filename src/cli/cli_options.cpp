@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "html5/base_url.h"
+#include "html5/html5_index_files.h"
 
 namespace veltrane {
 namespace {
@@ -224,7 +225,7 @@ CliParse ParseCliOptions(int argc, const char* const* argv) { return Parser(argc
 
 std::vector<std::string> IndexFilesOf(const CliOptions& options) {
   if (!options.IndexFilesGiven) {
-    if (options.Html5) return {"index.html", "index.htm"};
+    if (options.Html5) return Html5IndexFiles();
     return {};
   }
   std::vector<std::string> files;

@@ -1,6 +1,7 @@
 #include "platform/command_menu.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -18,6 +19,7 @@ CommandMenu::CommandMenu(QMenuBar* bar, const MenuTemplate& menu, std::function<
       }
       QAction* action = popup->addAction(item.Text);
       action->setData(item.Id);
+      if (!item.Shortcut.isEmpty()) action->setShortcut(QKeySequence(item.Shortcut));
       const int id = item.Id;
       connect(action, &QAction::triggered, this, [dispatch, id] { dispatch(id); });
       actions_[id] = action;

@@ -1,5 +1,6 @@
 #include "platform/dialog.h"
 
+#include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -69,6 +70,11 @@ void Dialog::BuildControls() {
       edit->setGeometry(place);
       edit->setFrame(control.HasStyle(QStringLiteral("WS_BORDER")));
       BindControl(control.Id, edit);
+    } else if (control.Class == QLatin1String("button") &&
+               control.HasStyle(QStringLiteral("BS_AUTOCHECKBOX"))) {
+      auto* box = new QCheckBox(control.Text, this);
+      box->setGeometry(place);
+      BindControl(control.Id, box);
     } else if (control.Class == QLatin1String("button")) {
       QPushButton* button = AddPushButton(control.Id, control.Text, place,
                                           control.HasStyle(QStringLiteral("BS_DEFPUSHBUTTON")));

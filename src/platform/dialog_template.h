@@ -10,8 +10,8 @@
 namespace veltrane {
 
 // One control of a dialog template: id (-1 for labels), class ("edit", "button"
-// or "static"), text, place in dialog units and style names ("WS_TABSTOP",
-// "BS_DEFPUSHBUTTON", ...).
+// or "static"; a "button" with BS_AUTOCHECKBOX is a check box), text, place in dialog units and
+// style names ("WS_TABSTOP", "BS_DEFPUSHBUTTON", ...).
 struct DialogControlTemplate {
   int Id = -1;
   QString Class;

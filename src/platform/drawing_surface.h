@@ -33,6 +33,8 @@ class DrawingSurface {
 
   // Draws `text` with its top-left corner at (x, y) in the selected font and colour.
   virtual void TextOut(int x, int y, const QString& text) = 0;
+  // Fills `rect` with `color`, whatever the background mode.
+  virtual void FillRect(const QRect& rect, const QColor& color) = 0;
   // Sets the current position.
   virtual void MoveTo(int x, int y) = 0;
   // Draws a one-pixel black line from the current position to (x, y), excluding

@@ -19,6 +19,7 @@ std::optional<MenuItemTemplate> ItemFrom(const QJsonObject& object) {
   if (object.value(QLatin1String("separator")).toBool()) return item;
   item.Id = object.value(QLatin1String("id")).toInt();
   item.Text = object.value(QLatin1String("text")).toString();
+  item.Shortcut = object.value(QLatin1String("shortcut")).toString();
   const auto state = StateNamed(object.value(QLatin1String("state")).toString());
   if (item.Id == 0 || item.Text.isEmpty() || !state) return std::nullopt;
   item.InitialState = *state;

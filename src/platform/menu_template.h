@@ -14,6 +14,9 @@ struct MenuItemTemplate {
   int Id = 0;
   QString Text;
   MenuState InitialState = MenuState::Enabled;
+  // The key that chooses the command, as Qt names keys ("Ctrl+F", "Shift+F3");
+  // empty for none.
+  QString Shortcut;
   bool IsSeparator() const { return Id == 0 && Text.isEmpty(); }
 };
 
@@ -29,7 +32,8 @@ struct MenuTemplate {
   std::vector<MenuPopupTemplate> Popups;
 
   // Parses the JSON form {"name": ..., "popups": [{"text": ..., "items": [{"id":
-  // ..., "text": ..., "state": "enabled"|"grayed"|"disabled"} | {"separator":
+  // ..., "text": ..., "state": "enabled"|"grayed"|"disabled", and "shortcut" when
+  // it has one} | {"separator":
   // true}]}]}; nothing when the text is not such a document.
   static std::optional<MenuTemplate> FromJson(const QByteArray& json);
 };

@@ -23,6 +23,10 @@ void PainterSurface::TextOut(int x, int y, const QString& text) {
   painter_.drawText(x, y + metrics.ascent(), text);
 }
 
+void PainterSurface::FillRect(const QRect& rect, const QColor& color) {
+  painter_.fillRect(rect, color);
+}
+
 void PainterSurface::MoveTo(int x, int y) {
   pen_x_ = x;
   pen_y_ = y;

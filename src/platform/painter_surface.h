@@ -18,6 +18,7 @@ class PainterSurface : public DrawingSurface {
   void TextOut(int x, int y, const QString& text) override;
   void MoveTo(int x, int y) override;
   void LineTo(int x, int y) override;
+  void FillRect(const QRect& rect, const QColor& color) override;
   QColor SetTextColor(const QColor& color) override;
   QColor TextColor() const override { return color_; }
   BackgroundMode SetBackgroundMode(BackgroundMode mode) override;

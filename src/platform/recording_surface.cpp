@@ -24,6 +24,11 @@ void RecordingSurface::TextOut(int x, int y, const QString& text) {
   calls_.push_back(c);
 }
 
+void RecordingSurface::FillRect(const QRect& rect, const QColor& color) {
+  calls_.push_back(Call{Op::Fill, rect.x(), rect.y(), rect.width(), rect.height(), QString(), color,
+                        mode_, font_});
+}
+
 void RecordingSurface::MoveTo(int x, int y) {
   pen_x_ = x;
   pen_y_ = y;

@@ -10,13 +10,13 @@ namespace veltrane {
 // Metrics come from the selected font through Qt, or from SetFixedMetrics.
 class RecordingSurface : public DrawingSurface {
  public:
-  enum class Op { Text, Line, Bitmap };
+  enum class Op { Text, Line, Bitmap, Fill };
   struct Call {
     Op Kind;
     int X = 0, Y = 0;    // text origin, line start, bitmap destination
-    int X2 = 0, Y2 = 0;  // line end; bitmap width and height
+    int X2 = 0, Y2 = 0;  // line end; bitmap or filled rectangle's width and height
     QString Text;        // the text, or the bitmap's name
-    QColor Color;        // text colour at the time of the call
+    QColor Color;        // text colour at the time of the call; a fill's own colour
     BackgroundMode Mode = BackgroundMode::Opaque;
     QFont Font;
   };
@@ -33,6 +33,7 @@ class RecordingSurface : public DrawingSurface {
   void Clear() { calls_.clear(); }
 
   void TextOut(int x, int y, const QString& text) override;
+  void FillRect(const QRect& rect, const QColor& color) override;
   void MoveTo(int x, int y) override;
   void LineTo(int x, int y) override;
   QColor SetTextColor(const QColor& color) override;

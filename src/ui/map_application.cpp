@@ -15,7 +15,8 @@ void MapApplication::InitMainWindow() {
   const auto menu = resources::LoadMenu(QStringLiteral("MENU_1"));
   auto* frame = new MainFrame(QStringLiteral("Veltrane"), menu.value_or(MenuTemplate()));
   SetMainWindow(frame);
-  frame->SetChildMenuPos(1);
+  // The "&Window" popup, which the Search menu of ours moves from 1 to 2.
+  frame->SetChildMenuPos(2);
 }
 
 void MapApplication::InitInstance() {

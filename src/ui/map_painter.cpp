@@ -103,6 +103,16 @@ void MapPainter::PaintLine(DrawingSurface& surface, std::int64_t line, std::int6
   const std::int64_t step = static_cast<std::int64_t>(kPieceColumns) * unit_across_;
   const int y = static_cast<int>(line * unit_down_ - origin.Y);
   const int depth = lines_.Depth(line);
+  const std::int64_t name_x = kLeftEdge + depth * step;
+  if (line == marked_line_) {
+    const int name_width = surface.GetTextExtent(ShownName(lines_.Node(line))).width();
+    const std::int64_t right = std::min(name_x + name_width, right_exclusive);
+    const std::int64_t from = std::max<std::int64_t>(kLeftEdge, left);
+    if (from < right)
+      surface.FillRect(
+          QRect(static_cast<int>(from - origin.X), y, static_cast<int>(right - from), unit_down_),
+          MarkColor());
+  }
 
   // Pieces k = 0 .. depth-1 stand at kLeftEdge + k*step and are `step` wide.
   if (depth > 0 && right_exclusive > kLeftEdge) {
@@ -118,7 +128,6 @@ void MapPainter::PaintLine(DrawingSurface& surface, std::int64_t line, std::int6
     }
   }
 
-  const std::int64_t name_x = kLeftEdge + depth * step;
   if (name_x >= right_exclusive) return;
   const LinkNode& node = lines_.Node(line);
   const QString name = ShownName(node);

@@ -49,6 +49,13 @@ class MapPainter {
     Paint(surface, font, area, Origin{0, 0});
   }
 
+  // The line drawn marked, on a highlight from the left edge to the end of its
+  // name; 0 for none.
+  void SetMarkedLine(std::int64_t line) { marked_line_ = line; }
+  std::int64_t MarkedLine() const { return marked_line_; }
+  // The colour of the highlight behind the marked line.
+  static QColor MarkColor() { return QColor(255, 255, 0); }
+
   // The units of the last paint (1 before the first).
   int UnitAcross() const { return unit_across_; }
   int UnitDown() const { return unit_down_; }
@@ -72,6 +79,7 @@ class MapPainter {
   const MapLineIndex& lines_;
   int unit_across_ = 1;
   int unit_down_ = 1;
+  std::int64_t marked_line_ = 0;
 };
 
 }  // namespace veltrane

@@ -82,6 +82,31 @@ void MapView::ScrollTo(QPoint position) {
   verticalScrollBar()->setValue(position.y());
 }
 
+void MapView::MarkLine(std::int64_t line) {
+  if (line < 0 || line > lines_.Count()) line = 0;
+  if (line == painter_.MarkedLine()) return;
+  painter_.SetMarkedLine(line);
+  if (line != 0) ScrollLineIntoView(line);
+  viewport()->update();
+}
+
+void MapView::ScrollLineIntoView(std::int64_t line) {
+  QScrollBar* v = verticalScrollBar();
+  const int lines_shown = std::max(1, viewport()->height() / unit_down_);
+  if (line < v->value() || line >= v->value() + lines_shown)
+    v->setValue(static_cast<int>(std::max<std::int64_t>(0, line - lines_shown / 2)));
+  // The name's first column, and as much of it as fits.
+  QScrollBar* h = horizontalScrollBar();
+  const int columns_shown = std::max(1, viewport()->width() / unit_across_);
+  const std::int64_t name_column =
+      (MapPainter::kLeftEdge +
+       static_cast<std::int64_t>(lines_.Depth(line)) * MapPainter::kPieceColumns * unit_across_) /
+      unit_across_;
+  if (name_column < h->value() || name_column >= h->value() + columns_shown - 1)
+    h->setValue(
+        static_cast<int>(std::max<std::int64_t>(0, name_column - MapPainter::kPieceColumns)));
+}
+
 void MapView::SetUnits(int across, int down) {
   unit_across_ = std::max(1, across);
   unit_down_ = std::max(1, down);
@@ -134,6 +159,7 @@ void MapView::scrollContentsBy(int dx, int dy) {
 }
 
 void MapView::mousePressEvent(QMouseEvent* event) {
+  ClearMark();
   if (event->button() == Qt::LeftButton) {
     left_button_held_ = true;
     mouse_ = event->position().toPoint();
@@ -180,6 +206,11 @@ std::int64_t MapView::LineAt(int y) const {
 
 void MapView::keyPressEvent(QKeyEvent* event) {
   const int key = event->key();
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter) && MarkedLine() != 0) {
+    OpenLine(map_, lines_.Node(MarkedLine()));
+    event->accept();
+    return;
+  }
   if (key != Qt::Key_Home && key != Qt::Key_End) {
     QAbstractScrollArea::keyPressEvent(event);
     return;

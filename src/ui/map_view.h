@@ -52,6 +52,15 @@ class MapView : public QAbstractScrollArea, public Window {
   // on that surface. The map is only read.
   void Paint(DrawingSurface& surface, const QRect& area);
 
+  // The map's lines in the order of its walk, as the view draws them.
+  const MapLineIndex& Lines() const { return lines_; }
+  // The line marked by the last search (0 for none). Marking a line scrolls it
+  // into view, down and across so that its name shows, and draws it on a
+  // highlight; a click in the view or the next search takes the mark away.
+  std::int64_t MarkedLine() const { return painter_.MarkedLine(); }
+  void MarkLine(std::int64_t line);
+  void ClearMark() { MarkLine(0); }
+
   // The scroll position in units (columns, lines).
   QPoint ScrollPosition() const;
   // Scrolls to `position` in units, kept within the ranges.
@@ -67,7 +76,8 @@ class MapView : public QAbstractScrollArea, public Window {
   // A double-click with the left button opens the line under the mouse (OpenLine).
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   // Home and End: the first and last column; with Ctrl, the top and bottom of
-  // the map. The other keys scroll as the scroll area does.
+  // the map. Enter opens the marked line (OpenLine). The other keys scroll as
+  // the scroll area does.
   void keyPressEvent(QKeyEvent* event) override;
   // The wheel scrolls down; with Shift, across, as many columns as it would lines.
   void wheelEvent(QWheelEvent* event) override;
@@ -77,6 +87,8 @@ class MapView : public QAbstractScrollArea, public Window {
   void SetUnits(int across, int down);
   // The horizontal range for a viewport `viewport_width` pixels wide.
   int ColumnRange(int viewport_width) const;
+  // Scrolls so that `line`'s name shows, when it does not already.
+  void ScrollLineIntoView(std::int64_t line);
   // The line drawn at `y` in the viewport; 0 where none is.
   std::int64_t LineAt(int y) const;
   // One step towards the mouse while it is held outside the view.

@@ -6,6 +6,7 @@
 #include <QResizeEvent>
 #include <array>
 
+#include "platform/beep.h"
 #include "platform/command_ids.h"
 #include "platform/mdi_frame.h"
 #include "platform/painter_surface.h"
@@ -14,6 +15,7 @@
 #include "ui/bar_count.h"
 #include "ui/bar_layout.h"
 #include "ui/command_states.h"
+#include "ui/find_box.h"
 #include "ui/map_view.h"
 #include "ui/print_map_command.h"
 #include "ui/save_map_command.h"
@@ -66,6 +68,17 @@ MapWindow::MapWindow(Window* parent, const QString& title, int window_number, Si
   setWindowIcon(resources::LoadIcon("ACHLD"));
   OnCommand(CM_SAVEMAP, [this] { RunCommand(&MapWindow::SaveMap); });
   OnCommand(CM_PRINTMAP, [this] { RunCommand(&MapWindow::PrintMap); });
+  OnCommand(CM_FIND, [this] {
+    if (auto* frame = dynamic_cast<MdiFrame*>(ParentWindow())) FindBox::ShowFor(*frame);
+  });
+  OnCommand(CM_FINDNEXT, [this] { RepeatSearch(SearchDirection::Forward); });
+  OnCommand(CM_FINDPREVIOUS, [this] { RepeatSearch(SearchDirection::Backward); });
+  OnCommand(CM_NEXTMISSING, [this] {
+    if (!StepToMissingLink(SearchDirection::Forward)) Beep();
+  });
+  OnCommand(CM_PREVIOUSMISSING, [this] {
+    if (!StepToMissingLink(SearchDirection::Backward)) Beep();
+  });
 }
 
 MapWindow::~MapWindow() {
@@ -78,6 +91,38 @@ MapWindow::~MapWindow() {
 void MapWindow::SaveMap() { SaveMapCommand(*Map, this, RunOptions); }
 
 void MapWindow::PrintMap() { PrintMapCommand(*Map, *Printer, this); }
+
+bool MapWindow::MarkFound(std::int64_t line) {
+  if (line == 0) return false;
+  View->MarkLine(line);
+  return true;
+}
+
+bool MapWindow::Find(const MapSearch& search, SearchDirection direction) {
+  const NameMatcher matcher(search);
+  return MarkFound(FindLine(View->Lines(), View->MarkedLine(), direction,
+                            [&matcher](const LinkNode& node) { return matcher.Matches(node); }));
+}
+
+bool MapWindow::StepToMissingLink(SearchDirection direction) {
+  return MarkFound(FindLine(View->Lines(), View->MarkedLine(), direction, [](const LinkNode& node) {
+    return KindOf(node) == LinkKind::Missing;
+  }));
+}
+
+void MapWindow::RepeatSearch(SearchDirection direction) {
+  auto* frame = dynamic_cast<MdiFrame*>(ParentWindow());
+  if (LastSearch.Text.isEmpty()) {
+    if (frame != nullptr) FindBox::ShowFor(*frame);
+    return;
+  }
+  const bool found = Find(LastSearch, direction);
+  FindBox* box = frame != nullptr ? FindBox::Of(*frame) : nullptr;
+  if (box != nullptr && box->isVisible())
+    box->SetFound(found);
+  else if (!found)
+    Beep();
+}
 
 void MapWindow::RunCommand(void (MapWindow::*command)()) {
   ++commands_running_;

@@ -8,6 +8,7 @@
 #include "platform/drawing_surface.h"
 #include "platform/plain_window.h"
 #include "report/report_context.h"
+#include "ui/map_search.h"
 
 namespace veltrane {
 
@@ -49,6 +50,13 @@ class MapWindow : public PlainWindow {
   // Print Map (command 105): prints this window's map on its printer.
   virtual void PrintMap();
 
+  // Marks the next line (after the marked one, or from the top when none is
+  // marked; going backward, before it or from the bottom) whose shown name holds
+  // the search's text, and returns true; false, the mark kept, when none does.
+  bool Find(const MapSearch& search, SearchDirection direction);
+  // Marks the next (or previous) missing link in the same way.
+  bool StepToMissingLink(SearchDirection direction);
+
   // Refused while this window's printer prints its map: the job reads the map's
   // nodes and lets messages through, so Close all, Exit and the window's own
   // close must wait for it. Refused too while Save Map or Print Map runs its
@@ -80,6 +88,13 @@ class MapWindow : public PlainWindow {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // Find Next and Find Previous: the last search again, or the find box when
+  // there was none; a search that finds nothing says so in the box, or beeps
+  // when the box is not shown.
+  void RepeatSearch(SearchDirection direction);
+  // Marks `line` when it is not 0; returns whether it is.
+  bool MarkFound(std::int64_t line);
+
   // Runs Save Map or Print Map, the window counted as busy meanwhile.
   void RunCommand(void (MapWindow::*command)());
 

@@ -3,6 +3,8 @@
 #include <QString>
 #include <string_view>
 
+#include "report/report_text.h"
+
 namespace veltrane {
 
 // The characters a name's bytes stand for on screen: the bytes read as UTF-8

@@ -5,7 +5,11 @@
 #include "crawl/home_page_path.h"
 #include "crawl/missing_home_page_text.h"
 #include "crawl/site_crawl.h"
+#include "html5/html5_index_files.h"
+#include "html5/html5_link_source.h"
+#include "html5/parse_ahead_workers.h"
 #include "model/base_dir.h"
+#include "model/cancel_requested.h"
 #include "model/site_map.h"
 #include "platform/application.h"
 #include "platform/message_box.h"
@@ -34,6 +38,21 @@ LinkAddress HomePageAddress() {
   home.Scheme = FieldText(NewMapFields.ServerType);
   home.Path = HomePagePath(FieldText(NewMapFields.HomePageFileName));
   return home;
+}
+
+// The crawl of `map` from `home`, its links found by the classic scanner, or with
+// the box "Read pages as HTML5" set by the HTML5 link source as veltrane-map
+// --html5 finds them, its threads parsing ahead and a link to a directory opening
+// its index page.
+void CrawlSite(SiteMap& map, const LinkAddress& home, MainFrame& frame) {
+  if (!NewMapFields.ReadPagesAsHtml5) {
+    SiteCrawl(map, home, ParseProgressFactory(frame));
+    return;
+  }
+  Html5LinkSource links(DefaultParseAheadWorkers());
+  SiteCrawlOptions options;
+  options.IndexFiles = Html5IndexFiles();
+  SiteCrawl(map, home, ParseProgressFactory(frame), &links, options);
 }
 
 // Whether the program is on its way out: a close or quit request came during the
@@ -72,7 +91,7 @@ void RunNewMapCommand(MainFrame& frame) {
   {
     CrawlRunning running;
     CrawlCloseGuard guard(&frame);
-    SiteCrawl(*map, home, ParseProgressFactory(frame));
+    CrawlSite(*map, home, frame);
     ending = ProgramEnding(guard);
     if (guard.CloseRequested()) guard.CloseMainWindowLater();
   }

@@ -1,5 +1,6 @@
 #include "ui/new_map_dialog.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 
 #include "ui/byte_limit_validator.h"
@@ -46,6 +47,10 @@ NewMapDialog::~NewMapDialog() = default;
 
 QLineEdit* NewMapDialog::Edit(int id) const { return qobject_cast<QLineEdit*>(Control(id)); }
 
+QCheckBox* NewMapDialog::ReadAsHtml5Box() const {
+  return qobject_cast<QCheckBox*>(Control(kReadAsHtml5Id));
+}
+
 void NewMapDialog::SetupWindow() {
   Dialog::SetupWindow();
   for (int id : kEditIds)
@@ -56,6 +61,7 @@ void NewMapDialog::SetupWindow() {
       edit->setText(NameText(FieldText(FieldOf(id))));
       edit->setValidator(limit);
     }
+  if (QCheckBox* box = ReadAsHtml5Box()) box->setChecked(NewMapFields.ReadPagesAsHtml5);
 }
 
 void NewMapDialog::DrawMap() {
@@ -65,6 +71,7 @@ void NewMapDialog::DrawMap() {
       SetField(FieldOf(id),
                std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
     }
+  if (QCheckBox* box = ReadAsHtml5Box()) NewMapFields.ReadPagesAsHtml5 = box->isChecked();
   EndDialog(kDrawMapResult);
 }
 

@@ -13,6 +13,7 @@ ReportRunOptions NewMapRunOptions() {
   run.Home = std::string(FieldText(NewMapFields.HomePageFileName));
   run.Host = std::string(FieldText(NewMapFields.SiteAddress));
   run.Scheme = std::string(FieldText(NewMapFields.ServerType));
+  run.Html5 = NewMapFields.ReadPagesAsHtml5;
   run.Cancelled = CancelRequested;
   return run;
 }

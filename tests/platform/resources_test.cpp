@@ -103,16 +103,18 @@ TEST(Resources, UnknownNamesGiveNothing) {
 TEST(Resources, MenuOneHoldsTheCommandTableInOrder) {
   const auto menu = resources::LoadMenu(QStringLiteral("Menu_1"));
   ASSERT_TRUE(menu.has_value());
-  ASSERT_EQ(menu->Popups.size(), 3u);
+  ASSERT_EQ(menu->Popups.size(), 4u);
   EXPECT_EQ(menu->Popups[0].Text, "&File");
-  EXPECT_EQ(menu->Popups[1].Text, "&Window");
-  EXPECT_EQ(menu->Popups[2].Text, "&Help");
+  EXPECT_EQ(menu->Popups[1].Text, "&Search");
+  EXPECT_EQ(menu->Popups[2].Text, "&Window");
+  EXPECT_EQ(menu->Popups[3].Text, "&Help");
 
   struct Row {
     int popup;
     int id;
     const char* text;
     MenuState state;
+    const char* shortcut = "";
   };
   const Row rows[] = {
       {0, CM_NEWMAP, "&New Map ...", MenuState::Enabled},
@@ -122,13 +124,19 @@ TEST(Resources, MenuOneHoldsTheCommandTableInOrder) {
       {0, CM_PRINTERFONT, "Select Printer Font...", MenuState::Enabled},
       {0, 0, "", MenuState::Enabled},
       {0, CM_EXIT, "E&xit", MenuState::Enabled},
-      {1, CM_TILECHILDREN, "&Tile", MenuState::Grayed},
-      {1, CM_CASCADECHILDREN, "&Cascade", MenuState::Grayed},
-      {1, CM_ARRANGEICONS, "Arrange &Icons", MenuState::Grayed},
-      {1, CM_CLOSECHILDREN, "C&lose all", MenuState::Grayed},
-      {2, CM_ABOUT, "&About...", MenuState::Enabled},
+      {1, CM_FIND, "&Find...", MenuState::Grayed, "Ctrl+F"},
+      {1, CM_FINDNEXT, "Find &Next", MenuState::Grayed, "F3"},
+      {1, CM_FINDPREVIOUS, "Find &Previous", MenuState::Grayed, "Shift+F3"},
+      {1, 0, "", MenuState::Enabled},
+      {1, CM_NEXTMISSING, "Next &Missing Link", MenuState::Grayed, "F8"},
+      {1, CM_PREVIOUSMISSING, "Previous M&issing Link", MenuState::Grayed, "Shift+F8"},
+      {2, CM_TILECHILDREN, "&Tile", MenuState::Grayed},
+      {2, CM_CASCADECHILDREN, "&Cascade", MenuState::Grayed},
+      {2, CM_ARRANGEICONS, "Arrange &Icons", MenuState::Grayed},
+      {2, CM_CLOSECHILDREN, "C&lose all", MenuState::Grayed},
+      {3, CM_ABOUT, "&About...", MenuState::Enabled},
   };
-  size_t index[3] = {0, 0, 0};
+  size_t index[4] = {0, 0, 0, 0};
   for (const Row& row : rows) {
     const auto& items = menu->Popups[row.popup].Items;
     ASSERT_LT(index[row.popup], items.size()) << row.text;
@@ -137,18 +145,19 @@ TEST(Resources, MenuOneHoldsTheCommandTableInOrder) {
     EXPECT_EQ(item.Text, QString::fromLatin1(row.text));
     EXPECT_EQ(item.InitialState, row.state) << row.text;
     EXPECT_EQ(item.IsSeparator(), row.id == 0) << row.text;
+    EXPECT_EQ(item.Shortcut, QString::fromLatin1(row.shortcut)) << row.text;
   }
-  for (int popup = 0; popup < 3; ++popup) EXPECT_EQ(index[popup], menu->Popups[popup].Items.size());
+  for (int popup = 0; popup < 4; ++popup) EXPECT_EQ(index[popup], menu->Popups[popup].Items.size());
 }
 
-TEST(Resources, NewMapDialogHasItsSixControls) {
+TEST(Resources, NewMapDialogHasItsSixControlsAndTheHtmlBox) {
   const auto dialog = resources::LoadDialog(QStringLiteral("NewMapDlg"));
   ASSERT_TRUE(dialog.has_value());
   std::vector<int> ids;
   for (const auto& control : dialog->Controls)
     if (control.Id != -1) ids.push_back(control.Id);
   std::sort(ids.begin(), ids.end());
-  EXPECT_EQ(ids, (std::vector<int>{101, 102, 103, 104, 105, 106}));
+  EXPECT_EQ(ids, (std::vector<int>{101, 102, 103, 104, 105, 106, 107}));
 }
 
 }  // namespace

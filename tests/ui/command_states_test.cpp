@@ -23,6 +23,8 @@ const int kMapCommands[] = {CM_SAVEMAP,         CM_PRINTMAP,     CM_TILECHILDREN
 const int kAllCommands[] = {CM_NEWMAP,        CM_SAVEMAP,      CM_PRINTMAP,        CM_PRINTERFONT,
                             CM_EXIT,          CM_TILECHILDREN, CM_CASCADECHILDREN, CM_ARRANGEICONS,
                             CM_CLOSECHILDREN, CM_ABOUT};
+const int kSearchCommands[] = {CM_FIND, CM_FINDNEXT, CM_FINDPREVIOUS, CM_NEXTMISSING,
+                               CM_PREVIOUSMISSING};
 
 // A frame made and shown, its About window closed, with map windows to open.
 class FrameWithMaps : public ::testing::Test {
@@ -83,6 +85,28 @@ TEST_F(FrameWithMaps, CrawlDisablesEveryCommandAndItsEndEnablesThemAll) {
   command_states::CrawlEnded(*frame_);
   // Also the map commands, though no map window is open.
   ExpectStates(std::begin(kAllCommands), std::end(kAllCommands), MenuState::Enabled);
+}
+
+TEST_F(FrameWithMaps, SearchCommandsAreEnabledExactlyWhileAMapWindowIsOpen) {
+  const auto expect = [this](MenuState state, const char* when) {
+    SCOPED_TRACE(when);
+    ExpectStates(std::begin(kSearchCommands), std::end(kSearchCommands), state);
+  };
+  expect(MenuState::Grayed, "at start");
+  command_states::CrawlStarted(*frame_);
+  command_states::CrawlEnded(*frame_);
+  expect(MenuState::Grayed, "after a crawl that opened no window");
+  auto* first = OpenMap("one");
+  expect(MenuState::Enabled, "one window open");
+  command_states::CrawlStarted(*frame_);
+  expect(MenuState::DisabledAndGrayed, "during a crawl");
+  command_states::CrawlEnded(*frame_);
+  expect(MenuState::Enabled, "after a crawl with a window open");
+  auto* second = OpenMap("two");
+  delete first;
+  expect(MenuState::Enabled, "one of two closed");
+  delete second;
+  expect(MenuState::Grayed, "the last one closed");
 }
 
 TEST_F(FrameWithMaps, CloseAllClosesEveryMapWindowAndGraysTheMapCommands) {
@@ -193,8 +217,8 @@ TEST_F(FrameWithMaps, ArrangeIconsLinesTheMinimisedWindowsUpAlongTheBottom) {
 TEST_F(FrameWithMaps, WindowMenuListsTheOpenMapWindows) {
   OpenMap("/index.htm");
   OpenMap("/rides/index.htm");
-  frame_->SetChildMenuPos(1);
-  QMenu* window_menu = frame_->Menu().Popup(1);
+  frame_->SetChildMenuPos(2);
+  QMenu* window_menu = frame_->Menu().Popup(2);
   emit window_menu->aboutToShow();
   QStringList texts;
   for (QAction* action : window_menu->actions())

@@ -59,11 +59,11 @@ TEST_F(StartedProgram, FrameIsTitledMaximisedWithIconBackdropAndMenu) {
   EXPECT_TRUE(frame_->isMaximized());
   EXPECT_FALSE(frame_->windowIcon().isNull());
   EXPECT_FALSE(BackdropBitmap.IsNull());
-  EXPECT_EQ(frame_->ChildMenuPos(), 1);
+  EXPECT_EQ(frame_->ChildMenuPos(), 2) << "the Window popup, after Search";
   ASSERT_NE(frame_->ClientWindow(), nullptr);
   QStringList popups;
   for (QAction* action : frame_->menuBar()->actions()) popups << action->text();
-  EXPECT_EQ(popups, (QStringList{"&File", "&Window", "&Help"}));
+  EXPECT_EQ(popups, (QStringList{"&File", "&Search", "&Window", "&Help"}));
   QStringList file_items;
   for (QAction* action : frame_->Menu().Popup(0)->actions())
     file_items << (action->isSeparator() ? QStringLiteral("-") : action->text());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QFontInfo>
 #include <QLabel>
@@ -78,15 +79,23 @@ TEST_F(NewMapDialogTest, IsBuiltFromTheTableInTemplateOrder) {
     QRect units;
   };
   const Expected controls[] = {
-      {103, "edit", "", {12, 23, 140, 12}},           {104, "edit", "", {12, 52, 140, 12}},
-      {105, "edit", "", {12, 80, 140, 12}},           {106, "edit", "", {12, 110, 140, 12}},
-      {101, "button", "Draw Map", {17, 144, 36, 14}}, {102, "button", "Cancel", {113, 144, 36, 14}},
+      {103, "edit", "", {12, 23, 140, 12}},
+      {104, "edit", "", {12, 52, 140, 12}},
+      {105, "edit", "", {12, 80, 140, 12}},
+      {106, "edit", "", {12, 110, 140, 12}},
+      {107, "check", "Read pages as &HTML5", {12, 127, 140, 12}},
+      {101, "button", "Draw Map", {17, 144, 36, 14}},
+      {102, "button", "Cancel", {113, 144, 36, 14}},
   };
   for (const Expected& c : controls) {
     QWidget* control = dialog.Control(c.id);
     ASSERT_NE(control, nullptr) << c.id;
     EXPECT_EQ(control->geometry(), dialog.DialogUnitsToPixels(c.units)) << c.id;
-    if (auto* button = qobject_cast<QPushButton*>(control)) {
+    if (auto* box = qobject_cast<QCheckBox*>(control)) {
+      EXPECT_EQ(std::string(c.kind), "check");
+      EXPECT_EQ(box->text(), c.text);
+      EXPECT_FALSE(box->isChecked()) << "cleared the first time";
+    } else if (auto* button = qobject_cast<QPushButton*>(control)) {
       EXPECT_EQ(std::string(c.kind), "button");
       EXPECT_EQ(button->text(), c.text);
     } else {
@@ -104,13 +113,61 @@ TEST_F(NewMapDialogTest, IsBuiltFromTheTableInTemplateOrder) {
 
   // Tab goes through the boxes and buttons in template order and round again.
   QWidget* expected_order[] = {dialog.Control(103), dialog.Control(104), dialog.Control(105),
-                               dialog.Control(106), dialog.Control(101), dialog.Control(102),
-                               dialog.Control(103)};
+                               dialog.Control(106), dialog.Control(107), dialog.Control(101),
+                               dialog.Control(102), dialog.Control(103)};
   QWidget* widget = expected_order[0];
-  for (int i = 1; i < 7; ++i) {
+  for (int i = 1; i < 8; ++i) {
     widget = widget->nextInFocusChain();
     while (!(widget->focusPolicy() & Qt::TabFocus)) widget = widget->nextInFocusChain();
     EXPECT_EQ(widget, expected_order[i]) << "tab stop " << i;
+  }
+}
+
+TEST_F(NewMapDialogTest, HtmlBoxLiesInTheBandBetweenServerTypeAndTheButtons) {
+  // The box of ours takes the free band: the dialog keeps its size and no
+  // control of the template is covered.
+  NewMapDialog dialog(nullptr);
+  ASSERT_EQ(dialog.Create(), kWindowOk);
+  EXPECT_EQ(dialog.size(), dialog.DialogUnitsToPixels(dialog.Template().Place).size());
+  const QRect box = dialog.ReadAsHtml5Box()->geometry();
+  EXPECT_GE(box.top(), dialog.Control(106)->geometry().bottom() + 1);
+  EXPECT_LE(box.bottom(), dialog.Control(101)->geometry().top() - 1);
+  EXPECT_LE(box.right(), dialog.width());
+  for (QWidget* other : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (other != dialog.ReadAsHtml5Box() && other->isWidgetType())
+      EXPECT_FALSE(box.intersects(other->geometry())) << other->metaObject()->className();
+  EXPECT_LT(dialog.ReadAsHtml5Box()->sizeHint().width(), box.width()) << "its text fits";
+}
+
+TEST_F(NewMapDialogTest, HtmlBoxIsRememberedByDrawMapAndNotByCancel) {
+  // Each step sees the state the last Draw Map left, clicks the box to the
+  // step's state and ends the dialog.
+  const struct {
+    const char* name;
+    bool set;
+    const char* button;
+    bool remembered;
+  } steps[] = {
+      {"set-and-drawn", true, "Draw Map", true},
+      {"cleared-and-cancelled", false, "Cancel", true},
+      {"cleared-by-escape", false, nullptr, true},
+      {"cleared-and-drawn", false, "Draw Map", false},
+  };
+  bool shown = false;
+  for (const auto& step : steps) {
+    Run([&](NewMapDialog& dialog) {
+      QCheckBox* box = dialog.ReadAsHtml5Box();
+      ASSERT_NE(box, nullptr);
+      EXPECT_EQ(box->isChecked(), shown) << step.name;
+      if (box->isChecked() != step.set) QTest::mouseClick(box, Qt::LeftButton);
+      EXPECT_EQ(box->isChecked(), step.set) << step.name;
+      if (step.button != nullptr)
+        ClickButton(&dialog, step.button);
+      else
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    EXPECT_EQ(NewMapFields.ReadPagesAsHtml5, step.remembered) << step.name;
+    shown = step.remembered;
   }
 }
 

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <optional>
+
+#include "platform/input_hand_back.h"
+#include "ui/map_search.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace veltrane {
+
+class MdiFrame;
+
+// The modeless find box of Search > Find: the text, "Match case", Find Next,
+// Find Previous and Close. Each search looks in the frame's active map window,
+// from its marked line on, and becomes the LastSearch that F3 and Shift+F3
+// repeat; a search that finds nothing says "Not found" in the box. One box per
+// frame, made on first use and kept (hidden when closed) until the frame goes.
+// It is no window object of the frame, so it counts among none of its children.
+class FindBox : public QDialog {
+  Q_OBJECT
+ public:
+  // The frame's box, made when it has none; shown, raised and its text selected.
+  static FindBox* ShowFor(MdiFrame& frame);
+  // The frame's box if it has one.
+  static FindBox* Of(const MdiFrame& frame);
+
+  QLineEdit* TextBox() const { return text_; }
+  QCheckBox* MatchCaseBox() const { return match_case_; }
+  QPushButton* FindNextButton() const { return next_; }
+  QPushButton* FindPreviousButton() const { return previous_; }
+  // The line under the buttons: "Not found", or empty.
+  QString Status() const;
+  // Shows the outcome of a search.
+  void SetFound(bool found);
+
+ protected:
+  // The input goes back to the map window that had it when the box was shown.
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  explicit FindBox(MdiFrame& frame);
+  void Find(SearchDirection direction);
+
+  MdiFrame& frame_;
+  QLineEdit* text_;
+  QCheckBox* match_case_;
+  QPushButton* next_;
+  QPushButton* previous_;
+  QLabel* status_;
+  std::optional<InputHandBack> input_before_;
+};
+
+}  // namespace veltrane

@@ -1,0 +1,252 @@
+// Search in a map: which names hold a text, lines found forward and backward from
+// the mark, and the Search commands of a map window with its find box: the found
+// line scrolled into view and drawn on a highlight, "Not found" in the box, the
+// missing links stepped through in map order.
+#include "ui/map_search.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include "message_box_recorder.h"
+#include "platform/beep.h"
+#include "platform/command_ids.h"
+#include "platform/mdi_client.h"
+#include "platform/recording_surface.h"
+#include "platform/url_opener.h"
+#include "started_program.h"
+#include "test_maps.h"
+#include "ui/find_box.h"
+#include "ui/map_painter.h"
+#include "ui/map_view.h"
+#include "ui/map_window.h"
+#include "ui_test_support.h"
+
+namespace veltrane {
+namespace {
+
+TEST(NameMatcher, HoldsTheTextInTheShownName) {
+  const struct {
+    const char* name;
+    std::string path;
+    LinkKind kind;
+    QString text;
+    bool match_case;
+    bool holds;
+  } cases[] = {
+      {"ignoring-case", "Docs\\Intro.HTM", LinkKind::Ordinary, "intro.htm", false, true},
+      {"match-case-differs", "Docs\\Intro.HTM", LinkKind::Ordinary, "intro", true, false},
+      {"match-case-same", "Docs\\Intro.HTM", LinkKind::Ordinary, "Intro", true, true},
+      {"absent", "a.htm", LinkKind::Ordinary, "b.htm", false, false},
+      {"offsite-across-scheme-and-host", "page.htm", LinkKind::Offsite, "p://ELSEWHERE/pa", false,
+       true},
+      {"utf8-name-folded", "caf\xC3\xA9.htm", LinkKind::Ordinary, QString::fromUtf8("CAF\xC3\x89"),
+       false, true},
+      {"ascii-text-in-utf8-name", "caf\xC3\xA9/Index.htm", LinkKind::Ordinary, "INDEX", false,
+       true},
+      {"cp437-bytes-of-a-name-not-utf8", "\x82t\x82.htm", LinkKind::Ordinary,
+       QString::fromUtf8("\xC3\xA9t\xC3\xA9"), false, true},
+      {"beyond-the-255-bytes-shown", std::string(255, 'x') + "-tail.htm", LinkKind::Ordinary,
+       "tail", false, false},
+      {"kelvin-sign-folds-to-k",
+       "\xE2\x84\xAA"
+       "elvin.htm",
+       LinkKind::Ordinary, "kelvin", false, true},
+  };
+  for (const auto& c : cases) {
+    SiteMap map;
+    BuildMap(map, {{0, "index.htm"}, {1, c.path, c.kind}});
+    const NameMatcher matcher(MapSearch{c.text, c.match_case});
+    EXPECT_EQ(matcher.Matches(*map.Root->FirstChild), c.holds) << c.name;
+  }
+}
+
+TEST(FindLine, GoesForwardOrBackwardFromTheMarkAndStopsAtTheEnds) {
+  SiteMap map;
+  BuildMap(map, {{0, "index.htm"}, {1, "a.htm"}, {1, "b.htm"}, {2, "a2.htm"}, {1, "c.htm"}});
+  const MapLineIndex lines(map);
+  const NameMatcher a(MapSearch{"a", false});
+  const auto holds_a = [&a](const LinkNode& node) { return a.Matches(node); };
+  const struct {
+    const char* name;
+    std::int64_t from;
+    SearchDirection direction;
+    std::int64_t found;
+  } cases[] = {
+      {"forward-from-no-mark", 0, SearchDirection::Forward, 2},
+      {"forward-from-a-match", 2, SearchDirection::Forward, 4},
+      {"forward-past-the-last", 4, SearchDirection::Forward, 0},
+      {"backward-from-no-mark", 0, SearchDirection::Backward, 4},
+      {"backward-from-a-match", 4, SearchDirection::Backward, 2},
+      {"backward-past-the-first", 2, SearchDirection::Backward, 0},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FindLine(lines, c.from, c.direction, holds_a), c.found) << c.name;
+}
+
+// A shown frame with one map window on a map whose deep line lies far down and
+// far right.
+class SearchInMapWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    LastSearch = MapSearch{};
+    frame_ = testing::ShowMainFrame(application_);
+    std::vector<MapLine> lines = {{0, "index.htm"}, {1, "gone-1.htm", LinkKind::Missing}};
+    for (int i = 0; i < 500; ++i) lines.push_back({1, "page" + std::to_string(i) + ".htm"});
+    lines.push_back({1, "gone-2.htm", LinkKind::Missing});
+    for (int depth = 2; depth <= 40; ++depth) lines.push_back({depth, "level.htm"});
+    lines.push_back({41, "Deep-Name.htm"});
+    lines.push_back({1, "gone-3.htm", LinkKind::Missing});
+    deep_line_ = static_cast<std::int64_t>(lines.size()) - 1;
+    auto* map = new SiteMap;
+    BuildMap(*map, lines);
+    frame_->CurrentMap = map;
+    ASSERT_TRUE(frame_->CreateChild());
+    window_ = testing::MapWindowsOf(*frame_).front();
+    frame_->ClientWindow()->setActiveSubWindow(
+        qobject_cast<QMdiSubWindow*>(window_->parentWidget()));
+    previous_beep_ = SetBeepHook([this] { ++beeps_; });
+  }
+  void TearDown() override {
+    SetBeepHook(previous_beep_);
+    delete frame_.data();
+    LastSearch = MapSearch{};
+  }
+
+  FindBox* OpenFindBox() {
+    EXPECT_TRUE(frame_->RouteCommand(CM_FIND));
+    FindBox* box = FindBox::Of(*frame_);
+    EXPECT_NE(box, nullptr);
+    return box;
+  }
+
+  // The highlights the view draws on a paint of its whole viewport.
+  std::vector<RecordingSurface::Call> Highlights() {
+    RecordingSurface surface;
+    window_->View->Paint(surface, window_->View->viewport()->rect());
+    return surface.CallsOf(RecordingSurface::Op::Fill);
+  }
+
+  Application application_{"Veltrane"};
+  QPointer<MainFrame> frame_;
+  MapWindow* window_ = nullptr;
+  std::int64_t deep_line_ = 0;
+  int beeps_ = 0;
+  BeepHook previous_beep_;
+};
+
+TEST_F(SearchInMapWindow, FindBoxFindsADeepNameShowsItAndSaysNotFoundInTheBox) {
+  testing::MessageBoxRecorder boxes;
+  FindBox* box = OpenFindBox();
+  ASSERT_TRUE(box->isVisible());
+  EXPECT_FALSE(box->isModal());
+  EXPECT_FALSE(box->FindNextButton()->isEnabled()) << "nothing to find yet";
+  QTest::keyClicks(box->TextBox(), "deep-name");
+  box->FindNextButton()->click();
+
+  MapView& view = *window_->View;
+  EXPECT_EQ(view.MarkedLine(), deep_line_);
+  EXPECT_EQ(box->Status(), "");
+  const QPoint at = view.ScrollPosition();
+  const int lines_shown = view.viewport()->height() / view.UnitDown();
+  EXPECT_GE(deep_line_, at.y());
+  EXPECT_LT(deep_line_, at.y() + lines_shown) << "scrolled down to it";
+  EXPECT_GT(at.x(), 0) << "and across to its name";
+  const std::vector<RecordingSurface::Call> marks = Highlights();
+  ASSERT_EQ(marks.size(), 1u);
+  EXPECT_EQ(marks[0].Color, MapPainter::MarkColor());
+  EXPECT_EQ(marks[0].Y, static_cast<int>((deep_line_ - at.y()) * view.UnitDown()));
+
+  box->FindNextButton()->click();
+  EXPECT_EQ(box->Status(), "Not found");
+  EXPECT_EQ(view.MarkedLine(), deep_line_) << "the mark stays where it was";
+  box->MatchCaseBox()->setChecked(true);
+  box->FindPreviousButton()->click();
+  EXPECT_EQ(box->Status(), "Not found") << "the case differs";
+  EXPECT_TRUE(boxes.Requests().empty()) << "no message box";
+  EXPECT_EQ(beeps_, 0);
+
+  // A click elsewhere in the view takes the mark away.
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(view.MarkedLine(), 0);
+  EXPECT_TRUE(Highlights().empty());
+}
+
+TEST_F(SearchInMapWindow, FindNextAndPreviousRepeatTheLastSearch) {
+  EXPECT_TRUE(frame_->RouteCommand(CM_FINDNEXT));
+  ASSERT_NE(FindBox::Of(*frame_), nullptr) << "with no search yet, F3 opens the box";
+  FindBox::Of(*frame_)->hide();
+  LastSearch = MapSearch{"PAGE49", false};
+  const struct {
+    int command;
+    const char* expected;  // the marked line's name
+  } steps[] = {
+      {CM_FINDNEXT, "page49.htm"},     {CM_FINDNEXT, "page490.htm"},
+      {CM_FINDNEXT, "page491.htm"},    {CM_FINDPREVIOUS, "page490.htm"},
+      {CM_FINDPREVIOUS, "page49.htm"},
+  };
+  for (const auto& step : steps) {
+    EXPECT_TRUE(frame_->RouteCommand(step.command));
+    ASSERT_NE(window_->View->MarkedLine(), 0) << step.expected;
+    EXPECT_EQ(MapPainter::ShownName(window_->View->Lines().Node(window_->View->MarkedLine())),
+              step.expected);
+  }
+  EXPECT_EQ(beeps_, 0);
+  EXPECT_TRUE(frame_->RouteCommand(CM_FINDPREVIOUS));
+  EXPECT_EQ(beeps_, 1) << "not found, the box hidden: a beep";
+}
+
+TEST_F(SearchInMapWindow, MissingLinksAreSteppedThroughInMapOrder) {
+  const auto marked = [this] {
+    const std::int64_t line = window_->View->MarkedLine();
+    return line == 0 ? QString() : MapPainter::ShownName(window_->View->Lines().Node(line));
+  };
+  QStringList forward;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(frame_->RouteCommand(CM_NEXTMISSING));
+    forward << marked();
+  }
+  EXPECT_EQ(forward, (QStringList{"gone-1.htm", "gone-2.htm", "gone-3.htm"}));
+  EXPECT_TRUE(frame_->RouteCommand(CM_NEXTMISSING));
+  EXPECT_EQ(beeps_, 1) << "no missing link after the last";
+  EXPECT_EQ(marked(), "gone-3.htm");
+  EXPECT_TRUE(frame_->RouteCommand(CM_PREVIOUSMISSING));
+  EXPECT_EQ(marked(), "gone-2.htm");
+}
+
+TEST_F(SearchInMapWindow, KeysOfTheSearchMenuReachTheActiveMapWindow) {
+  frame_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame_.data()));
+  window_->View->setFocus();
+  QTest::keyClick(frame_->windowHandle(), Qt::Key_F8);
+  EXPECT_EQ(window_->View->MarkedLine(), 2) << "F8: the first missing link";
+  QTest::keyClick(frame_->windowHandle(), Qt::Key_F, Qt::ControlModifier);
+  ASSERT_NE(FindBox::Of(*frame_), nullptr);
+  EXPECT_TRUE(FindBox::Of(*frame_)->isVisible()) << "Ctrl+F: the find box";
+}
+
+TEST_F(SearchInMapWindow, EnterOpensTheMarkedLineAndNothingWithoutAMark) {
+  std::vector<QUrl> opened;
+  const UrlOpenerHook previous = SetUrlOpenerHook([&opened](const QUrl& url) {
+    opened.push_back(url);
+    return true;
+  });
+  MapView& view = *window_->View;
+  QTest::keyClick(&view, Qt::Key_Return);
+  EXPECT_TRUE(opened.empty()) << "no mark, nothing opened";
+  EXPECT_EQ(beeps_, 0);
+  EXPECT_TRUE(frame_->RouteCommand(CM_NEXTMISSING));
+  QTest::keyClick(&view, Qt::Key_Return);
+  EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(beeps_, 1) << "a missing link only beeps";
+  SetUrlOpenerHook(previous);
+}
+
+}  // namespace
+}  // namespace veltrane
