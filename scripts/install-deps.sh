@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian machine lacks to build, test and run Veltrane.
-# Does nothing when everything is there already.
+# Installs what a fresh Debian machine lacks to build, test and run Veltrane,
+# and the packages named as arguments. Does nothing when everything is there already.
 set -euo pipefail
 
 packages=(
@@ -12,7 +12,9 @@ packages=(
   fonts-noto-mono fonts-urw-base35 fonts-droid-fallback
   poppler-utils imagemagick graphviz libgumbo-dev libclang-rt-14-dev valgrind
   pkg-config python3
+  desktop-file-utils appstream man-db
 )
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

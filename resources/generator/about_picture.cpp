@@ -74,7 +74,8 @@ QImage AboutBox() {
   painter.drawText(QRect(196, 282, 90, 16), Qt::AlignCenter, QStringLiteral("offsite"));
   painter.setPen(palette16::kDarkGrey);
   painter.setFont(drawing::BoldFont(10));
-  painter.drawText(QRect(14, 302, 272, 16), Qt::AlignCenter, QStringLiteral("Version 1.0"));
+  painter.drawText(QRect(14, 302, 272, 16), Qt::AlignCenter,
+                   QStringLiteral("Version " VELTRANE_VERSION));
   painter.end();
   return palette16::ToSixteenColours(image);
 }

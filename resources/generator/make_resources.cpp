@@ -1,6 +1,8 @@
 // Makes the program's bitmaps and icons in the sixteen colours and writes them
 // as PNG files under the folder given (the resources folder of the source tree):
-// bitmaps/<NAME>.png and icons/<NAME>.png. The same fonts give the same files.
+// bitmaps/<NAME>.png and icons/<NAME>.png, and the program's icon for the
+// desktop at the sizes icon themes hold as icons/desktop/MAIN_ICO_<size>.png.
+// The same fonts give the same files.
 //
 //   QT_QPA_PLATFORM=offscreen build/resources/make_resources resources
 #include <QDir>
@@ -42,5 +44,10 @@ int main(int argc, char** argv) {
     ok = Write(root, bitmaps, QStringLiteral("PARSE_%1").arg(n), pictures::ParseFrame(n)) && ok;
   ok = Write(root, icons, QStringLiteral("MAIN_ICO"), pictures::MainIcon()) && ok;
   ok = Write(root, icons, QStringLiteral("ACHLD"), pictures::ChildIcon()) && ok;
+  for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+    ok = Write(root, QStringLiteral("icons/desktop"), QStringLiteral("MAIN_ICO_%1").arg(size),
+               pictures::MainIcon(size)) &&
+         ok;
+  }
   return ok ? 0 : 1;
 }

@@ -9,7 +9,7 @@ namespace pictures {
 // MAP, 640 by 480: a white outline map of the United States crossed by black
 // network lines, on a grey ground.
 QImage Backdrop();
-// ABOUTBX, 300 by 390: the program's name over a link tree, with room for the
+// ABOUTBX, 300 by 390: the program's name over a link tree and its version, with room for the
 // OK button at (110, 350).
 QImage AboutBox();
 // MESSAGEBAR, 640 by 20: a raised grey panel with the three captions of the
@@ -23,5 +23,10 @@ QImage ParseFrame(int n);
 // figure 1); both with transparent corners.
 QImage MainIcon();
 QImage ChildIcon();
+// The picture of MAIN_ICO drawn afresh at `size` by `size` pixels, for the
+// desktop's icon themes: the lengths of the 64-pixel design rounded to whole
+// pixels at that size, lines at least one pixel wide, and fewer lines of text
+// on the pages where there is no room for three.
+QImage MainIcon(int size);
 
 }  // namespace pictures

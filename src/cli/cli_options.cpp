@@ -52,6 +52,8 @@ const FormatName kFormats[] = {
 
 bool IsHelp(std::string_view arg) { return arg == "-h" || arg == "--help"; }
 
+bool IsVersion(std::string_view arg) { return arg == "--version"; }
+
 class Parser {
  public:
   Parser(int argc, const char* const* argv) : args_(argv + 1, argv + (argc > 0 ? argc : 1)) {}
@@ -59,6 +61,7 @@ class Parser {
   CliParse Run() {
     for (std::size_t i = 0; i < args_.size(); ++i) {
       if (!only_operands_ && IsHelp(args_[i])) return {CliRequest::Help, {}, {}};
+      if (!only_operands_ && IsVersion(args_[i])) return {CliRequest::Version, {}, {}};
       if (!Take(i)) return Failure();
     }
     if (!Check()) return Failure();
@@ -207,12 +210,16 @@ const std::string_view kCliUsage =
     "                   this order (default index.html,index.htm with --html5, else none)\n"
     "  --check-anchors  with --html5, check that each link's #fragment names an id or an\n"
     "                   <a name> of its page\n"
+    "  -h, --help       show this text and exit\n"
+    "  --version        show the version and exit\n"
     "\n"
     "Without -o the map goes to standard output, the map text with Unicode box characters.\n"
     "Lists go to standard error, or into the document with --format json.\n"
     "Exit codes: 0 mapped, 1 the home page is missing or has no links, 2 usage error,\n"
     "3 the map could not be written, 4 a link is missing (with --fail-on-missing),\n"
     "5 out of memory.\n";
+
+const std::string_view kCliTryHelp = "Try 'veltrane-map --help' for more information.\n";
 
 CliParse ParseCliOptions(int argc, const char* const* argv) { return Parser(argc, argv).Run(); }
 

@@ -42,7 +42,7 @@ struct CliOptions {
 // out; without the option, index.html and index.htm with --html5, none otherwise.
 std::vector<std::string> IndexFilesOf(const CliOptions& options);
 
-enum class CliRequest { Run, Help, UsageError };
+enum class CliRequest { Run, Help, Version, UsageError };
 
 struct CliParse {
   CliRequest Request = CliRequest::UsageError;
@@ -56,10 +56,14 @@ struct CliParse {
 // --format other than text with --no-map, no BASE_DIR or more than one, and a
 // --base-url that is not an absolute URL with a host, or is given without --html5
 // or with --host or --scheme, and --check-anchors without --html5; a BASE_DIR of any
-// length is taken. "-h" or "--help" before any such error asks for the usage.
+// length is taken. "-h" or "--help" before any such error asks for the usage,
+// "--version" for the version.
 CliParse ParseCliOptions(int argc, const char* const* argv);
 
 // The usage text, ending in a line end.
 extern const std::string_view kCliUsage;
+
+// The line after a usage error's message, ending in a line end.
+extern const std::string_view kCliTryHelp;
 
 }  // namespace veltrane

@@ -18,9 +18,12 @@ int main(int argc, char** argv) {
     case CliRequest::Help:
       std::fwrite(kCliUsage.data(), 1, kCliUsage.size(), stdout);
       return std::fflush(stdout) == 0 ? kExitMapped : kExitNotWritten;
+    case CliRequest::Version:
+      std::fputs("veltrane-map (Veltrane) " VELTRANE_VERSION "\n", stdout);
+      return std::fflush(stdout) == 0 ? kExitMapped : kExitNotWritten;
     case CliRequest::UsageError:
-      std::fprintf(stderr, "veltrane-map: %s\n\n", parse.Error.c_str());
-      std::fwrite(kCliUsage.data(), 1, kCliUsage.size(), stderr);
+      std::fprintf(stderr, "veltrane-map: %s\n", parse.Error.c_str());
+      std::fwrite(kCliTryHelp.data(), 1, kCliTryHelp.size(), stderr);
       return kExitUsage;
     case CliRequest::Run:
       break;

@@ -104,6 +104,15 @@ TEST(CliOptions, HelpUnlessItIsAValueOrAnOperand) {
   EXPECT_EQ(ParseCommandLine({"--", "-h"}).Options.BaseDir, "-h");
 }
 
+TEST(CliOptions, VersionUnlessItIsAValueOrAnOperandOrComesAfterAnError) {
+  EXPECT_EQ(ParseCommandLine({"--version"}).Request, CliRequest::Version);
+  EXPECT_EQ(ParseCommandLine({"site", "--version", "--bogus"}).Request, CliRequest::Version);
+  EXPECT_EQ(ParseCommandLine({"--bogus", "--version"}).Request, CliRequest::UsageError);
+  EXPECT_EQ(ParseCommandLine({"--version", "--help"}).Request, CliRequest::Version);
+  EXPECT_EQ(ParseCommandLine({"--host", "--version", "site"}).Options.Host, "--version");
+  EXPECT_EQ(ParseCommandLine({"--", "--version"}).Options.BaseDir, "--version");
+}
+
 TEST(CliOptions, BaseUrlGivesSchemeHostAndPublishedDirectory) {
   const CliParse p = ParseCommandLine({"--html5", "--base-url=HTTPS://Docs.Test/3", "site"});
   ASSERT_EQ(p.Request, CliRequest::Run) << p.Error;

@@ -301,17 +301,38 @@ TEST_F(VeltraneMapTest, StandardOutputThatCannotBeWrittenExitsThree) {
       << run.err;
 }
 
-TEST_F(VeltraneMapTest, UsageErrorsExitTwoWithAMessageAndTheUsage) {
-  const std::vector<std::vector<std::string>> cases = {
-      {}, {"--bogus", "site"}, {"site", "--home"}, {"-o", "m.txt", "--no-map", "site"}, {"a", "b"},
+TEST_F(VeltraneMapTest, UsageErrorsExitTwoWithOneLineNamingTheProblemAndAPointerToHelp) {
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    const char* problem;
+  } cases[] = {
+      {"no-arguments", {}, "BASE_DIR is missing"},
+      {"unknown-option", {"--bogus", "site"}, "unknown option --bogus"},
+      {"missing-value", {"site", "--home"}, "--home needs a value"},
+      {"output-and-no-map",
+       {"-o", "m.txt", "--no-map", "site"},
+       "-o and --no-map exclude each other"},
+      {"two-base-dirs", {"a", "b"}, "more than one BASE_DIR: b"},
+      {"unknown-format", {"--format=xml", "site"}, "unknown format xml (text, json, csv or dot)"},
   };
-  for (const auto& args : cases) {
-    SCOPED_TRACE(args.empty() ? "no arguments" : args[0]);
-    const ProgramRun run = Run(args);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProgramRun run = Run(c.args);
     EXPECT_EQ(run.exit_code, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err.rfind("veltrane-map: ", 0), 0u) << run.err;
-    EXPECT_NE(run.err.find("usage: veltrane-map [--home FILE]"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err, std::string("veltrane-map: ") + c.problem +
+                           "\nTry 'veltrane-map --help' for more information.\n");
+  }
+}
+
+TEST_F(VeltraneMapTest, VersionPrintsTheNameAndTheProjectVersion) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--version"}, std::vector<std::string>{"site", "--version"}}) {
+    const ProgramRun run = Run(args);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.out, "veltrane-map (Veltrane) " VELTRANE_VERSION "\n");
+    EXPECT_EQ(run.err, "");
   }
 }
 

@@ -38,7 +38,7 @@ TEST(GeneratedResources, CommittedPicturesAreTheGeneratorsAndItsOutputIsTheSameE
   ASSERT_EQ(Generate(first), QString());
   ASSERT_EQ(Generate(second), QString());
   const QStringList files = MadeFiles(first.path());
-  ASSERT_EQ(files.size(), 19);  // 17 bitmaps, 2 icons
+  ASSERT_EQ(files.size(), 26);  // 17 bitmaps, 2 icons, the desktop icon at 7 sizes
   EXPECT_EQ(MadeFiles(second.path()), files);
   const QDir committed(QStringLiteral(VELTRANE_RESOURCES_DIR));
   for (const QString& file : files) {
