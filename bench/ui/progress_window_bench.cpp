@@ -15,6 +15,7 @@
 #include <string>
 
 #include "crawl/site_crawl.h"
+#include "median_keeper.h"
 #include "model/site_map.h"
 #include "resources/veltrane_resources.h"
 #include "site_generator.h"
@@ -67,18 +68,6 @@ void BM_CrawlWithProgressWindow(benchmark::State& state) {
 BENCHMARK(BM_CrawlWithoutWindow)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_CrawlWithProgressWindow)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
-// Passes everything on to the console and keeps the median real time of each run.
-class MedianKeeper : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (run.aggregate_name == "median")
-        medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-  }
-  std::map<std::string, double> medians;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,7 +76,7 @@ int main(int argc, char** argv) {
   RegisterVeltraneResources();
   benchmark::Initialize(&argc, argv);
   Site();
-  MedianKeeper reporter;
+  veltrane::bench::MedianKeeper reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double without = reporter.medians["BM_CrawlWithoutWindow"];
   const double with = reporter.medians["BM_CrawlWithProgressWindow"];

@@ -14,6 +14,7 @@
 
 #include "mapfile/map_file_writer.h"
 #include "mapfile/map_text_size.h"
+#include "median_keeper.h"
 #include "model/site_map.h"
 #include "resources/veltrane_resources.h"
 #include "ui/save_progress_window.h"
@@ -58,18 +59,6 @@ void BM_SaveWithProgressWindow(benchmark::State& state) {
 BENCHMARK(BM_SaveWithoutWindow)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_SaveWithProgressWindow)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
-// Passes everything on to the console and keeps the median real time of each run.
-class MedianKeeper : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (run.aggregate_name == "median")
-        medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-  }
-  std::map<std::string, double> medians;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -78,7 +67,7 @@ int main(int argc, char** argv) {
   RegisterVeltraneResources();
   benchmark::Initialize(&argc, argv);
   DeepMap();
-  MedianKeeper reporter;
+  veltrane::bench::MedianKeeper reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double without = reporter.medians["BM_SaveWithoutWindow"];
   const double with = reporter.medians["BM_SaveWithProgressWindow"];
