@@ -9,6 +9,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <unordered_map>
 
 #include "model/site_map.h"
 #include "ui/map_line_index.h"
@@ -19,7 +20,7 @@ namespace {
 
 constexpr std::int64_t kLinks = 1000000;
 
-void Add(SiteMap& map, LinkNode* parent, const std::string& path, unsigned kind) {
+LinkNode& Add(SiteMap& map, LinkNode* parent, const std::string& path, unsigned kind) {
   LinkAddress address;
   address.Host = kind == 1 ? "elsewhere.example" : "site";
   address.Scheme = "http";
@@ -27,6 +28,7 @@ void Add(SiteMap& map, LinkNode* parent, const std::string& path, unsigned kind)
   map.Cursor = parent;
   LinkNode& node = map.AddLink(address);
   if (kind == 3) node.Circular = true;
+  return node;
 }
 
 // A site-like tree of kLinks links, 12 levels deep at most, with no missing link
@@ -38,19 +40,20 @@ struct Fixture {
     map.SiteHost = "site";
     Add(map, nullptr, "index.htm", 0);
     std::vector<LinkNode*> path{map.Root};
+    std::unordered_map<const LinkNode*, LinkNode*> last_child;
     std::mt19937 random(42);
     for (std::int64_t i = 1; i < kLinks - 1; ++i) {
       const unsigned roll = random() % 100;
       if (roll < 40 && path.size() <= 12 && path.back()->FirstChild)
-        path.push_back(path.back()->LastChild);
+        path.push_back(last_child[path.back()]);
       else if (roll < 60 && path.size() > 1)
         path.resize(1 + random() % (path.size() - 1));
       const unsigned kind = random() % 10;
-      Add(map, path.back(), "section/chapter/page" + std::to_string(i) + ".htm",
-          kind < 4 ? kind : 0);
+      last_child[path.back()] =
+          &Add(map, path.back(), "section/chapter/page" + std::to_string(i) + ".htm",
+               kind < 4 ? kind : 0);
     }
-    Add(map, path.back(), "deep/Last-Page.htm", 0);
-    path.back()->LastChild->Exists = false;
+    Add(map, path.back(), "deep/Last-Page.htm", 0).Exists = false;
     map.StartWalk();
     lines = std::make_unique<MapLineIndex>(map);
   }

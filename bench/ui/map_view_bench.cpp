@@ -12,6 +12,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <unordered_map>
 
 #include "model/site_map.h"
 #include "platform/painter_surface.h"
@@ -33,7 +34,7 @@ QFont TreeFont() {
   return font;
 }
 
-void Add(SiteMap& map, LinkNode* parent, const std::string& path, unsigned kind) {
+LinkNode& Add(SiteMap& map, LinkNode* parent, const std::string& path, unsigned kind) {
   LinkAddress address;
   address.Host = kind == 1 ? "elsewhere" : "site";
   address.Scheme = "http";
@@ -42,6 +43,7 @@ void Add(SiteMap& map, LinkNode* parent, const std::string& path, unsigned kind)
   LinkNode& node = map.AddLink(address);
   if (kind == 2) node.Exists = false;
   if (kind == 3) node.Circular = true;
+  return node;
 }
 
 // A site-like tree of `count` links that goes up to `max_depth` levels deep:
@@ -51,16 +53,18 @@ std::unique_ptr<SiteMap> MakeMap(std::int64_t count, int max_depth) {
   map->SiteHost = "site";
   Add(*map, nullptr, "index.htm", 0);
   std::vector<LinkNode*> path{map->Root};
+  std::unordered_map<const LinkNode*, LinkNode*> last_child;
   std::mt19937 random(42);
   for (std::int64_t i = 1; i < count; ++i) {
     const unsigned roll = random() % 100;
     if (roll < 40 && static_cast<int>(path.size()) <= max_depth && path.back()->FirstChild) {
-      path.push_back(path.back()->LastChild);
+      path.push_back(last_child[path.back()]);
     } else if (roll < 60 && path.size() > 1) {
       path.resize(1 + random() % (path.size() - 1));
     }
     const unsigned kind = random() % 10;
-    Add(*map, path.back(), "dir/page" + std::to_string(i) + ".htm", kind < 4 ? kind : 0);
+    last_child[path.back()] =
+        &Add(*map, path.back(), "dir/page" + std::to_string(i) + ".htm", kind < 4 ? kind : 0);
   }
   map->StartWalk();
   return map;

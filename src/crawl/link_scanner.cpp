@@ -96,8 +96,8 @@ class ScanCall {
       : file_(file),
         address_(address),
         map_(map),
-        page_host_(map.Cursor ? map.Cursor->Host : EmptyText()),
-        page_scheme_(map.Cursor ? map.Cursor->Scheme : EmptyText()),
+        page_host_(map.Cursor ? map.Cursor->Host.Text() : EmptyText()),
+        page_scheme_(map.Cursor ? map.Cursor->Scheme.Text() : EmptyText()),
         page_path_(page_path) {}
 
   // Top level: before each byte stop at end of file, once a link was found, or on

@@ -7,8 +7,8 @@ std::int64_t live_nodes = 0;
 
 }  // namespace
 
-LinkNode::LinkNode(const LinkAddress& address)
-    : Host(address.Host), Scheme(address.Scheme), Path(address.Path), Line(address.Line) {
+LinkNode::LinkNode(const LinkAddress& address, SharedText host, SharedText scheme)
+    : Host(host), Scheme(scheme), Path(address.Path), Line(address.Line) {
   ++live_nodes;
 }
 

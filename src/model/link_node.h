@@ -5,26 +5,27 @@
 #include <string_view>
 
 #include "link_address.h"
+#include "shared_text.h"
 
 namespace veltrane {
 
 // One link of the tree: its address, its place among its siblings and its kind.
-// A new node exists, is not offsite and not circular, and has no links.
+// A new node exists, is not offsite and not circular, and has no links. Its host and
+// scheme are texts it shares with the other nodes of its map (`host` and `scheme`,
+// equal to the address's own); its path is its own.
 struct LinkNode {
-  explicit LinkNode(const LinkAddress& address);
+  LinkNode(const LinkAddress& address, SharedText host, SharedText scheme);
   LinkNode(const LinkNode&) = delete;
   LinkNode& operator=(const LinkNode&) = delete;
   ~LinkNode();
 
-  Str255 Host;
-  Str255 Scheme;
+  SharedText Host;
+  SharedText Scheme;
   Str255 Path;
   LinkNode* Next = nullptr;
   LinkNode* Prev = nullptr;
   LinkNode* Parent = nullptr;
   LinkNode* FirstChild = nullptr;
-  // The child appended last, so that appending k links costs k steps.
-  LinkNode* LastChild = nullptr;
   bool Exists = true;
   bool Offsite = false;
   bool Circular = false;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <new>
 
-#include "huge_block.h"
+#include "system_block.h"
 
 namespace veltrane {
 
@@ -11,7 +11,7 @@ NodeArena::~NodeArena() {
   for (const Block& block : blocks_) {
     for (std::size_t i = 0; i < block.Used; ++i) block.Nodes[i].~LinkNode();
     if (block.Mapped) {
-      UnmapHugeBlock(block.Nodes);
+      UnmapSystemBlock(block.Nodes);
     } else {
       ::operator delete(block.Nodes);
     }
@@ -20,7 +20,7 @@ NodeArena::~NodeArena() {
 
 std::size_t NodeArena::MappedBytes() const {
   std::size_t bytes = 0;
-  for (const Block& block : blocks_) bytes += block.Mapped ? kHugeBlockBytes : 0;
+  for (const Block& block : blocks_) bytes += block.Mapped ? kSystemBlockBytes : 0;
   return bytes;
 }
 
@@ -33,10 +33,10 @@ void NodeArena::AddBlock() {
     blocks_.push_back(Block{nodes, capacity, 0, false});
     return;
   }
-  void* mapped = MapHugeBlock();
+  void* mapped = MapSystemBlock();
   if (mapped == nullptr) throw std::bad_alloc();
   blocks_.push_back(
-      Block{static_cast<LinkNode*>(mapped), kHugeBlockBytes / sizeof(LinkNode), 0, true});
+      Block{static_cast<LinkNode*>(mapped), kSystemBlockBytes / sizeof(LinkNode), 0, true});
 }
 
 }  // namespace veltrane

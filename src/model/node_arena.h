@@ -5,15 +5,16 @@
 
 #include "link_address.h"
 #include "link_node.h"
+#include "text_pool.h"
 
 namespace veltrane {
 
 // Holds the nodes of one map in blocks that grow with the map, so that adding a node
 // seldom asks for memory and never moves a node. The first blocks come from the heap
-// and double from a few nodes; a map that outgrows them takes blocks of 2 MB aligned to
-// their size from the system, which it is asked to back with huge pages where it
-// allows that, so that a large map takes one page fault for 2 MB instead of one for
-// each 4 KB. Releasing the arena destroys every node in one pass, without recursion.
+// and double from a few nodes; a map that outgrows them takes blocks of 2 MB from the
+// system, each made present in one call. The hosts and schemes of the nodes are kept
+// once each, in the arena's pools. Releasing the arena destroys every node in one
+// pass, without recursion.
 class NodeArena {
  public:
   NodeArena() = default;
@@ -25,7 +26,8 @@ class NodeArena {
   LinkNode& Make(const LinkAddress& address) {
     if (blocks_.empty() || blocks_.back().Used == blocks_.back().Capacity) AddBlock();
     Block& block = blocks_.back();
-    LinkNode* node = new (block.Nodes + block.Used) LinkNode(address);
+    LinkNode* node = new (block.Nodes + block.Used)
+        LinkNode(address, hosts_.Share(address.Host), schemes_.Share(address.Scheme));
     ++block.Used;
     return *node;
   }
@@ -48,6 +50,8 @@ class NodeArena {
   void AddBlock();
 
   std::vector<Block> blocks_;
+  TextPool hosts_;
+  TextPool schemes_;
 };
 
 }  // namespace veltrane

@@ -30,15 +30,23 @@ LinkNode& SiteMap::AddLink(const LinkAddress& address) {
     node.Offsite = true;
     ++OffsiteCount;
   }
-  node.Parent = Cursor;
   if (Cursor->FirstChild == nullptr) {
     Cursor->FirstChild = &node;
   } else {
-    node.Prev = Cursor->LastChild;
-    Cursor->LastChild->Next = &node;
+    LinkNode* last = LastChildOf(*Cursor);
+    node.Prev = last;
+    last->Next = &node;
   }
-  Cursor->LastChild = &node;
+  node.Parent = Cursor;
+  appended_ = &node;
   return node;
+}
+
+LinkNode* SiteMap::LastChildOf(LinkNode& parent) {
+  LinkNode* last =
+      appended_ != nullptr && appended_->Parent == &parent ? appended_ : parent.FirstChild;
+  while (last->Next != nullptr) last = last->Next;
+  return last;
 }
 
 void SiteMap::StartWalk() {

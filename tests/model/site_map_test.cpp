@@ -73,10 +73,36 @@ TEST(SiteMap, AddLinkAppendsUnderCursorInOrder) {
   EXPECT_EQ(map.Depth, 0);
   map.Cursor = &b;
   map.AddLink(Address("D"));
-  EXPECT_EQ(Walk(map),
-            (std::vector<std::pair<std::string, int>>{{"A", 0}, {"B", 1}, {"D", 2}, {"C", 1}}));
+  map.Cursor = &a;
+  LinkNode& e = map.AddLink(Address("E"));
+  EXPECT_EQ(e.Prev, &c) << "appended after the last child, not after the node added last";
+  map.Cursor = &b;
+  map.AddLink(Address("F"));
+  EXPECT_EQ(Walk(map), (std::vector<std::pair<std::string, int>>{
+                           {"A", 0}, {"B", 1}, {"D", 2}, {"F", 2}, {"C", 1}, {"E", 1}}));
   EXPECT_EQ(map.Cursor, map.Root);
-  EXPECT_EQ(map.LinkCount, 4);
+  EXPECT_EQ(map.LinkCount, 6);
+}
+
+TEST(SiteMap, NodesKeepEachHostAndSchemeOnce) {
+  const std::string long_host(40, 'h');
+  SiteMap map;
+  map.SiteHost = "site";
+  LinkNode& root = map.AddLink(Address("index.htm"));
+  LinkNode& other = map.AddLink(Address("a", "other", "ftp"));
+  LinkNode& site = map.AddLink(Address("b"));
+  LinkNode& far = map.AddLink(Address("c", long_host.c_str(), "https"));
+  LinkNode& far_again = map.AddLink(Address("d", long_host.c_str(), "ftp"));
+  EXPECT_EQ(&site.Host.Text(), &root.Host.Text());
+  EXPECT_EQ(&far_again.Host.Text(), &far.Host.Text());
+  EXPECT_EQ(&far_again.Scheme.Text(), &other.Scheme.Text());
+  EXPECT_NE(&other.Host.Text(), &root.Host.Text());
+  EXPECT_EQ(root.Host, "site");
+  EXPECT_EQ(other.Host, "other");
+  EXPECT_EQ(far_again.Host, long_host);
+  EXPECT_EQ(far.Scheme, "https");
+  EXPECT_EQ(far_again.Scheme, "ftp");
+  EXPECT_EQ(DisplayText(far_again), "ftp://" + long_host + "/d");
 }
 
 TEST(SiteMap, OffsiteWhenHostDiffersEvenOnlyInCase) {
