@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <type_traits>
 
 #include "crawl/crawl_progress.h"
 #include "model/cancel_requested.h"
@@ -22,8 +23,10 @@ constexpr std::array<std::string_view, 15> kKnownSchemes = {
     "gopher", "NEWS", "News", "news", "TELNET", "Telnet", "telnet"};
 
 // The character classes of the reading steps, as function objects so that the steps'
-// loops test them inline.
+// loops test them inline. A class of one character names it as kOnly, so that a run up
+// to it is found with memchr.
 struct IsQuote {
+  static constexpr char kOnly = kQuote;
   bool operator()(char c) const { return c == kQuote; }
 };
 struct IsBlank {
@@ -56,6 +59,12 @@ bool Holds(std::string_view text, char c) {
   }
   return false;
 }
+
+// Whether a character class is one character, named as its kOnly.
+template <typename Class, typename = void>
+struct IsOneCharacter : std::false_type {};
+template <typename Class>
+struct IsOneCharacter<Class, std::void_t<decltype(Class::kOnly)>> : std::true_type {};
 
 // Every blank (code 32 only) is removed, wherever it stands.
 void StripBlanks(Str255& text) {
@@ -185,6 +194,12 @@ class ScanCall {
   template <typename IsStop>
   std::string_view RunThrough(IsStop is_stop) const {
     const std::string_view buffered = file_.Buffered();
+    if constexpr (IsOneCharacter<IsStop>::value) {
+      const void* stop = std::memchr(buffered.data(), IsStop::kOnly, buffered.size());
+      if (stop == nullptr) return buffered;
+      return buffered.substr(
+          0, static_cast<std::size_t>(static_cast<const char*>(stop) - buffered.data()) + 1);
+    }
     std::size_t n = 0;
     while (n < buffered.size() && !is_stop(buffered[n])) ++n;
     return buffered.substr(0, n < buffered.size() ? n + 1 : n);

@@ -55,10 +55,22 @@ Word LoadWord(const char* p) {
   return w;
 }
 
+// Whether a byte of `w` is `c`: no false answer either way (the borrow of a lower
+// byte can set a higher byte's flag only where that lower byte is `c` itself).
+bool HoldsByte(Word w, char c) {
+  const Word x = w ^ (kOnes * static_cast<unsigned char>(c));
+  return ((x - kOnes) & ~x & kHighBits) != 0;
+}
+
 }  // namespace
 
 std::string_view VisitedKeyOf(std::string_view path) {
   std::size_t end = 0;
+  // Eight bytes at a time while none of them is a "#" or a "?".
+  for (; end + sizeof(Word) <= path.size(); end += sizeof(Word)) {
+    const Word w = LoadWord(path.data() + end);
+    if (HoldsByte(w, '#') || HoldsByte(w, '?')) break;
+  }
   while (end < path.size() && path[end] != '#' && path[end] != '?') ++end;
   return path.substr(0, end);
 }

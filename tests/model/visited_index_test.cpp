@@ -8,6 +8,31 @@
 namespace veltrane {
 namespace {
 
+TEST(VisitedKeyOf, EndsAtTheFirstFragmentOrQueryMarkWhereverItStands) {
+  const std::string long_path = std::string(200, 'p') + "?q#f";
+  const struct {
+    std::string path;
+    std::size_t key_length;
+  } cases[] = {
+      {"", 0},
+      {"#top", 0},
+      {"page.htm", 8},
+      {"page.ht#", 7},
+      {"page.htm#", 8},
+      {"page.htm?x", 8},
+      {"dir\\page#a?b", 8},
+      {"dir\\page?a#b", 8},
+      {"dir\\sub\\page.htm#end", 16},
+      {"dir\\sub\\page.htm", 16},
+      {"dir\\sub\\page.html", 17},
+      {std::string("nul\0\0\0\0\0#x", 10), 8},
+      {long_path, 200},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(VisitedKeyOf(c.path), c.path.substr(0, c.key_length)) << c.path;
+  }
+}
+
 TEST(CompareKeys, Order) {
   struct Case {
     const char* name;
