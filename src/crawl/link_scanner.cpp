@@ -54,10 +54,7 @@ const Str255& EmptyText() {
 }
 
 bool Holds(std::string_view text, char c) {
-  for (const char t : text) {
-    if (t == c) return true;
-  }
-  return false;
+  return !text.empty() && std::memchr(text.data(), c, text.size()) != nullptr;
 }
 
 // Whether a character class is one character, named as its kOnly.
@@ -293,25 +290,19 @@ class ScanCall {
   // ResolvePath does. One pass over the path, one assignment at most.
   void FinishPath(bool on_site) {
     Str255& path = address_.Path;
+    const std::string_view read = path.View();
+    const bool holds_blank = Holds(read, kBlank);
+    if (!on_site && !holds_blank) return;
     char finished[Str255::kMaxLength];
     std::size_t n = 0;
-    bool changed = false;
-    bool holds_backslash = false;
-    for (char c : path.View()) {
-      if (c == kBlank) {
-        changed = true;
-        continue;
-      }
-      if (on_site && c == kSlash) {
-        c = kBackslash;
-        changed = true;
-      }
-      holds_backslash = holds_backslash || c == kBackslash;
-      finished[n++] = c;
+    for (const char c : read) {
+      finished[n] = on_site && c == kSlash ? kBackslash : c;
+      n += static_cast<std::size_t>(c != kBlank);
     }
     const std::string_view text(finished, n);
+    const bool changed = holds_blank || (on_site && Holds(read, kSlash));
     const std::size_t directory =
-        on_site && !holds_backslash ? DirectoryLength(page_path_.View()) : 0;
+        on_site && !Holds(text, kBackslash) ? DirectoryLength(page_path_.View()) : 0;
     if (directory > 0) {
       AssignBehindDirectory(path, text, page_path_.View(), directory);
     } else if (changed) {

@@ -1,6 +1,6 @@
 #include "crawl/site_crawl.h"
 
-#include <array>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -17,22 +17,7 @@ namespace {
 
 constexpr std::string_view kTitlePrefix = "Home Page : ";
 constexpr std::size_t kTitleLength = 124;
-constexpr std::array<std::string_view, 2> kHtmlWords = {"HTM", "HTML"};
-constexpr std::size_t kHtmlCompareLength = 4;
-
 char ToCapital(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// Compares at most four characters ignoring the case of a to z, the end of a text
-// counting as a character: "htm" matches "HTM" only whole, "html5" matches "HTML".
-bool MatchesHtmlWord(std::string_view text, std::string_view word) {
-  for (std::size_t i = 0; i < kHtmlCompareLength; ++i) {
-    const bool text_ended = i >= text.size();
-    const bool word_ended = i >= word.size();
-    if (text_ended || word_ended) return text_ended && word_ended;
-    if (ToCapital(text[i]) != word[i]) return false;
-  }
-  return true;
-}
 
 // Keeps ActiveProgressWindow on the crawl's progress window while the crawl runs
 // and destroys the window at the end, however the crawl ends.
@@ -238,11 +223,18 @@ void SiteCrawl(SiteMap& map, LinkAddress home, const CrawlProgressFactory& make_
 }
 
 bool IsHtmlName(std::string_view path) {
-  const std::size_t dot = path.find('.');
-  const std::string_view word = dot == std::string_view::npos ? path : path.substr(dot + 1);
-  bool html = false;
-  for (std::string_view entry : kHtmlWords) html = html || MatchesHtmlWord(word, entry);
-  return html;
+  // The text after the first dot (all of it when there is none), letter case ignored
+  // for a to z: "HTM" whole, or "HTML" followed by anything ("html5" is one).
+  const void* dot = path.empty() ? nullptr : std::memchr(path.data(), '.', path.size());
+  const std::string_view word =
+      dot == nullptr
+          ? path
+          : path.substr(static_cast<std::size_t>(static_cast<const char*>(dot) - path.data()) + 1);
+  if (word.size() < 3 || ToCapital(word[0]) != 'H' || ToCapital(word[1]) != 'T' ||
+      ToCapital(word[2]) != 'M') {
+    return false;
+  }
+  return word.size() == 3 || ToCapital(word[3]) == 'L';
 }
 
 }  // namespace veltrane

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -57,9 +58,9 @@ class Str255 {
   // Appends as much of `text` as fits in 255 bytes.
   void Append(std::string_view text) {
     const std::size_t length = Length();
-    // A text of this one's own bytes lies before `length`: copying it on is safe.
+    // A text of this one's own bytes lies before `length`, apart from where it goes.
     if (!OnHeap() && text.size() <= kInlineCapacity - length) {
-      for (std::size_t i = 0; i < text.size(); ++i) bytes_[length + i] = text[i];
+      if (!text.empty()) std::memcpy(bytes_ + length, text.data(), text.size());
       SetLength(length + text.size());
       return;
     }
