@@ -31,16 +31,6 @@ class FlatStringMap {
     }
   }
 
-  // Asks the processor to bring in the slot where a look-up of `key` starts, so that a
-  // Find of it a little later need not wait for memory. Changes nothing.
-  void Prefetch(std::string_view key) const {
-#if defined(__GNUC__)
-    if (!slots_.empty()) __builtin_prefetch(&slots_[HashOf(key) & mask_]);
-#else
-    (void)key;
-#endif
-  }
-
   // Sets the value of `key`, adding the key when it is new; a key longer than
   // kMaxKeyLength is not kept.
   void Insert(std::string_view key, const Value& value) {

@@ -84,13 +84,6 @@ class SiteCrawler {
     page_.Close();
   }
 
-  // Readies the look-up that processing `node` will begin with, while the walk is
-  // still a little before it: the links of a page met again are visited one after
-  // another.
-  void Prepare(const LinkNode& node) const {
-    if (!node.Offsite) parsed_.Prefetch(VisitedKeyOf(node.Path.View()));
-  }
-
  private:
   // A page parsed before under this very key (its path without fragment and query)
   // has a file that opens (the site does not change while it is crawled): the node is
@@ -178,15 +171,6 @@ class SiteCrawler {
   FlatStringMap<bool> parsed_;
 };
 
-// The sibling a few places after `node`, or null: far enough ahead that its look-up
-// is ready when the walk reaches it.
-const LinkNode* SiblingAhead(const LinkNode& node) {
-  constexpr int kAhead = 2;
-  const LinkNode* sibling = &node;
-  for (int i = 0; i < kAhead && sibling != nullptr; ++i) sibling = sibling->Next;
-  return sibling;
-}
-
 void Crawl(SiteMap& map, LinkAddress home, const CrawlProgressFactory& make_progress,
            LinkSource* links, const SiteCrawlOptions& options) {
   map.AddLink(home);
@@ -199,7 +183,6 @@ void Crawl(SiteMap& map, LinkAddress home, const CrawlProgressFactory& make_prog
   SiteCrawler crawler(map, links, options);
   for (;;) {
     progress.ShowStatus(map.Cursor->Path);
-    if (const LinkNode* ahead = SiblingAhead(*map.Cursor)) crawler.Prepare(*ahead);
     if (!map.Cursor->Offsite) crawler.ProcessFile(map.Cursor->Path);
     // The walk stops at its end, or after a move once a cancel is requested.
     if (!map.WalkStep() || CancelRequested) break;
