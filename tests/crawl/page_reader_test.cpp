@@ -115,18 +115,19 @@ std::uint32_t PlainLineEnds(std::string_view text) {
   return ends;
 }
 
-// Pages of line ends of every kind at every offset, long and short, asked at random
-// points (across the blocks counted at once, and the buffer's end): Line() agrees
-// with a plain count of the bytes read so far.
+// Pages of line ends of every kind at every offset, close together or far apart, long
+// and short, asked at random points (across the blocks counted at once, and the
+// buffer's end): Line() agrees with a plain count of the bytes read so far.
 TEST(PageReader, LineAgreesWithAPlainCountWhereverItIsAsked) {
   std::mt19937 random(1225);
   for (int round = 0; round < 300; ++round) {
     const std::size_t size =
         random() % 3 == 0 ? PageReader::kBufferSize + random() % 200 : random() % 300;
     std::string text(size, 'x');
-    const unsigned cr_share = random() % 3;  // none, some, many CRs
+    const unsigned cr_share = random() % 3;                // none, some, many CRs
+    const unsigned spread = random() % 2 == 0 ? 16 : 160;  // line ends close or far apart
     for (char& c : text) {
-      const unsigned r = random() % 16;
+      const unsigned r = random() % spread;
       if (r == 0 || (cr_share == 2 && r < 4)) c = cr_share == 0 ? '\n' : '\r';
       if (r == 1 || r == 2) c = '\n';
     }
