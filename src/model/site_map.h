@@ -62,12 +62,14 @@ class SiteMap {
   Str255 SiteHost;
 
  private:
-  // Last child of a node, followed along its siblings from its first child.
+  // The last child of `parent`: the node appended last when that is one of its
+  // children, else found along its siblings from its first child.
   LinkNode* LastChildOf(LinkNode& parent);
 
   NodeArena nodes_;
-  // The node appended last and its parent: a page's links are appended one after
-  // another, each after the one before, without walking the siblings.
+  // The node appended last (its Parent tells under which node): a page's links are
+  // appended one after another, each after the one before, without walking the
+  // siblings.
   LinkNode* appended_ = nullptr;
   // A base directory longer than BaseDir can hold, whole; empty otherwise.
   std::string long_base_dir_;
