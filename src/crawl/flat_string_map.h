@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,8 +73,40 @@ class FlatStringMap {
   };
   static_assert(sizeof(Value) > 8 || sizeof(Slot) == 32, "a slot fills half a cache line");
 
+  // Eight bytes at a time, each word folded in by a multiplication whose high bits are
+  // brought down; the last word of a key of eight bytes or more overlaps the one
+  // before it.
   static std::uint32_t HashOf(std::string_view key) {
-    return static_cast<std::uint32_t>(std::hash<std::string_view>()(key));
+    std::uint64_t hash = kMultiplier ^ key.size();
+    const char* bytes = key.data();
+    const std::size_t size = key.size();
+    if (size < sizeof(std::uint64_t)) {
+      std::uint64_t word = 0;
+      for (std::size_t i = 0; i < size; ++i) {
+        word |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
+      }
+      hash = Mix(hash ^ word);
+    } else {
+      for (std::size_t i = 0; i + sizeof(std::uint64_t) < size; i += sizeof(std::uint64_t)) {
+        hash = Mix(hash ^ WordAt(bytes + i));
+      }
+      hash = Mix(hash ^ WordAt(bytes + size - sizeof(std::uint64_t)));
+    }
+    hash = Mix(hash ^ (hash >> 32));
+    return static_cast<std::uint32_t>(hash ^ (hash >> 32));
+  }
+
+  static constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+
+  static std::uint64_t WordAt(const char* bytes) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+  }
+
+  static std::uint64_t Mix(std::uint64_t x) {
+    x *= kMultiplier;
+    return x ^ (x >> 29);
   }
 
   std::string_view KeyOf(const Slot& slot) const {

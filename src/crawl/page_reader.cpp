@@ -9,6 +9,10 @@
 #include <emmintrin.h>
 #endif
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 namespace veltrane {
 
 PageReader::PageReader() : buffer_(new char[kBufferSize]) {}
@@ -63,9 +67,50 @@ constexpr std::size_t kBlock = 16;
 // Blocks whose LF counts one lane of bytes can sum before it overflows.
 constexpr int kBlocksPerSum = 255;
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define VELTRANE_WIDE_BLOCKS 1
+constexpr std::size_t kWideBlock = 32;
+
+// CountBlocksWithoutCr for blocks of 32 bytes, on a processor with AVX2.
+__attribute__((target("avx2"))) std::uint64_t CountWideBlocksWithoutCr(const char*& at,
+                                                                       const char* end) {
+  const __m256i lf = _mm256_set1_epi8('\n');
+  const __m256i cr = _mm256_set1_epi8('\r');
+  std::uint64_t ends = 0;
+  bool cr_met = false;
+  while (!cr_met && end - at >= static_cast<std::ptrdiff_t>(kWideBlock)) {
+    __m256i sums = _mm256_setzero_si256();
+    for (int blocks = 0;
+         blocks < kBlocksPerSum && end - at >= static_cast<std::ptrdiff_t>(kWideBlock); ++blocks) {
+      const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+      if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, cr)) != 0) {
+        cr_met = true;
+        break;
+      }
+      sums = _mm256_sub_epi8(sums, _mm256_cmpeq_epi8(bytes, lf));  // a match is -1
+      at += kWideBlock;
+    }
+    const __m256i quarters = _mm256_sad_epu8(sums, _mm256_setzero_si256());
+    alignas(32) std::uint64_t lanes[4];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), quarters);
+    ends += lanes[0] + lanes[1] + lanes[2] + lanes[3];
+  }
+  return ends;
+}
+
+bool HasWideBlocks() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
+
 // Counts the LF bytes of whole blocks from `at` on, as long as no block holds a CR
 // (those are left to CountBytewise); moves `at` past the blocks counted.
 std::uint64_t CountBlocksWithoutCr(const char*& at, const char* end) {
+  std::uint64_t wide_ends = 0;
+#if defined(VELTRANE_WIDE_BLOCKS)
+  if (HasWideBlocks()) wide_ends = CountWideBlocksWithoutCr(at, end);
+#endif
   const __m128i lf = _mm_set1_epi8('\n');
   const __m128i cr = _mm_set1_epi8('\r');
   std::uint64_t ends = 0;
@@ -86,7 +131,7 @@ std::uint64_t CountBlocksWithoutCr(const char*& at, const char* end) {
     ends += static_cast<std::uint64_t>(_mm_cvtsi128_si32(halves)) +
             static_cast<std::uint64_t>(_mm_extract_epi16(halves, 4));
   }
-  return ends;
+  return wide_ends + ends;
 }
 
 // The bits set in the low 16 bits of `bits`.

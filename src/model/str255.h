@@ -103,7 +103,7 @@ class Str255 {
   }
   // Takes the bytes of a text kept inline; this one holds nothing on the heap.
   void CopyInline(const Str255& other) noexcept {
-    for (std::size_t i = 0; i < sizeof bytes_; ++i) bytes_[i] = other.bytes_[i];
+    std::memcpy(bytes_, other.bytes_, sizeof bytes_);
   }
   void Release() noexcept;
   bool Aliases(std::string_view text) const noexcept;

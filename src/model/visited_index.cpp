@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace veltrane {
 namespace {
 
@@ -55,6 +59,15 @@ Word LoadWord(const char* p) {
   return w;
 }
 
+// `w`, loaded from memory, as a number whose first byte in memory is its highest.
+Word FirstByteHighest(Word w) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  return __builtin_bswap64(w);
+#else
+  return w;
+#endif
+}
+
 // Whether a byte of `w` is `c`: no false answer either way (the borrow of a lower
 // byte can set a higher byte's flag only where that lower byte is `c` itself).
 bool HoldsByte(Word w, char c) {
@@ -66,6 +79,17 @@ bool HoldsByte(Word w, char c) {
 
 std::string_view VisitedKeyOf(std::string_view path) {
   std::size_t end = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time, then the words and bytes after them.
+  const __m128i hashes = _mm_set1_epi8('#');
+  const __m128i queries = _mm_set1_epi8('?');
+  for (; end + 16 <= path.size(); end += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(path.data() + end));
+    const int marks = _mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, hashes), _mm_cmpeq_epi8(bytes, queries)));
+    if (marks != 0) return path.substr(0, end + static_cast<std::size_t>(__builtin_ctz(marks)));
+  }
+#endif
   // Eight bytes at a time while none of them is a "#" or a "?".
   for (; end + sizeof(Word) <= path.size(); end += sizeof(Word)) {
     const Word w = LoadWord(path.data() + end);
@@ -96,47 +120,62 @@ int CompareKeys(std::string_view a, std::string_view b) {
   return a.size() < b.size() ? -1 : 1;
 }
 
-bool VisitedIndex::Find(std::string_view key) {
-  VisitedEntry* entry = RootEntry;
-  if (entry == nullptr) return false;
+VisitedIndex::KeyPrefix VisitedIndex::PrefixOf(std::string_view key) {
+  char bytes[2 * sizeof(Word)] = {};
+  std::memcpy(bytes, key.data(), std::min(key.size(), sizeof bytes));
+  auto half = [](const char* p) { return FirstByteHighest(FoldWord(LoadWord(p))); };
+  return KeyPrefix{half(bytes), half(bytes + sizeof(Word))};
+}
+
+int VisitedIndex::Order(std::string_view key, const KeyPrefix& prefix, std::uint32_t i) const {
+  const KeyPrefix& other = probes_[i].Prefix;
+  if (prefix.High != other.High) return prefix.High < other.High ? -1 : 1;
+  if (prefix.Low != other.Low) return prefix.Low < other.Low ? -1 : 1;
+  return CompareKeys(key, entries_[i].Key.View());
+}
+
+std::uint32_t VisitedIndex::Search(std::string_view key, int& order) const {
+  if (probes_.empty()) return kNone;
+  const KeyPrefix prefix = PrefixOf(key);
+  std::uint32_t i = 0;  // the first entry is the root
   for (;;) {
-    const int order = CompareKeys(key, entry->Key.View());
-    if (order == 0) {
-      LastEntry = entry;
-      return true;
-    }
-    VisitedEntry* next = order < 0 ? entry->Left : entry->Right;
-    if (next == nullptr) {
-      LastEntry = entry;
-      return false;
-    }
-    entry = next;
+    order = Order(key, prefix, i);
+    if (order == 0) return i;
+    const std::uint32_t next = order < 0 ? probes_[i].Left : probes_[i].Right;
+    if (next == kNone) return i;
+    i = next;
   }
+}
+
+bool VisitedIndex::Find(std::string_view key) {
+  int order = 0;
+  const std::uint32_t i = Search(key, order);
+  if (i == kNone) return false;
+  LastEntry = &entries_[i];
+  return order == 0;
 }
 
 const VisitedEntry* VisitedIndex::EntryOf(std::string_view key) const {
-  const VisitedEntry* entry = RootEntry;
-  while (entry != nullptr) {
-    const int order = CompareKeys(key, entry->Key.View());
-    if (order == 0) return entry;
-    entry = order < 0 ? entry->Left : entry->Right;
-  }
-  return nullptr;
+  int order = 0;
+  const std::uint32_t i = Search(key, order);
+  return i != kNone && order == 0 ? &entries_[i] : nullptr;
 }
 
 bool VisitedIndex::Insert(const Str255& key, LinkNode* node) {
-  VisitedEntry* remembered = LastEntry;
-  if (Find(key.View())) {
-    LastEntry = remembered;
-    return false;
-  }
+  int order = 0;
+  const std::uint32_t parent = Search(key.View(), order);
+  if (parent != kNone && order == 0) return false;
+  const auto number = static_cast<std::uint32_t>(entries_.size());
   VisitedEntry* entry = &entries_.emplace_back(key, node);
-  if (RootEntry == nullptr) {
+  probes_.push_back(Probe{PrefixOf(key.View()), kNone, kNone});
+  if (parent == kNone) {
     RootEntry = entry;
-  } else if (CompareKeys(key.View(), LastEntry->Key.View()) < 0) {
-    LastEntry->Left = entry;
+  } else if (order < 0) {
+    entries_[parent].Left = entry;
+    probes_[parent].Left = number;
   } else {
-    LastEntry->Right = entry;
+    entries_[parent].Right = entry;
+    probes_[parent].Right = number;
   }
   LastEntry = entry;
   return true;

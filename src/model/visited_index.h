@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <string_view>
+#include <vector>
 
 #include "str255.h"
 
@@ -48,8 +50,37 @@ class VisitedIndex {
   std::size_t Size() const { return entries_.size(); }
 
  private:
+  static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+
+  // The first 16 bytes of a key in the key order (letters as capitals, the first
+  // byte highest, zeros after the end): where two keys' prefixes differ, they order
+  // as their prefixes do.
+  struct KeyPrefix {
+    std::uint64_t High = 0;
+    std::uint64_t Low = 0;
+  };
+  static KeyPrefix PrefixOf(std::string_view key);
+
+  // One entry as a search reads it: the prefix of its key and the entry numbers of
+  // its Left and Right. The same tree as the entries' own links, kept small and in
+  // one block, so that a search touches little memory and an entry's own key only
+  // where the prefixes are equal.
+  struct Probe {
+    KeyPrefix Prefix;
+    std::uint32_t Left = kNone;
+    std::uint32_t Right = kNone;
+  };
+
+  // The entry number where a search for `key` ends: an equal key (`order` 0), or the
+  // last entry visited (`order` telling on which side the key belongs); kNone when empty.
+  std::uint32_t Search(std::string_view key, int& order) const;
+  // Orders `key` before (<0), with (0) or after (>0) the key of entry `i`.
+  int Order(std::string_view key, const KeyPrefix& prefix, std::uint32_t i) const;
+
   // Entries live here; releasing the index frees them all without recursion.
   std::deque<VisitedEntry> entries_;
+  // probes_[i] is entries_[i] as a search reads it.
+  std::vector<Probe> probes_;
 };
 
 }  // namespace veltrane

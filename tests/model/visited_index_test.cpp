@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace veltrane {
 namespace {
@@ -83,6 +86,83 @@ TEST(CompareKeys, AgreesWithTheByteByByteOrder) {
     const int order = CompareKeys(a, b);
     ASSERT_EQ((order > 0) - (order < 0), ReferenceOrder(a, b))
         << testing::PrintToString(a) << " " << testing::PrintToString(b);
+  }
+}
+
+// Keys from a few bytes around the letters, the high-bit bytes and NUL, 0 to 40 bytes
+// long, most of them sharing long starts, so that keys differ before, within and after
+// their first 16 bytes.
+std::string RandomKey(std::uint32_t& state) {
+  const std::string alphabet("aAzZ@[`{_\\\xe1\xc1\x7f\x80\x00", 15);
+  auto next = [&state] { return (state = state * 1103515245u + 12345u) >> 16; };
+  std::string key(next() % 41, 'k');
+  for (char& c : key) {
+    if (next() % 4 == 0) c = alphabet[next() % alphabet.size()];
+  }
+  return key;
+}
+
+// An unbalanced tree spelled out with the byte-by-byte order, as the index must grow.
+struct ReferenceTree {
+  struct Entry {
+    std::string key;
+    int left = -1, right = -1;
+  };
+  std::vector<Entry> entries;
+  bool Contains(const std::string& key) const {
+    for (int i = entries.empty() ? -1 : 0; i >= 0;) {
+      const int order = ReferenceOrder(key, entries[i].key);
+      if (order == 0) return true;
+      i = order < 0 ? entries[i].left : entries[i].right;
+    }
+    return false;
+  }
+  // The entry of an equal key, else -1 after adding one.
+  int Insert(const std::string& key) {
+    if (entries.empty()) {
+      entries.push_back({key});
+      return -1;
+    }
+    int i = 0;
+    for (;;) {
+      const int order = ReferenceOrder(key, entries[i].key);
+      if (order == 0) return i;
+      int& next = order < 0 ? entries[i].left : entries[i].right;
+      if (next < 0) {
+        next = static_cast<int>(entries.size());
+        entries.push_back({key});
+        return -1;
+      }
+      i = next;
+    }
+  }
+};
+
+TEST(VisitedIndex, GrowsTheTreeTheByteByByteOrderGrows) {
+  VisitedIndex index;
+  ReferenceTree reference;
+  std::map<const VisitedEntry*, int> number;
+  std::uint32_t state = 777;
+  for (int i = 0; i < 20000; ++i) {
+    const std::string key = RandomKey(state);
+    const bool added = reference.Insert(key) < 0;
+    ASSERT_EQ(index.Insert(Str255(key), nullptr), added) << testing::PrintToString(key);
+    if (added) number[index.LastEntry] = static_cast<int>(reference.entries.size()) - 1;
+  }
+  // Every entry has the children the reference tree gives it.
+  for (const auto& [entry, n] : number) {
+    const ReferenceTree::Entry& expected = reference.entries[static_cast<std::size_t>(n)];
+    ASSERT_EQ(entry->Key.View(), expected.key);
+    ASSERT_EQ(entry->Left ? number.at(entry->Left) : -1, expected.left);
+    ASSERT_EQ(entry->Right ? number.at(entry->Right) : -1, expected.right);
+  }
+  for (int i = 0; i < 20000; ++i) {
+    const std::string key = RandomKey(state);
+    const VisitedEntry* found = index.EntryOf(key);
+    const bool present = reference.Contains(key);
+    ASSERT_EQ(found != nullptr, present) << testing::PrintToString(key);
+    ASSERT_EQ(index.Find(key), present);
+    if (present) ASSERT_EQ(ReferenceOrder(found->Key.ToString(), key), 0);
   }
 }
 
