@@ -98,13 +98,7 @@ class CrawlCancelStress : public ::testing::Test {
     site_ = nullptr;
   }
 
-  void SetUp() override {
-    app_.InitInstance();
-    frame_ = dynamic_cast<MainFrame*>(app_.MainWindow());
-    ASSERT_NE(frame_, nullptr);
-    testing::CloseAboutWindow(*frame_);
-    ASSERT_TRUE(testing::WaitUntil([this] { return frame_->ChildWindowCount() == 0; }));
-  }
+  void SetUp() override { testing::StartWithAboutClosed(app_, frame_); }
 
   // Runs New Map on the site with Cancel pressed as `presser` says.
   void NewMapOnTheSite() {

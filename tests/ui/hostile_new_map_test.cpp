@@ -178,13 +178,7 @@ QString PdfText(const QString& file) {
 // The started program, the About window closed, HOME a fresh directory.
 class HostileNewMapTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    app_.InitInstance();
-    frame_ = dynamic_cast<MainFrame*>(app_.MainWindow());
-    ASSERT_NE(frame_, nullptr);
-    testing::CloseAboutWindow(*frame_);
-    ASSERT_TRUE(testing::WaitUntil([this] { return frame_->ChildWindowCount() == 0; }));
-  }
+  void SetUp() override { testing::StartWithAboutClosed(app_, frame_); }
 
   // Gives New Map the case's fields and checks that it ends in the map window
   // or the "Error" message; a map window's Save Map must write what

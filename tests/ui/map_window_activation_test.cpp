@@ -66,11 +66,7 @@ struct Shell {
   }
 
   MapWindow* Open(const std::string& home_page) {
-    auto* map = new SiteMap;
-    std::vector<MapLine> lines = SmallTree();
-    lines[0].path = home_page;
-    BuildMap(*map, lines);
-    frame->CurrentMap = map;
+    frame->CurrentMap = NewSmallMap(home_page);
     EXPECT_TRUE(frame->CreateChild());
     return dynamic_cast<MapWindow*>(frame->ChildWindows().back());
   }

@@ -49,11 +49,7 @@ struct Shell {
   // A map window, made by the frame's child creation, for a small map whose
   // home page is `home_page`.
   MapWindow* Open(const std::string& home_page) {
-    auto* map = new SiteMap;
-    std::vector<MapLine> lines = SmallTree();
-    lines[0].path = home_page;
-    BuildMap(*map, lines);
-    frame->CurrentMap = map;
+    frame->CurrentMap = NewSmallMap(home_page);
     EXPECT_TRUE(frame->CreateChild());
     return dynamic_cast<MapWindow*>(frame->ChildWindows().back());
   }

@@ -52,16 +52,9 @@ struct Shell {
   }
   ~Shell() { delete frame; }
 
-  static SiteMap* NewMap(const std::string& home) {
-    auto* map = new SiteMap;
-    std::vector<MapLine> lines = SmallTree();
-    lines[0].path = home;
-    BuildMap(*map, lines);
-    return map;
-  }
   // A map window for a new map of `home`, made by the frame's child creation.
   MapWindow* Open(const std::string& home = "index.htm") {
-    frame->CurrentMap = NewMap(home);
+    frame->CurrentMap = NewSmallMap(home);
     EXPECT_TRUE(frame->CreateChild());
     EXPECT_EQ(frame->CurrentMap, nullptr) << "the window owns the map now";
     return dynamic_cast<MapWindow*>(frame->ChildWindows().back());
@@ -69,7 +62,7 @@ struct Shell {
   // A map window whose Save Map and Print Map count their calls.
   CountingMapWindow* OpenCounting() {
     auto* window = new CountingMapWindow(frame, "index.htm", MapWindow::NextWindowNumber(*frame),
-                                         NewMap("index.htm"));
+                                         NewSmallMap("index.htm"));
     EXPECT_TRUE(application.MakeWindow(window));
     return window;
   }

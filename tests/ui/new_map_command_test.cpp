@@ -79,13 +79,7 @@ ParseProgressWindow* ProgressWindow() {
 // The started program with its About window closed.
 class NewMapCommandTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    app_.InitInstance();
-    frame_ = dynamic_cast<MainFrame*>(app_.MainWindow());
-    ASSERT_NE(frame_, nullptr);
-    testing::CloseAboutWindow(*frame_);
-    ASSERT_TRUE(testing::WaitUntil([this] { return frame_->ChildWindowCount() == 0; }));
-  }
+  void SetUp() override { testing::StartWithAboutClosed(app_, frame_); }
 
   std::vector<MapWindow*> MapWindows() const { return testing::MapWindowsOf(*frame_); }
 

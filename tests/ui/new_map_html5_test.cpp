@@ -30,13 +30,7 @@ const std::string kSite = std::string(VELTRANE_FIXTURES_DIR) + "/modern_html";
 
 class NewMapHtml5Test : public ::testing::Test {
  protected:
-  void SetUp() override {
-    app_.InitInstance();
-    frame_ = dynamic_cast<MainFrame*>(app_.MainWindow());
-    ASSERT_NE(frame_, nullptr);
-    testing::CloseAboutWindow(*frame_);
-    ASSERT_TRUE(testing::WaitUntil([this] { return frame_->ChildWindowCount() == 0; }));
-  }
+  void SetUp() override { testing::StartWithAboutClosed(app_, frame_); }
 
   // Runs New Map on the site, the box set or cleared as `html5`.
   void DrawMap(bool html5) {

@@ -40,6 +40,17 @@ inline void CloseAboutWindow(MainFrame& frame) {
       qobject_cast<QPushButton*>(about->Control(AboutWindow::kOkButtonId))->click();
 }
 
+// Starts `app` and closes the About window it opens: `frame` (a MainFrame* or a
+// QPointer to one) is then its frame, with no child window left.
+template <typename FramePointer>
+void StartWithAboutClosed(MapApplication& app, FramePointer& frame) {
+  app.InitInstance();
+  frame = dynamic_cast<MainFrame*>(app.MainWindow());
+  ASSERT_NE(frame, nullptr);
+  CloseAboutWindow(*frame);
+  ASSERT_TRUE(WaitUntil([&frame] { return frame->ChildWindowCount() == 0; }));
+}
+
 // The map windows open in `frame`, in the MDI client's order.
 inline std::vector<MapWindow*> MapWindowsOf(const MainFrame& frame) {
   std::vector<MapWindow*> windows;

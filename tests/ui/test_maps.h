@@ -48,6 +48,15 @@ inline std::vector<MapLine> SmallTree() {
   return {{0, "index.htm"}, {1, "a.htm"}, {1, "b.htm"}, {2, "c.htm"}};
 }
 
+// A new map of SmallTree() whose home page is `home_page`; the caller owns it.
+inline SiteMap* NewSmallMap(const std::string& home_page) {
+  auto* map = new SiteMap;
+  std::vector<MapLine> lines = SmallTree();
+  lines[0].path = home_page;
+  BuildMap(*map, lines);
+  return map;
+}
+
 // A map of `count` lines of every kind, shaped at random (seeded) with runs that
 // dive `max_depth` levels deep and climb back.
 inline std::vector<MapLine> RandomTree(std::int64_t count, int max_depth, unsigned seed) {
