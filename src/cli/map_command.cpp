@@ -6,10 +6,13 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "cli/map_reports.h"
 #include "cli/no_links_reason.h"
+#include "cli/offsite_cache.h"
+#include "cli/offsite_check.h"
 #include "cli/terminal_progress.h"
 #include "crawl/home_page_path.h"
 #include "crawl/missing_home_page_text.h"
@@ -26,6 +29,7 @@
 #include "model/site_map.h"
 #include "model/str255.h"
 #include "report/map_format_writer.h"
+#include "report/offsite_links.h"
 
 namespace veltrane {
 namespace {
@@ -113,7 +117,27 @@ int WriteMap(const SiteMap& map, const CliOptions& options, const MapReports& re
 }
 
 bool AsksForReports(const CliOptions& options) {
-  return options.Missing || options.Orphans || options.Diff || options.CheckAnchors;
+  return options.Missing || options.Orphans || options.Diff || options.CheckAnchors ||
+         options.CheckOffsite;
+}
+
+bool HasBrokenOffsite(const SiteMap& map) {
+  for (const std::optional<OffsiteResult>& result : map.OffsiteUrls.Results) {
+    if (result && result->Kind == OffsiteKind::Broken) return true;
+  }
+  return false;
+}
+
+// The check of the offsite addresses, its counts line, and the cache written anew.
+void CheckOffsite(SiteMap& map, const CliOptions& options, bool show_progress,
+                  OffsiteCache& cache) {
+  CheckOffsiteAddresses(map, options, show_progress, cache);
+  PrintLine(OffsiteCountsLine(map.OffsiteUrls));
+  std::string error;
+  if (!options.OffsiteCache.empty() && !WriteOffsiteCache(options.OffsiteCache, cache, error)) {
+    PrintLine("veltrane-map: could not write the offsite cache " + options.OffsiteCache + ": " +
+              error);
+  }
 }
 
 // The crawl of the site that `options` name, into `map`; the names of its pages go
@@ -128,6 +152,7 @@ void CrawlSite(SiteMap& map, const CliOptions& options, bool show_progress, Page
   };
   SiteCrawlOptions crawl_options;
   crawl_options.IndexFiles = IndexFilesOf(options);
+  crawl_options.KeepOffsiteAddresses = options.CheckOffsite;
   if (options.Html5) {
     // Its threads end with the crawl.
     Html5LinkSource html5_links(DefaultParseAheadWorkers(), options.PathPrefix);
@@ -147,6 +172,12 @@ int RunMapCommand(const CliOptions& given, bool show_progress, MapKeptToExit& ke
     PrintLine("veltrane-map: " + diff_error);
     return kExitUsage;
   }
+  OffsiteCache cache;
+  std::string cache_error;
+  if (!given.OffsiteCache.empty() && !ReadOffsiteCache(given.OffsiteCache, cache, cache_error)) {
+    PrintLine("veltrane-map: " + cache_error);
+    return kExitUsage;
+  }
   SiteMap& map = keeper.Make();
   map.SetBaseDir(FormBaseDir(given.BaseDir));
   CliOptions options = given;
@@ -161,16 +192,20 @@ int RunMapCommand(const CliOptions& given, bool show_progress, MapKeptToExit& ke
     if (!reason.empty()) PrintLine(reason);
     return kExitNoLinks;
   }
+  if (options.CheckOffsite) CheckOffsite(map, options, show_progress, cache);
   MapReports reports;
   if (AsksForReports(options)) {
     reports = CollectMapReports(map, options, earlier, anchors);
     if (options.CheckAnchors) PrintLine(MissingAnchorsLine(reports.MissingAnchorNodes.size()));
-    const std::string text = MapReportsText(reports, options);
+    const std::string text = MapReportsText(reports, options, map);
     if (!text.empty()) PrintLine(std::string_view(text).substr(0, text.size() - 1));
   }
   const int written = WriteMap(map, options, reports);
   const bool missing = map.MissingCount > 0 || !reports.MissingAnchorNodes.empty();
   if (written == kExitMapped && options.FailOnMissing && missing) return kExitMissing;
+  if (written == kExitMapped && options.FailOnOffsite && HasBrokenOffsite(map)) {
+    return kExitOffsiteBroken;
+  }
   return written;
 }
 

@@ -13,6 +13,9 @@ enum ExitCode : int {
   kExitNotWritten = 3,  // the map file or standard output could not be written
   kExitMissing = 4,     // with --fail-on-missing: the map was written, a link is missing
   kExitNoMemory = 5,    // the site's tree does not fit in memory
+  // With --fail-on-offsite: the map was written, an offsite address is broken (a
+  // missing link with --fail-on-missing wins).
+  kExitOffsiteBroken = 6,
 };
 
 // Crawls the site the options name into a map that `keeper` makes, prints the counts line on

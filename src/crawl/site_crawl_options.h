@@ -11,6 +11,9 @@ struct SiteCrawlOptions {
   // a directory by its index page: the first of them that opens in the directory is
   // read as a page. Empty: a link to a directory is missing.
   std::vector<std::string> IndexFiles;
+  // Whether the whole address of each offsite link (its port, and its path however
+  // long) is kept in the map's OffsiteUrls.
+  bool KeepOffsiteAddresses = false;
 };
 
 }  // namespace veltrane

@@ -7,6 +7,7 @@
 #include "link_address.h"
 #include "link_node.h"
 #include "node_arena.h"
+#include "offsite_addresses.h"
 #include "str255.h"
 #include "visited_index.h"
 
@@ -60,6 +61,8 @@ class SiteMap {
   VisitedIndex Visited;
   Str255 BaseDir;
   Str255 SiteHost;
+  // The whole address of each offsite link, when the crawl keeps them.
+  OffsiteAddresses OffsiteUrls;
 
  private:
   // The last child of `parent`: the node appended last when that is one of its
