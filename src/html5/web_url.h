@@ -10,10 +10,12 @@ namespace veltrane {
 struct WebUrl {
   std::string Scheme;    // lower case
   std::string Host;      // lower case; user and port dropped
-  std::string Port;      // the port as written, without its ":"; empty when none or the scheme's own
   std::string Path;      // begins with "/", dot segments removed
   std::string Query;     // with its "?", or empty
   std::string Fragment;  // with its "#", or empty
+  // The port as written, without its ":"; empty when none or the scheme's own. Last,
+  // so that the fields before it are given in order.
+  std::string Port;
 };
 
 // Resolves `reference` against `base` as a browser resolves an href: leading and
