@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-
 #include "html5/base_url.h"
 #include "html5/html5_index_files.h"
 #include "net/http_url.h"
@@ -20,10 +19,14 @@ struct ValueOption {
 };
 
 const ValueOption kValueOptions[] = {
-    {"--home", &CliOptions::Home},         {"--host", &CliOptions::Host},
-    {"--scheme", &CliOptions::Scheme},     {"-o", &CliOptions::OutputFile},
-    {"--format", &CliOptions::FormatName}, {"--diff", &CliOptions::DiffFile},
-    {"--base-url", &CliOptions::BaseUrl},  {"--index-files", &CliOptions::IndexFiles},
+    {"--home", &CliOptions::Home},
+    {"--host", &CliOptions::Host},
+    {"--scheme", &CliOptions::Scheme},
+    {"-o", &CliOptions::OutputFile},
+    {"--format", &CliOptions::FormatName},
+    {"--diff", &CliOptions::DiffFile},
+    {"--base-url", &CliOptions::BaseUrl},
+    {"--index-files", &CliOptions::IndexFiles},
     {"--offsite-connections", &CliOptions::OffsiteConnections},
     {"--offsite-per-host", &CliOptions::OffsitePerHost},
     {"--offsite-timeout", &CliOptions::OffsiteTimeout},

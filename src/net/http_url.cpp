@@ -144,7 +144,8 @@ std::optional<std::string> ResolveLocation(std::string_view base, std::string_vi
     if (path == std::string_view::npos) return std::string(location) + "/";
     std::string out(location.substr(0, path));
     const std::size_t query = location.find('?', path);
-    const std::string_view path_part = location.substr(path, query == std::string_view::npos ? query : query - path);
+    const std::string_view path_part =
+        location.substr(path, query == std::string_view::npos ? query : query - path);
     out += path_part.empty() ? std::string("/") : WithoutDotSegments(path_part);
     if (query != std::string_view::npos) out.append(location.substr(query));
     return out;
@@ -152,11 +153,13 @@ std::optional<std::string> ResolveLocation(std::string_view base, std::string_vi
   const std::string scheme = UrlScheme(base);
   const std::size_t start = AuthorityStart(base);
   if (start == std::string_view::npos) return std::nullopt;
-  if (location.substr(0, 2) == "//") return ResolveLocation(base, scheme + ":" + std::string(location));
+  if (location.substr(0, 2) == "//")
+    return ResolveLocation(base, scheme + ":" + std::string(location));
   const std::size_t base_path = base.find_first_of("/?#", start);
   const std::string origin(base.substr(0, base_path));
-  std::string_view base_rest =
-      base_path == std::string_view::npos ? std::string_view("/") : WithoutFragment(base.substr(base_path));
+  std::string_view base_rest = base_path == std::string_view::npos
+                                   ? std::string_view("/")
+                                   : WithoutFragment(base.substr(base_path));
   const std::size_t base_query = base_rest.find('?');
   const std::string_view base_dir_path = base_rest.substr(0, base_query);
   if (location.front() == '?') return origin + std::string(base_dir_path) + std::string(location);
@@ -164,7 +167,8 @@ std::optional<std::string> ResolveLocation(std::string_view base, std::string_vi
   std::string path(location.substr(0, query));
   if (path.front() != '/') {
     const std::size_t slash = base_dir_path.rfind('/');
-    path = std::string(base_dir_path.substr(0, slash == std::string_view::npos ? 0 : slash + 1)) + path;
+    path = std::string(base_dir_path.substr(0, slash == std::string_view::npos ? 0 : slash + 1)) +
+           path;
     if (path.empty() || path.front() != '/') path.insert(0, "/");
   }
   std::string out = origin + WithoutDotSegments(path);
@@ -190,8 +194,10 @@ std::optional<std::vector<std::pair<int, int>>> ParseStatusList(std::string_view
     const std::string_view item = Trimmed(text.substr(0, comma));
     const std::size_t dash = item.find('-');
     const std::string_view low = Trimmed(item.substr(0, dash));
-    const std::string_view high = dash == std::string_view::npos ? low : Trimmed(item.substr(dash + 1));
-    if (low.size() != 3 || high.size() != 3 || !IsDigits(low) || !IsDigits(high)) return std::nullopt;
+    const std::string_view high =
+        dash == std::string_view::npos ? low : Trimmed(item.substr(dash + 1));
+    if (low.size() != 3 || high.size() != 3 || !IsDigits(low) || !IsDigits(high))
+      return std::nullopt;
     const int from = std::stoi(std::string(low));
     const int to = std::stoi(std::string(high));
     if (from < 100 || to < from) return std::nullopt;

@@ -66,8 +66,8 @@ struct Host {
 
 class CheckRun {
  public:
-  CheckRun(Transport& transport, const OffsiteCheckOptions& options, const std::vector<std::string>& urls,
-           const std::vector<OffsiteResult>& known)
+  CheckRun(Transport& transport, const OffsiteCheckOptions& options,
+           const std::vector<std::string>& urls, const std::vector<OffsiteResult>& known)
       : transport_(transport), options_(options), works_(urls.size()) {
     for (std::size_t i = 0; i < urls.size(); ++i) {
       Work& work = works_[i];
@@ -210,9 +210,9 @@ class CheckRun {
       return;
     }
     if (status == 429) {
-      const std::optional<double> wait =
-          result.RetryAfter.empty() ? std::nullopt
-                                    : RetryAfterSeconds(result.RetryAfter, WallNow());
+      const std::optional<double> wait = result.RetryAfter.empty()
+                                             ? std::nullopt
+                                             : RetryAfterSeconds(result.RetryAfter, WallNow());
       if (wait && *wait > options_.RetryAfterLimit) {
         Unchecked(i, "rate limited");
         return;
@@ -267,7 +267,8 @@ class CheckRun {
   }
 
   std::int64_t WallNow() const {
-    return options_.WallClock ? options_.WallClock() : static_cast<std::int64_t>(std::time(nullptr));
+    return options_.WallClock ? options_.WallClock()
+                              : static_cast<std::int64_t>(std::time(nullptr));
   }
 
   void Finish(std::size_t i, const OffsiteResult& result) {

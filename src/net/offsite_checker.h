@@ -14,10 +14,10 @@ namespace veltrane {
 
 // The limits and rules of a check.
 struct OffsiteCheckOptions {
-  int Connections = 64;  // transfers at once, all hosts together
-  int PerHost = 4;       // transfers at once to one host name
-  int Retries = 2;       // after a timeout, a reset, a 5xx, 408 or 429
-  double FirstRetryWait = 1.0;  // seconds; doubled for each retry after
+  int Connections = 64;           // transfers at once, all hosts together
+  int PerHost = 4;                // transfers at once to one host name
+  int Retries = 2;                // after a timeout, a reset, a 5xx, 408 or 429
+  double FirstRetryWait = 1.0;    // seconds; doubled for each retry after
   double RetryAfterLimit = 60.0;  // the longest Retry-After that is waited for
   int MaxRedirects = 10;
   std::vector<std::pair<int, int>> Accepted = {{200, 299}};
@@ -51,10 +51,10 @@ class OffsiteChecker {
   // result (Cached set), stands for urls[i] and it is not asked. `cancelled` is asked
   // between steps: once true, transfers under way are dropped and every address not
   // yet answered is unchecked ("cancelled"). `progress` hears of each step.
-  std::vector<OffsiteResult> Check(const std::vector<std::string>& urls,
-                                   const std::vector<OffsiteResult>& known,
-                                   const std::function<bool()>& cancelled,
-                                   const std::function<void(const OffsiteCheckProgress&)>& progress);
+  std::vector<OffsiteResult> Check(
+      const std::vector<std::string>& urls, const std::vector<OffsiteResult>& known,
+      const std::function<bool()>& cancelled,
+      const std::function<void(const OffsiteCheckProgress&)>& progress);
 
  private:
   Transport& transport_;

@@ -122,17 +122,15 @@ void WriteRow(RecordRoom& room, FileNameFields& file_names, const NodeFacts& fac
               const OffsiteAddresses* checked) {
   const LinkNode& node = *facts.Node;
   const bool valid_utf8 = RowIsValidUtf8(facts, file_names);
-  WriteRecord(room, Decimal{facts.Number}, Literal{","},
-              DecimalOr{facts.Parent >= 0, facts.Parent, ""}, Literal{","}, Decimal{facts.Depth},
-              Literal{","}, Literal{KindName(facts.Kind)}, Literal{","},
-              CsvText{node.Scheme.View()}, Literal{","}, CsvText{node.Host.View()}, Literal{","},
-              PathAndDisplayText{node.Path.View(), facts.DisplayText}, Literal{","},
-              FileNameField{file_names, facts},
-              LiteralChoice{node.FoundIgnoringCase, {",true,"}, {",false,"}},
-              CsvText{facts.NameOnDisk}, LiteralChoice{valid_utf8, {",true,"}, {",false,"}},
-              DecimalOr{node.Line > 0, node.Line, ""},
-              Literal{checked != nullptr ? OffsiteFields(*checked, node) : std::string()},
-              Literal{"\r\n"});
+  WriteRecord(
+      room, Decimal{facts.Number}, Literal{","}, DecimalOr{facts.Parent >= 0, facts.Parent, ""},
+      Literal{","}, Decimal{facts.Depth}, Literal{","}, Literal{KindName(facts.Kind)}, Literal{","},
+      CsvText{node.Scheme.View()}, Literal{","}, CsvText{node.Host.View()}, Literal{","},
+      PathAndDisplayText{node.Path.View(), facts.DisplayText}, Literal{","},
+      FileNameField{file_names, facts},
+      LiteralChoice{node.FoundIgnoringCase, {",true,"}, {",false,"}}, CsvText{facts.NameOnDisk},
+      LiteralChoice{valid_utf8, {",true,"}, {",false,"}}, DecimalOr{node.Line > 0, node.Line, ""},
+      Literal{checked != nullptr ? OffsiteFields(*checked, node) : std::string()}, Literal{"\r\n"});
 }
 
 }  // namespace
@@ -142,9 +140,8 @@ void WriteCsvMap(OutputBuffer& out, const SiteMap& map, const ReportContext& con
   out.Append(checked != nullptr ? kCheckedHeader : kHeader);
   RecordRoom room(out);
   FileNameFields file_names;
-  ForEachNodeFacts(map, context.NameOnDisk, [&](const NodeFacts& facts) {
-    WriteRow(room, file_names, facts, checked);
-  });
+  ForEachNodeFacts(map, context.NameOnDisk,
+                   [&](const NodeFacts& facts) { WriteRow(room, file_names, facts, checked); });
 }
 
 }  // namespace veltrane

@@ -51,10 +51,10 @@ std::string OffsiteCountsLine(const OffsiteAddresses& addresses) {
   for (const std::optional<OffsiteResult>& result : addresses.Results) {
     if (result) counts.Add(result->Kind);
   }
-  return std::to_string(counts.All()) + " offsite addresses checked: " +
-         std::to_string(counts.Ok) + " ok, " + std::to_string(counts.Redirected) +
-         " redirected, " + std::to_string(counts.Broken) + " broken, " +
-         std::to_string(counts.Unchecked) + " unchecked";
+  return std::to_string(counts.All()) + " offsite addresses checked: " + std::to_string(counts.Ok) +
+         " ok, " + std::to_string(counts.Redirected) + " redirected, " +
+         std::to_string(counts.Broken) + " broken, " + std::to_string(counts.Unchecked) +
+         " unchecked";
 }
 
 std::string OffsiteStatusText(const OffsiteResult& result) {

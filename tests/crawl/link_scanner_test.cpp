@@ -345,9 +345,9 @@ TEST(LinkScanner, KeepsTheWholeAddressOfALinkWithAHost) {
     ASSERT_TRUE(LinkScanner().FindNextLink(file, address, scan.map, scan.map.Cursor->Path, whole));
     EXPECT_EQ(whole, c.whole);
     ASSERT_EQ(plain.size(), 1u);
-    EXPECT_EQ(address.Scheme.ToString() + "|" + address.Host.ToString() + "|" +
-                  address.Path.ToString(),
-              plain[0]);
+    EXPECT_EQ(
+        address.Scheme.ToString() + "|" + address.Host.ToString() + "|" + address.Path.ToString(),
+        plain[0]);
   }
 }
 

@@ -113,8 +113,7 @@ TEST(Html5LinkSource, TheCrawlKeepsTheWholeAddressOfEachOffsiteLink) {
   ProgressLog log;
   SiteCrawlOptions options;
   options.KeepOffsiteAddresses = true;
-  SiteCrawl(map, Address("http", "site", "index.htm"), FakeProgressFactory(log), &source,
-            options);
+  SiteCrawl(map, Address("http", "site", "index.htm"), FakeProgressFactory(log), &source, options);
   std::vector<std::string> kept;
   for (std::uint32_t id = 0; id < map.OffsiteUrls.Size(); ++id) {
     kept.push_back(map.OffsiteUrls.Address(id));

@@ -33,7 +33,8 @@ std::vector<OffsiteResult> CheckAll(FakeTransport& transport, const std::vector<
 TEST(OffsiteChecker, HoldsThePerHostAndTheTotalLimits) {
   FakeTransport transport;
   std::vector<std::string> urls;
-  for (int n = 0; n < 30; ++n) urls.push_back("http://h" + std::to_string(n % 3) + ".test/" + std::to_string(n));
+  for (int n = 0; n < 30; ++n)
+    urls.push_back("http://h" + std::to_string(n % 3) + ".test/" + std::to_string(n));
   OffsiteCheckOptions options;
   options.PerHost = 2;
   options.Connections = 5;
@@ -81,7 +82,11 @@ TEST(OffsiteChecker, TellsEachAnswerItsKind) {
       {"timeout", {Failure(TransferError::Timeout)}, OffsiteKind::Unchecked, "timeout", 3},
       {"reset", {Failure(TransferError::Reset)}, OffsiteKind::Unchecked, "reset", 3},
       {"refused", {Failure(TransferError::Refused)}, OffsiteKind::Unchecked, "refused", 1},
-      {"unreachable", {Failure(TransferError::Unreachable)}, OffsiteKind::Unchecked, "unreachable", 1},
+      {"unreachable",
+       {Failure(TransferError::Unreachable)},
+       OffsiteKind::Unchecked,
+       "unreachable",
+       1},
       {"tls", {Failure(TransferError::Tls)}, OffsiteKind::Unchecked, "TLS failure", 1},
       {"redirect-without-location", {Status(302)}, OffsiteKind::Broken, "302", 1},
   };
@@ -152,7 +157,8 @@ TEST(OffsiteChecker, RetryAfterHoldsBackTheWholeHost) {
 
 TEST(OffsiteChecker, RetryAfterMayBeADate) {
   FakeTransport transport;
-  transport.Script("http://h.test/a", {Status(429, "", "Sun, 06 Nov 1994 08:49:40 GMT"), Status(200)});
+  transport.Script("http://h.test/a",
+                   {Status(429, "", "Sun, 06 Nov 1994 08:49:40 GMT"), Status(200)});
   OffsiteCheckOptions options;
   options.WallClock = [] { return std::int64_t{784111777}; };  // 08:49:37
   const std::vector<OffsiteResult> results = CheckAll(transport, {"http://h.test/a"}, options);
@@ -173,7 +179,8 @@ TEST(OffsiteChecker, AHostThatDoesNotResolveIsBrokenOnlyWhileOthersAnswer) {
     transport.Script("http://a.test/", {Failure(TransferError::Resolve)});
     transport.Script("http://b.test/", {Failure(TransferError::Resolve)});
     transport.Script("http://192.0.2.1/", {Failure(TransferError::Unreachable)});
-    const auto results = CheckAll(transport, {"http://a.test/", "http://b.test/", "http://192.0.2.1/"});
+    const auto results =
+        CheckAll(transport, {"http://a.test/", "http://b.test/", "http://192.0.2.1/"});
     for (const OffsiteResult& result : results) EXPECT_EQ(result.Kind, OffsiteKind::Unchecked);
     EXPECT_EQ(results[0].Reason, "network unavailable");
     EXPECT_EQ(results[2].Reason, "unreachable");
@@ -211,8 +218,8 @@ TEST(OffsiteChecker, TheAcceptedStatusesCanBeChanged) {
   OffsiteCheckOptions options;
   options.Accepted = {{200, 200}, {403, 403}};
   transport.Script("http://h.test/empty", {Status(204)});
-  const auto results =
-      CheckAll(transport, {"http://h.test/forbidden", "http://h.test/ok", "http://h.test/empty"}, options);
+  const auto results = CheckAll(
+      transport, {"http://h.test/forbidden", "http://h.test/ok", "http://h.test/empty"}, options);
   EXPECT_EQ(results[0].Kind, OffsiteKind::Ok);
   EXPECT_EQ(results[1].Kind, OffsiteKind::Ok);
   EXPECT_EQ(results[2].Kind, OffsiteKind::Broken);
