@@ -38,6 +38,9 @@ PEAK = {}
 LOG = []
 SEEN = set()
 LIVE_LOG = None  # a file that gets each request as it comes, with --log
+# With --unthrottle: each answer carries the header that lets another link checker
+# ask more than ten times a second, for a benchmark beside it.
+UNTHROTTLE = False
 
 
 class Handler(BaseHTTPRequestHandler):
@@ -51,6 +54,8 @@ class Handler(BaseHTTPRequestHandler):
         for name, value in headers:
             self.send_header(name, value)
         self.send_header("Content-Type", "text/plain")
+        if UNTHROTTLE:
+            self.send_header("LinkChecker", "unthrottled")
         self.end_headers()
         self.wfile.write(body)
 
@@ -182,8 +187,10 @@ def main():
     parser.add_argument("--refuse", action="append", default=[],
                         help="an address with a port that refuses connections")
     parser.add_argument("--log", help="a file that gets each request as it comes")
+    parser.add_argument("--unthrottle", action="store_true")
     args = parser.parse_args()
-    global LIVE_LOG
+    global LIVE_LOG, UNTHROTTLE
+    UNTHROTTLE = args.unthrottle
     if args.log:
         LIVE_LOG = open(args.log, "w")
     names = {}
