@@ -54,7 +54,10 @@ struct Work {
   int Retries = 0;
   double NotBefore = 0;
   bool Done = false;
-  bool ResolveFailed = false;  // unresolved, its kind settled at the end
+  // The host name did not resolve, or no route led to its address: its kind and
+  // reason are settled at the end, once it is known whether any server answered.
+  bool ResolveFailed = false;
+  bool Unreachable = false;
   OffsiteResult Result;
 };
 
@@ -187,6 +190,7 @@ class CheckRun {
       Unchecked(i, work.Result.Reason);
       return;
     }
+    if (result.Error == TransferError::Unreachable) work.Unreachable = true;
     if (IsRetriedError(result.Error) && Retry(i, host, 0)) return;
     Unchecked(i, ReasonOf(result));
   }
@@ -300,9 +304,10 @@ class CheckRun {
   }
 
   // A name that did not resolve is broken when some transfer reached a server, else
-  // the network is taken to be down.
+  // the network is taken to be down, and an address without a route is too.
   void SettleUnresolved() {
     for (Work& work : works_) {
+      if (work.Unreachable && !reached_server_) work.Result.Reason = "network unavailable";
       if (!work.ResolveFailed) continue;
       work.Result.Kind = reached_server_ ? OffsiteKind::Broken : OffsiteKind::Unchecked;
       work.Result.Reason = reached_server_ ? "does not resolve" : "network unavailable";

@@ -82,7 +82,7 @@ TEST(OffsiteChecker, TellsEachAnswerItsKind) {
       {"timeout", {Failure(TransferError::Timeout)}, OffsiteKind::Unchecked, "timeout", 3},
       {"reset", {Failure(TransferError::Reset)}, OffsiteKind::Unchecked, "reset", 3},
       {"refused", {Failure(TransferError::Refused)}, OffsiteKind::Unchecked, "refused", 1},
-      {"unreachable",
+      {"unreachable-while-others-answer",
        {Failure(TransferError::Unreachable)},
        OffsiteKind::Unchecked,
        "unreachable",
@@ -183,7 +183,7 @@ TEST(OffsiteChecker, AHostThatDoesNotResolveIsBrokenOnlyWhileOthersAnswer) {
         CheckAll(transport, {"http://a.test/", "http://b.test/", "http://192.0.2.1/"});
     for (const OffsiteResult& result : results) EXPECT_EQ(result.Kind, OffsiteKind::Unchecked);
     EXPECT_EQ(results[0].Reason, "network unavailable");
-    EXPECT_EQ(results[2].Reason, "unreachable");
+    EXPECT_EQ(results[2].Reason, "network unavailable");
   }
 }
 
