@@ -115,9 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (;; ++call) {
     ClearAddress(address);
     ReferenceLink expected;
-    const bool found = keep_whole
-                           ? scanner.FindNextLink(file, address, map, map.Root->Path, whole)
-                           : scanner.FindNextLink(file, address, map);
+    const bool found = keep_whole ? scanner.FindNextLink(file, address, map, map.Root->Path, whole)
+                                  : scanner.FindNextLink(file, address, map);
     const bool expected_found = reference.FindNextLink(expected);
     if (found != expected_found)
       Differ(call, "found", found ? "yes" : "no", expected_found ? "yes" : "no");
@@ -133,7 +132,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::string scheme(address.Scheme.View());
       for (char& c : scheme) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
       scheme += "://";
-      if (whole.compare(0, scheme.size(), scheme) != 0) Differ(call, "whole address", whole, scheme);
+      if (whole.compare(0, scheme.size(), scheme) != 0)
+        Differ(call, "whole address", whole, scheme);
     }
     // Each link takes at least "<A" of the page: the scan always moves on.
     if (2L * (call + 1) > static_cast<long>(bytes.size())) Differ(call, "progress", "link", "end");

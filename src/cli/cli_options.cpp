@@ -76,8 +76,8 @@ std::optional<int> CountOf(std::string_view text, int least) {
   return n;
 }
 
-// A positive decimal number ("20", "0.5"), at most a day.
-std::optional<double> SecondsOf(std::string_view text) {
+// A decimal number above 0 ("20", "0.5"): digits with at most one dot among them.
+std::optional<double> DecimalOf(std::string_view text) {
   if (text.empty() || text.size() > 12) return std::nullopt;
   bool dot = false;
   bool digit = false;
@@ -91,40 +91,29 @@ std::optional<double> SecondsOf(std::string_view text) {
     }
   }
   if (!digit) return std::nullopt;
-  const double seconds = std::stod(std::string(text));
-  if (seconds <= 0 || seconds > 86400) return std::nullopt;
+  const double number = std::stod(std::string(text));
+  if (number <= 0) return std::nullopt;
+  return number;
+}
+
+// A number of seconds above 0, at most a day.
+std::optional<double> SecondsOf(std::string_view text) {
+  const std::optional<double> seconds = DecimalOf(text);
+  if (!seconds || *seconds > 86400) return std::nullopt;
   return seconds;
 }
 
-// A number followed by s, m, h or d (seconds without one): "1d", "12h", "90".
+// A number followed by s, m, h or d, seconds without one: "1d", "12h", "90".
 std::optional<double> DurationOf(std::string_view text) {
   double unit = 1;
   if (!text.empty()) {
-    switch (text.back()) {
-      case 's':
-        unit = 1;
-        break;
-      case 'm':
-        unit = 60;
-        break;
-      case 'h':
-        unit = 3600;
-        break;
-      case 'd':
-        unit = 86400;
-        break;
-      default:
-        unit = 0;
-    }
-    if (unit != 0) text.remove_suffix(1);
-    if (unit == 0) unit = 1;
+    const char last = text.back();
+    unit = last == 'm' ? 60 : last == 'h' ? 3600 : last == 'd' ? 86400 : 1;
+    if (last == 's' || last == 'm' || last == 'h' || last == 'd') text.remove_suffix(1);
   }
-  if (text.empty() || text.size() > 9) return std::nullopt;
-  for (const char c : text) {
-    if ((c < '0' || c > '9') && c != '.') return std::nullopt;
-  }
-  if (text == ".") return std::nullopt;
-  return std::stod(std::string(text)) * unit;
+  const std::optional<double> number = DecimalOf(text);
+  if (!number) return std::nullopt;
+  return *number * unit;
 }
 
 struct FormatName {
