@@ -25,6 +25,12 @@ bool IsRetriedError(TransferError error) {
   return error == TransferError::Timeout || error == TransferError::Reset;
 }
 
+// An IPv4 or IPv6 address in place of a host name: nothing to resolve.
+bool IsAddressLiteral(std::string_view host) {
+  if (host.find(':') != std::string_view::npos) return true;
+  return !host.empty() && host.find_first_not_of("0123456789.") == std::string_view::npos;
+}
+
 std::string ReasonOf(const TransferResult& result) {
   switch (result.Error) {
     case TransferError::Timeout:
@@ -175,10 +181,13 @@ class CheckRun {
     --active_;
     // After redirects, the address that answered last is where they led.
     if (!work.Result.Hops.empty()) work.Result.FinalUrl = work.Url;
-    if (result.Error == TransferError::None) reached_server_ = true;
-    if (result.Error == TransferError::Refused || result.Error == TransferError::Reset ||
-        result.Error == TransferError::Tls) {
+    if (result.Error == TransferError::None || result.Error == TransferError::Refused ||
+        result.Error == TransferError::Reset || result.Error == TransferError::Tls) {
       reached_server_ = true;
+    }
+    if (result.Error != TransferError::Resolve && result.Error != TransferError::Timeout &&
+        !IsAddressLiteral(UrlHost(work.Url))) {
+      name_resolved_ = true;
     }
     if (result.Error == TransferError::None) {
       TakeAnswer(i, result, host);
@@ -303,14 +312,15 @@ class CheckRun {
     }
   }
 
-  // A name that did not resolve is broken when some transfer reached a server, else
-  // the network is taken to be down, and an address without a route is too.
+  // A name that did not resolve is broken when another name did, else the network
+  // is taken to be down; so is it for an address without a route when no server
+  // answered at all.
   void SettleUnresolved() {
     for (Work& work : works_) {
       if (work.Unreachable && !reached_server_) work.Result.Reason = "network unavailable";
       if (!work.ResolveFailed) continue;
-      work.Result.Kind = reached_server_ ? OffsiteKind::Broken : OffsiteKind::Unchecked;
-      work.Result.Reason = reached_server_ ? "does not resolve" : "network unavailable";
+      work.Result.Kind = name_resolved_ ? OffsiteKind::Broken : OffsiteKind::Unchecked;
+      work.Result.Reason = name_resolved_ ? "does not resolve" : "network unavailable";
     }
   }
 
@@ -320,7 +330,9 @@ class CheckRun {
   std::map<std::string, Host> hosts_;
   int active_ = 0;
   std::size_t done_ = 0;
+  // Some transfer reached a server, and some host name (not an address) resolved.
   bool reached_server_ = false;
+  bool name_resolved_ = false;
 };
 
 }  // namespace

@@ -41,8 +41,10 @@ struct OffsiteCheckProgress {
 // or more than MaxRedirects hops making the address broken; a retry waits
 // FirstRetryWait, doubled each time, and a 429's Retry-After (when not over
 // RetryAfterLimit) holds back its whole host for that long. A host name that does
-// not resolve is broken while others resolve; it and an address without a route are
-// unchecked ("network unavailable") when no transfer at all reached a server.
+// not resolve is broken while another name resolves, and unchecked ("network
+// unavailable") when none does (addresses such as 127.0.0.2 resolve nothing); an
+// address without a route is unchecked too, "network unavailable" when no transfer
+// at all reached a server.
 class OffsiteChecker {
  public:
   OffsiteChecker(Transport& transport, OffsiteCheckOptions options);

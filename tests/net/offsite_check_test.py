@@ -24,6 +24,7 @@ HTTPS = "127.0.0.3"      # HTTPS with the certificate the check is given
 SECOND = "127.0.0.4"     # a second plain host
 UNTRUSTED = "127.0.0.5"  # HTTPS with a certificate nobody trusts
 REFUSING = "127.0.0.6"   # a port that refuses connections
+LOCAL = "127.0.0.1"      # reached by the name localhost, which resolves without DNS
 
 # Every generous bound on time in these tests.
 RUN_TIMEOUT = 60
@@ -65,11 +66,13 @@ class Server:
         self.ca_file = os.path.join(directory, HTTPS + ".crt")
         self.process = subprocess.Popen(
             [sys.executable, SERVER, "--report", self.report_file, "--log", self.log_file,
-             "--http", HTTP, "--http", SECOND, "--refuse", REFUSING] + https,
+             "--http", HTTP, "--http", SECOND, "--http", LOCAL, "--refuse", REFUSING] + https,
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
         self.origins = json.loads(self.process.stdout.readline())
 
     def url(self, address, path):
+        if address == LOCAL:
+            return self.origins[address].replace(LOCAL, "localhost") + path
         return self.origins[address] + path
 
     def requests_so_far(self):
@@ -180,6 +183,8 @@ class OffsiteCheckTest(unittest.TestCase):
             "tls-failure": (UNTRUSTED, "/status/200", "unchecked", "TLS failure", None, {}),
             "refused": (REFUSING, "/status/200", "unchecked", "refused", None, {}),
             "excluded": (HTTP, "/status/200?excluded", "unchecked", "excluded", None, {}),
+            # A name that does not resolve is broken while another name resolves.
+            "host-name": (LOCAL, "/status/200?named", "ok", 200, None, {"/status/200?named": 1}),
             "no-such-host": (None, "http://nowhere.invalid/x", "broken", "does not resolve",
                              None, {}),
         }
@@ -356,13 +361,18 @@ class OffsiteCheckTest(unittest.TestCase):
         self.assertEqual(report["peak"], {})
 
     def test_no_host_resolving_is_no_broken_link(self):
-        site = write_site(self.dir, {"index.htm": ["http://one.invalid/", "http://two.invalid/x"]})
+        # Answers from addresses alone tell nothing of names.
+        site = write_site(self.dir, {"index.htm": ["http://one.invalid/", "http://two.invalid/x",
+                                                   self.server.url(HTTP, "/status/200")]})
         result = run(["--check-offsite", "--fail-on-offsite", "--missing", "--no-map", site])
+        document = json.loads(run(["--format", "json", "--check-offsite", site]).stdout)
         self.stop()
         self.assertEqual(result.returncode, 0, result.stderr)
-        self.assertIn("2 offsite addresses checked: 0 ok, 0 redirected, 0 broken, 2 unchecked",
+        self.assertIn("3 offsite addresses checked: 1 ok, 0 redirected, 0 broken, 2 unchecked",
                       result.stderr)
         self.assertIn("No broken offsite links", result.stderr)
+        reasons = [c["reason"] for c in offsite_nodes(document).values() if c["kind"] != "ok"]
+        self.assertEqual(reasons, ["network unavailable"] * 2)
 
 
 if __name__ == "__main__":

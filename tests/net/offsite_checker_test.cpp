@@ -185,6 +185,17 @@ TEST(OffsiteChecker, AHostThatDoesNotResolveIsBrokenOnlyWhileOthersAnswer) {
     EXPECT_EQ(results[0].Reason, "network unavailable");
     EXPECT_EQ(results[2].Reason, "network unavailable");
   }
+  {
+    // Only loopback answers, no name resolves: the names are not judged.
+    FakeTransport transport;
+    transport.Script("http://a.test/", {Failure(TransferError::Resolve)});
+    transport.Script("http://[::1]:8080/", {Failure(TransferError::Refused)});
+    const auto results =
+        CheckAll(transport, {"http://a.test/", "http://127.0.0.2:8080/", "http://[::1]:8080/"});
+    EXPECT_EQ(results[0].Kind, OffsiteKind::Unchecked);
+    EXPECT_EQ(results[0].Reason, "network unavailable");
+    EXPECT_EQ(results[1].Kind, OffsiteKind::Ok);
+  }
 }
 
 TEST(OffsiteChecker, KnownExcludedAndCancelledAddressesAreNotAsked) {
