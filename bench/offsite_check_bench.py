@@ -125,6 +125,7 @@ def main():
                                    "--offsite-per-host", str(args.per_host), site])
                 if "%d offsite addresses checked: %d ok" % (ADDRESSES, ADDRESSES) not in result["stderr"]:
                     raise SystemExit("veltrane-map did not check every address:\n" + result["stderr"])
+                result["run"] = run
                 results["veltrane-map"].append(result)
             if linkchecker and not args.no_linkchecker:
                 for name, unthrottled in (("linkchecker", False), ("linkchecker-unthrottled", True)):
@@ -132,6 +133,7 @@ def main():
                     result = measured([linkchecker, "--check-extern", "--no-status", "-f",
                                        linkchecker_config(directory, unthrottled), "-o", "html",
                                        os.path.join(site, "index.html")])
+                    result["run"] = 100 + unthrottled
                     results[name] = [result]
         finally:
             served = stop_server(server, report)
@@ -147,6 +149,9 @@ def main():
             name, wall, len(runs), wall / ideal, cpu, peak)
         if name != "veltrane-map":
             line += ", %.1f x veltrane-map's wall time" % (wall / ours)
+        asked = sum(1 for r in served["requests"]
+                    for run in runs if r["path"].startswith("/delay/%d/%d/" % (DELAY_MS, run["run"])))
+        line += "; %d requests for its %d addresses" % (asked, ADDRESSES * len(runs))
         print(line)
 
 

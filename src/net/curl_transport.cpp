@@ -49,25 +49,6 @@ extern "C" std::size_t OnBody(char*, std::size_t size, std::size_t count, void* 
   return n;
 }
 
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' ||
-                           text.back() == '\n')) {
-    text.remove_suffix(1);
-  }
-  return text;
-}
-
-bool NameIs(std::string_view name, std::string_view wanted) {
-  if (name.size() != wanted.size()) return false;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    char c = name[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != wanted[i]) return false;
-  }
-  return true;
-}
-
 // The headers wanted of the last answer (a 1xx answer before it is forgotten).
 extern "C" std::size_t OnHeader(char* bytes, std::size_t size, std::size_t count, void* data) {
   auto& result = static_cast<CurlTransport::Transfer*>(data)->Result;
@@ -82,10 +63,10 @@ extern "C" std::size_t OnHeader(char* bytes, std::size_t size, std::size_t count
   const std::size_t colon = line.find(':');
   if (colon == std::string_view::npos) return n;
   const std::string_view name = line.substr(0, colon);
-  const std::string value(Trim(line.substr(colon + 1)));
-  if (NameIs(name, "location")) result.Location = value;
-  if (NameIs(name, "retry-after")) result.RetryAfter = value;
-  if (NameIs(name, "cf-mitigated")) result.CfMitigated = value;
+  const std::string value(TrimmedValue(line.substr(colon + 1)));
+  if (EqualsIgnoringCase(name, "location")) result.Location = value;
+  if (EqualsIgnoringCase(name, "retry-after")) result.RetryAfter = value;
+  if (EqualsIgnoringCase(name, "cf-mitigated")) result.CfMitigated = value;
   return n;
 }
 

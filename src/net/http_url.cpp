@@ -98,7 +98,9 @@ std::optional<std::int64_t> HttpDate(std::string_view text) {
   return static_cast<std::int64_t>(timegm(&tm));
 }
 
-std::string_view Trimmed(std::string_view text) {
+}  // namespace
+
+std::string_view TrimmedValue(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' ||
                            text.back() == '\n')) {
@@ -107,7 +109,13 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
-}  // namespace
+bool EqualsIgnoringCase(std::string_view text, std::string_view lower) {
+  if (text.size() != lower.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (Lower(text[i]) != lower[i]) return false;
+  }
+  return true;
+}
 
 std::string UrlScheme(std::string_view url) {
   const std::size_t colon = url.find(':');
@@ -132,7 +140,7 @@ bool IsWebAddress(std::string_view url) {
 }
 
 std::optional<std::string> ResolveLocation(std::string_view base, std::string_view location) {
-  location = WithoutFragment(Trimmed(location));
+  location = WithoutFragment(TrimmedValue(location));
   if (location.empty()) return std::nullopt;
   const std::size_t colon = location.find(':');
   const std::size_t first_delimiter = location.find_first_of("/?#");
@@ -177,7 +185,7 @@ std::optional<std::string> ResolveLocation(std::string_view base, std::string_vi
 }
 
 std::optional<double> RetryAfterSeconds(std::string_view text, std::int64_t now) {
-  text = Trimmed(text);
+  text = TrimmedValue(text);
   if (IsDigits(text)) {
     if (text.size() > 9) return 1e9;
     return static_cast<double>(std::stol(std::string(text)));
@@ -191,11 +199,11 @@ std::optional<std::vector<std::pair<int, int>>> ParseStatusList(std::string_view
   std::vector<std::pair<int, int>> ranges;
   while (true) {
     const std::size_t comma = text.find(',');
-    const std::string_view item = Trimmed(text.substr(0, comma));
+    const std::string_view item = TrimmedValue(text.substr(0, comma));
     const std::size_t dash = item.find('-');
-    const std::string_view low = Trimmed(item.substr(0, dash));
+    const std::string_view low = TrimmedValue(item.substr(0, dash));
     const std::string_view high =
-        dash == std::string_view::npos ? low : Trimmed(item.substr(dash + 1));
+        dash == std::string_view::npos ? low : TrimmedValue(item.substr(dash + 1));
     if (low.size() != 3 || high.size() != 3 || !IsDigits(low) || !IsDigits(high))
       return std::nullopt;
     const int from = std::stoi(std::string(low));

@@ -28,11 +28,7 @@ std::vector<OffsiteTarget> CollectOffsiteTargets(const SiteMap& map) {
     group.Used = true;
     group.Target.Id = id;
     ++group.Target.LinkCount;
-    const LinkNode* parent = facts.Node->Parent;
-    if (parent == nullptr) return;
-    group.Target.From.push_back({SiteName(map, *parent), facts.Node->Line});
-    std::string page = DisplayText(*parent);
-    if (group.SeenPages.insert(page).second) group.Target.Pages.push_back(std::move(page));
+    RecordLinkFrom(map, *facts.Node, group.Target.From, group.Target.Pages, group.SeenPages);
   });
   std::vector<OffsiteTarget> targets;
   for (Group& group : groups) {

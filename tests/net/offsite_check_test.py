@@ -6,6 +6,8 @@ the cache, Ctrl+C, and that without the option nothing is asked.
 Usage: offsite_check_test.py PROGRAM [unittest arguments]
 """
 
+import csv
+import io
 import json
 import os
 import signal
@@ -25,6 +27,10 @@ SECOND = "127.0.0.4"     # a second plain host
 UNTRUSTED = "127.0.0.5"  # HTTPS with a certificate nobody trusts
 REFUSING = "127.0.0.6"   # a port that refuses connections
 LOCAL = "127.0.0.1"      # reached by the name localhost, which resolves without DNS
+# The routes whose client goes before the answer's end (the server's count of open
+# connections may lag there), each address with no other route.
+HUGE = "127.0.0.7"
+SLOW = "127.0.0.8"
 
 # Every generous bound on time in these tests.
 RUN_TIMEOUT = 60
@@ -66,7 +72,8 @@ class Server:
         self.ca_file = os.path.join(directory, HTTPS + ".crt")
         self.process = subprocess.Popen(
             [sys.executable, SERVER, "--report", self.report_file, "--log", self.log_file,
-             "--http", HTTP, "--http", SECOND, "--http", LOCAL, "--refuse", REFUSING] + https,
+             "--http", HTTP, "--http", SECOND, "--http", LOCAL, "--http", HUGE, "--http", SLOW,
+             "--refuse", REFUSING] + https,
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
         self.origins = json.loads(self.process.stdout.readline())
 
@@ -171,10 +178,10 @@ class OffsiteCheckTest(unittest.TestCase):
             "to-another-host": (HTTP, "/redirect/302?to=%s" % s.url(HTTPS, "/status/200?r=x"),
                                 "redirected", 200, s.url(HTTPS, "/status/200?r=x"),
                                 {"/redirect/302?to=%s" % s.url(HTTPS, "/status/200?r=x"): 1}),
-            "slow-past-timeout": (HTTP, "/slow/30", "unchecked", "timeout", None,
+            "slow-past-timeout": (SLOW, "/slow/30", "unchecked", "timeout", None,
                                   {"/slow/30": 2}),
             "reset": (HTTP, "/reset", "unchecked", "reset", None, {"/reset": 2}),
-            "huge-body": (HTTP, "/huge", "ok", 200, None, {"/huge": 1}),
+            "huge-body": (HUGE, "/huge", "ok", 200, None, {"/huge": 1}),
             "rate-limited-then-ok": (SECOND, "/429/a?after=1", "ok", 200, None,
                                      {"/429/a?after=1": 2}),
             "rate-limited-too-long": (HTTP, "/429/b?after=120", "unchecked", "rate limited",
@@ -198,7 +205,7 @@ class OffsiteCheckTest(unittest.TestCase):
         with open(os.path.join(site, "index.html"), "a") as page:
             page.write('<a href="second.html">second</a>\n')
         result = run(["--html5", "--host", "site.test", "--format", "json", "--missing",
-                      "--check-offsite", "--offsite-timeout", "1", "--offsite-retries", "1",
+                      "--check-offsite", "--offsite-timeout", "3", "--offsite-retries", "1",
                       "--offsite-per-host", "3", "--offsite-ca-file", s.ca_file,
                       "--offsite-exclude", "excluded$", "--fail-on-offsite", site])
         report = self.stop()
@@ -278,7 +285,23 @@ class OffsiteCheckTest(unittest.TestCase):
                                                    "missing.htm"]})
         result = run(["--format", "json", "--check-offsite", "--fail-on-offsite",
                       "--fail-on-missing", site])
+        csv_result = run(["--format", "csv", "--check-offsite", site])
+        texts = []
+        for extra in ([], ["--check-offsite"]):
+            map_file = os.path.join(self.dir, "map%d.txt" % len(texts))
+            self.assertEqual(run(extra + ["-o", map_file, site]).returncode, 0)
+            with open(map_file, "rb") as f:
+                texts.append(f.read())
         self.stop()
+        # The map text file is the same with the check.
+        self.assertEqual(texts[0], texts[1])
+        rows = list(csv.reader(io.StringIO(csv_result.stdout, newline="")))
+        self.assertEqual(rows[0][-4:], ["line", "offsite_kind", "offsite_status",
+                                        "offsite_final_url"])
+        checked = {row[7]: row[-3:] for row in rows[1:] if row[3] == "offsite"}
+        self.assertEqual(checked["http://%s/status/404" % HTTP], ["broken", "404", ""])
+        self.assertEqual(checked["http://%s/status/200#frag" % HTTP], ["ok", "200", ""])
+        self.assertTrue(all(len(row) == len(rows[0]) for row in rows))
         # A missing link and a broken address: 4 wins.
         self.assertEqual(result.returncode, 4, result.stderr)
         document = json.loads(result.stdout)

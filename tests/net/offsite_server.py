@@ -29,6 +29,7 @@ import struct
 import sys
 import threading
 import time
+from http import HTTPStatus
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import parse_qs, urlsplit
 
@@ -41,6 +42,7 @@ LIVE_LOG = None  # a file that gets each request as it comes, with --log
 # With --unthrottle: each answer carries the header that lets another link checker
 # ask more than ten times a second, for a benchmark beside it.
 UNTHROTTLE = False
+CONNECTION = threading.local()  # whether this thread's connection was counted closed
 
 
 class Handler(BaseHTTPRequestHandler):
@@ -49,15 +51,26 @@ class Handler(BaseHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
+    def counted_closed(self):
+        """Counts the connection closed, once: just before the last bytes the client
+        waits for, so that the count never lags behind the client's end."""
+        if CONNECTION.counted_closed:
+            return
+        CONNECTION.counted_closed = True
+        self.server.count_closed()
+
     def answer(self, code, headers=(), body=b"answer\n"):
-        self.send_response(code)
-        for name, value in headers:
-            self.send_header(name, value)
-        self.send_header("Content-Type", "text/plain")
+        try:
+            reason = HTTPStatus(code).phrase
+        except ValueError:
+            reason = "Status"
+        lines = ["HTTP/1.0 %d %s" % (code, reason), "Content-Type: text/plain"]
+        lines += ["%s: %s" % header for header in headers]
         if UNTHROTTLE:
-            self.send_header("LinkChecker", "unthrottled")
-        self.end_headers()
-        self.wfile.write(body)
+            lines.append("LinkChecker: unthrottled")
+        data = ("\r\n".join(lines) + "\r\n\r\n").encode("latin-1") + body
+        self.counted_closed()
+        self.wfile.write(data)
 
     def client_gone(self, seconds):
         """Waits up to `seconds`; True as soon as the client closes its end."""
@@ -119,11 +132,12 @@ class Handler(BaseHTTPRequestHandler):
             self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER,
                                        struct.pack("ii", 1, 0))
             self.close_connection = True
+            self.counted_closed()
             self.connection.close()
         elif route == "huge":
-            self.send_response(200)
-            self.send_header("Content-Type", "application/octet-stream")
-            self.end_headers()
+            # The client stops reading early: the count may lag here, so this route
+            # wants an address of its own.
+            self.wfile.write(b"HTTP/1.0 200 OK\r\nContent-Type: application/octet-stream\r\n\r\n")
             block = b"x" * 65536
             for _ in range(128):
                 self.wfile.write(block)
@@ -146,24 +160,30 @@ class Server(ThreadingHTTPServer):
     def handle_error(self, request, client_address):
         pass
 
+    def count_closed(self):
+        with LOCK:
+            OPEN[self.server_address[0]] -= 1
+
     def finish_request(self, request, client_address):
         address = self.server_address[0]
         with LOCK:
             OPEN[address] = OPEN.get(address, 0) + 1
             PEAK[address] = max(PEAK.get(address, 0), OPEN[address])
+        # Each connection has a thread of its own.
+        CONNECTION.counted_closed = False
         wrapped = None
         try:
             if self.tls is not None:
                 request.settimeout(10)
                 wrapped = self.tls.wrap_socket(request, server_side=True)
                 request = wrapped
-            super().finish_request(request, client_address)
+            self.RequestHandlerClass(request, client_address, self)
         except (OSError, ssl.SSLError):
             pass
         finally:
             # Counted closed before the client can see the end of the answer.
-            with LOCK:
-                OPEN[address] -= 1
+            if not CONNECTION.counted_closed:
+                self.count_closed()
             if wrapped is not None:
                 wrapped.close()
 
