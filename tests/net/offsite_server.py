@@ -219,8 +219,8 @@ def main():
         server = serve(address)
         servers.append(server)
         names[address] = "http://%s:%d" % server.server_address
-    for spec in args.https:
-        address, cert, key = spec.split(",")
+    for https in args.https:
+        address, cert, key = https.split(",")
         server = serve(address, (cert, key))
         servers.append(server)
         names[address] = "https://%s:%d" % server.server_address
