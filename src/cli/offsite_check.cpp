@@ -17,6 +17,7 @@
 namespace veltrane {
 namespace {
 
+constexpr auto kFirstDraw = std::chrono::milliseconds(200);
 constexpr auto kRedraw = std::chrono::milliseconds(100);
 
 void WriteAll(int fd, std::string_view text) {
@@ -28,10 +29,12 @@ void WriteAll(int fd, std::string_view text) {
 }
 
 // The check's progress on a terminal: "Checking offsite addresses: D of N, H hosts
-// busy", redrawn at most ten times a second and cleared at the end.
+// busy", first drawn after a fifth of a second (a quick check shows none), redrawn
+// at most ten times a second and cleared at the end.
 class CheckProgressLine {
  public:
-  explicit CheckProgressLine(bool draw) : draw_(draw) {
+  explicit CheckProgressLine(bool draw)
+      : draw_(draw), next_draw_(std::chrono::steady_clock::now() + kFirstDraw) {
     winsize size{};
     if (draw_ && ::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
       width_ = size.ws_col;
@@ -46,7 +49,7 @@ class CheckProgressLine {
   void Show(const OffsiteCheckProgress& progress) {
     if (!draw_) return;
     const auto now = std::chrono::steady_clock::now();
-    if (drawn_ && now < next_draw_) return;
+    if (now < next_draw_) return;
     next_draw_ = now + kRedraw;
     std::string line = "Checking offsite addresses: " + std::to_string(progress.Done) + " of " +
                        std::to_string(progress.All) + ", " + std::to_string(progress.HostsBusy) +
