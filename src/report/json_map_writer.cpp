@@ -327,8 +327,17 @@ void AppendOffsite(std::string& out, const std::vector<OffsiteTarget>& targets,
     out.append(i == 0 ? "\n{" : ",\n{");
     AppendTextMember(out, "url", addresses.Address(target.Id));
     out.push_back(',');
-    AppendOffsiteResult(out, *addresses.Results[target.Id]);
-    out.push_back(',');
+    const OffsiteResult& result = *addresses.Results[target.Id];
+    AppendOffsiteResult(out, result);
+    out.append(",\"hops\":[");
+    for (std::size_t h = 0; h < result.Hops.size(); ++h) {
+      out.append(h == 0 ? "{" : ",{");
+      AppendTextMember(out, "url", result.Hops[h].Url);
+      out.push_back(',');
+      AppendNumberMember(out, "status", result.Hops[h].Status);
+      out.push_back('}');
+    }
+    out.append("],");
     AppendNumberMember(out, "links", target.LinkCount);
     out.push_back(',');
     AppendKey(out, "pages");

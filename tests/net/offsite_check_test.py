@@ -261,6 +261,9 @@ class OffsiteCheckTest(unittest.TestCase):
                       "        in index.html:" % urls["not-found"], result.stderr)
         self.assertIn("Redirected offsite links, most linked first:\n", result.stderr)
         offsite = {entry["url"]: entry for entry in document["offsite"]}
+        self.assertEqual([(hop["url"], hop["status"]) for hop in offsite[urls["chain-of-301"]]["hops"]],
+                         [(s.url(HTTP, "/chain/%d?c" % n), 301) for n in (3, 2, 1)])
+        self.assertEqual(offsite[urls["ok"]]["hops"], [])
         self.assertEqual(offsite[urls["ok"]]["links"], 3)
         self.assertEqual(offsite[urls["not-found"]]["pages"], ["index.html", "second.html"])
 
@@ -337,6 +340,13 @@ class OffsiteCheckTest(unittest.TestCase):
         self.assertTrue(checks[moved]["permanent"])
         self.assertEqual(checks[moved]["final_url"], s.url(HTTP, "/status/200?r=1"))
         self.assertFalse(checks[gone]["cached"])
+        # A file that is no cache is a usage error, found before the crawl.
+        with open(os.path.join(self.dir, "not-a-cache.json"), "w") as f:
+            f.write('{"format": "veltrane-map 1"}')
+        refused = run(["--check-offsite", "--offsite-cache",
+                       os.path.join(self.dir, "not-a-cache.json"), site])
+        self.assertEqual(refused.returncode, 2)
+        self.assertIn("is not an offsite cache of veltrane-map", refused.stderr)
         # An age of a second or less: asked again.
         time.sleep(1.1)
         third = run(args[:-1] + ["--offsite-cache-age", "1s", site])
