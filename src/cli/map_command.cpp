@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "cli/interrupt.h"
 #include "cli/map_reports.h"
 #include "cli/no_links_reason.h"
 #include "cli/terminal_progress.h"
@@ -22,6 +23,7 @@
 #include "mapfile/map_text_writer.h"
 #include "mapfile/output_buffer.h"
 #include "model/base_dir.h"
+#include "model/cancel_requested.h"
 #include "model/link_address.h"
 #include "model/site_map.h"
 #include "model/str255.h"
@@ -138,6 +140,14 @@ void CrawlSite(SiteMap& map, const CliOptions& options, bool show_progress, Page
   }
 }
 
+// The exit code of a run that would end with `code`: a SIGINT or SIGTERM that came
+// makes it 128 and the signal's number, so that `veltrane-map ... && next` stops;
+// a map that could not be written still says so.
+int AfterSignal(int code) {
+  if (InterruptRequested == 0 || code == kExitNotWritten) return code;
+  return ExitCodeOfSignal(InterruptRequested);
+}
+
 }  // namespace
 
 int RunMapCommand(const CliOptions& given, bool show_progress, MapKeptToExit& keeper) {
@@ -155,7 +165,10 @@ int RunMapCommand(const CliOptions& given, bool show_progress, MapKeptToExit& ke
   CrawlSite(map, options, show_progress, anchors);
 
   PrintLine(CountsLine(map));
-  if (map.LinkCount <= 1) {
+  // Cut short by a signal: what was found is still written, even the home page alone.
+  const bool interrupted = CancelRequested;
+  if (interrupted) PrintLine(kInterruptedText);
+  if (map.LinkCount <= 1 && !interrupted) {
     PrintLine(MissingHomePageText(map.BaseDir, map.Root->Path).View());
     const std::string reason = NoLinksReason(options, map);
     if (!reason.empty()) PrintLine(reason);
@@ -170,8 +183,8 @@ int RunMapCommand(const CliOptions& given, bool show_progress, MapKeptToExit& ke
   }
   const int written = WriteMap(map, options, reports);
   const bool missing = map.MissingCount > 0 || !reports.MissingAnchorNodes.empty();
-  if (written == kExitMapped && options.FailOnMissing && missing) return kExitMissing;
-  return written;
+  if (written == kExitMapped && options.FailOnMissing && missing) return AfterSignal(kExitMissing);
+  return AfterSignal(written);
 }
 
 }  // namespace veltrane

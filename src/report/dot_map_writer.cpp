@@ -89,6 +89,11 @@ class DotGraph {
 
 void WriteDotMap(OutputBuffer& out, const SiteMap& map, const ReportContext& context) {
   out.Append("digraph veltrane_map {\n  node [shape=box];\n");
+  if (context.Run.Cancelled) {
+    std::string comment("  comment=\"");
+    AppendDotText(comment, kInterruptedText);
+    out.Append(comment.append("\";\n"));
+  }
   DotGraph graph(out);
   ForEachNodeFacts(map, context.NameOnDisk, [&](const NodeFacts& facts) { graph.Add(facts); });
   out.Append("}\n");

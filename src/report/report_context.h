@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -11,6 +12,11 @@
 #include "report/node_facts.h"
 
 namespace veltrane {
+
+// The line that says a map holds only what its crawl found before it was
+// interrupted; a DOT map carries it as its graph's comment.
+inline constexpr std::string_view kInterruptedText =
+    "Interrupted: the map holds the links found so far.";
 
 // The options of the run, as a JSON map records them.
 struct ReportRunOptions {

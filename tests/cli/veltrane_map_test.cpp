@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -266,7 +267,7 @@ TEST_F(VeltraneMapTest, SiteBelowA300CharacterDirectoryIsMappedLikeAnyOther) {
   site_ = short_site;
 }
 
-TEST_F(VeltraneMapTest, CtrlCStopsTheCrawlAndTheMapOfWhatWasFoundIsWritten) {
+TEST_F(VeltraneMapTest, CtrlCStopsTheCrawlWritesWhatWasFoundAndExits130) {
   // A home page with one link and then 64 GB of zeros (a sparse file): the crawl
   // is still reading it when Ctrl+C comes.
   Page("index.htm", "<A HREF=\"a.htm\">a</A>");
@@ -274,10 +275,49 @@ TEST_F(VeltraneMapTest, CtrlCStopsTheCrawlAndTheMapOfWhatWasFoundIsWritten) {
   fs::resize_file(site_ / "index.htm", std::uintmax_t{64} << 30);
   const fs::path map = dir_ / "map.txt";
   const ProgramRun run = RunProgram(kProgram, {"-o", map.string(), site_.string()}, "", 1000);
-  EXPECT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_EQ(run.err, "2 links, 0 missing, 0 circular, 0 offsite\n")
+  EXPECT_EQ(run.exit_code, 130) << run.err;
+  EXPECT_EQ(run.err,
+            "2 links, 0 missing, 0 circular, 0 offsite\n"
+            "Interrupted: the map holds the links found so far.\n")
       << "a.htm is in the tree but was never reached";
   EXPECT_EQ(ReadFile(map), kLegend + "\r\n\r\nindex.htm\r\n\xC0\xC4\xC4\xC4\xC4" + "a.htm\r\n");
+}
+
+TEST_F(VeltraneMapTest, SigtermDoesAsCtrlCDoesWithExit143AndTheMapsSayTheyAreCut) {
+  Page("index.htm", "<A HREF=\"a.htm\">a</A>");
+  fs::resize_file(site_ / "index.htm", std::uintmax_t{64} << 30);
+  struct Case {
+    const char* format;
+    std::string mark;
+  };
+  const Case cases[] = {
+      {"json", "\"cancelled\":true"},
+      {"dot", "digraph veltrane_map {\n  node [shape=box];\n"
+              "  comment=\"Interrupted: the map holds the links found so far.\";\n"},
+      {"csv", "number,parent,"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    const fs::path map = dir_ / "map";
+    const ProgramRun run = RunProgram(
+        kProgram, {"--format", c.format, "-o", map.string(), site_.string()}, "", 500, 120, SIGTERM);
+    EXPECT_EQ(run.exit_code, 143) << run.err;
+    EXPECT_EQ(run.err,
+              "2 links, 0 missing, 0 circular, 0 offsite\n"
+              "Interrupted: the map holds the links found so far.\n");
+    EXPECT_NE(ReadFile(map).find(c.mark), std::string::npos) << ReadFile(map);
+  }
+}
+
+TEST_F(VeltraneMapTest, ACompleteCrawlHasNoInterruptMark) {
+  SmallSite();
+  for (const char* format : {"json", "dot"}) {
+    SCOPED_TRACE(format);
+    const ProgramRun run = Run({"--format", format, site_.string()});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.out.find("Interrupted"), std::string::npos);
+    EXPECT_EQ(run.out.find("\"cancelled\":true"), std::string::npos);
+  }
 }
 
 TEST_F(VeltraneMapTest, UnwritableMapFileExitsThreeWithTheWritersMessage) {
