@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "crawl/link_exclusion.h"
 #include "html5/base_url.h"
 #include "html5/html5_index_files.h"
 
@@ -21,6 +22,17 @@ const ValueOption kValueOptions[] = {
     {"--scheme", &CliOptions::Scheme},     {"-o", &CliOptions::OutputFile},
     {"--format", &CliOptions::FormatName}, {"--diff", &CliOptions::DiffFile},
     {"--base-url", &CliOptions::BaseUrl},  {"--index-files", &CliOptions::IndexFiles},
+};
+
+// An option that may be given again and again, each value kept in order.
+struct ListOption {
+  std::string_view name;
+  std::vector<std::string> CliOptions::*field;
+};
+
+const ListOption kListOptions[] = {
+    {"--exclude", &CliOptions::Excludes},
+    {"--exclude-file", &CliOptions::ExcludeFiles},
 };
 
 struct FlagOption {
@@ -88,16 +100,43 @@ class Parser {
       if (arg == option.name) return TakeFlag(arg, options_.*option.field);
     }
     for (const ValueOption& option : kValueOptions) {
-      if (arg == option.name) {
-        if (i + 1 >= args_.size()) return Fail(std::string(arg) + " needs a value");
-        return TakeValue(option, args_[++i]);
-      }
-      if (option.name.size() > 2 && arg.size() > option.name.size() &&
-          arg.substr(0, option.name.size()) == option.name && arg[option.name.size()] == '=') {
-        return TakeValue(option, arg.substr(option.name.size() + 1));
-      }
+      std::string_view value;
+      const Found given = ValueOf(option.name, i, value);
+      if (given == Found::Not) continue;
+      return given == Found::WithValue && TakeValue(option, value);
+    }
+    for (const ListOption& option : kListOptions) {
+      std::string_view value;
+      const Found given = ValueOf(option.name, i, value);
+      if (given == Found::Not) continue;
+      if (given == Found::WithoutValue) return false;
+      (options_.*option.field).emplace_back(value);
+      return true;
     }
     return Fail("unknown option " + std::string(arg));
+  }
+
+  enum class Found { Not, WithValue, WithoutValue };
+
+  // Whether the argument at `i` is the option `name`, as "NAME VALUE" (`i` then
+  // moves onto the value) or as "--NAME=VALUE", which sets `value`; given without
+  // a value, the failure is set.
+  Found ValueOf(std::string_view name, std::size_t& i, std::string_view& value) {
+    const std::string_view arg = args_[i];
+    if (arg == name) {
+      if (i + 1 >= args_.size()) {
+        Fail(std::string(arg) + " needs a value");
+        return Found::WithoutValue;
+      }
+      value = args_[++i];
+      return Found::WithValue;
+    }
+    if (name.size() > 2 && arg.size() > name.size() && arg.substr(0, name.size()) == name &&
+        arg[name.size()] == '=') {
+      value = arg.substr(name.size() + 1);
+      return Found::WithValue;
+    }
+    return Found::Not;
   }
 
   bool TakeFlag(std::string_view name, bool& flag) {
@@ -168,6 +207,12 @@ class Parser {
       return Fail("--check-anchors needs --html5, which reads the names in pages");
     }
     if (!TakeBaseUrl()) return false;
+    for (const std::string& pattern : options_.Excludes) {
+      const std::string error = LinkExclusion::PatternError(pattern);
+      if (!error.empty()) {
+        return Fail("--exclude " + pattern + " is not a regular expression: " + error);
+      }
+    }
     if (!has_base_dir_) return Fail("BASE_DIR is missing");
     return true;
   }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "cli/exclusion_patterns.h"
 #include "cli/interrupt.h"
 #include "cli/map_reports.h"
 #include "cli/no_links_reason.h"
@@ -44,10 +45,14 @@ void PrintLine(std::string_view text) {
   }
 }
 
-std::string CountsLine(const SiteMap& map) {
-  return std::to_string(map.LinkCount) + " links, " + std::to_string(map.MissingCount) +
-         " missing, " + std::to_string(map.CircularCount) + " circular, " +
-         std::to_string(map.OffsiteCount) + " offsite";
+// With links excluded, the line ends in their count.
+std::string CountsLine(const SiteMap& map, bool excluding) {
+  std::string line = std::to_string(map.LinkCount) + " links, " +
+                     std::to_string(map.MissingCount) + " missing, " +
+                     std::to_string(map.CircularCount) + " circular, " +
+                     std::to_string(map.OffsiteCount) + " offsite";
+  if (excluding) line += ", " + std::to_string(map.Excluded.size()) + " excluded";
+  return line;
 }
 
 // The map text file; a failure goes to standard error, a success is not announced,
@@ -120,7 +125,8 @@ bool AsksForReports(const CliOptions& options) {
 
 // The crawl of the site that `options` name, into `map`; the names of its pages go
 // to `anchors` when they are checked.
-void CrawlSite(SiteMap& map, const CliOptions& options, bool show_progress, PageAnchors& anchors) {
+void CrawlSite(SiteMap& map, const CliOptions& options, bool show_progress, PageAnchors& anchors,
+               const LinkExclusion& exclusion) {
   LinkAddress home;
   home.Host = options.Host;
   home.Scheme = options.Scheme;
@@ -130,10 +136,12 @@ void CrawlSite(SiteMap& map, const CliOptions& options, bool show_progress, Page
   };
   SiteCrawlOptions crawl_options;
   crawl_options.IndexFiles = IndexFilesOf(options);
+  if (!exclusion.Empty()) crawl_options.Exclusion = &exclusion;
   if (options.Html5) {
     // Its threads end with the crawl.
     Html5LinkSource html5_links(DefaultParseAheadWorkers(), options.PathPrefix);
     if (options.CheckAnchors) html5_links.KeepAnchorsIn(&anchors);
+    html5_links.ExcludeFromParseAhead(crawl_options.Exclusion);
     SiteCrawl(map, home, make_progress, &html5_links, crawl_options);
   } else {
     SiteCrawl(map, home, make_progress, nullptr, crawl_options);
@@ -157,14 +165,20 @@ int RunMapCommand(const CliOptions& given, bool show_progress, MapKeptToExit& ke
     PrintLine("veltrane-map: " + diff_error);
     return kExitUsage;
   }
+  LinkExclusion exclusion;
+  std::string exclusion_error;
+  if (!LoadExclusion(given, exclusion, exclusion_error)) {
+    PrintLine("veltrane-map: " + exclusion_error);
+    return kExitUsage;
+  }
   SiteMap& map = keeper.Make();
   map.SetBaseDir(FormBaseDir(given.BaseDir));
   CliOptions options = given;
   options.Home = HomePageOf(given, map);
   PageAnchors anchors;
-  CrawlSite(map, options, show_progress, anchors);
+  CrawlSite(map, options, show_progress, anchors, exclusion);
 
-  PrintLine(CountsLine(map));
+  PrintLine(CountsLine(map, Excluding(options)));
   // Cut short by a signal: what was found is still written, even the home page alone.
   const bool interrupted = CancelRequested;
   if (interrupted) PrintLine(kInterruptedText);

@@ -43,6 +43,7 @@ ReportContext MakeReportContext(const CliOptions& options, const MapReports& rep
   context.Run.Scheme = options.Scheme;
   context.Run.Html5 = options.Html5;
   context.Run.Cancelled = CancelRequested;
+  context.Run.Excluding = Excluding(options);
   context.NameOnDisk = MakeNameOnDiskLookup();
   if (options.Missing) {
     context.Missing = &reports.Missing;

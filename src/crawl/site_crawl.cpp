@@ -10,6 +10,7 @@
 
 #include "crawl/directory_index.h"
 #include "crawl/flat_string_map.h"
+#include "crawl/link_exclusion.h"
 #include "crawl/link_scanner.h"
 #include "crawl/page_reader.h"
 #include "crawl/site_file_name.h"
@@ -135,6 +136,7 @@ class SiteCrawler {
       if (!FindNextLink(path)) break;
       LinkNode& link = map_.AddLink(address_);
       if (links_ != nullptr && links_->LastLinkIsOffsite()) MarkOffsite(link);
+      if (options_.Exclusion != nullptr && options_.Exclusion->Excludes(map_, link)) Exclude(link);
     }
   }
 
@@ -172,6 +174,13 @@ class SiteCrawler {
     ++map_.OffsiteCount;
   }
 
+  // An excluded link counts as none of the three kinds; an offsite one keeps its
+  // mark, which makes its name its address.
+  void Exclude(LinkNode& link) {
+    if (link.Offsite) --map_.OffsiteCount;
+    map_.Excluded.insert(&link);
+  }
+
   bool FindNextLink(const Str255& page_path) {
     if (links_ != nullptr) return links_->FindNextLinkAt(page_, address_, map_, page_path);
     return scanner_.FindNextLink(page_, address_, map_, page_path);
@@ -203,7 +212,7 @@ void Crawl(SiteMap& map, LinkAddress home, const CrawlProgressFactory& make_prog
   SiteCrawler crawler(map, links, options);
   for (;;) {
     progress.ShowStatus(map.Cursor->Path);
-    if (!map.Cursor->Offsite) crawler.ProcessFile(map.Cursor->Path);
+    if (!map.Cursor->Offsite && !map.IsExcluded(*map.Cursor)) crawler.ProcessFile(map.Cursor->Path);
     // The walk stops at its end, or after a move once a cancel is requested.
     if (!map.WalkStep() || CancelRequested) break;
   }

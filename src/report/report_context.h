@@ -26,6 +26,7 @@ struct ReportRunOptions {
   std::string Scheme;
   bool Html5 = false;
   bool Cancelled = false;  // the crawl was stopped before its end
+  bool Excluding = false;  // links were excluded: the counts tell how many
 };
 
 // What the map writers need beyond the map: the run's options, how to tell a
