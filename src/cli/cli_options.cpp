@@ -22,6 +22,7 @@ const ValueOption kValueOptions[] = {
     {"--scheme", &CliOptions::Scheme},     {"-o", &CliOptions::OutputFile},
     {"--format", &CliOptions::FormatName}, {"--diff", &CliOptions::DiffFile},
     {"--base-url", &CliOptions::BaseUrl},  {"--index-files", &CliOptions::IndexFiles},
+    {"--junit", &CliOptions::JunitFile},
 };
 
 // An option that may be given again and again, each value kept in order.
@@ -48,6 +49,9 @@ const FlagOption kFlagOptions[] = {
     {"--fail-on-missing", &CliOptions::FailOnMissing},
     {"--html5", &CliOptions::Html5},
     {"--check-anchors", &CliOptions::CheckAnchors},
+    {"--fail-on-new", &CliOptions::FailOnNew},
+    {"--case-sensitive", &CliOptions::CaseSensitive},
+    {"--problems", &CliOptions::Problems},
 };
 
 struct FormatName {
@@ -155,6 +159,7 @@ class Parser {
     if (option.name == "--diff") options_.Diff = true;
     if (option.name == "--home") options_.HomeGiven = true;
     if (option.name == "--index-files") options_.IndexFilesGiven = true;
+    if (option.name == "--junit") options_.Junit = true;
     return true;
   }
 
@@ -205,6 +210,9 @@ class Parser {
     }
     if (options_.CheckAnchors && !options_.Html5) {
       return Fail("--check-anchors needs --html5, which reads the names in pages");
+    }
+    if (options_.FailOnNew && !options_.Diff) {
+      return Fail("--fail-on-new needs --diff OLD.json, the map it compares with");
     }
     if (!TakeBaseUrl()) return false;
     for (const std::string& pattern : options_.Excludes) {

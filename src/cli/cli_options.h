@@ -36,6 +36,11 @@ struct CliOptions {
   std::string IndexFiles;        // --index-files LIST, as given
   bool IndexFilesGiven = false;  // meaningful with IndexFiles
   bool CheckAnchors = false;     // --check-anchors
+  bool FailOnNew = false;        // --fail-on-new
+  bool CaseSensitive = false;    // --case-sensitive
+  bool Problems = false;         // --problems
+  std::string JunitFile;         // meaningful when Junit
+  bool Junit = false;            // --junit FILE
   std::vector<std::string> Excludes;      // each --exclude REGEX, in order
   std::vector<std::string> ExcludeFiles;  // each --exclude-file FILE, in order
 };
@@ -63,7 +68,8 @@ struct CliParse {
 // twice, both -o and --no-map, a --format other than text, json, csv or dot, a
 // --format other than text with --no-map, no BASE_DIR or more than one, and a
 // --base-url that is not an absolute URL with a host, or is given without --html5
-// or with --host or --scheme, --check-anchors without --html5, and an --exclude that
+// or with --host or --scheme, --check-anchors without --html5, --fail-on-new without
+// --diff, and an --exclude that
 // is not a regular expression (std::regex, ECMAScript); a BASE_DIR of any
 // length is taken. "-h" or "--help" before any such error asks for the usage,
 // "--version" for the version.

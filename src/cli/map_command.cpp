@@ -28,6 +28,8 @@
 #include "model/link_address.h"
 #include "model/site_map.h"
 #include "model/str255.h"
+#include "report/junit_report.h"
+#include "report/map_diff.h"
 #include "report/map_format_writer.h"
 
 namespace veltrane {
@@ -120,7 +122,37 @@ int WriteMap(const SiteMap& map, const CliOptions& options, const MapReports& re
 }
 
 bool AsksForReports(const CliOptions& options) {
-  return options.Missing || options.Orphans || options.Diff || options.CheckAnchors;
+  return options.Missing || options.Orphans || options.Diff || options.CheckAnchors ||
+         options.Problems || options.Junit;
+}
+
+// The --junit report, replacing the file; a failure is told on standard error.
+int WriteJunitReport(const SiteMap& map, const CliOptions& options, const MapReports& reports) {
+  if (!options.Junit) return kExitMapped;
+  const std::string text = JunitReportText(map, reports.Problems, "veltrane-map");
+  const int fd =
+      ::open(options.JunitFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  int reason = fd < 0 ? errno : 0;
+  std::string_view rest = text;
+  while (fd >= 0 && reason == 0 && !rest.empty()) {
+    const ssize_t n = ::write(fd, rest.data(), rest.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) reason = n < 0 ? errno : EIO;
+    if (n > 0) rest.remove_prefix(static_cast<std::size_t>(n));
+  }
+  if (fd >= 0 && ::close(fd) != 0 && reason == 0) reason = errno;
+  if (reason == 0) return kExitMapped;
+  PrintLine("Could not write the file " + options.JunitFile + ": " + std::strerror(reason));
+  return kExitNotWritten;
+}
+
+// Whether the run fails for what it found: with --fail-on-missing any missing link
+// or anchor, with --fail-on-new a link missing now and not in the --diff map.
+bool FailsForWhatItFound(const SiteMap& map, const CliOptions& options,
+                         const MapReports& reports) {
+  const bool missing = map.MissingCount > 0 || !reports.MissingAnchorNodes.empty();
+  if (options.FailOnMissing && missing) return true;
+  return options.FailOnNew && !reports.Diff.Broken.empty();
 }
 
 // The crawl of the site that `options` name, into `map`; the names of its pages go
@@ -136,6 +168,7 @@ void CrawlSite(SiteMap& map, const CliOptions& options, bool show_progress, Page
   };
   SiteCrawlOptions crawl_options;
   crawl_options.IndexFiles = IndexFilesOf(options);
+  crawl_options.CaseSensitive = options.CaseSensitive;
   if (!exclusion.Empty()) crawl_options.Exclusion = &exclusion;
   if (options.Html5) {
     // Its threads end with the crawl.
@@ -182,6 +215,14 @@ int RunMapCommand(const CliOptions& given, bool show_progress, MapKeptToExit& ke
   // Cut short by a signal: what was found is still written, even the home page alone.
   const bool interrupted = CancelRequested;
   if (interrupted) PrintLine(kInterruptedText);
+  if (given.Diff) {
+    MapRun now;
+    now.BaseDir = options.BaseDir;
+    now.Home = options.Home;
+    now.Html5 = options.Html5;
+    const std::string warning = BaselineMismatchText(given.DiffFile, earlier.Run, now);
+    if (!warning.empty()) PrintLine(warning);
+  }
   if (map.LinkCount <= 1 && !interrupted) {
     PrintLine(MissingHomePageText(map.BaseDir, map.Root->Path).View());
     const std::string reason = NoLinksReason(options, map);
@@ -195,9 +236,11 @@ int RunMapCommand(const CliOptions& given, bool show_progress, MapKeptToExit& ke
     const std::string text = MapReportsText(reports, options);
     if (!text.empty()) PrintLine(std::string_view(text).substr(0, text.size() - 1));
   }
-  const int written = WriteMap(map, options, reports);
-  const bool missing = map.MissingCount > 0 || !reports.MissingAnchorNodes.empty();
-  if (written == kExitMapped && options.FailOnMissing && missing) return AfterSignal(kExitMissing);
+  int written = WriteMap(map, options, reports);
+  if (written == kExitMapped) written = WriteJunitReport(map, options, reports);
+  if (written == kExitMapped && FailsForWhatItFound(map, options, reports)) {
+    return AfterSignal(kExitMissing);
+  }
   return AfterSignal(written);
 }
 

@@ -1,5 +1,7 @@
 #include "crawl/site_crawl.h"
 
+#include <unistd.h>
+
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -93,6 +95,7 @@ class SiteCrawler {
     } else {
       check = opener_.CheckOpens(name_);
     }
+    if (check.Opens && check.FoundIgnoringCase && options_.CaseSensitive) Refuse(check);
     if (!check.Opens) {
       if (ReadIndexPage(node)) return;
       node.Exists = false;
@@ -106,6 +109,12 @@ class SiteCrawler {
   }
 
  private:
+  // A file found only by ignoring letter case does not open on a case-sensitive site.
+  static void Refuse(SiteFileOpener::Check& check) {
+    if (check.Fd >= 0) ::close(check.Fd);
+    check = SiteFileOpener::Check();
+  }
+
   // A page parsed before under this very key (its path without fragment and query)
   // has a file that opens (the site does not change while it is crawled): the node is
   // circular, found as that page's file was, and its file is not opened again. The
@@ -154,7 +163,8 @@ class SiteCrawler {
       bool found_ignoring_case = false;
       std::size_t size = 0;
       const int fd = opener_.Open(index_name_, found_ignoring_case, size);
-      if (fd < 0) continue;
+      if (fd >= 0 && found_ignoring_case && options_.CaseSensitive) ::close(fd);
+      if (fd < 0 || (found_ignoring_case && options_.CaseSensitive)) continue;
       node.FoundIgnoringCase = found_ignoring_case;
       page_.Attach(fd, size);
       ReadPageOnce(node, IndexPagePath(name_.BelowBase(), index));

@@ -13,6 +13,9 @@ struct SiteCrawlOptions {
   // a directory by its index page: the first of them that opens in the directory is
   // read as a page. Empty: a link to a directory is missing.
   std::vector<std::string> IndexFiles;
+  // As a web server on a case-sensitive file system answers: a file found only by
+  // ignoring letter case (a name whose exact spelling is not there) is missing.
+  bool CaseSensitive = false;
   // The links recorded as excluded and never opened; null excludes none.
   const LinkExclusion* Exclusion = nullptr;
 };
