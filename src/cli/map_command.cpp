@@ -31,6 +31,7 @@
 #include "report/junit_report.h"
 #include "report/map_diff.h"
 #include "report/map_format_writer.h"
+#include "report/scheme_hint.h"
 
 namespace veltrane {
 namespace {
@@ -212,6 +213,10 @@ int RunMapCommand(const CliOptions& given, bool show_progress, MapKeptToExit& ke
   CrawlSite(map, options, show_progress, anchors, exclusion);
 
   PrintLine(CountsLine(map, Excluding(options)));
+  if (!options.Html5) {
+    const std::string hint = SchemeAsFileNameText(map);
+    if (!hint.empty()) PrintLine(hint);
+  }
   // Cut short by a signal: what was found is still written, even the home page alone.
   const bool interrupted = CancelRequested;
   if (interrupted) PrintLine(kInterruptedText);

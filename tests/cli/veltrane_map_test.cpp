@@ -320,6 +320,21 @@ TEST_F(VeltraneMapTest, ACompleteCrawlHasNoInterruptMark) {
   }
 }
 
+TEST_F(VeltraneMapTest, LinksWithASchemeTheClassicScannerReadsAsAFileNameAreCounted) {
+  Page("index.htm",
+       "<A HREF=\"https://example.test/a\">a</A> <A HREF=\"mailto:me@example.test\">m</A>\n"
+       "<A HREF=\"HTTPS://example.test/b\">b</A> <A HREF=\"gone.htm\">g</A>"
+       " <A HREF=\"index.htm\">i</A>\n");
+  const ProgramRun classic = Run({"--no-map", site_.string()});
+  EXPECT_EQ(classic.exit_code, 0);
+  EXPECT_EQ(classic.err,
+            "6 links, 4 missing, 1 circular, 0 offsite\n"
+            "3 links use a scheme the classic scanner reads as a file name (https, mailto): "
+            "try --html5.\n");
+  const ProgramRun html5 = Run({"--no-map", "--html5", site_.string()});
+  EXPECT_EQ(html5.err, "5 links, 1 missing, 1 circular, 2 offsite\n");
+}
+
 TEST_F(VeltraneMapTest, UnwritableMapFileExitsThreeWithTheWritersMessage) {
   SmallSite();
   fs::create_directory(dir_ / "taken");
@@ -392,7 +407,9 @@ TEST(VeltraneMapExample, SampleSiteGivesTheExpectedMapFile) {
   const ProgramRun run = RunProgram(kProgram, {"--home", "index.htm", "--host", "www.example.test",
                                                "-o", map.string(), (examples / "site").string()});
   EXPECT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_EQ(run.err, "20 links, 2 missing, 3 circular, 2 offsite\n");
+  EXPECT_EQ(run.err,
+            "20 links, 2 missing, 3 circular, 2 offsite\n"
+            "1 links use a scheme the classic scanner reads as a file name (mailto): try --html5.\n");
   const std::string expected = ReadFile(examples / "site.map.txt");
   EXPECT_EQ(expected.find("\r\n"), kLegend.size()) << "the expected file keeps its CR LF";
   EXPECT_TRUE(ReadFile(map) == expected) << "differs from examples/site.map.txt";
