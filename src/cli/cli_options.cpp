@@ -239,7 +239,9 @@ const std::string_view kCliUsage =
     "usage: veltrane-map [--home FILE] [--host HOST] [--scheme SCHEME] [-o FILE | --no-map]\n"
     "                    [--quiet] [--format text|json|csv|dot] [--missing] [--orphans]\n"
     "                    [--fail-on-missing] [--diff OLD.json] [--html5 [--base-url URL]]\n"
-    "                    [--index-files LIST] [--check-anchors] BASE_DIR\n"
+    "                    [--index-files LIST] [--check-anchors] [--fail-on-new]\n"
+    "                    [--case-sensitive] [--exclude REGEX]...\n"
+    "                    [--exclude-file FILE]... [--problems] [--junit FILE] BASE_DIR\n"
     "\n"
     "Maps the links of the site whose files lie in BASE_DIR, from its home page on.\n"
     "\n"
@@ -256,6 +258,17 @@ const std::string_view kCliUsage =
     "  --orphans        list the files below BASE_DIR that no link reaches\n"
     "  --fail-on-missing  exit 4 when a link is missing\n"
     "  --diff OLD.json  name the links missing now but not in OLD.json, and those fixed\n"
+    "  --fail-on-new    with --diff, exit 4 when a link is missing that was not so in\n"
+    "                   OLD.json\n"
+    "  --case-sensitive  a link whose file is found only by ignoring letter case is\n"
+    "                   missing, as on a case-sensitive web server\n"
+    "  --exclude REGEX  record the links whose target REGEX (ECMAScript regular\n"
+    "                   expression) matches as excluded: never opened, never missing;\n"
+    "                   may be given again\n"
+    "  --exclude-file FILE  exclude with each line of FILE (# comments, blank lines)\n"
+    "  --problems       print each problem as PAGE:LINE: missing link TARGET\n"
+    "  --junit FILE     write a JUnit XML report to FILE: a test case a page, a failure\n"
+    "                   a problem\n"
     "  --html5          find links with an HTML5 parser instead of the classic scanner\n"
     "  --base-url URL   with --html5: the site's scheme, host and the directory it is\n"
     "                   published under (https://docs.python.org/3/)\n"
@@ -270,7 +283,7 @@ const std::string_view kCliUsage =
     "Lists go to standard error, or into the document with --format json.\n"
     "Exit codes: 0 mapped, 1 the home page is missing or has no links, 2 usage error,\n"
     "3 the map could not be written, 4 a link is missing (with --fail-on-missing),\n"
-    "5 out of memory.\n";
+    "5 out of memory, 130 interrupted (Ctrl+C), 143 stopped by SIGTERM.\n";
 
 const std::string_view kCliTryHelp = "Try 'veltrane-map --help' for more information.\n";
 
