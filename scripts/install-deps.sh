@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Installs what a fresh Debian machine lacks to build, test and run Veltrane,
 # and the packages named as arguments. Does nothing when everything is there already.
 set -euo pipefail
