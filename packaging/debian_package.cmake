@@ -6,6 +6,10 @@ set(VELTRANE_PACKAGE_MAINTAINER "Veltrane developers <veltrane@example.org>"
 
 set(CPACK_PACKAGE_NAME veltrane)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+# The Debian revision: the package is Debian's packaging of the release, so its
+# changelog is changelog.Debian.
+set(VELTRANE_DEBIAN_REVISION 1)
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${VELTRANE_DEBIAN_REVISION})
 set(CPACK_PACKAGE_VENDOR "Veltrane developers")
 set(CPACK_PACKAGE_CONTACT ${VELTRANE_PACKAGE_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "draw the link map of a web site kept on local disk")
