@@ -32,15 +32,15 @@ struct CliOptions {
   // The directory the site is published under, from --base-url ("/" without it),
   // whose scheme and host are then Scheme and Host.
   std::string PathPrefix = "/";
-  bool HomeGiven = false;        // --home FILE was given
-  std::string IndexFiles;        // --index-files LIST, as given
-  bool IndexFilesGiven = false;  // meaningful with IndexFiles
-  bool CheckAnchors = false;     // --check-anchors
-  bool FailOnNew = false;        // --fail-on-new
-  bool CaseSensitive = false;    // --case-sensitive
-  bool Problems = false;         // --problems
-  std::string JunitFile;         // meaningful when Junit
-  bool Junit = false;            // --junit FILE
+  bool HomeGiven = false;                 // --home FILE was given
+  std::string IndexFiles;                 // --index-files LIST, as given
+  bool IndexFilesGiven = false;           // meaningful with IndexFiles
+  bool CheckAnchors = false;              // --check-anchors
+  bool FailOnNew = false;                 // --fail-on-new
+  bool CaseSensitive = false;             // --case-sensitive
+  bool Problems = false;                  // --problems
+  std::string JunitFile;                  // meaningful when Junit
+  bool Junit = false;                     // --junit FILE
   std::vector<std::string> Excludes;      // each --exclude REGEX, in order
   std::vector<std::string> ExcludeFiles;  // each --exclude-file FILE, in order
 };

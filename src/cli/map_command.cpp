@@ -50,9 +50,8 @@ void PrintLine(std::string_view text) {
 
 // With links excluded, the line ends in their count.
 std::string CountsLine(const SiteMap& map, bool excluding) {
-  std::string line = std::to_string(map.LinkCount) + " links, " +
-                     std::to_string(map.MissingCount) + " missing, " +
-                     std::to_string(map.CircularCount) + " circular, " +
+  std::string line = std::to_string(map.LinkCount) + " links, " + std::to_string(map.MissingCount) +
+                     " missing, " + std::to_string(map.CircularCount) + " circular, " +
                      std::to_string(map.OffsiteCount) + " offsite";
   if (excluding) line += ", " + std::to_string(map.Excluded.size()) + " excluded";
   return line;
@@ -131,8 +130,7 @@ bool AsksForReports(const CliOptions& options) {
 int WriteJunitReport(const SiteMap& map, const CliOptions& options, const MapReports& reports) {
   if (!options.Junit) return kExitMapped;
   const std::string text = JunitReportText(map, reports.Problems, "veltrane-map");
-  const int fd =
-      ::open(options.JunitFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const int fd = ::open(options.JunitFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   int reason = fd < 0 ? errno : 0;
   std::string_view rest = text;
   while (fd >= 0 && reason == 0 && !rest.empty()) {
@@ -149,8 +147,7 @@ int WriteJunitReport(const SiteMap& map, const CliOptions& options, const MapRep
 
 // Whether the run fails for what it found: with --fail-on-missing any missing link
 // or anchor, with --fail-on-new a link missing now and not in the --diff map.
-bool FailsForWhatItFound(const SiteMap& map, const CliOptions& options,
-                         const MapReports& reports) {
+bool FailsForWhatItFound(const SiteMap& map, const CliOptions& options, const MapReports& reports) {
   const bool missing = map.MissingCount > 0 || !reports.MissingAnchorNodes.empty();
   if (options.FailOnMissing && missing) return true;
   return options.FailOnNew && !reports.Diff.Broken.empty();

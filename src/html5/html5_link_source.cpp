@@ -170,9 +170,8 @@ void Html5LinkSource::LoadPage(const std::string& html, const LinkAddress& page,
   if (ahead_ == nullptr) {
     // The workers see copies: the map is the crawl's alone.
     ahead_ = std::make_unique<PageParseAhead>(
-        parse_ahead_workers_,
-        [scope = *scope_, base_dir, exclusion = exclusion_](const LinkAddress& ahead_page,
-                                                             const HtmlLinks& found) {
+        parse_ahead_workers_, [scope = *scope_, base_dir, exclusion = exclusion_](
+                                  const LinkAddress& ahead_page, const HtmlLinks& found) {
           return PagesToParse(AddressesOf(found, ahead_page, scope), base_dir, exclusion);
         });
   }

@@ -34,8 +34,7 @@ struct MissingLinkSet {
 // The line that warns that the earlier map `against` was made by a run unlike
 // `now` (another BASE_DIR, home page or way of reading pages), whose links may then
 // differ for that reason alone; empty when they agree, or the earlier run is unknown.
-std::string BaselineMismatchText(const std::string& against, const MapRun& then,
-                                 const MapRun& now);
+std::string BaselineMismatchText(const std::string& against, const MapRun& then, const MapRun& now);
 
 // The missing links of `map`.
 MissingLinkSet MissingLinksOf(const SiteMap& map);

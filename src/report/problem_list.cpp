@@ -25,8 +25,11 @@ std::vector<Problem> CollectProblems(const SiteMap& map, const NameOnDiskLookup&
   if (anchors != nullptr) {
     for (const MissingAnchor& anchor : *anchors) {
       for (const LinkFrom& from : anchor.From) {
-        problems.push_back(
-            {ProblemKind::MissingAnchor, from.Page, from.Line, anchor.Page + "#" + anchor.Fragment, {}});
+        problems.push_back({ProblemKind::MissingAnchor,
+                            from.Page,
+                            from.Line,
+                            anchor.Page + "#" + anchor.Fragment,
+                            {}});
       }
     }
   }

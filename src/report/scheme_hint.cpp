@@ -12,9 +12,9 @@ namespace {
 
 // The schemes of web pages' links seen most, by IANA's URI scheme registry.
 constexpr std::string_view kSchemes[] = {
-    "http",  "https", "ftp",   "ftps",   "sftp", "mailto", "javascript", "tel",   "data",
-    "file",  "news",  "nntp",  "irc",    "ircs", "sms",    "ssh",        "git",   "svn",
-    "ws",    "wss",   "gopher", "telnet", "xmpp", "geo",   "magnet",     "webcal", "callto",
+    "http", "https", "ftp",    "ftps",   "sftp", "mailto", "javascript", "tel",    "data",
+    "file", "news",  "nntp",   "irc",    "ircs", "sms",    "ssh",        "git",    "svn",
+    "ws",   "wss",   "gopher", "telnet", "xmpp", "geo",    "magnet",     "webcal", "callto",
 };
 
 std::string Lower(std::string text) {
@@ -41,7 +41,8 @@ std::string SchemeAsFileNameText(const SiteMap& map) {
     if (std::find(schemes.begin(), schemes.end(), name) == schemes.end()) schemes.push_back(name);
   });
   if (links == 0) return {};
-  std::string text = std::to_string(links) + " links use a scheme the classic scanner reads as a file name (";
+  std::string text =
+      std::to_string(links) + " links use a scheme the classic scanner reads as a file name (";
   for (std::size_t i = 0; i < schemes.size(); ++i) {
     if (i > 0) text += ", ";
     text += schemes[i];

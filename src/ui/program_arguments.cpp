@@ -10,9 +10,15 @@ namespace {
 // Qt's standard options that take a value (QGuiApplication, QApplication and the
 // X11 platform).
 constexpr std::string_view kQtValueOptions[] = {
-    "platform", "platformpluginpath", "platformtheme", "plugin",   "qmljsdebugger",
-    "qwindowgeometry", "geometry", "qwindowtitle", "title", "qwindowicon",
-    "icon",     "display", "session", "style", "stylesheet", "name", "visual",
+    "platform",      "platformpluginpath",
+    "platformtheme", "plugin",
+    "qmljsdebugger", "qwindowgeometry",
+    "geometry",      "qwindowtitle",
+    "title",         "qwindowicon",
+    "icon",          "display",
+    "session",       "style",
+    "stylesheet",    "name",
+    "visual",
 };
 
 // Qt's standard options without a value.

@@ -292,15 +292,17 @@ TEST_F(VeltraneMapTest, SigtermDoesAsCtrlCDoesWithExit143AndTheMapsSayTheyAreCut
   };
   const Case cases[] = {
       {"json", "\"cancelled\":true"},
-      {"dot", "digraph veltrane_map {\n  node [shape=box];\n"
-              "  comment=\"Interrupted: the map holds the links found so far.\";\n"},
+      {"dot",
+       "digraph veltrane_map {\n  node [shape=box];\n"
+       "  comment=\"Interrupted: the map holds the links found so far.\";\n"},
       {"csv", "number,parent,"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.format);
     const fs::path map = dir_ / "map";
-    const ProgramRun run = RunProgram(
-        kProgram, {"--format", c.format, "-o", map.string(), site_.string()}, "", 500, 120, SIGTERM);
+    const ProgramRun run =
+        RunProgram(kProgram, {"--format", c.format, "-o", map.string(), site_.string()}, "", 500,
+                   120, SIGTERM);
     EXPECT_EQ(run.exit_code, 143) << run.err;
     EXPECT_EQ(run.err,
               "2 links, 0 missing, 0 circular, 0 offsite\n"
@@ -407,9 +409,10 @@ TEST(VeltraneMapExample, SampleSiteGivesTheExpectedMapFile) {
   const ProgramRun run = RunProgram(kProgram, {"--home", "index.htm", "--host", "www.example.test",
                                                "-o", map.string(), (examples / "site").string()});
   EXPECT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_EQ(run.err,
-            "20 links, 2 missing, 3 circular, 2 offsite\n"
-            "1 links use a scheme the classic scanner reads as a file name (mailto): try --html5.\n");
+  EXPECT_EQ(
+      run.err,
+      "20 links, 2 missing, 3 circular, 2 offsite\n"
+      "1 links use a scheme the classic scanner reads as a file name (mailto): try --html5.\n");
   const std::string expected = ReadFile(examples / "site.map.txt");
   EXPECT_EQ(expected.find("\r\n"), kLegend.size()) << "the expected file keeps its CR LF";
   EXPECT_TRUE(ReadFile(map) == expected) << "differs from examples/site.map.txt";

@@ -27,8 +27,10 @@ TEST(ProgramArguments, TakesOneSiteAndPassesQtsOptionsOver) {
   } cases[] = {
       {"none", {}, ProgramRequest::Run, ""},
       {"a-directory", {"site"}, ProgramRequest::Run, "site"},
-      {"qt-options-with-values", {"-platform", "offscreen", "--style=x", "-style", "fusion", "p.html"},
-       ProgramRequest::Run, "p.html"},
+      {"qt-options-with-values",
+       {"-platform", "offscreen", "--style=x", "-style", "fusion", "p.html"},
+       ProgramRequest::Run,
+       "p.html"},
       {"qt-flags", {"-reverse", "--sync", "site"}, ProgramRequest::Run, "site"},
       {"after-double-dash", {"--", "-odd"}, ProgramRequest::Run, "-odd"},
       {"help-anywhere", {"site", "--help"}, ProgramRequest::Help, ""},
@@ -37,7 +39,10 @@ TEST(ProgramArguments, TakesOneSiteAndPassesQtsOptionsOver) {
       {"unknown-option", {"--bogus"}, ProgramRequest::UsageError, "unknown option --bogus"},
       {"unknown-short-option", {"-x", "site"}, ProgramRequest::UsageError, "unknown option -x"},
       {"two-sites", {"a", "b"}, ProgramRequest::UsageError, "more than one site: b"},
-      {"qt-option-without-value", {"-display"}, ProgramRequest::UsageError, "-display needs a value"},
+      {"qt-option-without-value",
+       {"-display"},
+       ProgramRequest::UsageError,
+       "-display needs a value"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
