@@ -12,10 +12,6 @@ build=${PACKAGE_BUILD_DIR:-build-package}
 # full RELRO with immediate binding, and PIE (the compiler's default on Debian 12).
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
-# The build directory's name leaves no trace (the build ID is made from the debug
-# information), so a build in another directory is the same too.
-mkdir -p "$build"
-cxxflags+=" -ffile-prefix-map=$(cd "$build" && pwd)=build"
 ldflags="$(dpkg-buildflags --get LDFLAGS)"
 # Two builds of one commit are identical: every time stamp is the last commit's.
 SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || date +%s)}
