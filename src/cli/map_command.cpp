@@ -179,6 +179,24 @@ void CrawlSite(SiteMap& map, const CliOptions& options, bool show_progress, Page
   }
 }
 
+// The lines after the counts line that tell how to read them: links whose scheme
+// the classic scanner took for a file name, a crawl cut short by a signal, and a
+// --diff map that another run made (`earlier`).
+void PrintRunNotes(const SiteMap& map, const CliOptions& options, const MapRun& earlier) {
+  if (!options.Html5) {
+    const std::string hint = SchemeAsFileNameText(map);
+    if (!hint.empty()) PrintLine(hint);
+  }
+  if (CancelRequested) PrintLine(kInterruptedText);
+  if (!options.Diff) return;
+  MapRun now;
+  now.BaseDir = options.BaseDir;
+  now.Home = options.Home;
+  now.Html5 = options.Html5;
+  const std::string warning = BaselineMismatchText(options.DiffFile, earlier, now);
+  if (!warning.empty()) PrintLine(warning);
+}
+
 // The exit code of a run that would end with `code`: a SIGINT or SIGTERM that came
 // makes it 128 and the signal's number, so that `veltrane-map ... && next` stops;
 // a map that could not be written still says so.
@@ -210,21 +228,9 @@ int RunMapCommand(const CliOptions& given, bool show_progress, MapKeptToExit& ke
   CrawlSite(map, options, show_progress, anchors, exclusion);
 
   PrintLine(CountsLine(map, Excluding(options)));
-  if (!options.Html5) {
-    const std::string hint = SchemeAsFileNameText(map);
-    if (!hint.empty()) PrintLine(hint);
-  }
+  PrintRunNotes(map, options, earlier.Run);
   // Cut short by a signal: what was found is still written, even the home page alone.
   const bool interrupted = CancelRequested;
-  if (interrupted) PrintLine(kInterruptedText);
-  if (given.Diff) {
-    MapRun now;
-    now.BaseDir = options.BaseDir;
-    now.Home = options.Home;
-    now.Html5 = options.Html5;
-    const std::string warning = BaselineMismatchText(given.DiffFile, earlier.Run, now);
-    if (!warning.empty()) PrintLine(warning);
-  }
   if (map.LinkCount <= 1 && !interrupted) {
     PrintLine(MissingHomePageText(map.BaseDir, map.Root->Path).View());
     const std::string reason = NoLinksReason(options, map);
