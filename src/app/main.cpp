@@ -1,4 +1,6 @@
 // The program veltrane: the window program that draws the link maps of web sites.
+#include <unistd.h>
+
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -57,6 +59,12 @@ int main(int argc, char** argv) {
   std::string home_page;
   if (arguments.HasSite && !NewMapFieldsOf(arguments.Site, base_directory, home_page)) {
     return UsageError("no such directory or file: " + arguments.Site);
+  }
+  // A directory whose name does not fit the box (a desktop hands whole names over)
+  // becomes the working directory, and the box says ".".
+  if (base_directory.size() >= NewMapFieldsRecord::kFieldSize &&
+      ::chdir(base_directory.c_str()) == 0) {
+    base_directory = ".";
   }
   if (!HasDisplay(argc, argv, std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"),
                   std::getenv("WAYLAND_DISPLAY"))) {
