@@ -13,6 +13,8 @@ packages=(
   fonts-noto-mono fonts-urw-base35 fonts-droid-fallback
   poppler-utils imagemagick graphviz libgumbo-dev libclang-rt-14-dev valgrind
   pkg-config python3
+  # The JUnit report of veltrane-map is read back by a JUnit reader.
+  python3-junitparser
   desktop-file-utils appstream man-db
 )
 packages+=("$@")

@@ -590,6 +590,21 @@ class CiChecks(TempSite):
         self.assertEqual(suites.find("testsuite").get("tests"), "4")
         run("--junit", self.dir, "--no-map", self.site, check_exit=3)
 
+    def test_a_junit_reader_reads_the_report(self):
+        try:
+            from junitparser import JUnitXml
+        except ImportError:
+            self.skipTest("junitparser is not installed")
+        self.build()
+        report = os.path.join(self.dir, "report.xml")
+        run("--junit", report, "--no-map", self.site, check_exit=0)
+        suites = list(JUnitXml.fromfile(report))
+        self.assertEqual(len(suites), 1)
+        cases = {case.name: [(r.type, r.message) for r in case.result] for case in suites[0]}
+        self.assertEqual(cases["a.htm"], [("missing link", "a.htm:1: missing link gone.htm"),
+                                          ("missing link", "a.htm:2: missing link lost.htm")])
+        self.assertEqual(suites[0].failures, 6)
+
 
 if __name__ == "__main__":
     unittest.main()
