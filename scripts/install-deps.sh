@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Installs what a fresh Debian machine lacks to build, test and run Veltrane,
 # and the packages named as arguments. Does nothing when everything is there already.
 set -euo pipefail
@@ -15,6 +16,8 @@ packages=(
   # veltrane-map --check-offsite asks offsite addresses over HTTP(S); its tests make
   # their certificate with openssl.
   libcurl4-openssl-dev openssl
+  # The JUnit report of veltrane-map is read back by a JUnit reader.
+  python3-junitparser
   desktop-file-utils appstream man-db
 )
 packages+=("$@")

@@ -33,11 +33,17 @@ struct CliOptions {
   // The directory the site is published under, from --base-url ("/" without it),
   // whose scheme and host are then Scheme and Host.
   std::string PathPrefix = "/";
-  bool HomeGiven = false;        // --home FILE was given
-  std::string IndexFiles;        // --index-files LIST, as given
-  bool IndexFilesGiven = false;  // meaningful with IndexFiles
-  bool CheckAnchors = false;     // --check-anchors
-
+  bool HomeGiven = false;                 // --home FILE was given
+  std::string IndexFiles;                 // --index-files LIST, as given
+  bool IndexFilesGiven = false;           // meaningful with IndexFiles
+  bool CheckAnchors = false;              // --check-anchors
+  bool FailOnNew = false;                 // --fail-on-new
+  bool CaseSensitive = false;             // --case-sensitive
+  bool Problems = false;                  // --problems
+  std::string JunitFile;                  // meaningful when Junit
+  bool Junit = false;                     // --junit FILE
+  std::vector<std::string> Excludes;      // each --exclude REGEX, in order
+  std::vector<std::string> ExcludeFiles;  // each --exclude-file FILE, in order
   // --check-offsite and the options of the check, as given; empty when not given.
   bool CheckOffsite = false;
   std::string OffsiteConnections;
@@ -63,6 +69,12 @@ struct CliOptions {
   } Offsite;
 };
 
+// True when --exclude or --exclude-file was given: the counts then tell the links
+// excluded.
+inline bool Excluding(const CliOptions& options) {
+  return !options.Excludes.empty() || !options.ExcludeFiles.empty();
+}
+
 // The index files a run uses: --index-files split at its commas, empty names left
 // out; without the option, index.html and index.htm with --html5, none otherwise.
 std::vector<std::string> IndexFilesOf(const CliOptions& options);
@@ -78,17 +90,17 @@ struct CliParse {
 // Reads argv[1..argc). "--home FILE" and "--home=FILE" are the same; "--" ends the
 // options. A usage error for: an unknown option, a missing value, an option given
 // twice, both -o and --no-map, a --format other than text, json, csv or dot, a
-// --format other than text with --no-map, no BASE_DIR or more than one, and a
-// --base-url that is not an absolute URL with a host, or is given without --html5
-// or with --host or --scheme, and --check-anchors without --html5; an option of the
-// offsite check without --check-offsite, a count that is not a whole number (at
-// least 1; 0 too for --offsite-retries), a timeout that is not a positive number of
-// seconds, an --offsite-accept list that is not of codes and ranges, an
-// --offsite-exclude that is not a regular expression, an --offsite-cache-age that is
-// not a duration (a number with s, m, h or d) or is given without --offsite-cache;
-// a BASE_DIR of any
-// length is taken. "-h" or "--help" before any such error asks for the usage,
-// "--version" for the version.
+// --format other than text with --no-map, no BASE_DIR or more than one, a --base-url
+// that is not an absolute URL with a host, or is given without --html5 or with
+// --host or --scheme, --check-anchors without --html5, --fail-on-new without --diff,
+// an --exclude that is not a regular expression (std::regex, ECMAScript), an option
+// of the offsite check without --check-offsite, a count that is not a whole number
+// (at least 1; 0 too for --offsite-retries), a timeout that is not a positive number
+// of seconds, an --offsite-accept list that is not of codes and ranges, an
+// --offsite-exclude that is not a regular expression, and an --offsite-cache-age that
+// is not a duration (a number with s, m, h or d) or is given without
+// --offsite-cache; a BASE_DIR of any length is taken. "-h" or "--help" before any
+// such error asks for the usage, "--version" for the version.
 CliParse ParseCliOptions(int argc, const char* const* argv);
 
 // The usage text, ending in a line end.

@@ -12,6 +12,7 @@
 #include "report/missing_anchors.h"
 #include "report/missing_links.h"
 #include "report/offsite_links.h"
+#include "report/problem_list.h"
 #include "report/report_context.h"
 
 namespace veltrane {
@@ -27,6 +28,7 @@ struct MapReports {
   std::unordered_set<const LinkNode*> MissingAnchorNodes;
   // With --check-offsite: the addresses asked, with the links to each.
   std::vector<OffsiteTarget> Offsite;
+  std::vector<Problem> Problems;  // with --problems or --junit
 };
 
 // Gathers the lists that `options` ask for; `earlier` holds the missing links of the

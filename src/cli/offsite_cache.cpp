@@ -71,7 +71,7 @@ bool ReadEntry(JsonReader& reader, std::string& url, CachedAnswer& answer) {
     } else if (key == "final_url") {
       ok = reader.ReadString(answer.Result.FinalUrl);
     } else if (key == "permanent") {
-      ok = reader.ReadBoolean(answer.Result.Permanent);
+      ok = reader.ReadBool(answer.Result.Permanent);
     } else if (key == "checked_at") {
       ok = reader.ReadInteger(answer.CheckedAt, 0);
     } else {

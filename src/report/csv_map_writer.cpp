@@ -105,8 +105,9 @@ struct PathAndDisplayText {
 
 // The three fields of the offsite check after a comma each: empty but for an offsite
 // node whose address was asked.
-std::string OffsiteFields(const OffsiteAddresses& addresses, const LinkNode& node) {
-  const std::uint32_t id = node.Offsite ? addresses.IdOf(node) : OffsiteAddresses::kNone;
+std::string OffsiteFields(const OffsiteAddresses& addresses, const NodeFacts& facts) {
+  const std::uint32_t id =
+      facts.Kind == NodeKind::Offsite ? addresses.IdOf(*facts.Node) : OffsiteAddresses::kNone;
   if (id == OffsiteAddresses::kNone || !addresses.Results[id]) return ",,,";
   const OffsiteResult& result = *addresses.Results[id];
   std::string fields = ",";
@@ -130,7 +131,8 @@ void WriteRow(RecordRoom& room, FileNameFields& file_names, const NodeFacts& fac
       FileNameField{file_names, facts},
       LiteralChoice{node.FoundIgnoringCase, {",true,"}, {",false,"}}, CsvText{facts.NameOnDisk},
       LiteralChoice{valid_utf8, {",true,"}, {",false,"}}, DecimalOr{node.Line > 0, node.Line, ""},
-      Literal{checked != nullptr ? OffsiteFields(*checked, node) : std::string()}, Literal{"\r\n"});
+      Literal{checked != nullptr ? OffsiteFields(*checked, facts) : std::string()},
+      Literal{"\r\n"});
 }
 
 }  // namespace

@@ -115,6 +115,10 @@ void AppendHead(std::string& out, const SiteMap& map, const ReportRunOptions& ru
   AppendNumberMember(out, "circular", map.CircularCount);
   out.push_back(',');
   AppendNumberMember(out, "offsite", map.OffsiteCount);
+  if (run.Excluding) {
+    out.push_back(',');
+    AppendNumberMember(out, "excluded", static_cast<std::int64_t>(map.Excluded.size()));
+  }
   if (map.OffsiteUrls.Checked) AppendOffsiteCounts(out, map.OffsiteUrls);
   out.append("},\n\"options\": {");
   AppendTextMember(out, "base_dir", run.BaseDir);
@@ -206,7 +210,8 @@ void WriteNode(RecordRoom& room, FileNameText& file_names, const NodeFacts& fact
                const OffsiteAddresses* checked, std::string& offsite_fields) {
   const LinkNode& node = *facts.Node;
   offsite_fields.clear();
-  if (checked != nullptr && node.Offsite) AppendOffsiteNodeFields(offsite_fields, *checked, node);
+  if (checked != nullptr && facts.Kind == NodeKind::Offsite)
+    AppendOffsiteNodeFields(offsite_fields, *checked, node);
   std::string_view anchor_field;
   if (missing_anchor_nodes != nullptr) {
     anchor_field = missing_anchor_nodes->count(&node) != 0 ? ",\"missing_anchor\":true"

@@ -224,13 +224,6 @@ bool JsonReader::SkipLiteral(std::string_view word) {
   return true;
 }
 
-bool JsonReader::ReadBoolean(bool& out) {
-  if (failed_) return false;
-  SkipBlanks();
-  out = text_.substr(pos_, 4) == "true";
-  return SkipLiteral(out ? "true" : "false");
-}
-
 bool JsonReader::ReadInteger(std::int64_t& out, std::int64_t if_null) {
   if (failed_) return false;
   SkipBlanks();
@@ -250,6 +243,13 @@ bool JsonReader::ReadInteger(std::int64_t& out, std::int64_t if_null) {
   if (pos_ == start) return Fail("integer expected");
   out = negative ? -value : value;
   return true;
+}
+
+bool JsonReader::ReadBool(bool& out) {
+  if (failed_) return false;
+  SkipBlanks();
+  out = text_.substr(pos_, 4) == "true";
+  return SkipLiteral(out ? "true" : "false");
 }
 
 bool JsonReader::Skip() {

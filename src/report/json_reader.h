@@ -30,7 +30,7 @@ class JsonReader {
   // An integer (a number without fraction or exponent); null gives `if_null`.
   bool ReadInteger(std::int64_t& out, std::int64_t if_null);
   // true or false.
-  bool ReadBoolean(bool& out);
+  bool ReadBool(bool& out);
   // Skips any one value.
   bool Skip();
   // True when only white space is left.

@@ -21,7 +21,7 @@ std::vector<OffsiteTarget> CollectOffsiteTargets(const SiteMap& map) {
   if (!addresses.Checked) return {};
   std::vector<Group> groups(addresses.Size());
   ForEachNodeFacts(map, nullptr, [&](const NodeFacts& facts) {
-    if (!facts.Node->Offsite) return;
+    if (facts.Kind != NodeKind::Offsite) return;
     const std::uint32_t id = addresses.IdOf(*facts.Node);
     if (id == OffsiteAddresses::kNone || !addresses.Results[id]) return;
     Group& group = groups[id];

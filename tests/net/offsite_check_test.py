@@ -393,6 +393,19 @@ class OffsiteCheckTest(unittest.TestCase):
         self.assertEqual(report["requests"], [])
         self.assertEqual(report["peak"], {})
 
+    def test_a_link_the_crawl_excludes_is_not_asked(self):
+        s = self.server
+        left_alone = s.url(HTTP, "/status/200?left-alone")
+        site = write_site(self.dir, {"index.htm": [left_alone, s.url(HTTP, "/status/200")]})
+        result = run(["--format", "json", "--check-offsite", "--exclude", "left-alone", site])
+        report = self.stop()
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual([r["path"] for r in report["requests"]], ["/status/200"])
+        self.assertIn("1 offsite addresses checked: 1 ok", result.stderr)
+        excluded = [n for n in json.loads(result.stdout)["nodes"] if n["kind"] == "excluded"]
+        self.assertEqual(len(excluded), 1)
+        self.assertNotIn("offsite_check", excluded[0])
+
     def test_no_host_resolving_is_no_broken_link(self):
         # Answers from addresses alone tell nothing of names.
         site = write_site(self.dir, {"index.htm": ["http://one.invalid/", "http://two.invalid/x",
