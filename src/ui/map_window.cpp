@@ -6,6 +6,7 @@
 #include <QResizeEvent>
 #include <array>
 
+#include "crawl/crawl_progress.h"
 #include "platform/beep.h"
 #include "platform/command_ids.h"
 #include "platform/mdi_frame.h"
@@ -131,6 +132,9 @@ void MapWindow::RunCommand(void (MapWindow::*command)()) {
 }
 
 bool MapWindow::CanClose() {
+  // No map window closes while a crawl runs, whatever asks (the buttons of a
+  // maximised window in the menu bar among them).
+  if (ActiveProgressWindow != nullptr) return false;
   return commands_running_ == 0 && !Printer->Printing() && PlainWindow::CanClose();
 }
 

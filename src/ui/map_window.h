@@ -60,7 +60,7 @@ class MapWindow : public PlainWindow {
   // Refused while this window's printer prints its map: the job reads the map's
   // nodes and lets messages through, so Close all, Exit and the window's own
   // close must wait for it. Refused too while Save Map or Print Map runs its
-  // dialog, which belongs to this window.
+  // dialog, which belongs to this window. Refused while a crawl runs.
   bool CanClose() override;
 
   // Opens the window maximised in its MDI sub-window and places the view.
