@@ -14,7 +14,8 @@ class Window;
 // main window is gone or the program is ended, and offers the window-making
 // operation and modal dialog execution. Needs a QApplication to exist; one
 // Application is current at a time (the one most recently constructed). From its
-// construction on, Qt keeps no settings of the user's (see KeepNoSettings).
+// construction on, Qt neither reads nor writes the user's settings, where its own
+// dialogs would keep what they remember.
 class Application {
  public:
   explicit Application(const QString& name);

@@ -193,7 +193,7 @@ void MapView::mouseDoubleClickEvent(QMouseEvent* event) {
   mousePressEvent(event);
   if (event->button() != Qt::LeftButton) return;
   const std::int64_t line = LineAt(event->position().toPoint().y());
-  if (line > 0) OpenLine(map_, lines_.Node(line));
+  if (line > 0) OpenLine(map_, lines_.Node(line), index_files_);
 }
 
 std::int64_t MapView::LineAt(int y) const {
@@ -207,7 +207,7 @@ std::int64_t MapView::LineAt(int y) const {
 void MapView::keyPressEvent(QKeyEvent* event) {
   const int key = event->key();
   if ((key == Qt::Key_Return || key == Qt::Key_Enter) && MarkedLine() != 0) {
-    OpenLine(map_, lines_.Node(MarkedLine()));
+    OpenLine(map_, lines_.Node(MarkedLine()), index_files_);
     event->accept();
     return;
   }

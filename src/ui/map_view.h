@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QPoint>
 #include <QTimer>
+#include <string>
+#include <vector>
 
 #include "model/site_map.h"
 #include "platform/window.h"
@@ -61,6 +63,13 @@ class MapView : public QAbstractScrollArea, public Window {
   void MarkLine(std::int64_t line);
   void ClearMark() { MarkLine(0); }
 
+  // The pages that stood for a directory in the crawl that made the map: a line
+  // of a directory opens the one the crawl read (see LineTarget). None at first.
+  void SetIndexFiles(std::vector<std::string> index_files) {
+    index_files_ = std::move(index_files);
+  }
+  const std::vector<std::string>& IndexFiles() const { return index_files_; }
+
   // The scroll position in units (columns, lines).
   QPoint ScrollPosition() const;
   // Scrolls to `position` in units, kept within the ranges.
@@ -105,6 +114,7 @@ class MapView : public QAbstractScrollArea, public Window {
   bool left_button_held_ = false;
   QPoint mouse_;  // last mouse position while the button is held, viewport coordinates
   QTimer auto_scroll_;
+  std::vector<std::string> index_files_;
 };
 
 }  // namespace veltrane
