@@ -310,9 +310,18 @@ void MdiFrame::RebuildWindowMenu() {
   if (client_ == nullptr || client_->subWindowList().isEmpty()) return;
   QAction* separator = popup->addSeparator();
   separator->setProperty(kWindowListProperty, true);
+  // A title that two windows have is followed by what tells each apart.
+  const QList<QMdiSubWindow*> subs = client_->subWindowList();
+  QStringList titles;
+  for (QMdiSubWindow* sub : subs) titles << sub->windowTitle();
   int number = 1;
-  for (QMdiSubWindow* sub : client_->subWindowList()) {
-    const QString title = MenuTextOfWindowTitle(sub->windowTitle());
+  for (QMdiSubWindow* sub : subs) {
+    QString shown = sub->windowTitle();
+    const Window* window = WindowOf(sub->widget());
+    const QString detail = window != nullptr ? window->TitleDetail() : QString();
+    if (titles.count(shown) > 1 && !detail.isEmpty())
+      shown += QStringLiteral(" (%1)").arg(EscapedWindowTitle(detail));
+    const QString title = MenuTextOfWindowTitle(shown);
     const QString text = number < 10 ? QStringLiteral("&%1 %2").arg(number).arg(title)
                                      : QStringLiteral("%1 %2").arg(number).arg(title);
     QAction* action = popup->addAction(text);

@@ -123,11 +123,13 @@ void MapView::SetUnits(int across, int down) {
 
 int MapView::ColumnRange(int viewport_width) const {
   // Enough columns that the widest line, which starts at the left edge, ends
-  // inside the viewport.
+  // inside the viewport, and no more: scrolled fully right, the view shows the
+  // end of the widest line at its right edge, or, where every line fits, does not
+  // scroll at all.
   const std::int64_t line_end = MapPainter::kLeftEdge + widest_line_columns_ * unit_across_;
   const std::int64_t beyond = line_end - viewport_width;
   const std::int64_t columns = beyond > 0 ? (beyond + unit_across_ - 1) / unit_across_ : 0;
-  return static_cast<int>(std::clamp<std::int64_t>(columns, kColumns, INT_MAX));
+  return static_cast<int>(std::min<std::int64_t>(columns, INT_MAX));
 }
 
 void MapView::Paint(DrawingSurface& surface, const QRect& area) {

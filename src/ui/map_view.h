@@ -15,8 +15,8 @@
 namespace veltrane {
 
 // The scrolling view of a map's link tree, a child window of its map window:
-// LinkCount lines down and, across, far enough that the end of the widest line
-// shows at the right edge, but never less than 255 columns; one scroll unit per
+// LinkCount lines down and, across, just far enough that the end of the widest
+// line shows at the right edge (not at all where every line fits); one scroll unit per
 // column and line, the units taken from the font's metrics. It only displays: the
 // map is not owned and must outlive the view, and the view changes nothing in it.
 // Its line index is built once, at construction, so the map must not change while
@@ -24,8 +24,6 @@ namespace veltrane {
 class MapView : public QAbstractScrollArea, public Window {
   Q_OBJECT
  public:
-  // The least horizontal range, in columns.
-  static constexpr int kColumns = 255;
   // Pixel size of the tree's font: a fixed-pitch face with box-drawing characters.
   static constexpr int kFontPixelSize = 13;
   // How often the view scrolls while the mouse is held outside it, in milliseconds.

@@ -52,8 +52,10 @@ class MapWindow : public PlainWindow {
 
   // Marks the next line (after the marked one, or from the top when none is
   // marked; going backward, before it or from the bottom) whose shown name holds
-  // the search's text, and returns true; false, the mark kept, when none does.
-  bool Find(const MapSearch& search, SearchDirection direction);
+  // the search's text. Where none does up to the end of the map (going backward,
+  // its start), the search goes on once from the other end (FoundPastTheEnd);
+  // NotFound, the mark kept, when no line holds it.
+  SearchOutcome Find(const MapSearch& search, SearchDirection direction);
   // Marks the next (or previous) missing link in the same way.
   bool StepToMissingLink(SearchDirection direction);
 
@@ -62,6 +64,10 @@ class MapWindow : public PlainWindow {
   // close must wait for it. Refused too while Save Map or Print Map runs its
   // dialog, which belongs to this window. Refused while a crawl runs.
   bool CanClose() override;
+
+  // The base directory of the map, as New Map was given it: the Window menu
+  // shows it beside a title that two map windows have.
+  QString TitleDetail() const override;
 
   // Opens the window maximised in its MDI sub-window and places the view.
   void SetupWindow() override;
