@@ -22,6 +22,7 @@ bool MainFrame::CreateChild() {
   auto* window = new MapWindow(this, title, number, map);
   window->RunOptions = NewMapRunOptions();
   window->View->SetIndexFiles(NewMapIndexFiles());
+  window->Anchors = std::move(CurrentAnchors);
   Application* application = Application::Current();
   if (application != nullptr) return application->MakeWindow(window);
   if (window->Create() == kWindowOk) return true;

@@ -20,6 +20,7 @@
 #include "ui/map_view.h"
 #include "ui/name_text.h"
 #include "ui/print_map_command.h"
+#include "ui/problems_window.h"
 #include "ui/save_map_command.h"
 
 namespace veltrane {
@@ -72,6 +73,9 @@ MapWindow::MapWindow(Window* parent, const QString& title, int window_number, Si
   OnCommand(CM_PRINTMAP, [this] { RunCommand(&MapWindow::PrintMap); });
   OnCommand(CM_FIND, [this] {
     if (auto* frame = dynamic_cast<MdiFrame*>(ParentWindow())) FindBox::ShowFor(*frame);
+  });
+  OnCommand(CM_PROBLEMS, [this] {
+    if (auto* frame = dynamic_cast<MdiFrame*>(ParentWindow())) ProblemsWindow::ShowFor(*frame);
   });
   OnCommand(CM_FINDNEXT, [this] { RepeatSearch(SearchDirection::Forward); });
   OnCommand(CM_FINDPREVIOUS, [this] { RepeatSearch(SearchDirection::Backward); });

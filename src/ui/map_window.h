@@ -3,6 +3,7 @@
 #include <QString>
 #include <memory>
 
+#include "crawl/page_anchors.h"
 #include "model/site_map.h"
 #include "platform/bitmap.h"
 #include "platform/drawing_surface.h"
@@ -88,6 +89,10 @@ class MapWindow : public PlainWindow {
   // The options of the run that made the map, which a JSON map saved from this
   // window records; the child creation sets them from the New Map fields.
   ReportRunOptions RunOptions;
+  // The names that fragments can point at in the pages the crawl read, for the
+  // missing anchors of the Problems window; null for a map whose pages were not
+  // read as HTML5. The child creation hands them over with the map.
+  std::unique_ptr<PageAnchors> Anchors;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
