@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCheckBox>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QMdiSubWindow>
@@ -96,16 +95,7 @@ class ProblemsWindowTest : public ::testing::Test {
 
   // Runs New Map on `site` from `home`, reading its pages as HTML5 or not.
   MapWindow* DrawMap(const std::string& site, const std::string& home, bool html5) {
-    testing::AnswerNextModal([&](QWidget* modal) {
-      auto* dialog = dynamic_cast<NewMapDialog*>(modal);
-      ASSERT_NE(dialog, nullptr);
-      dialog->Edit(NewMapDialog::kHomePageId)->setText(QString::fromStdString(home));
-      dialog->Edit(NewMapDialog::kBaseDirectoryId)->setText(QString::fromStdString(site));
-      dialog->Edit(NewMapDialog::kSiteAddressId)->setText("www.example.test");
-      dialog->Edit(NewMapDialog::kServerTypeId)->setText("http");
-      dialog->ReadAsHtml5Box()->setChecked(html5);
-      testing::ClickButton(dialog, "Draw Map");
-    });
+    testing::AnswerNewMap(home, site, html5);
     frame_->NewMap();
     QCoreApplication::processEvents();
     const auto windows = testing::MapWindowsOf(*frame_);
