@@ -21,9 +21,12 @@ class ChildSubWindow : public QMdiSubWindow {
   explicit ChildSubWindow(std::function<void()> on_destroy) : on_destroy_(std::move(on_destroy)) {
     setAttribute(Qt::WA_DeleteOnClose);
     UseCtrlF4ToClose();
-    connect(this, &QMdiSubWindow::windowStateChanged, this, [this] { MatchMenuBarButtonsLater(); });
+    state_watch_ = connect(this, &QMdiSubWindow::windowStateChanged, this,
+                           [this] { MatchMenuBarButtonsLater(); });
   }
   ~ChildSubWindow() override {
+    // The sub-window's own destruction still changes its state.
+    disconnect(state_watch_);
     if (on_destroy_) on_destroy_();
   }
   void Forget() { on_destroy_ = nullptr; }
@@ -62,6 +65,7 @@ class ChildSubWindow : public QMdiSubWindow {
   }
 
   std::function<void()> on_destroy_;
+  QMetaObject::Connection state_watch_;
 };
 
 }  // namespace
