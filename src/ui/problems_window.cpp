@@ -3,7 +3,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "platform/beep.h"
@@ -17,44 +17,28 @@ namespace veltrane {
 namespace {
 
 constexpr char kObjectName[] = "ProblemsWindow";
-// Where each table row keeps the index of its ProblemRow, whatever the sorting.
-constexpr int kRowIndexRole = Qt::UserRole;
-
-QTableWidgetItem* TextItem(const std::string& text) {
-  auto* item = new QTableWidgetItem(NameText(text));
-  item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-  return item;
-}
-
-// A number that sorts as a number; none shown for 0 where `zero_shown` is false.
-QTableWidgetItem* NumberItem(std::int64_t number, bool zero_shown = true) {
-  auto* item = new QTableWidgetItem;
-  if (number != 0 || zero_shown) item->setData(Qt::DisplayRole, static_cast<qlonglong>(number));
-  item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-  item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  return item;
-}
 
 }  // namespace
 
 ProblemsWindow::ProblemsWindow(MdiFrame& frame)
-    : QDialog(&frame), frame_(frame), table_(new QTableWidget(0, kColumnCount, this)) {
+    : QDialog(&frame), frame_(frame), table_(new QTableView(this)) {
   setObjectName(kObjectName);
   setWindowTitle(QStringLiteral("Problems"));
   setModal(false);
-  table_->setHorizontalHeaderLabels({QStringLiteral("Links"), QStringLiteral("Problem"),
-                                     QStringLiteral("Target"), QStringLiteral("Written"),
-                                     QStringLiteral("Page"), QStringLiteral("Line")});
+  table_->setModel(&rows_);
   table_->verticalHeader()->hide();
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setWordWrap(false);
+  table_->horizontalHeader()->setSortIndicator(ProblemTable::kLinks, Qt::DescendingOrder);
+  table_->setSortingEnabled(true);
   table_->installEventFilter(this);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(table_);
   resize(760, 320);
-  connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { MarkRow(row); });
+  connect(table_, &QTableView::doubleClicked, this,
+          [this](const QModelIndex& index) { MarkRow(index.row()); });
   if (MdiClient* client = frame_.ClientWindow())
     connect(client, &QMdiArea::subWindowActivated, this,
             [this](QMdiSubWindow* sub) { Follow(sub); });
@@ -89,46 +73,21 @@ void ProblemsWindow::ShowMap(MapWindow* window) {
   if (window != nullptr && window == map_) return;
   if (map_ != nullptr) disconnect(map_, nullptr, this, nullptr);
   map_ = window;
-  rows_.clear();
+  std::vector<ProblemRow> rows;
   if (window != nullptr) {
-    rows_ = CollectProblemRows(*window->Map, window->View->Lines(), window->Anchors.get());
+    rows = CollectProblemRows(*window->Map, window->View->Lines(), window->Anchors.get());
     // Its map goes with it.
-    connect(window, &QObject::destroyed, this, [this] {
-      rows_.clear();
-      FillTable();
-    });
+    connect(window, &QObject::destroyed, this, [this] { rows_.SetRows({}); });
   }
-  FillTable();
-}
-
-void ProblemsWindow::FillTable() {
-  table_->setSortingEnabled(false);
-  table_->clearContents();
-  table_->setRowCount(static_cast<int>(rows_.size()));
-  for (std::size_t i = 0; i < rows_.size(); ++i) {
-    const ProblemRow& row = rows_[i];
-    const int r = static_cast<int>(i);
-    QTableWidgetItem* links = NumberItem(row.Links);
-    links->setData(kRowIndexRole, static_cast<qulonglong>(i));
-    table_->setItem(r, kLinks, links);
-    table_->setItem(r, kProblem, TextItem(ProblemKindText(row.Kind)));
-    table_->setItem(r, kTarget, TextItem(row.Target));
-    table_->setItem(r, kWritten, TextItem(row.Written));
-    table_->setItem(r, kPage, TextItem(row.Page));
-    table_->setItem(r, kLine, NumberItem(row.Line, false));
-  }
-  table_->setSortingEnabled(true);
-  table_->sortByColumn(kLinks, Qt::DescendingOrder);
-  // Measured with the sort mark in its header.
+  rows_.SetRows(std::move(rows));
+  // Most linked first, unless another column was chosen; then sized to fit,
+  // the sort mark in its header.
+  const QHeaderView* header = table_->horizontalHeader();
+  rows_.sort(header->sortIndicatorSection(), header->sortIndicatorOrder());
   table_->resizeColumnsToContents();
 }
 
-const ProblemRow* ProblemsWindow::RowAt(int table_row) const {
-  const QTableWidgetItem* links = table_row >= 0 ? table_->item(table_row, kLinks) : nullptr;
-  if (links == nullptr) return nullptr;
-  const qulonglong index = links->data(kRowIndexRole).toULongLong();
-  return index < rows_.size() ? &rows_[index] : nullptr;
-}
+const ProblemRow* ProblemsWindow::RowAt(int table_row) const { return rows_.RowAt(table_row); }
 
 void ProblemsWindow::MarkRow(int table_row) {
   const ProblemRow* row = RowAt(table_row);
@@ -155,7 +114,7 @@ bool ProblemsWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched != table_ || event->type() != QEvent::KeyPress) return false;
   const int key = static_cast<QKeyEvent*>(event)->key();
   if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
-  OpenPage(table_->currentRow());
+  OpenPage(table_->currentIndex().row());
   return true;
 }
 

@@ -7,10 +7,10 @@
 
 #include "platform/input_hand_back.h"
 #include "ui/map_window.h"
-#include "ui/problem_rows.h"
+#include "ui/problem_table.h"
 
 class QMdiSubWindow;
-class QTableWidget;
+class QTableView;
 
 namespace veltrane {
 
@@ -28,15 +28,14 @@ class MdiFrame;
 class ProblemsWindow : public QDialog {
   Q_OBJECT
  public:
-  enum Column { kLinks, kProblem, kTarget, kWritten, kPage, kLine, kColumnCount };
-
   // The frame's window, made when it has none; shown and raised, listing the
   // problems of the active map window.
   static ProblemsWindow* ShowFor(MdiFrame& frame);
   // The frame's window if it has one.
   static ProblemsWindow* Of(const MdiFrame& frame);
 
-  QTableWidget* Table() const { return table_; }
+  QTableView* Table() const { return table_; }
+  const ProblemTable& Rows() const { return rows_; }
   // The map window whose problems are listed; null when none is.
   MapWindow* ShownMap() const { return map_; }
   // The row shown at `table_row` of the table, as it is sorted now; null for none.
@@ -59,12 +58,11 @@ class ProblemsWindow : public QDialog {
   // no map window is left.
   void Follow(QMdiSubWindow* sub);
   void ShowMap(MapWindow* window);
-  void FillTable();
 
   MdiFrame& frame_;
-  QTableWidget* table_;
+  ProblemTable rows_;
+  QTableView* table_;
   QPointer<MapWindow> map_;
-  std::vector<ProblemRow> rows_;
   std::optional<InputHandBack> input_before_;
 };
 

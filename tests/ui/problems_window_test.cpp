@@ -10,7 +10,7 @@
 #include <QHeaderView>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <regex>
 #include <set>
@@ -67,21 +67,20 @@ std::multiset<Listed> ListedByTheMapper(const std::string& err) {
   return listed;
 }
 
-std::string Cell(const QTableWidget& table, int row, int column) {
-  const QTableWidgetItem* item = table.item(row, column);
-  return item != nullptr ? item->text().toStdString() : std::string();
+std::string Cell(const QTableView& table, int row, int column) {
+  return table.model()->index(row, column).data().toString().toStdString();
 }
 
 // The table's rows as the same lines.
-std::multiset<Listed> ListedInTheTable(const QTableWidget& table) {
+std::multiset<Listed> ListedInTheTable(const QTableView& table) {
   std::multiset<Listed> listed;
-  for (int row = 0; row < table.rowCount(); ++row) {
-    const std::string problem = Cell(table, row, ProblemsWindow::kProblem);
+  for (int row = 0; row < table.model()->rowCount(); ++row) {
+    const std::string problem = Cell(table, row, ProblemTable::kProblem);
     const std::string page =
-        Cell(table, row, ProblemsWindow::kPage) + ":" + Cell(table, row, ProblemsWindow::kLine);
-    listed.insert({problem, std::stoll(Cell(table, row, ProblemsWindow::kLinks)),
-                   Cell(table, row, ProblemsWindow::kTarget),
-                   problem == "Letter case" ? Cell(table, row, ProblemsWindow::kWritten) : page});
+        Cell(table, row, ProblemTable::kPage) + ":" + Cell(table, row, ProblemTable::kLine);
+    listed.insert({problem, std::stoll(Cell(table, row, ProblemTable::kLinks)),
+                   Cell(table, row, ProblemTable::kTarget),
+                   problem == "Letter case" ? Cell(table, row, ProblemTable::kWritten) : page});
   }
   return listed;
 }
@@ -148,7 +147,7 @@ TEST_F(ProblemsWindowTest, RowsAreWhatVeltraneMapMissingLists) {
     EXPECT_FALSE(listed.empty()) << cli.err;
     EXPECT_EQ(ListedInTheTable(*problems->Table()), listed) << cli.err;
     // Most linked first.
-    for (int row = 1; row < problems->Table()->rowCount(); ++row)
+    for (int row = 1; row < problems->Table()->model()->rowCount(); ++row)
       EXPECT_GE(problems->RowAt(row - 1)->Links, problems->RowAt(row)->Links);
     problems->hide();
     ASSERT_TRUE(frame_->CloseChildren());
@@ -159,7 +158,7 @@ TEST_F(ProblemsWindowTest, ADoubleClickMarksTheLinkAndEnterOpensItsPage) {
   MapWindow* window = DrawMap(kExamples, "index.htm", true);
   ASSERT_NE(window, nullptr);
   ProblemsWindow* problems = OpenProblems();
-  QTableWidget& table = *problems->Table();
+  QTableView& table = *problems->Table();
   std::vector<QUrl> opened;
   const UrlOpenerHook previous_opener = SetUrlOpenerHook([&opened](const QUrl& url) {
     opened.push_back(url);
@@ -167,10 +166,10 @@ TEST_F(ProblemsWindowTest, ADoubleClickMarksTheLinkAndEnterOpensItsPage) {
   });
   int beeps = 0;
   const BeepHook previous_beep = SetBeepHook([&beeps] { ++beeps; });
-  for (int row = 0; row < table.rowCount(); ++row) {
-    SCOPED_TRACE(Cell(table, row, ProblemsWindow::kTarget));
+  for (int row = 0; row < table.model()->rowCount(); ++row) {
+    SCOPED_TRACE(Cell(table, row, ProblemTable::kTarget));
     const ProblemRow& shown = *problems->RowAt(row);
-    const QRect cell = table.visualItemRect(table.item(row, ProblemsWindow::kTarget));
+    const QRect cell = table.visualRect(table.model()->index(row, ProblemTable::kTarget));
     // A double-click as the user makes it: a click, then the second press.
     QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(table.viewport(), Qt::LeftButton, {}, cell.center());
@@ -181,7 +180,7 @@ TEST_F(ProblemsWindowTest, ADoubleClickMarksTheLinkAndEnterOpensItsPage) {
     ASSERT_NE(link.Parent, nullptr);
     EXPECT_EQ(SiteName(*window->Map, *link.Parent), shown.Page);
     opened.clear();
-    table.setCurrentCell(row, 0);
+    table.setCurrentIndex(table.model()->index(row, 0));
     QTest::keyClick(&table, Qt::Key_Return);
     ASSERT_EQ(opened.size(), 1u);
     // The page's file, as it is named on disk where its link writes it otherwise.
@@ -203,31 +202,30 @@ TEST_F(ProblemsWindowTest, FollowsTheActiveMapWindowAndIsEmptyWithoutOne) {
   ASSERT_NE(fragments, nullptr);
   ProblemsWindow* problems = OpenProblems();
   EXPECT_EQ(problems->ShownMap(), fragments);
-  const int fragment_rows = problems->Table()->rowCount();
+  const int fragment_rows = problems->Table()->model()->rowCount();
   Activate(sample);
   EXPECT_EQ(problems->ShownMap(), sample);
-  EXPECT_NE(problems->Table()->rowCount(), fragment_rows);
-  EXPECT_EQ(Cell(*problems->Table(), 0, ProblemsWindow::kTarget), "history.htm");
+  EXPECT_NE(problems->Table()->model()->rowCount(), fragment_rows);
+  EXPECT_EQ(Cell(*problems->Table(), 0, ProblemTable::kTarget), "history.htm");
   // A click on a header sorts by its column; the rows keep their links.
-  problems->Table()->horizontalHeader()->setSortIndicator(ProblemsWindow::kPage,
-                                                          Qt::AscendingOrder);
+  problems->Table()->horizontalHeader()->setSortIndicator(ProblemTable::kPage, Qt::AscendingOrder);
   QStringList pages;
-  for (int row = 0; row < problems->Table()->rowCount(); ++row)
-    pages << problems->Table()->item(row, ProblemsWindow::kPage)->text();
+  for (int row = 0; row < problems->Table()->model()->rowCount(); ++row)
+    pages << QString::fromStdString(Cell(*problems->Table(), row, ProblemTable::kPage));
   QStringList sorted = pages;
   sorted.sort();
   EXPECT_EQ(pages, sorted);
-  for (int row = 0; row < problems->Table()->rowCount(); ++row)
+  for (int row = 0; row < problems->Table()->model()->rowCount(); ++row)
     EXPECT_EQ(QString::fromStdString(problems->RowAt(row)->Page), pages[row]);
   // A map window going leaves the other one's problems.
   delete sample;
   QCoreApplication::processEvents();
   EXPECT_EQ(problems->ShownMap(), fragments);
-  EXPECT_EQ(problems->Table()->rowCount(), fragment_rows);
+  EXPECT_EQ(problems->Table()->model()->rowCount(), fragment_rows);
   frame_->RouteCommand(CM_CLOSECHILDREN);
   QCoreApplication::processEvents();
   EXPECT_EQ(problems->ShownMap(), nullptr);
-  EXPECT_EQ(problems->Table()->rowCount(), 0);
+  EXPECT_EQ(problems->Table()->model()->rowCount(), 0);
   EXPECT_TRUE(problems->isVisible());
 }
 
