@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTableView>
@@ -83,6 +84,36 @@ std::multiset<Listed> ListedInTheTable(const QTableView& table) {
                    problem == "Letter case" ? Cell(table, row, ProblemTable::kWritten) : page});
   }
   return listed;
+}
+
+TEST(ProblemTable, SortsStablyAndTheSelectionFollowsItsRow) {
+  ProblemTable table;
+  const auto row = [](std::int64_t links, const char* target, const char* page, int line) {
+    ProblemRow r;
+    r.Links = links;
+    r.Target = target;
+    r.Page = page;
+    r.Line = static_cast<std::uint32_t>(line);
+    return r;
+  };
+  table.SetRows(
+      {row(1, "a", "p2", 9), row(3, "b", "p1", 2), row(1, "c", "p1", 10), row(3, "d", "p3", 1)});
+  QItemSelectionModel selection(&table);
+  const auto targets = [&table] {
+    std::string shown;
+    for (int r = 0; r < table.rowCount(); ++r) shown += table.RowAt(r)->Target;
+    return shown;
+  };
+  table.sort(ProblemTable::kLinks, Qt::DescendingOrder);
+  EXPECT_EQ(targets(), "bdac") << "ties keep their order";
+  selection.setCurrentIndex(table.index(2, 0), QItemSelectionModel::SelectCurrent);
+  table.sort(ProblemTable::kLine, Qt::AscendingOrder);
+  EXPECT_EQ(targets(), "dbac") << "lines as numbers: 10 after 9";
+  EXPECT_EQ(table.RowAt(selection.currentIndex().row())->Target, "a");
+  table.sort(ProblemTable::kPage, Qt::DescendingOrder);
+  EXPECT_EQ(targets(), "dabc");
+  EXPECT_EQ(table.index(0, ProblemTable::kLine).data().toInt(), 1);
+  EXPECT_EQ(table.index(0, ProblemTable::kProblem).data().toString(), "Missing");
 }
 
 class ProblemsWindowTest : public ::testing::Test {
