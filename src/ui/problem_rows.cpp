@@ -88,9 +88,9 @@ void AddPageRows(std::vector<ProblemRow>& rows, const ProblemRow& target,
 
 const char* ProblemKindText(ProblemKind kind) {
   switch (kind) {
-    case ProblemKind::Missing:
+    case ProblemKind::MissingLink:
       return "Missing";
-    case ProblemKind::LetterCase:
+    case ProblemKind::CaseOnlyMatch:
       return "Letter case";
     case ProblemKind::MissingAnchor:
       return "Missing anchor";
@@ -109,7 +109,7 @@ std::vector<ProblemRow> CollectProblemRows(const SiteMap& map, const MapLineInde
   const MapPlaces places = FindPlaces(map, lines, anchor_nodes);
 
   for (const MissingTarget& target : CollectMissingTargets(map)) {
-    ProblemRow row{ProblemKind::Missing, target.LinkCount, target.Name, target.Path};
+    ProblemRow row{ProblemKind::MissingLink, target.LinkCount, target.Name, target.Path};
     if (target.From.empty()) {
       row.MapLine = 1;  // the home page itself
       rows.push_back(row);
@@ -122,7 +122,7 @@ std::vector<ProblemRow> CollectProblemRows(const SiteMap& map, const MapLineInde
   }
 
   for (const CaseMismatch& mismatch : CollectCaseMismatches(map, MakeNameOnDiskLookup())) {
-    ProblemRow row{ProblemKind::LetterCase, mismatch.LinkCount, mismatch.NameOnDisk,
+    ProblemRow row{ProblemKind::CaseOnlyMatch, mismatch.LinkCount, mismatch.NameOnDisk,
                    mismatch.Written};
     row.MapLine = places.Find(places.Folded, mismatch.Written);
     if (row.MapLine != 0) {

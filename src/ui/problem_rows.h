@@ -6,20 +6,19 @@
 
 #include "crawl/page_anchors.h"
 #include "model/site_map.h"
+#include "report/problem_list.h"
 #include "ui/map_line_index.h"
 
 namespace veltrane {
 
-// The kinds of problem the Problems window lists.
-enum class ProblemKind { Missing, LetterCase, MissingAnchor };
-
-// "Missing", "Letter case" or "Missing anchor".
+// How the Problems window names a kind of problem: "Missing", "Letter case" or
+// "Missing anchor".
 const char* ProblemKindText(ProblemKind kind);
 
 // One row of the Problems window: a target that veltrane-map --missing lists and
 // one page that links to it.
 struct ProblemRow {
-  ProblemKind Kind = ProblemKind::Missing;
+  ProblemKind Kind = ProblemKind::MissingLink;
   // The links to the target in the whole map (for a letter-case row, the links
   // that write its name so).
   std::int64_t Links = 0;
