@@ -26,6 +26,7 @@ struct ReportRunOptions {
   std::string Host;
   std::string Scheme;
   bool Html5 = false;
+  bool CheckOffsite = false;  // the offsite addresses were to be checked
   bool Cancelled = false;  // the crawl was stopped before its end
   bool Excluding = false;  // links were excluded: the counts tell how many
 };
