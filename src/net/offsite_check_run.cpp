@@ -11,8 +11,7 @@ namespace {
 CurlTransportOptions TransportOptionsOf(const OffsiteCheckSettings& settings,
                                         std::string_view program) {
   CurlTransportOptions transport;
-  transport.UserAgent =
-      settings.UserAgent.empty() ? OffsiteUserAgent(program) : settings.UserAgent;
+  transport.UserAgent = settings.UserAgent.empty() ? OffsiteUserAgent(program) : settings.UserAgent;
   transport.Timeout = settings.Timeout;
   transport.CaFile = settings.CaFile;
   transport.Insecure = settings.Insecure;

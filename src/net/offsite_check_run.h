@@ -16,8 +16,8 @@ namespace veltrane {
 // What a check of offsite addresses is asked to do, the defaults being those of
 // both programs.
 struct OffsiteCheckSettings {
-  int Connections = 64;  // requests at once, all hosts together
-  int PerHost = 4;       // requests at once to one host name
+  int Connections = 64;   // requests at once, all hosts together
+  int PerHost = 4;        // requests at once to one host name
   double Timeout = 20.0;  // seconds a request has, at most 10 of them to connect
   int Retries = 2;
   std::vector<std::pair<int, int>> Accept = {{200, 299}};
@@ -35,8 +35,8 @@ std::string OffsiteUserAgent(std::string_view program);
 // The addresses of a map that a check asks (the http and https ones, in the order of
 // the map's table) and what is known of each beforehand.
 struct OffsiteCheckPlan {
-  std::vector<std::uint32_t> Ids;   // their entries in the map's OffsiteUrls
-  std::vector<std::string> Urls;    // their addresses
+  std::vector<std::uint32_t> Ids;  // their entries in the map's OffsiteUrls
+  std::vector<std::string> Urls;   // their addresses
   // For each, a result with Cached set that stands for asking; else a default result.
   std::vector<OffsiteResult> Known;
 };

@@ -27,8 +27,8 @@ struct ReportRunOptions {
   std::string Scheme;
   bool Html5 = false;
   bool CheckOffsite = false;  // the offsite addresses were to be checked
-  bool Cancelled = false;  // the crawl was stopped before its end
-  bool Excluding = false;  // links were excluded: the counts tell how many
+  bool Cancelled = false;     // the crawl was stopped before its end
+  bool Excluding = false;     // links were excluded: the counts tell how many
 };
 
 // What the map writers need beyond the map: the run's options, how to tell a

@@ -47,8 +47,7 @@ std::int64_t NameBound(const LinkNode& node) {
 std::int64_t WidestLineColumns(const MapLineIndex& lines, const OffsiteAddresses* checked) {
   std::int64_t widest = 0;
   for (std::int64_t line = 1; line <= lines.Count(); ++line) {
-    std::int64_t pieces =
-        static_cast<std::int64_t>(MapPainter::kPieceColumns) * lines.Depth(line);
+    std::int64_t pieces = static_cast<std::int64_t>(MapPainter::kPieceColumns) * lines.Depth(line);
     // The mark after a checked offsite name counts as part of its line.
     if (checked != nullptr && lines.Node(line).Offsite)
       pieces += Characters(MapPainter::OffsiteMark(checked->ResultOf(lines.Node(line))));

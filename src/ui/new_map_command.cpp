@@ -61,9 +61,7 @@ class KeptProgress : public CrawlProgress {
   void SetStatus(const Str255& path) override { window_.SetStatus(path); }
   void InvalidateStatus() override { window_.InvalidateStatus(); }
   void PumpMessages() override { window_.PumpMessages(); }
-  std::size_t PumpMessagesFor(std::size_t bytes) override {
-    return window_.PumpMessagesFor(bytes);
-  }
+  std::size_t PumpMessagesFor(std::size_t bytes) override { return window_.PumpMessagesFor(bytes); }
 
  private:
   CrawlProgress& window_;
@@ -72,8 +70,8 @@ class KeptProgress : public CrawlProgress {
 // The progress window of the crawl, kept in `kept` past the crawl's end.
 CrawlProgressFactory KeepingProgressFactory(MainFrame& frame,
                                             std::unique_ptr<CrawlProgress>& kept) {
-  return [make = ParseProgressFactory(frame), &kept](const Str255& title)
-             -> std::unique_ptr<CrawlProgress> {
+  return [make = ParseProgressFactory(frame),
+          &kept](const Str255& title) -> std::unique_ptr<CrawlProgress> {
     kept = make(title);
     if (kept == nullptr) return nullptr;
     return std::make_unique<KeptProgress>(*kept);
@@ -134,8 +132,8 @@ void CheckOffsiteLinks(SiteMap& map, CrawlProgress* progress) {
   if (plan.Urls.empty() || CancelRequested) {
     // Nothing is asked: no thread, no socket.
     RecordOffsiteCheck(map.OffsiteUrls, plan,
-                       RunOffsiteCheck(OffsiteCheckSettings(), "veltrane", plan,
-                                       [] { return true; }, nullptr));
+                       RunOffsiteCheck(
+                           OffsiteCheckSettings(), "veltrane", plan, [] { return true; }, nullptr));
     return;
   }
   auto* window = dynamic_cast<ParseProgressWindow*>(progress);

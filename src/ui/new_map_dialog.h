@@ -15,8 +15,9 @@ namespace veltrane {
 // from NewMapFields when it is set up, Draw Map (101, the default button) and
 // Cancel (102), and between them the check boxes "Read pages as HTML5" (107) and
 // "Check offsite links (uses the network)" (108). Draw Map copies the four texts
-// into NewMapFields, each cut to 61 bytes, and the boxes' states, and ends the dialog with 1; Cancel and Escape end it with 2 and
-// copy nothing. Each box scrolls and takes up to the 61 bytes its field keeps.
+// into NewMapFields, each cut to 61 bytes, and the boxes' states, and ends the dialog with 1;
+// Cancel and Escape end it with 2 and copy nothing. Each box scrolls and takes up to the 61 bytes
+// its field keeps.
 class NewMapDialog : public Dialog {
   Q_OBJECT
  public:

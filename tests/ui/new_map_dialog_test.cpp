@@ -131,8 +131,10 @@ TEST_F(NewMapDialogTest, OurBoxesLieInTheBandBetweenServerTypeAndTheButtons) {
   for (QCheckBox* ours : {dialog.ReadAsHtml5Box(), dialog.CheckOffsiteBox()}) {
     ASSERT_NE(ours, nullptr);
     const QRect box = ours->geometry();
-    EXPECT_GE(box.top(), dialog.Control(106)->geometry().bottom() + 1) << ours->text().toStdString();
-    EXPECT_LE(box.bottom(), dialog.Control(101)->geometry().top() - 1) << ours->text().toStdString();
+    EXPECT_GE(box.top(), dialog.Control(106)->geometry().bottom() + 1)
+        << ours->text().toStdString();
+    EXPECT_LE(box.bottom(), dialog.Control(101)->geometry().top() - 1)
+        << ours->text().toStdString();
     EXPECT_LE(box.right(), dialog.width());
     for (QWidget* other : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
       if (other != ours && other->isWidgetType())

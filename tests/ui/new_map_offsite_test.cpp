@@ -139,11 +139,11 @@ class NewMapOffsiteTest : public ::testing::Test {
 
   // veltrane-map on the same site with --check-offsite, its JSON map in `map_file`.
   static testing::ProgramRun Cli(const QString& site, const std::string& map_file) {
-    return testing::RunProgram(kProgram,
-                               {"--home", "index.htm", "--host", "www.club.org", "--scheme",
-                                "http", "--quiet", "--check-offsite", "--format", "json", "-o",
-                                map_file, site.toStdString()},
-                               "", -1, 60);
+    return testing::RunProgram(
+        kProgram,
+        {"--home", "index.htm", "--host", "www.club.org", "--scheme", "http", "--quiet",
+         "--check-offsite", "--format", "json", "-o", map_file, site.toStdString()},
+        "", -1, 60);
   }
 
   // The result of the offsite line whose whole address is `url`.
@@ -209,8 +209,8 @@ TEST_F(NewMapOffsiteTest, BoxSetClassesEachAddressAsTheCommandLineAndShowsIt) {
   const MapLineIndex& lines = window->View->Lines();
   std::int64_t broken_line = 0;
   for (std::int64_t line = 1; line <= lines.Count() && broken_line == 0; ++line)
-    if (lines.Node(line).Offsite && MapPainter::OffsiteMark(*window->Map, lines.Node(line)) ==
-                                        " [broken: 404]")
+    if (lines.Node(line).Offsite &&
+        MapPainter::OffsiteMark(*window->Map, lines.Node(line)) == " [broken: 404]")
       broken_line = line;
   ASSERT_GT(broken_line, 0);
   RecordingSurface surface;
