@@ -95,7 +95,10 @@ class NewMapOffsiteTest : public ::testing::Test {
     ASSERT_TRUE(server_.Up()) << "the loopback server did not start";
   }
   void TearDown() override {
-    if (frame_ != nullptr) EXPECT_TRUE(frame_->CloseChildren());
+    if (frame_ != nullptr) {
+      EXPECT_TRUE(frame_->CloseChildren());
+    }
+    EXPECT_EQ(ActiveProgressWindow, nullptr);
   }
 
   // A site of two pages whose links go to the server: each address of `paths` from
@@ -312,6 +315,36 @@ TEST_F(NewMapOffsiteTest, CancelEscapeAndAltF4StopTheCheckAndKeepWhatWasAnswered
     EXPECT_TRUE(window->RunOptions.Cancelled);
     EXPECT_TRUE(frame_->CloseChildren());
   }
+}
+
+TEST_F(NewMapOffsiteTest, DuringTheCheckNoMapWindowClosesAndClosingTheProgramStopsIt) {
+  DrawMap(WriteSite({server_.Http() + "/status/200"}), false);
+  ASSERT_NE(OnlyMapWindow(), nullptr);
+  QPointer<MapWindow> earlier = OnlyMapWindow();
+  const std::string slow_path = "/slow/30?closing";
+  const QString site = WriteSite({server_.Http() + "/status/200", server_.Http() + slow_path});
+  bool acted = false;
+  QTimer watch;
+  watch.setInterval(10);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    auto* window = dynamic_cast<ParseProgressWindow*>(ActiveProgressWindow);
+    if (window == nullptr || acted) return;
+    const std::vector<std::string> asked = server_.PathsAsked();
+    if (window->StatusText().rfind("Checking offsite addresses: ", 0) != 0 ||
+        std::find(asked.begin(), asked.end(), slow_path) == asked.end())
+      return;
+    acted = true;
+    EXPECT_FALSE(earlier->CanClose()) << "no map window closes while the check runs";
+    EXPECT_FALSE(frame_->CloseChildren());
+    frame_->close();
+  });
+  watch.start();
+  DrawMap(site, true);
+  watch.stop();
+  EXPECT_TRUE(acted);
+  EXPECT_NE(earlier, nullptr);
+  EXPECT_TRUE(testing::WaitUntil([this] { return frame_ == nullptr; })) << "the program ends";
+  EXPECT_EQ(ActiveProgressWindow, nullptr);
 }
 
 }  // namespace
