@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "crawl/index_file_names.h"
 #include "html5/base_url.h"
 #include "html5/html5_index_files.h"
 
@@ -158,6 +159,15 @@ class Parser {
     return true;
   }
 
+  // Each index file is a plain file name, as it names an entry of the directory.
+  bool TakeIndexFiles() {
+    if (!options_.IndexFilesGiven) return true;
+    std::vector<std::string> names;
+    std::string problem;
+    if (ParseIndexFileList(options_.IndexFiles, names, problem)) return true;
+    return Fail("--index-files " + problem);
+  }
+
   bool Check() {
     if (options_.WriteFile && options_.NoMap) return Fail("-o and --no-map exclude each other");
     if (!TakeFormat()) return false;
@@ -168,6 +178,7 @@ class Parser {
       return Fail("--check-anchors needs --html5, which reads the names in pages");
     }
     if (!TakeBaseUrl()) return false;
+    if (!TakeIndexFiles()) return false;
     if (!has_base_dir_) return Fail("BASE_DIR is missing");
     return true;
   }
@@ -228,15 +239,10 @@ std::vector<std::string> IndexFilesOf(const CliOptions& options) {
     if (options.Html5) return Html5IndexFiles();
     return {};
   }
+  // The parse refused a list with a name that is not a file name.
   std::vector<std::string> files;
-  std::string_view rest = options.IndexFiles;
-  while (!rest.empty()) {
-    const std::size_t comma = rest.find(',');
-    const std::string_view name = rest.substr(0, comma);
-    if (!name.empty()) files.emplace_back(name);
-    if (comma == std::string_view::npos) break;
-    rest.remove_prefix(comma + 1);
-  }
+  std::string unused;
+  ParseIndexFileList(options.IndexFiles, files, unused);
   return files;
 }
 

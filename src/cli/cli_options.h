@@ -55,7 +55,8 @@ struct CliParse {
 // twice, both -o and --no-map, a --format other than text, json, csv or dot, a
 // --format other than text with --no-map, no BASE_DIR or more than one, and a
 // --base-url that is not an absolute URL with a host, or is given without --html5
-// or with --host or --scheme, and --check-anchors without --html5; a BASE_DIR of any
+// or with --host or --scheme, --check-anchors without --html5, and an --index-files
+// name that is not a plain file name (IndexFileNameProblem); a BASE_DIR of any
 // length is taken. "-h" or "--help" before any such error asks for the usage,
 // "--version" for the version.
 CliParse ParseCliOptions(int argc, const char* const* argv);

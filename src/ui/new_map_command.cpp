@@ -5,7 +5,6 @@
 #include "crawl/home_page_path.h"
 #include "crawl/missing_home_page_text.h"
 #include "crawl/site_crawl.h"
-#include "html5/html5_index_files.h"
 #include "html5/html5_link_source.h"
 #include "html5/parse_ahead_workers.h"
 #include "model/base_dir.h"
@@ -18,6 +17,7 @@
 #include "ui/name_text.h"
 #include "ui/new_map_dialog.h"
 #include "ui/new_map_fields.h"
+#include "ui/new_map_run_options.h"
 #include "ui/parse_progress_window.h"
 
 namespace veltrane {
@@ -50,9 +50,7 @@ void CrawlSite(SiteMap& map, const LinkAddress& home, MainFrame& frame) {
     return;
   }
   Html5LinkSource links(DefaultParseAheadWorkers());
-  SiteCrawlOptions options;
-  options.IndexFiles = Html5IndexFiles();
-  SiteCrawl(map, home, ParseProgressFactory(frame), &links, options);
+  SiteCrawl(map, home, ParseProgressFactory(frame), &links, NewMapCrawlOptions());
 }
 
 // Whether the program is on its way out: a close or quit request came during the

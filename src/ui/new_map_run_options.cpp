@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "crawl/index_file_names.h"
+#include "html5/html5_index_files.h"
 #include "model/cancel_requested.h"
 #include "ui/new_map_fields.h"
 
@@ -16,6 +18,15 @@ ReportRunOptions NewMapRunOptions() {
   run.Html5 = NewMapFields.ReadPagesAsHtml5;
   run.Cancelled = CancelRequested;
   return run;
+}
+
+SiteCrawlOptions NewMapCrawlOptions() {
+  SiteCrawlOptions options;
+  if (!NewMapFields.ReadPagesAsHtml5) return options;
+  for (const std::string& name : Html5IndexFiles()) {
+    if (IndexFileNameProblem(name).empty()) options.IndexFiles.push_back(name);
+  }
+  return options;
 }
 
 }  // namespace veltrane
