@@ -1,6 +1,5 @@
 #include "cli/map_command.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "cli/map_output.h"
 #include "cli/map_reports.h"
 #include "cli/no_links_reason.h"
 #include "cli/terminal_progress.h"
@@ -17,55 +17,35 @@
 #include "crawl/site_crawl.h"
 #include "html5/html5_link_source.h"
 #include "html5/parse_ahead_workers.h"
-#include "mapfile/map_file_writer.h"
 #include "mapfile/map_text_style.h"
 #include "mapfile/map_text_writer.h"
 #include "mapfile/output_buffer.h"
 #include "model/base_dir.h"
 #include "model/link_address.h"
 #include "model/site_map.h"
-#include "model/str255.h"
 #include "report/map_format_writer.h"
 
 namespace veltrane {
 namespace {
 
-void PrintLine(std::string_view text) {
+// Writes `text` and a line end to standard error; false when a write fails.
+bool PrintLine(std::string_view text) {
   std::string line(text);
   line += '\n';
   std::string_view rest = line;
   while (!rest.empty()) {
     const ssize_t n = ::write(STDERR_FILENO, rest.data(), rest.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
+    if (n <= 0) return false;
     rest.remove_prefix(static_cast<std::size_t>(n));
   }
+  return true;
 }
 
 std::string CountsLine(const SiteMap& map) {
   return std::to_string(map.LinkCount) + " links, " + std::to_string(map.MissingCount) +
          " missing, " + std::to_string(map.CircularCount) + " circular, " +
          std::to_string(map.OffsiteCount) + " offsite";
-}
-
-// The map text file; a failure goes to standard error, a success is not announced,
-// so that standard error holds the counts line alone.
-int WriteMapFile(const SiteMap& map, const std::string& file_name) {
-  const MapFileOutcome outcome = MapFileWriter(map, file_name);
-  if (outcome.Saved()) return kExitMapped;
-  Str255 text("Could not write the file ");
-  text.Append(outcome.FileName);
-  PrintLine(text.View());
-  return kExitNotWritten;
-}
-
-int WriteToStandardOutput(const SiteMap& map) {
-  OutputBuffer out(STDOUT_FILENO);
-  MapTextWriter(kTerminalStyle).Write(map, out);
-  if (out.Flush()) return kExitMapped;
-  PrintLine(std::string("Could not write the map to standard output: ") +
-            std::strerror(out.Error()));
-  return kExitNotWritten;
 }
 
 // The writer of the map file format that `format` names.
@@ -83,33 +63,28 @@ MapFileFormat FileFormatOf(MapFormat format) {
   return MapFileFormat::Utf8Text;
 }
 
-// A machine-readable map, to the -o file (replaced) or to standard output.
-int WriteMachineMap(const SiteMap& map, const CliOptions& options, const MapReports& reports) {
-  const ReportContext context = MakeReportContext(options, reports);
-  int fd = STDOUT_FILENO;
-  if (options.WriteFile) {
-    fd = ::open(options.OutputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
-      PrintLine("Could not write the file " + options.OutputFile + ": " + std::strerror(errno));
-      return kExitNotWritten;
-    }
-  }
-  OutputBuffer out(fd);
-  WriteMapFormat(FileFormatOf(options.Format), map, context, out);
-  const bool flushed = out.Flush();
-  const bool closed = !options.WriteFile || ::close(fd) == 0;
-  if (flushed && closed) return kExitMapped;
-  const std::string where =
-      options.WriteFile ? "the file " + options.OutputFile : std::string("standard output");
-  PrintLine("Could not write " + where + ": " + std::strerror(flushed ? errno : out.Error()));
-  return kExitNotWritten;
-}
-
-int WriteMap(const SiteMap& map, const CliOptions& options, const MapReports& reports) {
+// The map in the format asked for, to the -o file or to standard output; a failure
+// goes to standard error, a success is not announced, so that standard error holds
+// the counts line alone. The map text is the map text file in a file, and drawn
+// with Unicode box characters on standard output.
+int WriteMap(const SiteMap& map, const CliOptions& options, const MapReports& reports,
+             MapOutput& output) {
   if (options.NoMap) return kExitMapped;
-  if (options.Format != MapFormat::Text) return WriteMachineMap(map, options, reports);
-  if (options.WriteFile) return WriteMapFile(map, options.OutputFile);
-  return WriteToStandardOutput(map);
+  std::string message;
+  bool written = false;
+  if (options.Format != MapFormat::Text) {
+    const ReportContext context = MakeReportContext(options, reports);
+    written = output.Write(
+        [&](OutputBuffer& out) { WriteMapFormat(FileFormatOf(options.Format), map, context, out); },
+        "standard output", message);
+  } else {
+    const MapTextStyle& style = output.ToFile() ? kMapFileStyle : kTerminalStyle;
+    written = output.Write([&](OutputBuffer& out) { MapTextWriter(style).Write(map, out); },
+                           "the map to standard output", message);
+  }
+  if (written) return kExitMapped;
+  PrintLine(message);
+  return kExitNotWritten;
 }
 
 bool AsksForReports(const CliOptions& options) {
@@ -147,6 +122,13 @@ int RunMapCommand(const CliOptions& given, bool show_progress, MapKeptToExit& ke
     PrintLine("veltrane-map: " + diff_error);
     return kExitUsage;
   }
+  // A map file that cannot be written fails the run before the crawl.
+  MapOutput output;
+  std::string output_error;
+  if (!output.Open(given, output_error)) {
+    PrintLine(output_error);
+    return kExitNotWritten;
+  }
   SiteMap& map = keeper.Make();
   map.SetBaseDir(FormBaseDir(given.BaseDir));
   CliOptions options = given;
@@ -162,13 +144,20 @@ int RunMapCommand(const CliOptions& given, bool show_progress, MapKeptToExit& ke
     return kExitNoLinks;
   }
   MapReports reports;
+  // Lists that cannot be written fail the run as a map that cannot be written does.
+  bool lists_written = true;
   if (AsksForReports(options)) {
     reports = CollectMapReports(map, options, earlier, anchors);
-    if (options.CheckAnchors) PrintLine(MissingAnchorsLine(reports.MissingAnchorNodes.size()));
+    if (options.CheckAnchors) {
+      lists_written = PrintLine(MissingAnchorsLine(reports.MissingAnchorNodes.size()));
+    }
     const std::string text = MapReportsText(reports, options);
-    if (!text.empty()) PrintLine(std::string_view(text).substr(0, text.size() - 1));
+    if (!text.empty()) {
+      lists_written = PrintLine(std::string_view(text).substr(0, text.size() - 1)) && lists_written;
+    }
   }
-  const int written = WriteMap(map, options, reports);
+  const int written = WriteMap(map, options, reports, output);
+  if (!lists_written) return kExitNotWritten;
   const bool missing = map.MissingCount > 0 || !reports.MissingAnchorNodes.empty();
   if (written == kExitMapped && options.FailOnMissing && missing) return kExitMissing;
   return written;
