@@ -1,7 +1,9 @@
 // Runs the built veltrane-map on tiny sites.
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -280,16 +282,92 @@ TEST_F(VeltraneMapTest, CtrlCStopsTheCrawlAndTheMapOfWhatWasFoundIsWritten) {
   EXPECT_EQ(ReadFile(map), kLegend + "\r\n\r\nindex.htm\r\n\xC0\xC4\xC4\xC4\xC4" + "a.htm\r\n");
 }
 
-TEST_F(VeltraneMapTest, UnwritableMapFileExitsThreeWithTheWritersMessage) {
+// The -o file is opened before the crawl: one that cannot be written fails the run
+// at once, in every format, with the reason; only a regular file is written, so a
+// FIFO (read or not) or a device is refused without being opened.
+TEST_F(VeltraneMapTest, UnwritableMapFileExitsThreeBeforeTheCrawlWithTheReason) {
   SmallSite();
   fs::create_directory(dir_ / "taken");
-  for (const std::string& name :
-       {(dir_ / "taken").string(), (dir_ / "nowhere" / "map.txt").string(),
-        std::string("/dev/full")}) {
-    SCOPED_TRACE(name);
-    const ProgramRun run = Run({"-o", name, site_.string()});
-    EXPECT_EQ(run.exit_code, 3);
-    EXPECT_EQ(run.err, kSmallCounts + "Could not write the file " + name + "\n");
+  const std::string fifo = (dir_ / "fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  // A reader on the FIFO: a writer that opened it would not even fail at once.
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  const struct {
+    std::string name;
+    const char* reason;
+  } cases[] = {
+      {(dir_ / "taken").string(), "Is a directory"},
+      {(dir_ / "nowhere" / "map.txt").string(), "No such file or directory"},
+      {"/dev/full", "not a regular file"},
+      {"/dev/zero", "not a regular file"},
+      {fifo, "not a regular file"},
+  };
+  for (const auto& c : cases) {
+    for (const char* format : {"text", "json", "csv", "dot"}) {
+      SCOPED_TRACE(c.name + " " + format);
+      const ProgramRun run = Run({"--format", format, "-o", c.name, site_.string()});
+      EXPECT_EQ(run.exit_code, 3);
+      EXPECT_EQ(run.err, "Could not write the file " + c.name + ": " + c.reason + "\n");
+    }
+  }
+  char byte;
+  EXPECT_LE(::read(reader, &byte, 1), 0) << "the FIFO was written";
+  ::close(reader);
+}
+
+// A run that writes no map leaves a file that was there as it was, and makes none.
+TEST_F(VeltraneMapTest, AMapFileIsOnlyTouchedWhenTheMapIsWritten) {
+  SmallSite();
+  const fs::path kept = dir_ / "kept.txt";
+  std::ofstream(kept) << "earlier";
+  const fs::path fresh = dir_ / "fresh.txt";
+  for (const fs::path& file : {kept, fresh}) {
+    const ProgramRun run = Run({"--home", "nothere.htm", "-o", file.string(), site_.string()});
+    EXPECT_EQ(run.exit_code, 1);
+  }
+  EXPECT_EQ(ReadFile(kept), "earlier");
+  EXPECT_FALSE(fs::exists(fresh));
+  const ProgramRun run = Run({"--format", "json", "-o", kept.string(), site_.string()});
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(ReadFile(kept).rfind("{\n\"format\"", 0), 0u);
+}
+
+// "-o -" is standard output, as no -o is, in every format.
+TEST_F(VeltraneMapTest, OutputDashIsStandardOutput) {
+  SmallSite();
+  for (const char* format : {"text", "json", "csv", "dot"}) {
+    SCOPED_TRACE(format);
+    const ProgramRun without = Run({"--format", format, site_.string()});
+    const ProgramRun dash = Run({"--format", format, "-o", "-", site_.string()});
+    EXPECT_EQ(dash.exit_code, 0);
+    EXPECT_EQ(dash.out, without.out);
+    EXPECT_EQ(dash.err, without.err);
+    EXPECT_FALSE(fs::exists(fs::current_path() / "-"));
+  }
+  EXPECT_EQ(Run({"-o", "-", "--no-map", site_.string()}).exit_code, 2);
+}
+
+// Lists that are lost fail the run as a lost map does: standard error full.
+TEST_F(VeltraneMapTest, ListsThatCannotBeWrittenExitThree) {
+  SmallSite();
+  const struct {
+    const char* name;
+    std::vector<std::string> options;
+    int exit_code;
+  } cases[] = {
+      {"counts-line-only", {}, 0},
+      {"missing", {"--missing"}, 3},
+      {"orphans", {"--orphans"}, 3},
+      {"missing-failing-on-missing", {"--missing", "--fail-on-missing"}, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args{"-c", "exec \"$0\" \"$@\" 2>/dev/full", kProgram, "--no-map"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    args.push_back(site_.string());
+    const ProgramRun run = RunProgram("/bin/sh", args);
+    EXPECT_EQ(run.exit_code, c.exit_code);
   }
 }
 
