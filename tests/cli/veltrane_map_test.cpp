@@ -419,6 +419,14 @@ TEST_F(VeltraneMapTest, HelpPrintsTheUsageOnStandardOutput) {
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.out.rfind("usage: veltrane-map [--home FILE]", 0), 0u);
   EXPECT_EQ(run.err, "");
+  // It fits a terminal of 80 columns.
+  std::size_t start = 0;
+  while (start < run.out.size()) {
+    const std::size_t end = run.out.find('\n', start);
+    const std::string line = run.out.substr(start, end - start);
+    EXPECT_LT(line.size(), 80u) << line;
+    start = end == std::string::npos ? run.out.size() : end + 1;
+  }
 }
 
 TEST(VeltraneMapExample, SampleSiteGivesTheExpectedMapFile) {
