@@ -12,6 +12,7 @@
 #include "crawl/site_file_name.h"
 #include "crawl/site_file_opener.h"
 #include "model/cancel_requested.h"
+#include "model/regular_file.h"
 
 namespace veltrane {
 namespace {
@@ -63,6 +64,13 @@ std::vector<std::string> NearNames(const std::string& dir, std::string_view name
 
 std::string NotThereReason(const std::string& home, const SiteFileName& name,
                            const CliOptions& options) {
+  // Not readable is not "not there": the base directory first, then the page.
+  if (PermissionDenied(std::string(name.Base()))) {
+    return "BASE_DIR " + options.BaseDir + " cannot be read: permission denied.";
+  }
+  if (PermissionDenied(name.Text())) {
+    return "The home page " + home + " cannot be read: permission denied.";
+  }
   if (IsDirectory(name.Text())) {
     if (IndexFilesOf(options).empty()) {
       return "The home page " + home + " is a directory, and no index files are tried.";
@@ -107,7 +115,11 @@ bool HoldsLowerCaseLinkTags(const std::string& file_name) {
 std::string NoLinksReason(const CliOptions& options, const SiteMap& map) {
   if (CancelRequested || map.Root == nullptr) return "";
   const std::string home = map.Root->Path.Empty() ? "/" : map.Root->Path.ToString();
-  if (!IsDirectory(std::string(SiteFileName(map.FileBaseDir(), "").Base()))) {
+  const std::string base(SiteFileName(map.FileBaseDir(), "").Base());
+  if (!IsDirectory(base)) {
+    if (PermissionDenied(base)) {
+      return "BASE_DIR " + options.BaseDir + " cannot be read: permission denied.";
+    }
     return "BASE_DIR " + options.BaseDir + " is not a directory.";
   }
   const SiteFileName name(map.FileBaseDir(), map.Root->Path.View());

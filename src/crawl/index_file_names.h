@@ -14,7 +14,6 @@ std::string IndexFileNameProblem(std::string_view name);
 // The index files of a comma-separated LIST, in its order, empty names left out
 // ("" and "," name none). False, with `error` naming the first name that is not a
 // file name and why, when any is not; `names` is then left as it was.
-bool ParseIndexFileList(std::string_view list, std::vector<std::string>& names,
-                        std::string& error);
+bool ParseIndexFileList(std::string_view list, std::vector<std::string>& names, std::string& error);
 
 }  // namespace veltrane

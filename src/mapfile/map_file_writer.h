@@ -15,10 +15,10 @@ namespace veltrane {
 // what became of it: saved when every byte was written and the file closed; could
 // not write when the file cannot be created (no such directory, no access, a name
 // holding a NUL byte, a name that is a directory, FIFO or device: only a regular
-// file is written; no file is changed then) and also when a write or the close fails (a full disk; the
-// file keeps what was written). With `progress` every block written is reported to
-// it; when it stops the writing, the partly written file is removed and the save
-// is reported stopped. Shows nothing and leaves the map as it is.
+// file is written; no file is changed then) and also when a write or the close fails (a full disk;
+// the file keeps what was written). With `progress` every block written is reported to it; when it
+// stops the writing, the partly written file is removed and the save is reported stopped. Shows
+// nothing and leaves the map as it is.
 MapFileOutcome MapFileWriter(const SiteMap& map, std::string_view file_name,
                              WriteProgress* progress = nullptr);
 

@@ -34,6 +34,19 @@ std::string FileErrorText(int error) {
   return std::strerror(error);
 }
 
+bool PermissionDenied(const std::string& name) {
+  struct stat info;
+  if (::stat(name.c_str(), &info) != 0) return errno == EACCES;
+  const int flags = S_ISDIR(info.st_mode) ? O_RDONLY | O_DIRECTORY : O_RDONLY;
+  if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode)) return false;
+  const int fd = ::open(name.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd >= 0) {
+    ::close(fd);
+    return false;
+  }
+  return errno == EACCES;
+}
+
 int OpenRegularFileAt(int dir, const char* name, int& error, std::size_t& size) {
   struct stat before;
   if (::fstatat(dir, name, &before, 0) != 0) {

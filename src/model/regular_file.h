@@ -15,6 +15,11 @@ constexpr int kNotRegularFile = -1;
 // kNotRegularFile, else strerror's.
 std::string FileErrorText(int error);
 
+// Whether `name` is there but cannot be read for want of permission: a directory on
+// its way may not be searched, or it (a file or a directory) may not be read. False
+// for a name that is not there, or that opens.
+bool PermissionDenied(const std::string& name);
+
 // Opens `name`, looked up in directory `dir` (AT_FDCWD: the working directory), for
 // reading without blocking, only when it is a regular file after following symbolic
 // links: checked by name first, so anything else is never opened, and again once
@@ -26,8 +31,7 @@ int OpenRegularFileAt(int dir, const char* name, int& error, std::size_t& size);
 // Reads all of the regular file `name` as OpenRegularFileAt opens it into `bytes`.
 // False, with `error` set, when it does not open, a read fails (EIO and the like),
 // or it holds more than `max_size` bytes (EFBIG, nothing read).
-bool ReadRegularFile(const std::string& name, std::size_t max_size, std::string& bytes,
-                     int& error);
+bool ReadRegularFile(const std::string& name, std::size_t max_size, std::string& bytes, int& error);
 
 // Opens `name` (handed to the file system whole) for writing, creating it where it
 // is not there; a name that is there and is not a regular file (after following

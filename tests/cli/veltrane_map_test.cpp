@@ -1,7 +1,7 @@
 // Runs the built veltrane-map on tiny sites.
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -331,6 +331,66 @@ TEST_F(VeltraneMapTest, AMapFileIsOnlyTouchedWhenTheMapIsWritten) {
   const ProgramRun run = Run({"--format", "json", "-o", kept.string(), site_.string()});
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(ReadFile(kept).rfind("{\n\"format\"", 0), 0u);
+}
+
+// The program run by a user who may not read what mode 000 closes: as it is, or,
+// for root (who reads anything), as nobody through setpriv; empty when neither can be.
+std::vector<std::string> AsUserWithoutPrivileges(std::vector<std::string> args) {
+  if (::geteuid() != 0) {
+    args.insert(args.begin(), kProgram);
+    return args;
+  }
+  if (::access("/usr/bin/setpriv", X_OK) != 0) return {};
+  args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", "--", kProgram});
+  return args;
+}
+
+ProgramRun RunWithoutPrivileges(const std::vector<std::string>& args) {
+  std::vector<std::string> command = AsUserWithoutPrivileges(args);
+  const std::string program = ::geteuid() == 0 ? "/usr/bin/setpriv" : command.front();
+  if (::geteuid() != 0) command.erase(command.begin());
+  return RunProgram(program, command);
+}
+
+// What cannot be read for want of permission says so: in the missing list, in the
+// reason why nothing was mapped, and in the orphans list, which names the
+// directories it could not read.
+TEST_F(VeltraneMapTest, WhatCannotBeReadSaysPermissionDenied) {
+  if (AsUserWithoutPrivileges({}).empty()) GTEST_SKIP() << "root, and no setpriv";
+  Page("index.htm", "<A HREF=\"locked.htm\"> <A HREF=\"closed/a.htm\"> <A HREF=\"gone.htm\">\n");
+  Page("locked.htm", "x");
+  Page("closed/a.htm", "y");
+  fs::permissions(dir_, fs::perms(0755));
+  ::chmod((site_ / "locked.htm").c_str(), 0);
+  ::chmod((site_ / "closed").c_str(), 0);
+  const ProgramRun lists =
+      RunWithoutPrivileges({"--missing", "--orphans", "--no-map", site_.string()});
+  EXPECT_EQ(lists.exit_code, 0);
+  EXPECT_EQ(lists.err,
+            "4 links, 3 missing, 0 circular, 0 offsite\n"
+            "Missing links, most linked first:\n"
+            "  1 link   closed/a.htm  (permission denied)\n"
+            "        in index.htm:1\n"
+            "  1 link   gone.htm\n"
+            "        in index.htm:1\n"
+            "  1 link   locked.htm  (permission denied)\n"
+            "        in index.htm:1\n"
+            "Orphans (files below the base directory that no link reaches): 1\n"
+            "  locked.htm\n"
+            "Directories below the base directory that could not be read: 1\n"
+            "  closed/  (permission denied)\n");
+  const ProgramRun home = RunWithoutPrivileges({"--home", "locked.htm", site_.string()});
+  EXPECT_EQ(home.exit_code, 1);
+  EXPECT_NE(home.err.find("The home page locked.htm cannot be read: permission denied.\n"),
+            std::string::npos)
+      << home.err;
+  const ProgramRun base = RunWithoutPrivileges({(site_ / "closed").string()});
+  EXPECT_EQ(base.exit_code, 1);
+  EXPECT_NE(base.err.find("BASE_DIR " + (site_ / "closed").string() +
+                          " cannot be read: permission denied.\n"),
+            std::string::npos)
+      << base.err;
+  ::chmod((site_ / "closed").c_str(), 0755);
 }
 
 // "-o -" is standard output, as no -o is, in every format.

@@ -96,12 +96,11 @@ TEST(SiteScope, AFilePageHasTheFileUrlOfItsFile) {
 }
 
 TEST(ParseBaseUrl, NeedsAnAbsoluteUrlWithAHost) {
-  for (const char* bad : {"", "docs.python.org/3/", "/3/", "file:///srv/site/", "mailto:a@b",
-                          "https://host/3/?q=1", "https://host/3/#top", "https:///3/",
-                          "http://[::1", "http://[::1/3/", "http://[::1]x/", "http://[1:2]/",
-                          "http://[::1::2]/", "http://[::1.2.3]/", "http://ho[st/",
-                          "http://host:99999/", "http://host:65536/", "http://host:8o/",
-                          "http://[::1]:70000/"}) {
+  for (const char* bad :
+       {"", "docs.python.org/3/", "/3/", "file:///srv/site/", "mailto:a@b", "https://host/3/?q=1",
+        "https://host/3/#top", "https:///3/", "http://[::1", "http://[::1/3/", "http://[::1]x/",
+        "http://[1:2]/", "http://[::1::2]/", "http://[::1.2.3]/", "http://ho[st/",
+        "http://host:99999/", "http://host:65536/", "http://host:8o/", "http://[::1]:70000/"}) {
     EXPECT_FALSE(ParseBaseUrl(bad).has_value()) << bad;
   }
   const std::optional<BaseUrl> base = ParseBaseUrl("HTTP://me@Host.Test:8080/a/./b/../c/");

@@ -214,10 +214,13 @@ TEST(MapDiff, OnlyARegularFileOfAtMostFourGibibytesIsRead) {
     std::string file;
     std::string error;
   } cases[] = {
-      {"fifo", dir.Path("fifo.json"), "cannot read " + dir.Path("fifo.json") + ": not a regular file"},
+      {"fifo", dir.Path("fifo.json"),
+       "cannot read " + dir.Path("fifo.json") + ": not a regular file"},
       {"endless-device", "/dev/zero", "cannot read /dev/zero: not a regular file"},
-      {"directory", dir.Path("dir.json"), "cannot read " + dir.Path("dir.json") + ": Is a directory"},
-      {"over-4-gib", huge, huge + " is larger than 4 GiB, more than a JSON map of veltrane-map holds"},
+      {"directory", dir.Path("dir.json"),
+       "cannot read " + dir.Path("dir.json") + ": Is a directory"},
+      {"over-4-gib", huge,
+       huge + " is larger than 4 GiB, more than a JSON map of veltrane-map holds"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
