@@ -19,6 +19,15 @@ bool MakeBlocking(int fd) {
   return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
 }
 
+// Whether the open `fd` is a regular file (`info` then its status); closed when not,
+// the name having been replaced after its check.
+bool StillRegular(int fd, struct stat& info, int& error) {
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) return true;
+  ::close(fd);
+  error = kNotRegularFile;
+  return false;
+}
+
 int OpenForWriting(const std::string& name, int flags) {
   int fd;
   do {
@@ -63,11 +72,7 @@ int OpenRegularFileAt(int dir, const char* name, int& error, std::size_t& size) 
     return -1;
   }
   struct stat info;
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    error = kNotRegularFile;
-    return -1;
-  }
+  if (!StillRegular(fd, info, error)) return -1;
   size = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
   return fd;
 }
@@ -132,9 +137,9 @@ int OpenRegularFileForWriting(std::string_view name, bool empty, bool& created, 
     return -1;
   }
   struct stat info;
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    error = kNotRegularFile;
+  if (!StillRegular(fd, info, error)) {
+    if (created) ::unlink(path.c_str());
+    created = false;
     return -1;
   }
   if (!MakeBlocking(fd) || (empty && ::ftruncate(fd, 0) != 0)) {
