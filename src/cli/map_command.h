@@ -10,7 +10,7 @@ enum ExitCode : int {
   kExitMapped = 0,
   kExitNoLinks = 1,  // the tree holds only the home page
   kExitUsage = 2,
-  kExitNotWritten = 3,  // the map file or standard output could not be written
+  kExitNotWritten = 3,  // the map file, standard output or a list could not be written
   kExitMissing = 4,     // with --fail-on-missing: the map was written, a link is missing
   kExitNoMemory = 5,    // the site's tree does not fit in memory
 };
@@ -22,7 +22,9 @@ enum ExitCode : int {
 // dot that map is written instead of the map text; the lists that --missing, --orphans and --diff
 // ask for go to standard error after the counts line (and into a JSON map as well). --html5 has the
 // crawl find links with the HTML5 parser. An unreadable --diff map is a usage error, found before
-// the crawl. Returns the exit code.
+// the crawl, and so is an -o file that cannot be opened for writing (exit 3, the reason named); a
+// list that cannot be written to standard error exits 3 after the map is written. Returns the
+// exit code.
 int RunMapCommand(const CliOptions& options, bool show_progress, MapKeptToExit& keeper);
 
 }  // namespace veltrane

@@ -90,22 +90,21 @@ std::string NotThereReason(const std::string& home, const SiteFileName& name,
   return line + ".";
 }
 
-// True when the first bytes of the file hold a lower-case "<a " tag.
+// True when the first bytes of the file hold a lower-case "<a " tag. The file is
+// opened as the crawl opens pages: only a regular file.
 bool HoldsLowerCaseLinkTags(const std::string& file_name) {
-  const int fd = ::open(file_name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  int error = 0;
+  std::size_t size = 0;
+  const int fd = OpenRegularFileAt(AT_FDCWD, file_name.c_str(), error, size);
   if (fd < 0) return false;
-  struct stat st {};
-  std::string bytes;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-    bytes.resize(kHintBytes);
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-      const ssize_t n = ::read(fd, &bytes[got], bytes.size() - got);
-      if (n <= 0) break;
-      got += static_cast<std::size_t>(n);
-    }
-    bytes.resize(got);
+  std::string bytes(kHintBytes, '\0');
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = ::read(fd, &bytes[got], bytes.size() - got);
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
   }
+  bytes.resize(got);
   ::close(fd);
   return bytes.find("<a ") != std::string::npos;
 }
