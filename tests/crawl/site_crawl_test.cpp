@@ -241,6 +241,22 @@ TEST(SiteCrawl, ADirectoryIsReadAsItsIndexPage) {
   }
 }
 
+// An index file's name is a name, whatever it holds: "p.htm?x.htm" is not the page
+// p.htm with a query, so the directory's index page is read, not taken as p.htm.
+TEST(SiteCrawl, AnIndexFileNameWithAQuestionMarkIsItsOwnPage) {
+  TempSite site;
+  site.Write("index.htm", "<A HREF=\"docs/p.htm\">p</A> <A HREF=\"docs/\">d</A>");
+  site.Write("docs/p.htm", "");
+  site.Write("docs/p.htm?x.htm", "<A HREF=\"q.htm\">q</A>");
+  SiteMap map;
+  map.BaseDir = site.BaseDir();
+  SiteCrawlOptions options;
+  options.IndexFiles = {"p.htm?x.htm"};
+  SiteCrawl(map, Home("index.htm"), nullptr, nullptr, options);
+  EXPECT_EQ(Tree(map), (std::vector<std::string>{"0 - index.htm", "1 - docs/p.htm", "1 - docs/",
+                                                 "2 M docs\\q.htm"}));
+}
+
 // Symbolic links to "." and ".." make every path through them new: a directory
 // whose index page was read at an ancestor is circular where it is met again below
 // it, so the crawl ends; the same directory met beside itself (an alias, not below
