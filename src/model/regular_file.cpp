@@ -127,11 +127,9 @@ int OpenRegularFileForWriting(std::string_view name, bool empty, bool& created, 
     created = fd >= 0;
   }
   if (fd < 0 && (there || errno == EEXIST)) fd = OpenForWriting(path, 0);
-  // A symbolic link to no file: the file it names is made.
-  if (fd < 0 && errno == ENOENT && !there) {
-    fd = OpenForWriting(path, O_CREAT);
-    created = fd >= 0;
-  }
+  // A symbolic link to no file: the file it names is made (and kept, as removing
+  // `name` would take the link away instead).
+  if (fd < 0 && errno == ENOENT && !there) fd = OpenForWriting(path, O_CREAT);
   if (fd < 0) {
     error = errno;
     return -1;
