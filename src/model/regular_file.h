@@ -38,8 +38,9 @@ bool ReadRegularFile(const std::string& name, std::size_t max_size, std::string&
 // symbolic links) is refused unopened, and a file that is no regular file once open
 // is closed again. The open does not wait; writes to the descriptor block as usual.
 // With `empty` the file is emptied, else left as it is. `created` tells whether this
-// call made it under `name` itself (not through a symbolic link). -1 with `error` (an errno value, or kNotRegularFile) when it cannot
-// be opened; nothing is changed then.
+// call made it under `name` itself (not through a symbolic link). -1 with `error`
+// (an errno value, or kNotRegularFile) when it cannot be opened; nothing is changed
+// then.
 int OpenRegularFileForWriting(std::string_view name, bool empty, bool& created, int& error);
 
 }  // namespace veltrane
