@@ -25,9 +25,8 @@ MapOutput::~MapOutput() {
   if (created_) ::unlink(name_.c_str());
 }
 
-bool MapOutput::Open(const CliOptions& options, std::string& message) {
-  if (options.NoMap || MapToStandardOutput(options)) return true;
-  name_ = options.OutputFile;
+bool MapOutput::Open(const std::string& name, std::string& message) {
+  name_ = name;
   int error = 0;
   fd_ = OpenRegularFileForWriting(name_, false, created_, error);
   if (fd_ >= 0) return true;

@@ -8,12 +8,12 @@
 
 namespace veltrane {
 
-// Where veltrane-map writes its map: the -o file, opened before the crawl so that a
-// file that cannot be written is told at once, or standard output (without -o, and
-// for "-o -"). The file is opened as every file beside the site is written: only a
-// regular file, the open never waiting. It is emptied only when the map is written;
-// a run that writes no map (no links, out of memory) leaves a file that was there as
-// it was, and removes one that it made.
+// Where veltrane-map writes its map (or its --junit report): a file, opened before
+// the crawl so that a file that cannot be written is told at once, or standard output
+// (without -o, and for "-o -"). The file is opened as every file beside the site is
+// written: only a regular file, the open never waiting. It is emptied only when it is
+// written; a run that writes none (no links, out of memory) leaves a file that was
+// there as it was, and removes one that it made.
 class MapOutput {
  public:
   MapOutput() = default;
@@ -21,9 +21,9 @@ class MapOutput {
   MapOutput& operator=(const MapOutput&) = delete;
   ~MapOutput();
 
-  // Opens the -o file that `options` name, if any (with --no-map, or without -o,
-  // nothing). False, with `message` saying what and why, when it cannot be opened.
-  bool Open(const CliOptions& options, std::string& message);
+  // Opens the file `name` for writing later. False, with `message` saying what and
+  // why, when it cannot be opened. Without a call, Write writes to standard output.
+  bool Open(const std::string& name, std::string& message);
 
   // Whether the map goes to a file (else to standard output).
   bool ToFile() const { return fd_ >= 0; }

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstddef>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "model/regular_file.h"
 #include "report/json_reader.h"
@@ -61,6 +63,21 @@ bool ReadNodes(JsonReader& reader, MissingLinkSet& links, std::string& error) {
   return !reader.Failed();
 }
 
+// Reads the "options" object: the base directory, home page and mode of the run.
+bool ReadRun(JsonReader& reader, MapRun& run) {
+  std::string key;
+  if (!reader.BeginObject()) return false;
+  while (reader.NextMember(key)) {
+    bool ok = key == "base_dir" ? reader.ReadText(run.BaseDir)
+              : key == "home"   ? reader.ReadText(run.Home)
+              : key == "html5"  ? reader.ReadBool(run.Html5)
+                                : reader.Skip();
+    if (!ok) return false;
+  }
+  run.Known = !reader.Failed();
+  return run.Known;
+}
+
 void AppendLinks(std::string& text, const std::vector<PageLink>& links) {
   for (const PageLink& link : links) {
     text.append("  ").append(link.Page).append(" -> ").append(link.Target).append("\n");
@@ -117,6 +134,8 @@ bool ReadMissingLinks(const std::string& json_file, MissingLinkSet& links, std::
       if (key == "nodes") {
         if (!ReadNodes(reader, links, detail)) break;
         have_nodes = true;
+      } else if (key == "options") {
+        if (!ReadRun(reader, links.Run)) break;
       } else if (!reader.Skip()) {
         break;
       }
@@ -139,6 +158,24 @@ MapDiff CompareMissingLinks(const std::string& against, const MissingLinkSet& th
   diff.Broken = Minus(now, then);
   diff.Fixed = Minus(then, now);
   return diff;
+}
+
+std::string BaselineMismatchText(const std::string& against, const MapRun& then,
+                                 const MapRun& now) {
+  if (!then.Known) return {};
+  std::vector<std::string> differences;
+  if (then.BaseDir != now.BaseDir) differences.push_back("BASE_DIR " + then.BaseDir);
+  if (then.Home != now.Home) differences.push_back("home page " + then.Home);
+  if (then.Html5 != now.Html5) {
+    differences.push_back(then.Html5 ? "with --html5" : "without --html5");
+  }
+  if (differences.empty()) return {};
+  std::string text = "Warning: " + against + " was made by another run (";
+  for (std::size_t i = 0; i < differences.size(); ++i) {
+    if (i > 0) text += ", ";
+    text += differences[i];
+  }
+  return text + "): links may differ for that alone";
 }
 
 std::string MapDiffText(const MapDiff& diff) {
