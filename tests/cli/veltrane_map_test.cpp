@@ -368,9 +368,39 @@ TEST_F(VeltraneMapTest, UnwritableMapFileExitsThreeBeforeTheCrawlWithTheReason) 
       EXPECT_EQ(run.err, "Could not write the file " + c.name + ": " + c.reason + "\n");
     }
   }
+  // The --junit report's file is opened as the map's is.
+  for (const auto& c : cases) {
+    SCOPED_TRACE("--junit " + c.name);
+    const ProgramRun run = Run({"--no-map", "--junit", c.name, site_.string()});
+    EXPECT_EQ(run.exit_code, 3);
+    EXPECT_EQ(run.err, "Could not write the file " + c.name + ": " + c.reason + "\n");
+  }
   char byte;
   EXPECT_LE(::read(reader, &byte, 1), 0) << "the FIFO was written";
   ::close(reader);
+}
+
+// An --exclude-file is read as every file beside the site is: a FIFO nobody writes,
+// a device that never ends and a directory are refused at once, as usage errors.
+TEST_F(VeltraneMapTest, AnExcludeFileThatIsNoRegularFileIsAUsageError) {
+  SmallSite();
+  fs::create_directory(dir_ / "taken");
+  const std::string fifo = (dir_ / "fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  const struct {
+    std::string name;
+    const char* reason;
+  } cases[] = {
+      {fifo, "not a regular file"},
+      {"/dev/zero", "not a regular file"},
+      {(dir_ / "taken").string(), "Is a directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProgramRun run = Run({"--no-map", "--exclude-file", c.name, site_.string()});
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_EQ(run.err, "veltrane-map: --exclude-file " + c.name + ": " + c.reason + "\n");
+  }
 }
 
 // A run that writes no map leaves a file that was there as it was, and makes none.
@@ -476,6 +506,7 @@ TEST_F(VeltraneMapTest, ListsThatCannotBeWrittenExitThree) {
       {"counts-line-only", {}, 0},
       {"missing", {"--missing"}, 3},
       {"orphans", {"--orphans"}, 3},
+      {"problems", {"--problems"}, 3},
       {"missing-failing-on-missing", {"--missing", "--fail-on-missing"}, 3},
   };
   for (const auto& c : cases) {
