@@ -240,6 +240,15 @@ std::string SerializedIpv6(const Ipv6Pieces& pieces) {
   return out;
 }
 
+// An empty port, or the one the scheme is reached on without one.
+bool IsDefaultPort(std::string_view scheme, std::string_view port) {
+  if (port.empty()) return true;
+  while (port.size() > 1 && port[0] == '0') port.remove_prefix(1);
+  return (scheme == "http" && port == "80") || (scheme == "https" && port == "443") ||
+         (scheme == "ws" && port == "80") || (scheme == "wss" && port == "443") ||
+         (scheme == "ftp" && port == "21");
+}
+
 // Reads "host[:port]" (user info dropped) and what follows it.
 WebUrl WithAuthority(std::string scheme, std::string_view rest, bool special) {
   WebUrl url;
@@ -250,17 +259,18 @@ WebUrl WithAuthority(std::string scheme, std::string_view rest, bool special) {
     ++end;
   }
   std::string_view authority = rest.substr(0, end);
-  if (!ParseAuthority(authority, url.Host)) {
-    // A host the URL Standard refuses is kept as written, in lower case.
-    const std::size_t at = authority.rfind('@');
-    if (at != std::string_view::npos) authority.remove_prefix(at + 1);
-    const std::size_t colon = authority.rfind(':');
-    const std::size_t bracket = authority.rfind(']');
-    if (colon != std::string_view::npos && (bracket == std::string_view::npos || colon > bracket)) {
-      authority = authority.substr(0, colon);
-    }
-    url.Host = Lowered(authority);
+  const std::size_t at = authority.rfind('@');
+  if (at != std::string_view::npos) authority.remove_prefix(at + 1);
+  const std::size_t colon = authority.rfind(':');
+  const std::size_t bracket = authority.rfind(']');
+  if (colon != std::string_view::npos && (bracket == std::string_view::npos || colon > bracket)) {
+    url.Port = std::string(authority.substr(colon + 1));
+    authority = authority.substr(0, colon);
   }
+  if (IsDefaultPort(url.Scheme, url.Port)) url.Port.clear();
+  // An IPv6 address takes its canonical form; a host the URL Standard refuses is
+  // kept as written, in lower case.
+  if (!ParseAuthority(authority, url.Host)) url.Host = Lowered(authority);
   std::string path = Slashed(rest.substr(end), special);
   SplitQueryAndFragment(path, url.Query, url.Fragment);
   if (path.empty() || path[0] != '/') path.insert(path.begin(), '/');
@@ -279,6 +289,7 @@ WebUrl Relative(const WebUrl& base, std::string_view reference, bool special) {
   WebUrl url;
   url.Scheme = base.Scheme;
   url.Host = base.Host;
+  url.Port = base.Port;
   std::string path = Slashed(reference, special);
   SplitQueryAndFragment(path, url.Query, url.Fragment);
   if (path.empty()) {
@@ -328,6 +339,12 @@ bool ParseAuthority(std::string_view authority, std::string& host) {
   }
   host = Lowered(name);
   return true;
+}
+
+std::string AddressWithoutFragment(const WebUrl& url) {
+  std::string address = url.Scheme + "://" + url.Host;
+  if (!url.Port.empty()) address.append(":").append(url.Port);
+  return address + url.Path + url.Query;
 }
 
 std::string PercentDecoded(std::string_view text) {

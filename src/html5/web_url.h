@@ -13,6 +13,9 @@ struct WebUrl {
   std::string Path;      // begins with "/", dot segments removed
   std::string Query;     // with its "?", or empty
   std::string Fragment;  // with its "#", or empty
+  // The port as written, without its ":"; empty when none or the scheme's own. Last,
+  // so that the fields before it are given in order.
+  std::string Port;
 };
 
 // Resolves `reference` against `base` as a browser resolves an href: leading and
@@ -31,6 +34,10 @@ std::optional<WebUrl> ResolveUrl(const WebUrl& base, std::string_view reference)
 // that is no IPv6 address (3.5's IPv6 parser), and a port that is not all digits
 // or is above 65535 (4.4's port state); an empty port is none.
 bool ParseAuthority(std::string_view authority, std::string& host);
+
+// The whole address of `url` without its fragment: scheme "://" host, ":" and the
+// port when it has one, path and query.
+std::string AddressWithoutFragment(const WebUrl& url);
 
 // `text` with each "%" and two hex digits turned into that byte; any other "%" kept.
 std::string PercentDecoded(std::string_view text);

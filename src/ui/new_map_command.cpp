@@ -45,12 +45,18 @@ LinkAddress HomePageAddress() {
 // --html5 finds them, its threads parsing ahead and a link to a directory opening
 // its index page.
 void CrawlSite(SiteMap& map, const LinkAddress& home, MainFrame& frame) {
+  frame.CurrentAnchors.reset();
   if (!NewMapFields.ReadPagesAsHtml5) {
     SiteCrawl(map, home, ParseProgressFactory(frame));
     return;
   }
   Html5LinkSource links(DefaultParseAheadWorkers());
-  SiteCrawl(map, home, ParseProgressFactory(frame), &links, NewMapCrawlOptions());
+  // The names its fragments can point at, for the missing anchors of Problems.
+  frame.CurrentAnchors = std::make_unique<PageAnchors>();
+  links.KeepAnchorsIn(frame.CurrentAnchors.get());
+  SiteCrawlOptions options;
+  options.IndexFiles = NewMapIndexFiles();
+  SiteCrawl(map, home, ParseProgressFactory(frame), &links, options);
 }
 
 // Whether the program is on its way out: a close or quit request came during the
@@ -95,12 +101,14 @@ void RunNewMapCommand(MainFrame& frame) {
   }
   if (ending) {
     frame.CurrentMap = nullptr;
+    frame.CurrentAnchors.reset();
     return;
   }
   if (map->LinkCount <= 1) {
     MessageBox(NameText(MissingHomePageText(map->BaseDir, home.Path).View()),
                QStringLiteral("Error"), MB_OK, &frame);
     frame.CurrentMap = nullptr;
+    frame.CurrentAnchors.reset();
     return;
   }
   // The child creation hands the map to the new window, which then owns it
@@ -109,6 +117,7 @@ void RunNewMapCommand(MainFrame& frame) {
   SiteMap* handed = map.release();
   if (!frame.CreateChild() && frame.CurrentMap == handed) {
     frame.CurrentMap = nullptr;
+    frame.CurrentAnchors.reset();
     delete handed;
   }
 }

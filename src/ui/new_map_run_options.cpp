@@ -20,13 +20,13 @@ ReportRunOptions NewMapRunOptions() {
   return run;
 }
 
-SiteCrawlOptions NewMapCrawlOptions() {
-  SiteCrawlOptions options;
-  if (!NewMapFields.ReadPagesAsHtml5) return options;
+std::vector<std::string> NewMapIndexFiles() {
+  std::vector<std::string> files;
+  if (!NewMapFields.ReadPagesAsHtml5) return files;
   for (const std::string& name : Html5IndexFiles()) {
-    if (IndexFileNameProblem(name).empty()) options.IndexFiles.push_back(name);
+    if (IndexFileNameProblem(name).empty()) files.push_back(name);
   }
-  return options;
+  return files;
 }
 
 }  // namespace veltrane

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "crawl/site_crawl_options.h"
+#include <string>
+#include <vector>
+
 #include "report/report_context.h"
 
 namespace veltrane {
@@ -9,9 +11,9 @@ namespace veltrane {
 // four fields as typed, and whether the crawl was cancelled.
 ReportRunOptions NewMapRunOptions();
 
-// How the New Map crawl treats directories: with "Read pages as HTML5" set, a link
-// to a directory opens its index.html or index.htm, the list veltrane-map --html5
-// tries, held to the same rule on index-file names; none without it.
-SiteCrawlOptions NewMapCrawlOptions();
+// The pages that stand for a directory in the New Map crawl: those of --html5 with
+// the box "Read pages as HTML5" set, held to the rule on index-file names that
+// --index-files keeps (IndexFileNameProblem); none without.
+std::vector<std::string> NewMapIndexFiles();
 
 }  // namespace veltrane
