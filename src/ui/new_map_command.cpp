@@ -44,6 +44,9 @@ LinkAddress HomePageAddress() {
   return home;
 }
 
+// The program the offsite check's User-Agent names: "veltrane/<version>".
+constexpr const char* kProgramName = "veltrane";
+
 // How often the window's events are handled while the offsite check runs.
 constexpr std::chrono::milliseconds kCheckPumpInterval(20);
 
@@ -93,11 +96,7 @@ void CrawlSite(SiteMap& map, const LinkAddress& home, MainFrame& frame,
   SiteCrawlOptions options;
   options.KeepOffsiteAddresses = check;
   if (!NewMapFields.ReadPagesAsHtml5) {
-    if (check) {
-      SiteCrawl(map, home, make_progress, nullptr, options);
-    } else {
-      SiteCrawl(map, home, make_progress);
-    }
+    SiteCrawl(map, home, make_progress, nullptr, options);
     return;
   }
   Html5LinkSource links(DefaultParseAheadWorkers());
@@ -131,16 +130,17 @@ void CheckOffsiteLinks(SiteMap& map, CrawlProgress* progress) {
   OffsiteCheckPlan plan = PlanOffsiteCheck(map.OffsiteUrls);
   if (plan.Urls.empty() || CancelRequested) {
     // Nothing is asked: no thread, no socket.
-    RecordOffsiteCheck(map.OffsiteUrls, plan,
-                       RunOffsiteCheck(
-                           OffsiteCheckSettings(), "veltrane", plan, [] { return true; }, nullptr));
+    RecordOffsiteCheck(
+        map.OffsiteUrls, plan,
+        RunOffsiteCheck(
+            OffsiteCheckSettings(), kProgramName, plan, [] { return true; }, nullptr));
     return;
   }
   auto* window = dynamic_cast<ParseProgressWindow*>(progress);
   // Map windows refuse to close while a progress window is up.
   CrawlProgress* const previous = ActiveProgressWindow;
   ActiveProgressWindow = progress;
-  OffsiteCheckThread check(OffsiteCheckSettings(), std::move(plan));
+  OffsiteCheckThread check(OffsiteCheckSettings(), std::move(plan), kProgramName);
   for (bool ended = false; !ended;) {
     if (window != nullptr) window->SetPhaseText(OffsiteProgressText(check.Progress()));
     PumpDuringCheck(window);

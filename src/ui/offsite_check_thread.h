@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -19,8 +20,7 @@ namespace veltrane {
 class OffsiteCheckThread {
  public:
   // Starts the check of `plan` as `settings` say, the User-Agent naming `program`.
-  OffsiteCheckThread(OffsiteCheckSettings settings, OffsiteCheckPlan plan,
-                     std::string program = "veltrane");
+  OffsiteCheckThread(OffsiteCheckSettings settings, OffsiteCheckPlan plan, std::string program);
   // Cancels the check when it is still running and waits for its end.
   ~OffsiteCheckThread();
   OffsiteCheckThread(const OffsiteCheckThread&) = delete;
