@@ -2,14 +2,21 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 
 #include "html5/css_tokenizer.h"
 #include "html5/html_tokenizer.h"
+#include "html5/html_tokenizer_bytes.h"
 #include "html5/meta_refresh.h"
 #include "html5/srcset_urls.h"
 
 namespace veltrane {
 namespace {
+
+using namespace std::string_view_literals;
 
 enum class Space : std::uint8_t { Html, Svg, MathMl };
 
@@ -26,8 +33,8 @@ enum class Take : std::uint8_t {
 // order an element's links are taken.
 struct LinkAttribute {
   Space In;
-  const char* Element;
-  const char* Attribute;
+  std::string_view Element;
+  std::string_view Attribute;
   Take How;
 };
 
@@ -61,7 +68,7 @@ constexpr LinkAttribute kLinkAttributes[] = {
 
 // Start tags that end SVG and MathML content (13.2.6.5, "A start tag whose tag name
 // is one of"), and "font" with color, face or size.
-constexpr const char* kBreakoutTags[] = {
+constexpr std::string_view kBreakoutTags[] = {
     "b",      "big",  "blockquote", "body",  "br",   "center", "code",    "dd",   "div",
     "dl",     "dt",   "em",         "embed", "h1",   "h2",     "h3",      "h4",   "h5",
     "h6",     "head", "hr",         "i",     "img",  "li",     "listing", "menu", "meta",
@@ -70,16 +77,69 @@ constexpr const char* kBreakoutTags[] = {
 };
 
 // HTML elements that hold no content (13.1.2 Elements, void elements).
-constexpr const char* kVoidTags[] = {
+constexpr std::string_view kVoidTags[] = {
     "area", "base",  "basefont", "bgsound", "br",   "col",   "embed",  "frame", "hr", "image",
     "img",  "input", "keygen",   "link",    "meta", "param", "source", "track", "wbr"};
 
 template <std::size_t N>
-bool IsOneOf(std::string_view name, const char* const (&names)[N]) {
-  for (const char* candidate : names) {
+bool IsOneOf(std::string_view name, const std::string_view (&names)[N]) {
+  for (const std::string_view candidate : names) {
     if (name == candidate) return true;
   }
   return false;
+}
+
+// The text state the tree builder puts the tokenizer in after a start tag of HTML
+// (13.2.6.4.4 "in head" and 13.2.6.4.7 "in body"). Scripting is taken as off, so
+// <noscript> holds markup.
+constexpr std::pair<std::string_view, HtmlTextState> kTextElements[] = {
+    {"title", HtmlTextState::Rcdata},        {"textarea", HtmlTextState::Rcdata},
+    {"style", HtmlTextState::Rawtext},       {"xmp", HtmlTextState::Rawtext},
+    {"iframe", HtmlTextState::Rawtext},      {"noembed", HtmlTextState::Rawtext},
+    {"noframes", HtmlTextState::Rawtext},    {"script", HtmlTextState::ScriptData},
+    {"plaintext", HtmlTextState::Plaintext},
+};
+
+// What reading a start tag of HTML does beyond its id and style attribute, for the
+// names that do anything more.
+struct HtmlElement {
+  // Its rows of kLinkAttributes, which stand together.
+  std::size_t FirstRow = 0;
+  std::size_t Rows = 0;
+  bool SwitchesText = false;
+  HtmlTextState Text = HtmlTextState::Data;
+  bool Void = false;
+  // Read by a step of its own: svg, math, template, meta, base, input, link.
+  bool Special = false;
+};
+
+using HtmlElements = std::unordered_map<std::string_view, HtmlElement>;
+
+HtmlElements MakeHtmlElements() {
+  HtmlElements elements;
+  for (std::size_t row = 0; row < std::size(kLinkAttributes); ++row) {
+    if (kLinkAttributes[row].In != Space::Html) continue;
+    HtmlElement& element = elements[kLinkAttributes[row].Element];
+    if (element.Rows == 0) element.FirstRow = row;
+    ++element.Rows;
+  }
+  for (const auto& [name, text] : kTextElements) {
+    elements[name].SwitchesText = true;
+    elements[name].Text = text;
+  }
+  for (const std::string_view name : kVoidTags) elements[name].Void = true;
+  for (const std::string_view name :
+       {"svg"sv, "math"sv, "template"sv, "meta"sv, "base"sv, "input"sv, "link"sv}) {
+    elements[name].Special = true;
+  }
+  return elements;
+}
+
+// The element named `name`, or nullptr for one that does nothing more.
+const HtmlElement* HtmlElementNamed(std::string_view name) {
+  static const HtmlElements elements = MakeHtmlElements();
+  const auto found = elements.find(name);
+  return found == elements.end() ? nullptr : &found->second;
 }
 
 bool IsWord(std::string_view text, std::string_view lower_word) {
@@ -117,7 +177,7 @@ class LineCounter {
     const char* begin = page_.data() + at_;
     const char* end = page_.data() + offset;
     if (!has_cr_) {
-      line_ += static_cast<std::uint32_t>(std::count(begin, end, '\n'));
+      line_ += static_cast<std::uint32_t>(html_bytes::CountNewlines(begin, end));
     } else {
       for (const char* p = begin; p < end; ++p) {
         if (*p == '\r' || (*p == '\n' && (p == page_.data() || p[-1] != '\r'))) ++line_;
@@ -153,6 +213,8 @@ std::uint32_t NameHash(std::string_view name) {
   return hash;
 }
 
+constexpr std::size_t kLinksReserved = 32;
+
 // Open elements beyond this many are counted, not kept: memory stays bounded
 // whatever a page nests.
 constexpr std::size_t kMostOpenKept = 4096;
@@ -164,6 +226,9 @@ class LinkReader {
  public:
   explicit LinkReader(std::string_view page) : tokenizer_(page), lines_(page) {
     tokenizer_.KeepComments(false);
+    // Room for the links of a page of a few kilobytes, without growing.
+    links_.Urls.reserve(kLinksReserved);
+    links_.Lines.reserve(kLinksReserved);
   }
 
   HtmlLinks Read() {
@@ -259,32 +324,26 @@ class LinkReader {
 
   void HtmlStartTag(std::string_view name) {
     const std::uint32_t line = TagLine();
+    const HtmlElement* element = HtmlElementNamed(name);
+    if (element == nullptr) {
+      TakeCommon(true, name, line);
+      if (!open_.empty()) Push({Space::Html, false, false, false, NameHash(name)});
+      return;
+    }
     if (name == "svg" || name == "math") {
       const Space in = name == "svg" ? Space::Svg : Space::MathMl;
       TakeCommon(false, name, line);
       if (!tokenizer_.SelfClosing()) Push({in, false, false, false, NameHash(name)});
       return;
     }
-    TakeHtmlLinks(name, line);
+    TakeHtmlLinks(*element, name, line);
     TakeCommon(true, name, line);
-    if (name == "template") ++templates_;
-    SwitchText(name);
-    if (!open_.empty() && !IsOneOf(name, kVoidTags))
-      Push({Space::Html, false, false, false, NameHash(name)});
-  }
-
-  // The text state the tree builder puts the tokenizer in after an HTML start tag
-  // (13.2.6.4.4 "in head" and 13.2.6.4.7 "in body"): scripting is taken as off, so
-  // <noscript> holds markup.
-  void SwitchText(std::string_view name) {
-    if (name == "title" || name == "textarea") return tokenizer_.SwitchTo(HtmlTextState::Rcdata);
-    if (name == "style" || name == "xmp" || name == "iframe" || name == "noembed" ||
-        name == "noframes") {
+    if (element->Special && name == "template") ++templates_;
+    if (element->SwitchesText) {
       if (name == "style") BeginStyle();
-      return tokenizer_.SwitchTo(HtmlTextState::Rawtext);
+      tokenizer_.SwitchTo(element->Text);
     }
-    if (name == "script") return tokenizer_.SwitchTo(HtmlTextState::ScriptData);
-    if (name == "plaintext") tokenizer_.SwitchTo(HtmlTextState::Plaintext);
+    if (!open_.empty() && !element->Void) Push({Space::Html, false, false, false, NameHash(name)});
   }
 
   void EndTag() {
@@ -358,32 +417,38 @@ class LinkReader {
     Add(std::move(url), line);
   }
 
-  void TakeTable(Space in, std::string_view name, std::uint32_t line) {
-    for (const LinkAttribute& row : kLinkAttributes) {
-      if (row.In != in || name != row.Element) continue;
-      if (const HtmlAttribute* attribute = tokenizer_.Attribute(row.Attribute)) {
-        TakeAttribute(*attribute, row.How, line);
+  void TakeRows(std::size_t first, std::size_t end, std::uint32_t line) {
+    for (std::size_t row = first; row < end; ++row) {
+      if (const HtmlAttribute* attribute = tokenizer_.Attribute(kLinkAttributes[row].Attribute)) {
+        TakeAttribute(*attribute, kLinkAttributes[row].How, line);
       }
     }
   }
 
-  void TakeHtmlLinks(std::string_view name, std::uint32_t line) {
-    if (name == "input") {
-      const HtmlAttribute* type = tokenizer_.Attribute("type");
-      if (type == nullptr || !IsWord(Value(*type), "image")) return;
+  void TakeHtmlLinks(const HtmlElement& element, std::string_view name, std::uint32_t line) {
+    if (element.Special) {
+      if (name == "input") {
+        const HtmlAttribute* type = tokenizer_.Attribute("type");
+        if (type == nullptr || !IsWord(Value(*type), "image")) return;
+      }
+      if (name == "meta") return TakeRefresh(line);
+      if (name == "base") return TakeBase();
     }
-    if (name == "meta") return TakeRefresh(line);
-    if (name == "base") return TakeBase();
     const std::size_t before = links_.Urls.size();
-    TakeTable(Space::Html, name, line);
-    if (name == "link" && links_.Urls.size() > before) {
+    TakeRows(element.FirstRow, element.FirstRow + element.Rows, line);
+    if (element.Special && name == "link" && links_.Urls.size() > before) {
       const HtmlAttribute* rel = tokenizer_.Attribute("rel");
       if (rel != nullptr && NamesStylesheet(Value(*rel))) links_.Stylesheets.push_back(before);
     }
   }
 
   void TakeForeignLinks(Space in, std::string_view name, std::uint32_t line) {
-    if (in == Space::Svg) TakeTable(Space::Svg, name, line);
+    if (in != Space::Svg) return;
+    for (std::size_t row = 0; row < std::size(kLinkAttributes); ++row) {
+      if (kLinkAttributes[row].In == Space::Svg && kLinkAttributes[row].Element == name) {
+        TakeRows(row, row + 1, line);
+      }
+    }
   }
 
   void TakeRefresh(std::uint32_t line) {
@@ -406,16 +471,18 @@ class LinkReader {
   // What every element has: the CSS of its style attribute, and its id (with the
   // name of an HTML <a>) as a place a fragment finds, unless in a <template>.
   void TakeCommon(bool html, std::string_view name, std::uint32_t line) {
-    if (const HtmlAttribute* style = tokenizer_.Attribute("style")) {
-      TakeCss(Value(*style), [line](std::size_t) { return line; });
+    const HtmlAttribute* style = nullptr;
+    const HtmlAttribute* id = nullptr;
+    const HtmlAttribute* a_name = nullptr;
+    for (const HtmlAttribute& attribute : tokenizer_.Attributes()) {
+      if (attribute.Name == "id") id = &attribute;
+      if (attribute.Name == "style") style = &attribute;
+      if (attribute.Name == "name" && html && name == "a") a_name = &attribute;
     }
+    if (style != nullptr) TakeCss(Value(*style), [line](std::size_t) { return line; });
     if (templates_ > 0) return;
-    if (const HtmlAttribute* id = tokenizer_.Attribute("id")) links_.Anchors.push_back(Value(*id));
-    if (html && name == "a") {
-      if (const HtmlAttribute* a_name = tokenizer_.Attribute("name")) {
-        links_.Anchors.push_back(Value(*a_name));
-      }
-    }
+    if (id != nullptr) links_.Anchors.push_back(Value(*id));
+    if (a_name != nullptr) links_.Anchors.push_back(Value(*a_name));
   }
 
   template <typename LineOf>
