@@ -219,6 +219,38 @@ constexpr std::size_t kLinksReserved = 32;
 // whatever a page nests.
 constexpr std::size_t kMostOpenKept = 4096;
 
+// An end tag closes the element of its name only when that is among the latest this
+// many open elements: time stays linear whatever the page leaves open.
+constexpr std::size_t kEndTagSearch = 64;
+
+// The latest open elements of HTML outside foreign content, as far as end tags
+// tell: the ones a foreign element may lie in. Elements that end without an end
+// tag (a <p> before another) stay on it until pushed out by kEndTagSearch more.
+class RecentOpenElements {
+ public:
+  void Open(std::uint32_t hash) {
+    hashes_[top_++ % kEndTagSearch] = hash;
+    if (size_ < kEndTagSearch) ++size_;
+  }
+
+  // Closes the latest element of the name with `hash` and those opened after it;
+  // false when none is open.
+  bool Close(std::uint32_t hash) {
+    for (std::size_t depth = 0; depth < size_; ++depth) {
+      if (hashes_[(top_ - 1 - depth) % kEndTagSearch] != hash) continue;
+      top_ -= depth + 1;
+      size_ -= depth + 1;
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  std::uint32_t hashes_[kEndTagSearch] = {};
+  std::size_t top_ = 0;  // counts on; taken modulo kEndTagSearch
+  std::size_t size_ = 0;
+};
+
 // Reads a page's tokens and collects its links, taking from the tree builder
 // (13.2.6) only what decides the tokens and what an element is: the text state a
 // start tag switches to, whether an element is of SVG or MathML, and <template>.
@@ -236,6 +268,8 @@ class LinkReader {
       const HtmlTokenKind kind = tokenizer_.Next();
       if (kind == HtmlTokenKind::EndOfFile) break;
       if (kind == HtmlTokenKind::StartTag) {
+        // An element in an SVG <style> ends the text read as its CSS.
+        if (in_style_) TakeStyleText();
         StartTag();
       } else if (kind == HtmlTokenKind::EndTag) {
         EndTag();
@@ -327,7 +361,7 @@ class LinkReader {
     const HtmlElement* element = HtmlElementNamed(name);
     if (element == nullptr) {
       TakeCommon(true, name, line);
-      if (!open_.empty()) Push({Space::Html, false, false, false, NameHash(name)});
+      OpenHtml(name);
       return;
     }
     if (name == "svg" || name == "math") {
@@ -343,7 +377,15 @@ class LinkReader {
       if (name == "style") BeginStyle();
       tokenizer_.SwitchTo(element->Text);
     }
-    if (!open_.empty() && !element->Void) Push({Space::Html, false, false, false, NameHash(name)});
+    if (!element->Void) OpenHtml(name);
+  }
+
+  void OpenHtml(std::string_view name) {
+    if (open_.empty()) {
+      open_html_.Open(NameHash(name));
+    } else {
+      Push({Space::Html, false, false, false, NameHash(name)});
+    }
   }
 
   void EndTag() {
@@ -365,7 +407,8 @@ class LinkReader {
       return;
     }
     const std::uint32_t hash = NameHash(name);
-    for (std::size_t i = open_.size(); i > 0; --i) {
+    const std::size_t last = open_.size() > kEndTagSearch ? open_.size() - kEndTagSearch : 0;
+    for (std::size_t i = open_.size(); i > last; --i) {
       const OpenElement& element = open_[i - 1];
       if (element.In == Space::Html) return HtmlEndTag(name);
       if (element.NameHash == hash) {
@@ -373,19 +416,24 @@ class LinkReader {
         return;
       }
     }
-    // An element of HTML below the foreign content: taken to be open.
-    open_.clear();
+    // By the rules of HTML content: an end tag of an HTML element open below the
+    // foreign content closes it with all inside; any other is ignored.
+    if (open_html_.Close(hash)) open_.clear();
   }
 
   void HtmlEndTag(std::string_view name) {
     if (name == "template" && templates_ > 0) --templates_;
-    if (open_.empty()) return;
+    const std::uint32_t hash = NameHash(name);
+    if (open_.empty()) {
+      open_html_.Close(hash);
+      return;
+    }
     if (overflow_ > 0) {
       --overflow_;
       return;
     }
-    const std::uint32_t hash = NameHash(name);
-    for (std::size_t i = open_.size(); i > 0 && open_[i - 1].In == Space::Html; --i) {
+    const std::size_t last = open_.size() > kEndTagSearch ? open_.size() - kEndTagSearch : 0;
+    for (std::size_t i = open_.size(); i > last && open_[i - 1].In == Space::Html; --i) {
       if (open_[i - 1].NameHash == hash) {
         open_.resize(i - 1);
         return;
@@ -525,6 +573,7 @@ class LinkReader {
   std::string scratch_;
   std::vector<OpenElement> open_;
   std::size_t overflow_ = 0;
+  RecentOpenElements open_html_;
   std::size_t templates_ = 0;
   bool in_style_ = false;
   std::string style_;
