@@ -4,7 +4,6 @@
 #include <cstring>
 #include <iterator>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 #include "html5/css_tokenizer.h"
@@ -114,33 +113,65 @@ struct HtmlElement {
   bool Special = false;
 };
 
-using HtmlElements = std::unordered_map<std::string_view, HtmlElement>;
+// The elements of kLinkAttributes, kTextElements, kVoidTags and those with a step of
+// their own, found by name through a small open-addressed table.
+class HtmlElements {
+ public:
+  HtmlElements() {
+    for (std::size_t row = 0; row < std::size(kLinkAttributes); ++row) {
+      if (kLinkAttributes[row].In != Space::Html) continue;
+      HtmlElement& element = Add(kLinkAttributes[row].Element);
+      if (element.Rows == 0) element.FirstRow = row;
+      ++element.Rows;
+    }
+    for (const auto& [name, text] : kTextElements) {
+      Add(name).SwitchesText = true;
+      Add(name).Text = text;
+    }
+    for (const std::string_view name : kVoidTags) Add(name).Void = true;
+    for (const std::string_view name :
+         {"svg"sv, "math"sv, "template"sv, "meta"sv, "base"sv, "input"sv, "link"sv}) {
+      Add(name).Special = true;
+    }
+  }
 
-HtmlElements MakeHtmlElements() {
-  HtmlElements elements;
-  for (std::size_t row = 0; row < std::size(kLinkAttributes); ++row) {
-    if (kLinkAttributes[row].In != Space::Html) continue;
-    HtmlElement& element = elements[kLinkAttributes[row].Element];
-    if (element.Rows == 0) element.FirstRow = row;
-    ++element.Rows;
+  const HtmlElement* Find(std::string_view name) const {
+    if (name.empty()) return nullptr;
+    for (std::size_t slot = SlotOf(name);; slot = (slot + 1) % kSlots) {
+      const Entry& entry = slots_[slot];
+      if (entry.Name.empty()) return nullptr;
+      if (entry.Name == name) return &entry.Element;
+    }
   }
-  for (const auto& [name, text] : kTextElements) {
-    elements[name].SwitchesText = true;
-    elements[name].Text = text;
+
+ private:
+  static constexpr std::size_t kSlots = 256;
+
+  struct Entry {
+    std::string_view Name;
+    HtmlElement Element;
+  };
+
+  static std::size_t SlotOf(std::string_view name) {
+    return (name.size() * 31 + static_cast<unsigned char>(name.front()) * 7 +
+            static_cast<unsigned char>(name.back())) %
+           kSlots;
   }
-  for (const std::string_view name : kVoidTags) elements[name].Void = true;
-  for (const std::string_view name :
-       {"svg"sv, "math"sv, "template"sv, "meta"sv, "base"sv, "input"sv, "link"sv}) {
-    elements[name].Special = true;
+
+  HtmlElement& Add(std::string_view name) {
+    std::size_t slot = SlotOf(name);
+    while (!slots_[slot].Name.empty() && slots_[slot].Name != name) slot = (slot + 1) % kSlots;
+    slots_[slot].Name = name;
+    return slots_[slot].Element;
   }
-  return elements;
-}
+
+  Entry slots_[kSlots];
+};
 
 // The element named `name`, or nullptr for one that does nothing more.
 const HtmlElement* HtmlElementNamed(std::string_view name) {
-  static const HtmlElements elements = MakeHtmlElements();
-  const auto found = elements.find(name);
-  return found == elements.end() ? nullptr : &found->second;
+  static const HtmlElements elements;
+  return elements.Find(name);
 }
 
 bool IsWord(std::string_view text, std::string_view lower_word) {
@@ -303,9 +334,9 @@ class LinkReader {
 
   void ForeignStartTag(std::string_view name) {
     const Space in = open_.empty() ? Space::Html : open_.back().In;
-    const std::uint32_t line = TagLine();
-    TakeForeignLinks(in, name, line);
-    TakeCommon(false, name, line);
+    const std::size_t at = tokenizer_.TokenOffset();
+    TakeForeignLinks(in, name, at);
+    TakeCommon(false, name, at);
     if (in == Space::Svg && name == "style" && !tokenizer_.SelfClosing()) BeginStyle();
     if (tokenizer_.SelfClosing()) return;
     OpenElement element{in, false, false, false, NameHash(name)};
@@ -328,21 +359,21 @@ class LinkReader {
   }
 
   void HtmlStartTag(std::string_view name) {
-    const std::uint32_t line = TagLine();
+    const std::size_t at = tokenizer_.TokenOffset();
     const HtmlElement* element = HtmlElementNamed(name);
     if (element == nullptr) {
-      TakeCommon(true, name, line);
+      TakeCommon(true, name, at);
       OpenHtml(name);
       return;
     }
     if (name == "svg" || name == "math") {
       const Space in = name == "svg" ? Space::Svg : Space::MathMl;
-      TakeCommon(false, name, line);
+      TakeCommon(false, name, at);
       if (!tokenizer_.SelfClosing()) Push({in, false, false, false, NameHash(name)});
       return;
     }
-    TakeHtmlLinks(*element, name, line);
-    TakeCommon(true, name, line);
+    TakeHtmlLinks(*element, name, at);
+    TakeCommon(true, name, at);
     if (element->Special && name == "template") ++templates_;
     if (element->SwitchesText) {
       if (name == "style") BeginStyle();
@@ -412,20 +443,19 @@ class LinkReader {
     }
   }
 
-  std::uint32_t TagLine() { return lines_.LineAt(tokenizer_.TokenOffset()); }
-
   std::string Value(const HtmlAttribute& attribute) {
     return std::string(DecodeAttributeValue(attribute.RawValue, attribute.Offset, scratch_));
   }
 
-  void Add(std::string url, std::uint32_t line) {
+  // A link of the element or CSS text at `at` in the page.
+  void Add(std::string url, std::size_t at) {
     links_.Urls.push_back(std::move(url));
-    links_.Lines.push_back(line);
+    links_.Lines.push_back(lines_.LineAt(at));
   }
 
-  void TakeAttribute(const HtmlAttribute& attribute, Take how, std::uint32_t line) {
+  void TakeAttribute(const HtmlAttribute& attribute, Take how, std::size_t at) {
     if (how == Take::Srcset) {
-      for (std::string& url : SrcsetUrls(Value(attribute))) Add(std::move(url), line);
+      for (std::string& url : SrcsetUrls(Value(attribute))) Add(std::move(url), at);
       return;
     }
     if (how == Take::XlinkHref || how == Take::XlinkSource) {
@@ -433,49 +463,49 @@ class LinkReader {
     }
     std::string url = Value(attribute);
     if ((how == Take::Source || how == Take::XlinkSource) && url.empty()) return;
-    Add(std::move(url), line);
+    Add(std::move(url), at);
   }
 
-  void TakeRows(std::size_t first, std::size_t end, std::uint32_t line) {
+  void TakeRows(std::size_t first, std::size_t end, std::size_t at) {
     for (std::size_t row = first; row < end; ++row) {
       if (const HtmlAttribute* attribute = tokenizer_.Attribute(kLinkAttributes[row].Attribute)) {
-        TakeAttribute(*attribute, kLinkAttributes[row].How, line);
+        TakeAttribute(*attribute, kLinkAttributes[row].How, at);
       }
     }
   }
 
-  void TakeHtmlLinks(const HtmlElement& element, std::string_view name, std::uint32_t line) {
+  void TakeHtmlLinks(const HtmlElement& element, std::string_view name, std::size_t at) {
     if (element.Special) {
       if (name == "input") {
         const HtmlAttribute* type = tokenizer_.Attribute("type");
         if (type == nullptr || !IsWord(Value(*type), "image")) return;
       }
-      if (name == "meta") return TakeRefresh(line);
+      if (name == "meta") return TakeRefresh(at);
       if (name == "base") return TakeBase();
     }
     const std::size_t before = links_.Urls.size();
-    TakeRows(element.FirstRow, element.FirstRow + element.Rows, line);
+    TakeRows(element.FirstRow, element.FirstRow + element.Rows, at);
     if (element.Special && name == "link" && links_.Urls.size() > before) {
       const HtmlAttribute* rel = tokenizer_.Attribute("rel");
       if (rel != nullptr && NamesStylesheet(Value(*rel))) links_.Stylesheets.push_back(before);
     }
   }
 
-  void TakeForeignLinks(Space in, std::string_view name, std::uint32_t line) {
+  void TakeForeignLinks(Space in, std::string_view name, std::size_t at) {
     if (in != Space::Svg) return;
     for (std::size_t row = 0; row < std::size(kLinkAttributes); ++row) {
       if (kLinkAttributes[row].In == Space::Svg && kLinkAttributes[row].Element == name) {
-        TakeRows(row, row + 1, line);
+        TakeRows(row, row + 1, at);
       }
     }
   }
 
-  void TakeRefresh(std::uint32_t line) {
+  void TakeRefresh(std::size_t at) {
     const HtmlAttribute* equiv = tokenizer_.Attribute("http-equiv");
     const HtmlAttribute* content = tokenizer_.Attribute("content");
     if (equiv == nullptr || content == nullptr || !IsWord(Value(*equiv), "refresh")) return;
     std::string url = RefreshTarget(Value(*content));
-    if (!url.empty()) Add(std::move(url), line);
+    if (!url.empty()) Add(std::move(url), at);
   }
 
   // The first <base href> of the document; one inside a <template> is no part of it.
@@ -489,7 +519,7 @@ class LinkReader {
 
   // What every element has: the CSS of its style attribute, and its id (with the
   // name of an HTML <a>) as a place a fragment finds, unless in a <template>.
-  void TakeCommon(bool html, std::string_view name, std::uint32_t line) {
+  void TakeCommon(bool html, std::string_view name, std::size_t at) {
     const HtmlAttribute* style = nullptr;
     const HtmlAttribute* id = nullptr;
     const HtmlAttribute* a_name = nullptr;
@@ -498,7 +528,7 @@ class LinkReader {
       if (attribute.Name == "style") style = &attribute;
       if (attribute.Name == "name" && html && name == "a") a_name = &attribute;
     }
-    if (style != nullptr) TakeCss(Value(*style), [line](std::size_t) { return line; });
+    if (style != nullptr) TakeCss(Value(*style), [at](std::size_t) { return at; });
     if (templates_ > 0) return;
     if (id != nullptr) links_.Anchors.push_back(Value(*id));
     if (a_name != nullptr) links_.Anchors.push_back(Value(*a_name));
@@ -526,9 +556,9 @@ class LinkReader {
       const auto piece =
           std::upper_bound(style_pieces_.begin(), style_pieces_.end(), offset,
                            [](std::size_t at, const StylePiece& p) { return at < p.TextOffset; });
-      if (piece == style_pieces_.begin()) return lines_.LineAt(0);
+      if (piece == style_pieces_.begin()) return std::size_t{0};
       const StylePiece& found = piece[-1];
-      return lines_.LineAt(found.PageOffset + (offset - found.TextOffset));
+      return found.PageOffset + (offset - found.TextOffset);
     });
   }
 

@@ -47,7 +47,11 @@ void HtmlTokenizer::SwitchTo(HtmlTextState state) {
 
 const HtmlAttribute* HtmlTokenizer::Attribute(std::string_view lower_name) const {
   for (const HtmlAttribute& attribute : attributes_) {
-    if (attribute.Name == lower_name) return &attribute;
+    const std::string_view name = attribute.Name;
+    if (name.size() == lower_name.size() && !name.empty() && name[0] == lower_name[0] &&
+        name == lower_name) {
+      return &attribute;
+    }
   }
   return nullptr;
 }
@@ -405,6 +409,7 @@ HtmlTokenKind HtmlTokenizer::ReadScriptData() {
 std::size_t HtmlTokenizer::ReadTagName(std::size_t at) {
   const std::size_t begin = at;
   bool plain = true;
+  while (at < page_.size() && kPlainNameBytes.Bytes[static_cast<unsigned char>(page_[at])]) ++at;
   for (; at < page_.size(); ++at) {
     const auto c = static_cast<unsigned char>(page_[at]);
     if (IsSpace(c) || c == '/' || c == '>') break;

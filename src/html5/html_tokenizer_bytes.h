@@ -54,6 +54,21 @@ struct SpecialBytes {
 
 inline const SpecialBytes kLineEndOrNul{'\r', '\0'};
 
+// The bytes of a name that need no step of their own: not white space, "/", ">",
+// "=", a quote, "<", NUL or an upper-case letter.
+struct PlainNameBytes {
+  bool Bytes[256] = {};
+  PlainNameBytes() {
+    for (int c = 0; c < 256; ++c) {
+      const auto b = static_cast<unsigned char>(c);
+      Bytes[c] = !IsSpace(b) && !IsUpper(b) &&
+                 std::string_view("/>=\"'<").find(static_cast<char>(b)) == std::string_view::npos &&
+                 b != 0;
+    }
+  }
+};
+inline const PlainNameBytes kPlainNameBytes;
+
 // The first byte of `page` from `at` on that is in `special`, or page.size(): one
 // byte at a time.
 inline std::size_t FindSpecialBytewise(std::string_view page, std::size_t at,
