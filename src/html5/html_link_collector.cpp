@@ -230,16 +230,22 @@ constexpr std::size_t kEndTagSearch = 64;
 // tag (a <p> before another) stay on it until pushed out by kEndTagSearch more.
 class RecentOpenElements {
  public:
-  void Open(std::uint32_t hash) {
-    hashes_[top_++ % kEndTagSearch] = hash;
+  // `bounds_scope`: an element that ends the scope an end tag looks for its element
+  // in (13.2.4.2: applet, caption, html, marquee, object, table, td, th, template).
+  void Open(std::uint32_t hash, bool bounds_scope) {
+    entries_[top_++ % kEndTagSearch] = {hash, bounds_scope};
     if (size_ < kEndTagSearch) ++size_;
   }
 
-  // Closes the latest element of the name with `hash` and those opened after it;
-  // false when none is open.
+  // Closes the latest element of the name with `hash`, in scope, and those opened
+  // after it; false when none is open there.
   bool Close(std::uint32_t hash) {
     for (std::size_t depth = 0; depth < size_; ++depth) {
-      if (hashes_[(top_ - 1 - depth) % kEndTagSearch] != hash) continue;
+      const Entry& entry = entries_[(top_ - 1 - depth) % kEndTagSearch];
+      if (entry.Hash != hash) {
+        if (entry.BoundsScope) return false;
+        continue;
+      }
       top_ -= depth + 1;
       size_ -= depth + 1;
       return true;
@@ -248,10 +254,17 @@ class RecentOpenElements {
   }
 
  private:
-  std::uint32_t hashes_[kEndTagSearch] = {};
+  struct Entry {
+    std::uint32_t Hash = 0;
+    bool BoundsScope = false;
+  };
+  Entry entries_[kEndTagSearch];
   std::size_t top_ = 0;  // counts on; taken modulo kEndTagSearch
   std::size_t size_ = 0;
 };
+
+constexpr std::string_view kScopeBounds[] = {"applet", "caption", "html",     "marquee", "object",
+                                             "table",  "td",      "template", "th"};
 
 // Reads a page's tokens and collects its links, taking from the tree builder
 // (13.2.6) only what decides the tokens and what an element is: the text state a
@@ -303,19 +316,37 @@ class LinkReader {
   void Push(const OpenElement& element) {
     if (open_.size() < kMostOpenKept && overflow_ == 0) {
       open_.push_back(element);
+      if (BoundsScope(element)) ++scope_bounds_;
     } else {
       ++overflow_;
     }
+  }
+
+  // The integration points of SVG and MathML end the scope of an end tag of HTML
+  // (13.2.4.2).
+  static bool BoundsScope(const OpenElement& element) {
+    return element.HtmlPoint || element.TextPoint || element.AnnotationXml;
+  }
+
+  // Closes the open elements from the `size`th on.
+  void PopTo(std::size_t size) {
+    while (open_.size() > size) {
+      if (BoundsScope(open_.back())) --scope_bounds_;
+      open_.pop_back();
+    }
+    if (in_style_ && style_open_ > open_.size()) TakeStyleText();
   }
 
   // Pops the elements of SVG and MathML down to an integration point or an HTML
   // element (13.2.6.5, a start tag that ends foreign content).
   void BreakOut() {
     overflow_ = 0;
-    while (!open_.empty() && open_.back().In != Space::Html && !open_.back().HtmlPoint &&
-           !open_.back().TextPoint) {
-      open_.pop_back();
+    std::size_t size = open_.size();
+    while (size > 0 && open_[size - 1].In != Space::Html && !open_[size - 1].HtmlPoint &&
+           !open_[size - 1].TextPoint) {
+      --size;
     }
+    PopTo(size);
   }
 
   void StartTag() {
@@ -337,8 +368,11 @@ class LinkReader {
     const std::size_t at = tokenizer_.TokenOffset();
     TakeForeignLinks(in, name, at);
     TakeCommon(false, name, at);
-    if (in == Space::Svg && name == "style" && !tokenizer_.SelfClosing()) BeginStyle();
     if (tokenizer_.SelfClosing()) return;
+    if (in == Space::Svg && name == "style" && open_.size() < kMostOpenKept && overflow_ == 0) {
+      BeginStyle();
+      style_open_ = open_.size() + 1;
+    }
     OpenElement element{in, false, false, false, NameHash(name)};
     if (in == Space::Svg) {
       element.HtmlPoint = name == "foreignobject" || name == "desc" || name == "title";
@@ -384,7 +418,7 @@ class LinkReader {
 
   void OpenHtml(std::string_view name) {
     if (open_.empty()) {
-      open_html_.Open(NameHash(name));
+      open_html_.Open(NameHash(name), IsOneOf(name, kScopeBounds));
     } else {
       Push({Space::Html, false, false, false, NameHash(name)});
     }
@@ -414,13 +448,13 @@ class LinkReader {
       const OpenElement& element = open_[i - 1];
       if (element.In == Space::Html) return HtmlEndTag(name);
       if (element.NameHash == hash) {
-        open_.resize(i - 1);
+        PopTo(i - 1);
         return;
       }
     }
     // By the rules of HTML content: an end tag of an HTML element open below the
     // foreign content closes it with all inside; any other is ignored.
-    if (open_html_.Close(hash)) open_.clear();
+    if (scope_bounds_ == 0 && open_html_.Close(hash)) PopTo(0);
   }
 
   void HtmlEndTag(std::string_view name) {
@@ -437,7 +471,7 @@ class LinkReader {
     const std::size_t last = open_.size() > kEndTagSearch ? open_.size() - kEndTagSearch : 0;
     for (std::size_t i = open_.size(); i > last && open_[i - 1].In == Space::Html; --i) {
       if (open_[i - 1].NameHash == hash) {
-        open_.resize(i - 1);
+        PopTo(i - 1);
         return;
       }
     }
@@ -552,6 +586,7 @@ class LinkReader {
   // stands on.
   void TakeStyleText() {
     in_style_ = false;
+    style_open_ = 0;
     TakeCss(style_, [this](std::size_t offset) {
       const auto piece =
           std::upper_bound(style_pieces_.begin(), style_pieces_.end(), offset,
@@ -574,7 +609,12 @@ class LinkReader {
   std::string scratch_;
   std::vector<OpenElement> open_;
   std::size_t overflow_ = 0;
+  // The integration points among open_.
+  std::size_t scope_bounds_ = 0;
   RecentOpenElements open_html_;
+  // How many elements are open with an SVG <style> among them, the <style> last;
+  // 0 when no SVG <style> is read.
+  std::size_t style_open_ = 0;
   std::size_t templates_ = 0;
   bool in_style_ = false;
   std::string style_;
