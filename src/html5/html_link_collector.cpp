@@ -273,6 +273,7 @@ class LinkReader {
  public:
   explicit LinkReader(std::string_view page) : tokenizer_(page), lines_(page) {
     tokenizer_.KeepComments(false);
+    tokenizer_.KeepText(false);
     // Room for the links of a page of a few kilobytes, without growing.
     links_.Urls.reserve(kLinksReserved);
     links_.Lines.reserve(kLinksReserved);
@@ -578,6 +579,7 @@ class LinkReader {
 
   void BeginStyle() {
     in_style_ = true;
+    tokenizer_.KeepText(true);
     style_.clear();
     style_pieces_.clear();
   }
@@ -586,6 +588,7 @@ class LinkReader {
   // stands on.
   void TakeStyleText() {
     in_style_ = false;
+    tokenizer_.KeepText(false);
     style_open_ = 0;
     TakeCss(style_, [this](std::size_t offset) {
       const auto piece =

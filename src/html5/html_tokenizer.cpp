@@ -16,6 +16,7 @@ const SpecialBytes kRcdataBytes{'<', '&', '\r', '\0'};
 const SpecialBytes kRawtextBytes{'<', '\r', '\0'};
 const SpecialBytes kEscapedBytes{'<', '-', '\r', '\0'};
 const SpecialBytes kCdataBytes{']', '\r'};
+const SpecialBytes kLessThan{'<'};
 const SpecialBytes& kPlaintextBytes = kLineEndOrNul;
 
 }  // namespace
@@ -110,9 +111,10 @@ HtmlTokenKind HtmlTokenizer::Next() {
 HtmlTokenKind HtmlTokenizer::ReadData() {
   const std::size_t begin = at_;
   std::size_t at = at_;
+  const bool keep = KeepsText();
   for (;;) {
-    at = FindSpecial(page_, at, kDataBytes);
-    if (at == page_.size()) return at > begin ? EmitText(begin, at) : EndOfFile();
+    at = FindSpecial(page_, at, keep ? kDataBytes : kLessThan);
+    if (at == page_.size()) return keep && at > begin ? EmitText(begin, at) : EndOfFile();
     const char c = page_[at];
     if (c == '\0') {
       // Handed on as U+0000 itself.
@@ -149,7 +151,7 @@ HtmlTokenKind HtmlTokenizer::ReadData() {
       at += 2;
       continue;
     }
-    if (at > begin) return EmitText(begin, at);
+    if (keep && at > begin) return EmitText(begin, at);
     at_ = at;
     return ReadLessThan();
   }
@@ -207,17 +209,18 @@ bool HtmlTokenizer::IsAppropriateEndTag(std::size_t name_begin, std::size_t name
 HtmlTokenKind HtmlTokenizer::ReadRawText(bool references) {
   const std::size_t begin = at_;
   std::size_t at = at_;
-  const SpecialBytes& special = references ? kRcdataBytes : kRawtextBytes;
+  const bool keep = KeepsText() || !references;
+  const SpecialBytes& special = !keep ? kLessThan : references ? kRcdataBytes : kRawtextBytes;
   for (;;) {
     at = FindSpecial(page_, at, special);
-    if (at == page_.size()) return at > begin ? EmitText(begin, at) : EndOfFile();
+    if (at == page_.size()) return keep && at > begin ? EmitText(begin, at) : EndOfFile();
     const char c = page_[at];
     if (c == '<') {
       if (EndTagAhead(at) == 0) {
         ++at;
         continue;
       }
-      if (at > begin) return EmitText(begin, at);
+      if (keep && at > begin) return EmitText(begin, at);
       return ReadTag(true, at + 2) ? kind_ : EndOfFile();
     }
     if (at > begin) return EmitText(begin, at);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -82,6 +83,13 @@ inline std::size_t FindSpecialBytewise(std::string_view page, std::size_t at,
 
 // The same, sixteen bytes at a time where the processor can.
 inline std::size_t FindSpecial(std::string_view page, std::size_t at, const SpecialBytes& special) {
+  if (special.Count == 1) {
+    if (at >= page.size()) return page.size();
+    const void* found = std::memchr(page.data() + at, special.Needles[0], page.size() - at);
+    return found == nullptr
+               ? page.size()
+               : static_cast<std::size_t>(static_cast<const char*>(found) - page.data());
+  }
 #if defined(__SSE2__)
   constexpr std::size_t kBlock = 16;
   const __m128i n0 = _mm_set1_epi8(static_cast<char>(special.Needles[0]));
