@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "html5/html_link_collector.h"
+
+namespace veltrane {
+
+// The first place where `got` differs from `expected` (a link, its line, the base,
+// an anchor, a stylesheet's place), said in a line with the texts escaped; empty
+// when the two are the same.
+std::string FirstDifference(const HtmlLinks& expected, const HtmlLinks& got);
+
+// `text` with blanks, controls, '\' and bytes from 0x7F up written as \xHH, quoted.
+std::string Shown(const std::string& text);
+
+}  // namespace veltrane
