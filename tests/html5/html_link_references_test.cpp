@@ -78,15 +78,25 @@ const std::vector<NamedPage>& ReferencePages() {
   return pages;
 }
 
+// The difference between `reference` and the collector on a page of the corpora, or
+// empty: read exactly, but where a documented difference shows on the page.
+std::string PageDifference(const NamedPage& page, const HtmlLinks& reference, Departs reader) {
+  const HtmlLinks links = CollectHtmlLinks(page.Text);
+  const DocumentedDifference* shown = DifferenceShownOn(page.Name.c_str());
+  if (shown == nullptr) return FirstDifference(reference, links);
+  if (shown->Who == Departs::BothTrees) return FirstDifferenceInAnyOrder(reference, links);
+  return shown->Who == reader ? "" : FirstDifference(reference, links);
+}
+
 TEST(GumboReference, SameLinksOnEveryPage) {
   ASSERT_GT(ReferencePages().size(), 300u);
   for (const NamedPage& page : ReferencePages()) {
-    EXPECT_EQ(FirstDifference(CollectHtmlLinksWithGumbo(page.Text), CollectHtmlLinks(page.Text)), "")
+    EXPECT_EQ(PageDifference(page, CollectHtmlLinksWithGumbo(page.Text), Departs::Gumbo), "")
         << page.Name;
   }
 }
 
-TEST(GumboReference, EachDocumentedDifferenceIsOne) {
+TEST(GumboReference, ReadsEachDocumentedDifferenceOtherwise) {
   for (const DocumentedDifference& difference : DocumentedDifferences()) {
     EXPECT_NE(
         FirstDifference(CollectHtmlLinksWithGumbo(difference.Page), CollectHtmlLinks(difference.Page)),
@@ -111,7 +121,8 @@ TEST(Parse5Reference, SameLinksOnEveryPage) {
   const Parse5Links parse5 = RunParse5(texts);
   ASSERT_EQ(parse5.Error, "");
   for (std::size_t i = 0; i < texts.size(); ++i) {
-    EXPECT_EQ(FirstDifference(parse5.Links[i], CollectHtmlLinks(texts[i])), "")
+    // No page of the corpora shows a difference of parse5's own.
+    EXPECT_EQ(PageDifference(ReferencePages()[i], parse5.Links[i], Departs::BothTrees), "")
         << ReferencePages()[i].Name;
   }
 }
@@ -127,7 +138,7 @@ TEST(Parse5Reference, ReadsEachDocumentedDifferenceAsItsRowSays) {
   for (std::size_t i = 0; i < texts.size(); ++i) {
     const DocumentedDifference& difference = DocumentedDifferences()[i];
     const std::string found = FirstDifference(parse5.Links[i], CollectHtmlLinks(texts[i]));
-    if (difference.StandardAgrees) {
+    if (difference.Who == Departs::Gumbo) {
       EXPECT_EQ(found, "") << difference.Name;
     } else {
       EXPECT_NE(found, "") << difference.Name << ": parse5 reads it as the collector does";

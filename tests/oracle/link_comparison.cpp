@@ -1,5 +1,6 @@
 #include "link_comparison.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -69,6 +70,21 @@ std::string FirstDifference(const HtmlLinks& expected, const HtmlLinks& got) {
   if (!anchors.empty()) return anchors;
   return ListDifference("stylesheet", expected.Stylesheets, got.Stylesheets,
                         [](std::size_t at) { return "link " + std::to_string(at); });
+}
+
+std::string FirstDifferenceInAnyOrder(const HtmlLinks& expected, const HtmlLinks& got) {
+  const auto sorted = [](const HtmlLinks& links) {
+    HtmlLinks texts;
+    texts.Urls = links.Urls;
+    std::sort(texts.Urls.begin(), texts.Urls.end());
+    texts.Lines.assign(texts.Urls.size(), 0);
+    texts.Anchors = links.Anchors;
+    std::sort(texts.Anchors.begin(), texts.Anchors.end());
+    texts.HasBase = links.HasBase;
+    texts.BaseHref = links.BaseHref;
+    return texts;
+  };
+  return FirstDifference(sorted(expected), sorted(got));
 }
 
 }  // namespace veltrane

@@ -26,7 +26,6 @@ int HexValue(char c) {
 // A text of a record, its %XX escapes decoded; false when an escape is cut short.
 bool Unescaped(std::string_view text, std::string& out) {
   out.clear();
-  if (text == "-") return true;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '%') {
       out.push_back(text[i]);

@@ -1,7 +1,7 @@
 // Prints the link texts of each page named on the command line as parse5, a parser
 // that follows the HTML standard's tree construction, builds its document: one line
 // "page NAME", then one line a record, in document order, then "end". A record is a
-// kind, the line of its element's start tag and a text ("-" for none):
+// kind, the line of its element's start tag and a text (which may be empty):
 //   url   a link taken as it is        sheet    the href of a stylesheet <link>
 //   srcset  a srcset attribute         refresh  the content of a meta refresh
 //   css   a style attribute or the text of a <style> element
@@ -70,7 +70,6 @@ function fromParser(text) {
 }
 
 function escaped(text) {
-  if (text === null) return '-';
   let out = '';
   for (const b of fromParser(text)) {
     out += b <= 0x20 || b === 0x25 || b >= 0x7f ? '%' + b.toString(16).padStart(2, '0') : String.fromCharCode(b);
@@ -141,10 +140,31 @@ function elementRecords(element, put, state) {
   }
 }
 
+// The line of each place in `text`: parse5's own line numbers run one ahead after a
+// '&' that ends a line, so they are counted here from its offsets, as the input
+// stream counts them (CR LF and a lone CR end a line too).
+function lineFinder(text) {
+  const starts = [0];
+  for (let i = 0; i < text.length; ++i) {
+    const c = text.charCodeAt(i);
+    if (c === 0x0a || (c === 0x0d && text.charCodeAt(i + 1) !== 0x0a)) starts.push(i + 1);
+  }
+  return (offset) => {
+    let low = 0;
+    let high = starts.length - 1;
+    while (low < high) {
+      const middle = (low + high + 1) >> 1;
+      if (starts[middle] <= offset) low = middle;
+      else high = middle - 1;
+    }
+    return low + 1;
+  };
+}
+
 // Visits the elements in document order without recursion. A copy that the tree
 // builder made of a formatting element (it has no place in the page, or the place
 // of the element it copies) is skipped, and so is a <template> with its content.
-function pageRecords(document) {
+function pageRecords(document, lineOf) {
   const lines = [];
   const state = { base: false, seen: new Set() };
   const pending = [document];
@@ -156,7 +176,7 @@ function pageRecords(document) {
       const copy = location === undefined || (location !== null && state.seen.has(location.startOffset));
       if (location) state.seen.add(location.startOffset);
       if (!copy) {
-        const line = location ? location.startLine : 0;
+        const line = location ? lineOf(location.startOffset) : 0;
         elementRecords(node, (kind, text) => lines.push(`${kind} ${line} ${escaped(text)}`), state);
       }
     }
@@ -168,7 +188,8 @@ function pageRecords(document) {
 
 const out = [];
 for (const page of pages) {
-  const document = parse(parserText(readFileSync(page)), { sourceCodeLocationInfo: true, scriptingEnabled: false });
-  out.push(`page ${page}`, ...pageRecords(document), 'end');
+  const text = parserText(readFileSync(page));
+  const document = parse(text, { sourceCodeLocationInfo: true, scriptingEnabled: false });
+  out.push(`page ${page}`, ...pageRecords(document, lineFinder(text)), 'end');
 }
 process.stdout.write(out.join('\n') + '\n');
