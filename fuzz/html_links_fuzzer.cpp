@@ -166,9 +166,9 @@ class PageWriter {
 
   void OpenElement() {
     static const char* const kContainers[] = {
-        "div",    "span",   "section", "nav",    "em",       "strong", "b",      "i",
-        "figure", "picture", "video",  "audio",  "noscript", "object", "map",    "label",
-        "header", "A",      "a",       "Div",    "blockquote", "article", "main", "u"};
+        "div",    "span",    "section", "nav",   "em",         "strong",  "b",    "i",
+        "figure", "picture", "video",   "audio", "noscript",   "object",  "map",  "label",
+        "header", "A",       "a",       "Div",   "blockquote", "article", "main", "u"};
     if (open_.size() >= kMaxDepth) return;
     std::string name = Pick(kContainers);
     if ((name == "a" || name == "A") && InLink()) name = "span";
@@ -177,16 +177,16 @@ class PageWriter {
   }
 
   void VoidElement() {
-    static const char* const kVoids[] = {"img",  "link", "source", "meta", "base",  "input",
-                                         "embed", "area", "track", "br",   "hr",    "wbr",
-                                         "IMG",  "Link", "META",   "col"};
+    static const char* const kVoids[] = {"img",   "link", "source", "meta", "base", "input",
+                                         "embed", "area", "track",  "br",   "hr",   "wbr",
+                                         "IMG",   "Link", "META",   "col"};
     std::string name = Pick(kVoids);
     if (name == "col") name = "img";
     Tag(name, Byte() % 4 == 0 ? " />" : ">");
   }
 
   void RawTextElement() {
-    static const char* const kRaw[] = {"style", "script", "textarea", "title", "iframe",
+    static const char* const kRaw[] = {"style", "script",  "textarea", "title", "iframe",
                                        "xmp",   "noembed", "noframes", "STYLE"};
     const std::string name = Pick(kRaw);
     Tag(name);
@@ -241,9 +241,9 @@ class PageWriter {
 
   void Attributes() {
     static const char* const kNames[] = {
-        "href", "src",   "srcset",  "id",      "name",       "style", "rel",    "type",
-        "HREF", "Src",   "content", "http-equiv", "background", "poster", "data", "title",
-        "class", "ID",   "xlink:href", "alt",   "lang",       "SrcSet"};
+        "href",  "src", "srcset",     "id",         "name",       "style",  "rel",  "type",
+        "HREF",  "Src", "content",    "http-equiv", "background", "poster", "data", "title",
+        "class", "ID",  "xlink:href", "alt",        "lang",       "SrcSet"};
     const unsigned count = Byte() % 5;
     std::vector<std::string> names;
     for (unsigned i = 0; i < count; ++i) {
@@ -272,9 +272,9 @@ class PageWriter {
     page_ += "=";
     page_ += quote;
     for (char c : bytes) {
-      const bool ends = *quote != '\0' ? c == *quote
-                                       : std::string_view(" \t\n\f\r\"'=<>`").find(c) !=
-                                             std::string_view::npos;
+      const bool ends =
+          *quote != '\0' ? c == *quote
+                         : std::string_view(" \t\n\f\r\"'=<>`").find(c) != std::string_view::npos;
       if (ends) {
         page_ += "&#" + std::to_string(static_cast<unsigned char>(c)) + ";";
       } else {

@@ -180,7 +180,7 @@ struct DocSite {
 const DocSite kDocSites[] = {
     {"/usr/share/doc/python3.11/html", "index.html"},
     {"/usr/share/cppreference/doc/html", "en/index.html"},
-    {"/usr/share/doc/erlang-doc/html", "index.html"},
+    {"/usr/share/doc/erlang-doc", "doc/index.html"},
 };
 
 bool IsFile(const std::string& path) {
@@ -196,8 +196,8 @@ void BM_DocSite(benchmark::State& state) {
     return;
   }
   state.SetLabel(site.Directory);
-  const std::vector<std::string> html5 = {VELTRANE_MAP_PROGRAM, "--quiet", "--no-map", "--html5",
-                                          "--home", site.Home, site.Directory};
+  const std::vector<std::string> html5 = {
+      VELTRANE_MAP_PROGRAM, "--quiet", "--no-map", "--html5", "--home", site.Home, site.Directory};
   std::vector<std::string> old = html5;
   old[0] = OldMapProgram();
   const std::vector<std::string> linkchecker = {

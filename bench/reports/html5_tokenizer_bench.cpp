@@ -53,7 +53,8 @@ std::vector<std::string> PythonDocPages() {
   if (dir.empty()) return pages;
   std::vector<fs::path> files;
   for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-    if (entry.is_regular_file() && entry.path().extension() == ".html") files.push_back(entry.path());
+    if (entry.is_regular_file() && entry.path().extension() == ".html")
+      files.push_back(entry.path());
   }
   std::sort(files.begin(), files.end());
   for (const fs::path& file : files) {
@@ -101,9 +102,7 @@ void Parse(benchmark::State& state, Collect collect, Pages which) {
 }
 
 void Collect(benchmark::State& state, Pages which) { Parse(state, CollectHtmlLinks, which); }
-void Gumbo(benchmark::State& state, Pages which) {
-  Parse(state, CollectHtmlLinksWithGumbo, which);
-}
+void Gumbo(benchmark::State& state, Pages which) { Parse(state, CollectHtmlLinksWithGumbo, which); }
 
 BENCHMARK_CAPTURE(Collect, site_pages, Pages::Site)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Gumbo, site_pages, Pages::Site)->Unit(benchmark::kMillisecond);

@@ -98,9 +98,9 @@ TEST(GumboReference, SameLinksOnEveryPage) {
 
 TEST(GumboReference, ReadsEachDocumentedDifferenceOtherwise) {
   for (const DocumentedDifference& difference : DocumentedDifferences()) {
-    EXPECT_NE(
-        FirstDifference(CollectHtmlLinksWithGumbo(difference.Page), CollectHtmlLinks(difference.Page)),
-        "")
+    EXPECT_NE(FirstDifference(CollectHtmlLinksWithGumbo(difference.Page),
+                              CollectHtmlLinks(difference.Page)),
+              "")
         << difference.Name << ": gumbo reads it as the collector does";
   }
 }
@@ -162,8 +162,8 @@ TEST(Parse5Reference, RecordsAreReadAsTheScriptWritesThem) {
   EXPECT_EQ(pages[0].BaseHref, "/b/");
   EXPECT_EQ(pages[0].Anchors, std::vector<std::string>{"top"});
   EXPECT_TRUE(pages[1].Urls.empty());
-  for (const char* bad : {"url 1 x\n", "page a\nurl 1 x%2\nend\n", "page a\nfetch 1 x\nend\n",
-                          "page a\nurl 1 x\n"}) {
+  for (const char* bad :
+       {"url 1 x\n", "page a\nurl 1 x%2\nend\n", "page a\nfetch 1 x\nend\n", "page a\nurl 1 x\n"}) {
     error.clear();
     EXPECT_TRUE(LinksFromParse5Records(bad, error).empty()) << bad;
     EXPECT_NE(error, "") << bad;

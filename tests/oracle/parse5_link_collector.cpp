@@ -52,8 +52,8 @@ bool AddRecord(HtmlLinks& links, std::string_view record) {
   const std::size_t second = first == std::string_view::npos ? first : record.find(' ', first + 1);
   if (second == std::string_view::npos) return false;
   const std::string_view kind = record.substr(0, first);
-  const auto line =
-      static_cast<std::uint32_t>(std::strtoul(std::string(record.substr(first + 1)).c_str(), nullptr, 10));
+  const auto line = static_cast<std::uint32_t>(
+      std::strtoul(std::string(record.substr(first + 1)).c_str(), nullptr, 10));
   std::string text;
   if (!Unescaped(record.substr(second + 1), text)) return false;
   if (kind == "url") {
