@@ -81,10 +81,11 @@ const std::vector<NamedPage>& ReferencePages() {
 // The difference between `reference` and the collector on a page of the corpora, or
 // empty: read exactly, but where a documented difference shows on the page.
 std::string PageDifference(const NamedPage& page, const HtmlLinks& reference, Departs reader) {
+  // `reader`: who `reference` is, as a documented difference names it.
   const HtmlLinks links = CollectHtmlLinks(page.Text);
   const DocumentedDifference* shown = DifferenceShownOn(page.Name.c_str());
   if (shown == nullptr) return FirstDifference(reference, links);
-  if (shown->Who == Departs::BothTrees) return FirstDifferenceInAnyOrder(reference, links);
+  if (shown->Who == Departs::BothTrees) return FirstLackedInAnyOrder(reference, links);
   return shown->Who == reader ? "" : FirstDifference(reference, links);
 }
 
@@ -151,13 +152,15 @@ TEST(Parse5Reference, RecordsAreReadAsTheScriptWritesThem) {
   std::string error;
   const std::vector<HtmlLinks> pages = LinksFromParse5Records(
       "page a\nurl 1 x%20y\nsheet 2 s.css\nsrcset 3 a%201x,%20b%202x\nrefresh 4 0;url=n.htm\n"
-      "css 5 @import%20'i.css';b{c:url(u%e9.png)}\nbase 6 /b/\nanchor 7 top\nend\npage b\nend\n",
+      "css 5 @import%20'i.css';b{c:url(u%e9.png)}\nbase 6 /b/\nanchor 7 top\n"
+      "piece 8 a{b:url(p.png)}%0a%0a\npiece 11 c{d:url(q.png)}%0ae{f:url(r.png)}\nstyle 8 \n"
+      "end\npage b\nend\n",
       error);
   ASSERT_EQ(error, "");
   ASSERT_EQ(pages.size(), 2u);
-  EXPECT_EQ(pages[0].Urls,
-            (std::vector<std::string>{"x y", "s.css", "a", "b", "n.htm", "i.css", "u\xE9.png"}));
-  EXPECT_EQ(pages[0].Lines, (std::vector<std::uint32_t>{1, 2, 3, 3, 4, 5, 5}));
+  EXPECT_EQ(pages[0].Urls, (std::vector<std::string>{"x y", "s.css", "a", "b", "n.htm", "i.css",
+                                                     "u\xE9.png", "p.png", "q.png", "r.png"}));
+  EXPECT_EQ(pages[0].Lines, (std::vector<std::uint32_t>{1, 2, 3, 3, 4, 5, 5, 8, 11, 12}));
   EXPECT_EQ(pages[0].Stylesheets, (std::vector<std::size_t>{1, 5}));
   EXPECT_EQ(pages[0].BaseHref, "/b/");
   EXPECT_EQ(pages[0].Anchors, std::vector<std::string>{"top"});

@@ -6,10 +6,11 @@ namespace veltrane {
 
 const std::vector<DocumentedDifference>& DocumentedDifferences() {
   static const std::vector<DocumentedDifference> differences = {
-      {"attributes-after-a-repeated-name",
-       "<div class=a class=b id=kept>x</div><a href=one.htm HREF=two.htm name=named>y</a>",
-       "A name that comes again in a tag is a parse error and the later one is dropped "
-       "(HTML 13.2.5.33); gumbo drops every attribute that follows it too.",
+      {"attributes-after-a-repeated-name-without-a-value",
+       "<div class=a class id=kept>x</div><a href=one.htm HREF name=named>y</a>",
+       "A name that comes again in a tag is a parse error and the later attribute is "
+       "dropped (HTML 13.2.5.33); where the repeated one has no value, gumbo drops every "
+       "attribute after it too.",
        Departs::Gumbo,
        {}},
       {"a-later-body-tag",
@@ -17,6 +18,25 @@ const std::vector<DocumentedDifference>& DocumentedDifferences() {
        "A <body> start tag in the body adds its attributes to the body element that is "
        "already open (HTML 13.2.6.4.7, \"in body\", a start tag \"body\"): in the tree they "
        "stand before the page's content, on the line of the first tag.",
+       Departs::BothTrees,
+       {}},
+      {"fostered-out-of-a-table",
+       "<table background=t.png>\n<a href=fostered.htm>f</a><tr><td>cell</table>",
+       "Content in a table but outside its cells is put before the table (HTML 13.2.6.1, "
+       "foster parenting): the tree has the link first.",
+       Departs::BothTrees,
+       {}},
+      {"a-frame-outside-a-frameset",
+       "<p>text<frame src=stray.htm></p>",
+       "A <frame> start tag in the body is ignored (HTML 13.2.6.4.7, \"in body\"); the "
+       "collector, which keeps no insertion mode, takes its src.",
+       Departs::BothTrees,
+       {}},
+      {"a-link-in-a-select",
+       "<select><option>one<a href=in-select.htm>s</a></select>",
+       "In a <select> a start tag other than option, optgroup, hr, input, textarea, "
+       "script and template is ignored (HTML 13.2.6.4.16, \"in select\"); the collector "
+       "takes the link.",
        Departs::BothTrees,
        {"fuzz/corpus/html_links/misnested-and-unclosed"}},
   };

@@ -10,7 +10,7 @@ enum class Departs {
   // collector does.
   Gumbo,
   // Both trees: the standard's tree construction moves, merges or drops what the page
-  // wrote, and the collector, reading the tokens, takes it where the page has it.
+  // wrote, and the collector, reading the tokens, takes each where the page has it.
   BothTrees,
 };
 
@@ -18,7 +18,8 @@ enum class Departs {
 // links, and why. Each is a case of its own in the tests: the readings must differ
 // on it as Departs says. A page of the tests' corpora on which it shows is named in
 // ShownOn: there it is held against the reference that does not depart, or, for
-// BothTrees, against both as a list of texts in any order and with any lines.
+// BothTrees, each reference's links and anchors must be among the collector's, in
+// any order and on any line.
 struct DocumentedDifference {
   const char* Name;
   const char* Page;

@@ -3,6 +3,7 @@
 #include <gumbo.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "html5/css_tokenizer.h"
 #include "html5/meta_refresh.h"
@@ -110,9 +111,30 @@ std::string FromParser(const char* text) {
   return out;
 }
 
+// True when `text` is `lower_word` in any letter case.
+bool IsWord(std::string_view text, std::string_view lower_word) {
+  if (text.size() != lower_word.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = (text[i] >= 'A' && text[i] <= 'Z') ? static_cast<char>(text[i] | 0x20) : text[i];
+    if (c != lower_word[i]) return false;
+  }
+  return true;
+}
+
+// The value of the first attribute of that name and namespace (none: as the page
+// wrote it; xlink: an xlink:href of SVG, which the parser names href).
+const char* AttributeIn(const GumboElement& element, const char* name,
+                        GumboAttributeNamespaceEnum space) {
+  for (unsigned i = 0; i < element.attributes.length; ++i) {
+    const auto* attribute = static_cast<const GumboAttribute*>(element.attributes.data[i]);
+    if (attribute->attr_namespace == space && IsWord(attribute->name, name))
+      return attribute->value;
+  }
+  return nullptr;
+}
+
 const char* AttributeValue(const GumboElement& element, const char* name) {
-  const GumboAttribute* attribute = gumbo_get_attribute(&element.attributes, name);
-  return attribute == nullptr ? nullptr : attribute->value;
+  return AttributeIn(element, name, GUMBO_ATTR_NAMESPACE_NONE);
 }
 
 void TakeUrl(HtmlLinks& links, const GumboElement& element, const char* name) {
@@ -124,16 +146,6 @@ void TakeUrl(HtmlLinks& links, const GumboElement& element, const char* name) {
 void TakeSource(HtmlLinks& links, const GumboElement& element, const char* name) {
   const char* value = AttributeValue(element, name);
   if (value != nullptr && *value != '\0') links.Urls.push_back(FromParser(value));
-}
-
-// True when `text` is `lower_word` in any letter case.
-bool IsWord(std::string_view text, std::string_view lower_word) {
-  if (text.size() != lower_word.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = (text[i] >= 'A' && text[i] <= 'Z') ? static_cast<char>(text[i] | 0x20) : text[i];
-    if (c != lower_word[i]) return false;
-  }
-  return true;
 }
 
 // True when the element has the attribute `name` and its value is `lower_word` in
@@ -173,17 +185,35 @@ void TakeCss(HtmlLinks& links, std::string_view css) {
   }
 }
 
-// The text of a <style> element, as the parser keeps it.
+// The CSS of a <style> element, as the parser keeps its text, each reference on the
+// line it stands on: the line of the text node it is in, and one more for each line
+// end before it there.
 void TakeStyleText(HtmlLinks& links, const GumboElement& element) {
+  struct Piece {
+    std::size_t Offset;
+    unsigned Line;
+  };
   std::string text;
+  std::vector<Piece> pieces;
   for (unsigned i = 0; i < element.children.length; ++i) {
     const auto* child = static_cast<const GumboNode*>(element.children.data[i]);
     if (child->type == GUMBO_NODE_TEXT || child->type == GUMBO_NODE_WHITESPACE ||
         child->type == GUMBO_NODE_CDATA) {
-      text += child->v.text.text;
+      pieces.push_back({text.size(), child->v.text.start_pos.line});
+      text += FromParser(child->v.text.text);
     }
   }
-  TakeCss(links, FromParser(text.c_str()));
+  for (CssReference& reference : CssReferences(text)) {
+    std::size_t piece = pieces.size() - 1;
+    while (pieces[piece].Offset > reference.Offset) --piece;
+    const std::size_t from = pieces[piece].Offset;
+    const auto ends =
+        std::count(text.begin() + static_cast<std::ptrdiff_t>(from),
+                   text.begin() + static_cast<std::ptrdiff_t>(reference.Offset), '\n');
+    if (reference.Import) links.Stylesheets.push_back(links.Urls.size());
+    links.Urls.push_back(std::move(reference.Url));
+    links.Lines.push_back(pieces[piece].Line + static_cast<unsigned>(ends));
+  }
 }
 
 void TakeStyleAttribute(HtmlLinks& links, const GumboElement& element) {
@@ -213,7 +243,7 @@ bool IsParserCopy(const GumboNode& node) {
 }
 
 // The links of an element of HTML.
-void TakeHtmlElement(HtmlLinks& links, const GumboElement& element) {
+void TakeHtmlElement(HtmlLinks& links, const GumboElement& element, bool in_template) {
   switch (element.tag) {
     case GUMBO_TAG_A:
     case GUMBO_TAG_AREA:
@@ -258,7 +288,7 @@ void TakeHtmlElement(HtmlLinks& links, const GumboElement& element) {
       TakeStyleText(links, element);
       return;
     case GUMBO_TAG_BASE:
-      if (!links.HasBase) {
+      if (!links.HasBase && !in_template) {
         if (const char* href = AttributeValue(element, "href")) {
           links.BaseHref = FromParser(href);
           links.HasBase = true;
@@ -270,10 +300,22 @@ void TakeHtmlElement(HtmlLinks& links, const GumboElement& element) {
   }
 }
 
-void TakeElement(HtmlLinks& links, const GumboElement& element) {
-  if (element.tag_namespace == GUMBO_NAMESPACE_HTML) TakeHtmlElement(links, element);
+// The href of an SVG <a> or <image>, or its xlink:href where it has no href; an empty
+// one of an <image> fetches nothing.
+void TakeSvgHref(HtmlLinks& links, const GumboElement& element, bool source) {
+  const char* value = AttributeValue(element, "href");
+  if (value == nullptr) value = AttributeIn(element, "href", GUMBO_ATTR_NAMESPACE_XLINK);
+  if (value == nullptr || (source && *value == '\0')) return;
+  links.Urls.push_back(FromParser(value));
+}
+
+void TakeElement(HtmlLinks& links, const GumboElement& element, bool in_template) {
+  if (element.tag_namespace == GUMBO_NAMESPACE_HTML) TakeHtmlElement(links, element, in_template);
   if (element.tag_namespace == GUMBO_NAMESPACE_SVG && element.tag == GUMBO_TAG_A) {
-    TakeUrl(links, element, "href");
+    TakeSvgHref(links, element, false);
+  }
+  if (element.tag_namespace == GUMBO_NAMESPACE_SVG && element.tag == GUMBO_TAG_IMAGE) {
+    TakeSvgHref(links, element, true);
   }
   if (element.tag_namespace == GUMBO_NAMESPACE_SVG && element.tag == GUMBO_TAG_STYLE) {
     TakeStyleText(links, element);
@@ -291,24 +333,30 @@ void TakeAnchors(HtmlLinks& links, const GumboElement& element) {
   }
 }
 
-// Visits the element nodes in document order without recursion; the content of
-// <template> is inert and not visited.
+// Visits the element nodes in document order without recursion. The content of a
+// <template> is no part of the document: its links are taken, but its ids and
+// <base> are not.
 void CollectFrom(const GumboNode* root, HtmlLinks& links) {
-  std::vector<const GumboNode*> pending{root};
+  struct Pending {
+    const GumboNode* Node;
+    bool InTemplate;
+  };
+  std::vector<Pending> pending{{root, false}};
   while (!pending.empty()) {
-    const GumboNode* node = pending.back();
+    const auto [node, in_template] = pending.back();
     pending.pop_back();
-    if (node->type == GUMBO_NODE_TEMPLATE) continue;
-    if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_DOCUMENT) continue;
+    const bool element = node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE;
+    if (!element && node->type != GUMBO_NODE_DOCUMENT) continue;
     const GumboVector& children =
         node->type == GUMBO_NODE_DOCUMENT ? node->v.document.children : node->v.element.children;
-    if (node->type == GUMBO_NODE_ELEMENT && !IsParserCopy(*node)) {
-      TakeElement(links, node->v.element);
+    if (element && !IsParserCopy(*node)) {
+      TakeElement(links, node->v.element, in_template);
       links.Lines.resize(links.Urls.size(), node->v.element.start_pos.line);
-      TakeAnchors(links, node->v.element);
+      if (!in_template) TakeAnchors(links, node->v.element);
     }
+    const bool inside = in_template || node->type == GUMBO_NODE_TEMPLATE;
     for (unsigned i = children.length; i > 0; --i) {
-      pending.push_back(static_cast<const GumboNode*>(children.data[i - 1]));
+      pending.push_back({static_cast<const GumboNode*>(children.data[i - 1]), inside});
     }
   }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <vector>
 
 namespace veltrane {
@@ -72,19 +73,22 @@ std::string FirstDifference(const HtmlLinks& expected, const HtmlLinks& got) {
                         [](std::size_t at) { return "link " + std::to_string(at); });
 }
 
-std::string FirstDifferenceInAnyOrder(const HtmlLinks& expected, const HtmlLinks& got) {
-  const auto sorted = [](const HtmlLinks& links) {
-    HtmlLinks texts;
-    texts.Urls = links.Urls;
-    std::sort(texts.Urls.begin(), texts.Urls.end());
-    texts.Lines.assign(texts.Urls.size(), 0);
-    texts.Anchors = links.Anchors;
-    std::sort(texts.Anchors.begin(), texts.Anchors.end());
-    texts.HasBase = links.HasBase;
-    texts.BaseHref = links.BaseHref;
-    return texts;
+std::string FirstLackedInAnyOrder(const HtmlLinks& expected, const HtmlLinks& got) {
+  const auto lacked = [](const char* what, std::vector<std::string> wanted,
+                         std::vector<std::string> found) -> std::string {
+    std::sort(wanted.begin(), wanted.end());
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> missing;
+    std::set_difference(wanted.begin(), wanted.end(), found.begin(), found.end(),
+                        std::back_inserter(missing));
+    return missing.empty() ? "" : std::string(what) + " " + Shown(missing[0]) + " is lacking";
   };
-  return FirstDifference(sorted(expected), sorted(got));
+  std::string found = lacked("link", expected.Urls, got.Urls);
+  if (found.empty()) found = lacked("anchor", expected.Anchors, got.Anchors);
+  if (found.empty() && (expected.HasBase != got.HasBase || expected.BaseHref != got.BaseHref)) {
+    found = "the base differs";
+  }
+  return found;
 }
 
 }  // namespace veltrane

@@ -11,9 +11,9 @@ namespace veltrane {
 // when the two are the same.
 std::string FirstDifference(const HtmlLinks& expected, const HtmlLinks& got);
 
-// The same for the texts alone, each list sorted: links (their lines left aside),
-// anchors and the base.
-std::string FirstDifferenceInAnyOrder(const HtmlLinks& expected, const HtmlLinks& got);
+// The first link or anchor of `expected` that `got` lacks, in any order and on any
+// line (each counted as often as it comes), or a base that differs; empty when none.
+std::string FirstLackedInAnyOrder(const HtmlLinks& expected, const HtmlLinks& got);
 
 // `text` with blanks, controls, '\' and bytes from 0x7F up written as \xHH, quoted.
 std::string Shown(const std::string& text);

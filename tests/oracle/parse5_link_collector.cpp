@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "html5/css_tokenizer.h"
 #include "html5/meta_refresh.h"
@@ -46,8 +48,32 @@ void AddUrl(HtmlLinks& links, std::string url, std::uint32_t line) {
   links.Lines.push_back(line);
 }
 
+// The texts of a <style> element read so far, with where each starts in the whole
+// and on which line.
+struct StyleText {
+  std::string Text;
+  std::vector<std::pair<std::size_t, std::uint32_t>> Pieces;
+};
+
+// The references of a <style> element's text, each on the line of its piece and one
+// more for each line end before it there.
+void AddStyle(HtmlLinks& links, StyleText& style) {
+  for (CssReference& reference : CssReferences(style.Text)) {
+    std::size_t piece = style.Pieces.size() - 1;
+    while (style.Pieces[piece].first > reference.Offset) --piece;
+    const auto from = static_cast<std::ptrdiff_t>(style.Pieces[piece].first);
+    const auto ends =
+        std::count(style.Text.begin() + from,
+                   style.Text.begin() + static_cast<std::ptrdiff_t>(reference.Offset), '\n');
+    if (reference.Import) links.Stylesheets.push_back(links.Urls.size());
+    AddUrl(links, std::move(reference.Url),
+           style.Pieces[piece].second + static_cast<std::uint32_t>(ends));
+  }
+  style = {};
+}
+
 // Adds one record ("KIND LINE TEXT") to `links`; false when it is not one.
-bool AddRecord(HtmlLinks& links, std::string_view record) {
+bool AddRecord(HtmlLinks& links, StyleText& style, std::string_view record) {
   const std::size_t first = record.find(' ');
   const std::size_t second = first == std::string_view::npos ? first : record.find(' ', first + 1);
   if (second == std::string_view::npos) return false;
@@ -71,6 +97,11 @@ bool AddRecord(HtmlLinks& links, std::string_view record) {
       if (reference.Import) links.Stylesheets.push_back(links.Urls.size());
       AddUrl(links, std::move(reference.Url), line);
     }
+  } else if (kind == "piece") {
+    style.Pieces.emplace_back(style.Text.size(), line);
+    style.Text += text;
+  } else if (kind == "style") {
+    AddStyle(links, style);
   } else if (kind == "base") {
     links.BaseHref = std::move(text);
     links.HasBase = true;
@@ -86,6 +117,7 @@ bool AddRecord(HtmlLinks& links, std::string_view record) {
 
 std::vector<HtmlLinks> LinksFromParse5Records(std::string_view records, std::string& error) {
   std::vector<HtmlLinks> pages;
+  StyleText style;
   bool in_page = false;
   while (!records.empty()) {
     const std::size_t end = std::min(records.find('\n'), records.size());
@@ -96,7 +128,7 @@ std::vector<HtmlLinks> LinksFromParse5Records(std::string_view records, std::str
       in_page = true;
     } else if (line == "end" && in_page) {
       in_page = false;
-    } else if (!in_page || !AddRecord(pages.back(), line)) {
+    } else if (!in_page || !AddRecord(pages.back(), style, line)) {
       error = "not a record of the script: " + std::string(line);
       return {};
     }

@@ -2,14 +2,16 @@
 // that follows the HTML standard's tree construction, builds its document: one line
 // "page NAME", then one line a record, in document order, then "end". A record is a
 // kind, the line of its element's start tag and a text (which may be empty):
-//   url   a link taken as it is        sheet    the href of a stylesheet <link>
+//   url     a link taken as it is      sheet    the href of a stylesheet <link>
 //   srcset  a srcset attribute         refresh  the content of a meta refresh
-//   css   a style attribute or the text of a <style> element
-//   base  the first <base href>        anchor   an id, or the name of an <a>
-// The caller splits srcset, refresh and CSS texts by its own rules. Texts are written
-// in ASCII: blanks, controls, '%' and every byte from 0x7F up as %XX. Bytes that are not UTF-8 (and
-// characters of U+F700 to U+F7FF) are handed to the parser as U+F700 plus the byte
-// and come back as the bytes they were.
+//   css     a style attribute          base     the first <base href>
+//   piece   a text of a <style> element, with the line it starts on
+//   style   the end of a <style> element's texts
+//   anchor  an id, or the name of an <a>
+// The caller splits srcset, refresh and CSS texts by its own rules. Texts are
+// written in ASCII: blanks, controls, '%' and every byte from 0x7F up as %XX. Bytes
+// that are not UTF-8 (and characters of U+F700 to U+F7FF) are handed to the parser
+// as U+F700 plus the byte and come back as the bytes they were.
 //   node parse5_links.mjs NODE_MODULES_DIR PAGE...
 
 import { readFileSync } from 'node:fs';
@@ -77,9 +79,17 @@ function escaped(text) {
   return out;
 }
 
-function attribute(element, name) {
-  const found = element.attrs.find((a) => a.name === name);
+// The attribute of that name as the page wrote it; with `prefix`, the attribute of
+// foreign content that the parser gave that prefix (xlink:href is not href).
+function attribute(element, name, prefix = undefined) {
+  const found = element.attrs.find((a) => a.name === name && a.prefix === prefix);
   return found === undefined ? null : found.value;
+}
+
+// The href of an SVG <a> or <image>, or its xlink:href where it has none.
+function svgHref(element) {
+  const href = attribute(element, 'href');
+  return href !== null ? href : attribute(element, 'href', 'xlink');
 }
 
 function isWord(text, word) {
@@ -90,12 +100,15 @@ function namesStylesheet(rel) {
   return rel !== null && rel.split(/[ \t\n\f\r]+/).some((word) => isWord(word, 'stylesheet'));
 }
 
-function styleText(element) {
-  return element.childNodes.filter((n) => n.nodeName === '#text').map((n) => n.value).join('');
+function putStyleText(element, put, lineOf) {
+  for (const node of element.childNodes) {
+    if (node.nodeName === '#text') put('piece', node.value, lineOf(node.sourceCodeLocation.startOffset));
+  }
+  put('style', '');
 }
 
 // The records of one element of HTML, by the table of link attributes.
-function htmlRecords(element, put, state) {
+function htmlRecords(element, put, state, lineOf) {
   const url = (name) => { const v = attribute(element, name); if (v !== null) put('url', v); };
   const source = (name) => { const v = attribute(element, name); if (v) put('url', v); };
   const srcset = () => { const v = attribute(element, 'srcset'); if (v !== null) put('srcset', v); };
@@ -117,9 +130,9 @@ function htmlRecords(element, put, state) {
       }
       break;
     case 'body': case 'table': case 'td': case 'th': source('background'); break;
-    case 'style': put('css', styleText(element)); break;
+    case 'style': putStyleText(element, put, lineOf); break;
     case 'base':
-      if (!state.base && attribute(element, 'href') !== null) {
+      if (!state.base && !state.inTemplate && attribute(element, 'href') !== null) {
         state.base = true;
         put('base', attribute(element, 'href'));
       }
@@ -127,13 +140,17 @@ function htmlRecords(element, put, state) {
   }
 }
 
-function elementRecords(element, put, state) {
-  if (element.namespaceURI === HTML) htmlRecords(element, put, state);
-  if (element.namespaceURI === SVG && element.tagName === 'a' && attribute(element, 'href') !== null) {
-    put('url', attribute(element, 'href'));
+function elementRecords(element, put, state, lineOf) {
+  if (element.namespaceURI === HTML) htmlRecords(element, put, state, lineOf);
+  if (element.namespaceURI === SVG && element.tagName === 'a' && svgHref(element) !== null) {
+    put('url', svgHref(element));
   }
-  if (element.namespaceURI === SVG && element.tagName === 'style') put('css', styleText(element));
+  if (element.namespaceURI === SVG && element.tagName === 'image' && svgHref(element)) {
+    put('url', svgHref(element));
+  }
+  if (element.namespaceURI === SVG && element.tagName === 'style') putStyleText(element, put, lineOf);
   if (attribute(element, 'style') !== null) put('css', attribute(element, 'style'));
+  if (state.inTemplate) return;
   if (attribute(element, 'id') !== null) put('anchor', attribute(element, 'id'));
   if (element.namespaceURI === HTML && element.tagName === 'a' && attribute(element, 'name') !== null) {
     put('anchor', attribute(element, 'name'));
@@ -163,25 +180,28 @@ function lineFinder(text) {
 
 // Visits the elements in document order without recursion. A copy that the tree
 // builder made of a formatting element (it has no place in the page, or the place
-// of the element it copies) is skipped, and so is a <template> with its content.
+// of the element it copies) is skipped. The content of a <template> is no part of
+// the document: its links count, its ids and <base> do not.
 function pageRecords(document, lineOf) {
   const lines = [];
-  const state = { base: false, seen: new Set() };
-  const pending = [document];
+  const state = { base: false, seen: new Set(), inTemplate: false };
+  const pending = [[document, false]];
   while (pending.length > 0) {
-    const node = pending.pop();
-    if (node.tagName === 'template') continue;
+    const [node, inTemplate] = pending.pop();
     if (node.tagName !== undefined) {
       const location = node.sourceCodeLocation;
       const copy = location === undefined || (location !== null && state.seen.has(location.startOffset));
       if (location) state.seen.add(location.startOffset);
       if (!copy) {
         const line = location ? lineOf(location.startOffset) : 0;
-        elementRecords(node, (kind, text) => lines.push(`${kind} ${line} ${escaped(text)}`), state);
+        const put = (kind, text, at = line) => lines.push(`${kind} ${at} ${escaped(text)}`);
+        state.inTemplate = inTemplate;
+        elementRecords(node, put, state, lineOf);
       }
     }
-    const children = node.childNodes || [];
-    for (let i = children.length - 1; i >= 0; --i) pending.push(children[i]);
+    const inside = inTemplate || node.tagName === 'template';
+    const children = node.tagName === 'template' ? node.content.childNodes : node.childNodes || [];
+    for (let i = children.length - 1; i >= 0; --i) pending.push([children[i], inside]);
   }
   return lines;
 }
