@@ -193,6 +193,7 @@ void TakeStyleText(HtmlLinks& links, const GumboElement& element) {
     std::size_t Offset;
     unsigned Line;
   };
+  links.Lines.resize(links.Urls.size(), element.start_pos.line);
   std::string text;
   std::vector<Piece> pieces;
   for (unsigned i = 0; i < element.children.length; ++i) {
@@ -284,9 +285,6 @@ void TakeHtmlElement(HtmlLinks& links, const GumboElement& element, bool in_temp
     case GUMBO_TAG_TH:
       TakeSource(links, element, "background");
       return;
-    case GUMBO_TAG_STYLE:
-      TakeStyleText(links, element);
-      return;
     case GUMBO_TAG_BASE:
       if (!links.HasBase && !in_template) {
         if (const char* href = AttributeValue(element, "href")) {
@@ -317,10 +315,11 @@ void TakeElement(HtmlLinks& links, const GumboElement& element, bool in_template
   if (element.tag_namespace == GUMBO_NAMESPACE_SVG && element.tag == GUMBO_TAG_IMAGE) {
     TakeSvgHref(links, element, true);
   }
-  if (element.tag_namespace == GUMBO_NAMESPACE_SVG && element.tag == GUMBO_TAG_STYLE) {
-    TakeStyleText(links, element);
-  }
+  // The style attribute comes before a <style> element's text in the page.
   TakeStyleAttribute(links, element);
+  const bool style =
+      element.tag_namespace == GUMBO_NAMESPACE_HTML || element.tag_namespace == GUMBO_NAMESPACE_SVG;
+  if (style && element.tag == GUMBO_TAG_STYLE) TakeStyleText(links, element);
 }
 
 // The names a fragment finds the element by: its id, and the name of an <a>.

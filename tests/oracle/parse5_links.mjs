@@ -130,7 +130,6 @@ function htmlRecords(element, put, state, lineOf) {
       }
       break;
     case 'body': case 'table': case 'td': case 'th': source('background'); break;
-    case 'style': putStyleText(element, put, lineOf); break;
     case 'base':
       if (!state.base && !state.inTemplate && attribute(element, 'href') !== null) {
         state.base = true;
@@ -148,8 +147,11 @@ function elementRecords(element, put, state, lineOf) {
   if (element.namespaceURI === SVG && element.tagName === 'image' && svgHref(element)) {
     put('url', svgHref(element));
   }
-  if (element.namespaceURI === SVG && element.tagName === 'style') putStyleText(element, put, lineOf);
+  // The style attribute comes before a <style> element's text in the page.
   if (attribute(element, 'style') !== null) put('css', attribute(element, 'style'));
+  if ((element.namespaceURI === HTML || element.namespaceURI === SVG) && element.tagName === 'style') {
+    putStyleText(element, put, lineOf);
+  }
   if (state.inTemplate) return;
   if (attribute(element, 'id') !== null) put('anchor', attribute(element, 'id'));
   if (element.namespaceURI === HTML && element.tagName === 'a' && attribute(element, 'name') !== null) {
@@ -199,8 +201,9 @@ function pageRecords(document, lineOf) {
         elementRecords(node, put, state, lineOf);
       }
     }
-    const inside = inTemplate || node.tagName === 'template';
-    const children = node.tagName === 'template' ? node.content.childNodes : node.childNodes || [];
+    const template = node.tagName === 'template' && node.namespaceURI === HTML;
+    const inside = inTemplate || template;
+    const children = template ? node.content.childNodes : node.childNodes || [];
     for (let i = children.length - 1; i >= 0; --i) pending.push([children[i], inside]);
   }
   return lines;
