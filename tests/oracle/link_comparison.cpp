@@ -52,7 +52,8 @@ std::string Shown(const std::string& text) {
 std::string FirstDifference(const HtmlLinks& expected, const HtmlLinks& got) {
   for (std::size_t i = 0; i < std::max(expected.Urls.size(), got.Urls.size()); ++i) {
     const bool same = i < expected.Urls.size() && i < got.Urls.size() &&
-                      expected.Urls[i] == got.Urls[i] && LineAt(expected, i) == LineAt(got, i);
+                      expected.Urls[i] == got.Urls[i] &&
+                      (LineAt(expected, i) == LineAt(got, i) || LineAt(expected, i) == 0);
     if (!same) {
       return "link " + std::to_string(i) + ": expected " + Link(expected, i) + ", got " +
              Link(got, i) + " (" + std::to_string(expected.Urls.size()) + " expected, " +

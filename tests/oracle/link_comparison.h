@@ -8,7 +8,9 @@ namespace veltrane {
 
 // The first place where `got` differs from `expected` (a link, its line, the base,
 // an anchor, a stylesheet's place), said in a line with the texts escaped; empty
-// when the two are the same.
+// when the two are the same. A line of 0 in `expected` is not known and matches any:
+// parse5 has no place for an element the tree builder made itself (html, body) and a
+// later tag gave attributes to.
 std::string FirstDifference(const HtmlLinks& expected, const HtmlLinks& got);
 
 // The first link or anchor of `expected` that `got` lacks, in any order and on any

@@ -195,6 +195,7 @@ function pageRecords(document, lineOf) {
       const copy = location === undefined || (location !== null && state.seen.has(location.startOffset));
       if (location) state.seen.add(location.startOffset);
       if (!copy) {
+        // No place for an element the tree builder made itself: line 0, not known.
         const line = location ? lineOf(location.startOffset) : 0;
         const put = (kind, text, at = line) => lines.push(`${kind} ${at} ${escaped(text)}`);
         state.inTemplate = inTemplate;
