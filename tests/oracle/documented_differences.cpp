@@ -14,7 +14,7 @@ const std::vector<DocumentedDifference>& DocumentedDifferences() {
        Departs::Gumbo,
        {}},
       {"a-later-body-tag",
-       "<p>text</p>\n<body background=late.png id=late>",
+       "<p><a href=first.htm>text</a></p>\n<body background=late.png id=late>",
        "A <body> start tag in the body adds its attributes to the body element that is "
        "already open (HTML 13.2.6.4.7, \"in body\", a start tag \"body\"): in the tree they "
        "stand before the page's content, on the line of the first tag.",
