@@ -9,8 +9,8 @@
 //                           (its threads as it picks them), as whole processes; with
 //                           VELTRANE_OLD_MAP_PROGRAM set, that program's --html5 too
 //   DocSite/site:I          veltrane-map --html5 --no-map, the old one's where
-//                           VELTRANE_OLD_MAP_PROGRAM names it, and LinkChecker (local
-//                           files, its report to nowhere) on the documentation sites
+//                           VELTRANE_OLD_MAP_PROGRAM names it, and LinkChecker once
+//                           (local files, its report to nowhere) on the documentation sites
 //                           Debian installs (python3.11-doc, cppreference-doc-en-html,
 //                           erlang-doc); a site that is not there is skipped
 
@@ -213,12 +213,13 @@ void BM_DocSite(benchmark::State& state) {
       old_wall.push_back(b.WallSeconds);
       old_cpu.push_back(b.CpuSeconds);
     }
-    if (IsFile(linkchecker[0])) {
-      const bench::ChildUse c = bench::RunChild(linkchecker);
-      checker_wall.push_back(c.WallSeconds);
-      checker_cpu.push_back(c.CpuSeconds);
-    }
     state.SetIterationTime(a.WallSeconds);
+  }
+  // LinkChecker takes minutes on the larger sites: one run.
+  if (IsFile(linkchecker[0])) {
+    const bench::ChildUse c = bench::RunChild(linkchecker);
+    checker_wall.push_back(c.WallSeconds);
+    checker_cpu.push_back(c.CpuSeconds);
   }
   state.counters["html5_wall_ms"] = Median(wall) * 1e3;
   state.counters["html5_cpu_ms"] = Median(cpu) * 1e3;

@@ -39,6 +39,26 @@ const std::vector<DocumentedDifference>& DocumentedDifferences() {
        "takes the link.",
        Departs::BothTrees,
        {"fuzz/corpus/html_links/misnested-and-unclosed"}},
+      {"a-table-cell-outside-a-table",
+       "<p>text<td background=cell.png id=cell>x</td><tr id=row><caption style='b:url(c.png)'>",
+       "A start tag of a table's parts (td, th, tr, tbody, thead, tfoot, caption, col, "
+       "colgroup) in the body is ignored (HTML 13.2.6.4.7, \"in body\"); the collector takes "
+       "its attributes.",
+       Departs::BothTrees,
+       {}},
+      {"a-form-in-a-form",
+       "<form id=outer><form id=inner style='b:url(inner.png)'></form></form>",
+       "A <form> start tag while a form is open is ignored (HTML 13.2.6.4.7, the form "
+       "element pointer); the collector takes its attributes.",
+       Departs::BothTrees,
+       {}},
+      {"content-before-a-frameset",
+       "<x id=dropped><frameset><frame src=menu.htm></frameset>",
+       "A <frameset> in a body that holds nothing that rules it out takes the body's place, "
+       "with what was in it (HTML 13.2.6.4.7, a start tag \"frameset\"); the collector "
+       "keeps what came before.",
+       Departs::BothTrees,
+       {}},
   };
   return differences;
 }
