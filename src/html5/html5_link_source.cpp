@@ -1,6 +1,8 @@
 #include "html5/html5_link_source.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "crawl/crawl_progress.h"
 #include "crawl/link_scanner.h"
@@ -24,8 +26,12 @@ std::string ReadWhole(PageReader& file) {
   std::string text;
   std::size_t since_pump = 0;
   while (!file.AtEnd()) {
-    text.push_back(file.Read());
-    if (++since_pump == kBytesPerPump) {
+    const std::string_view buffered = file.Buffered();
+    const std::size_t take = std::min(buffered.size(), kBytesPerPump - since_pump);
+    text.append(buffered.data(), take);
+    file.Skip(take);
+    since_pump += take;
+    if (since_pump == kBytesPerPump) {
       since_pump = 0;
       Pump();
       if (CancelRequested) break;
@@ -73,7 +79,9 @@ bool AddressOf(const WebUrl& base, std::string_view reference, const LinkAddress
 
 // `path` without its query and fragment.
 std::string_view FilePart(std::string_view path) {
-  return path.substr(0, path.find_first_of("#?"));
+  std::size_t end = 0;
+  while (end < path.size() && path[end] != '#' && path[end] != '?') ++end;
+  return path.substr(0, end);
 }
 
 // The references of a stylesheet, as the links of a page without <base>.
@@ -122,7 +130,7 @@ std::vector<FoundLink> Html5LinkSource::AddressesOf(const HtmlLinks& links, cons
     link.Stylesheet = stylesheet;
     if (!AddressOf(base, links.Urls[i], page, scope, link)) continue;
     if (i < links.Lines.size()) link.Address.Line = links.Lines[i];
-    found.push_back(link);
+    found.push_back(std::move(link));
   }
   return found;
 }
@@ -177,7 +185,8 @@ void Html5LinkSource::LoadPage(const std::string& html, const LinkAddress& page,
   const HtmlLinks found = ahead_->Links(file_name, html, order_, parsed_ahead);
   links_ = AddressesOf(found, page, *scope_);
   if (anchors_ != nullptr) KeepAnchors(map, page.Path, found.Anchors);
-  if (!parsed_ahead) ahead_->Queue(order_, PagesToParse(links_, base_dir));
+  if (!parsed_ahead && parse_ahead_workers_ > 0)
+    ahead_->Queue(order_, PagesToParse(links_, base_dir));
 }
 
 void Html5LinkSource::KeepAnchors(const SiteMap& map, const Str255& page_path,

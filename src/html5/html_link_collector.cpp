@@ -2,14 +2,21 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 
 #include "html5/css_tokenizer.h"
 #include "html5/html_tokenizer.h"
+#include "html5/html_tokenizer_bytes.h"
 #include "html5/meta_refresh.h"
 #include "html5/srcset_urls.h"
 
 namespace veltrane {
 namespace {
+
+using namespace std::string_view_literals;
 
 enum class Space : std::uint8_t { Html, Svg, MathMl };
 
@@ -26,8 +33,8 @@ enum class Take : std::uint8_t {
 // order an element's links are taken.
 struct LinkAttribute {
   Space In;
-  const char* Element;
-  const char* Attribute;
+  std::string_view Element;
+  std::string_view Attribute;
   Take How;
 };
 
@@ -61,7 +68,7 @@ constexpr LinkAttribute kLinkAttributes[] = {
 
 // Start tags that end SVG and MathML content (13.2.6.5, "A start tag whose tag name
 // is one of"), and "font" with color, face or size.
-constexpr const char* kBreakoutTags[] = {
+constexpr std::string_view kBreakoutTags[] = {
     "b",      "big",  "blockquote", "body",  "br",   "center", "code",    "dd",   "div",
     "dl",     "dt",   "em",         "embed", "h1",   "h2",     "h3",      "h4",   "h5",
     "h6",     "head", "hr",         "i",     "img",  "li",     "listing", "menu", "meta",
@@ -70,16 +77,69 @@ constexpr const char* kBreakoutTags[] = {
 };
 
 // HTML elements that hold no content (13.1.2 Elements, void elements).
-constexpr const char* kVoidTags[] = {
+constexpr std::string_view kVoidTags[] = {
     "area", "base",  "basefont", "bgsound", "br",   "col",   "embed",  "frame", "hr", "image",
     "img",  "input", "keygen",   "link",    "meta", "param", "source", "track", "wbr"};
 
 template <std::size_t N>
-bool IsOneOf(std::string_view name, const char* const (&names)[N]) {
-  for (const char* candidate : names) {
+bool IsOneOf(std::string_view name, const std::string_view (&names)[N]) {
+  for (const std::string_view candidate : names) {
     if (name == candidate) return true;
   }
   return false;
+}
+
+// The text state the tree builder puts the tokenizer in after a start tag of HTML
+// (13.2.6.4.4 "in head" and 13.2.6.4.7 "in body"). Scripting is taken as off, so
+// <noscript> holds markup.
+constexpr std::pair<std::string_view, HtmlTextState> kTextElements[] = {
+    {"title", HtmlTextState::Rcdata},        {"textarea", HtmlTextState::Rcdata},
+    {"style", HtmlTextState::Rawtext},       {"xmp", HtmlTextState::Rawtext},
+    {"iframe", HtmlTextState::Rawtext},      {"noembed", HtmlTextState::Rawtext},
+    {"noframes", HtmlTextState::Rawtext},    {"script", HtmlTextState::ScriptData},
+    {"plaintext", HtmlTextState::Plaintext},
+};
+
+// What reading a start tag of HTML does beyond its id and style attribute, for the
+// names that do anything more.
+struct HtmlElement {
+  // Its rows of kLinkAttributes, which stand together.
+  std::size_t FirstRow = 0;
+  std::size_t Rows = 0;
+  bool SwitchesText = false;
+  HtmlTextState Text = HtmlTextState::Data;
+  bool Void = false;
+  // Read by a step of its own: svg, math, template, meta, base, input, link.
+  bool Special = false;
+};
+
+using HtmlElements = std::unordered_map<std::string_view, HtmlElement>;
+
+HtmlElements MakeHtmlElements() {
+  HtmlElements elements;
+  for (std::size_t row = 0; row < std::size(kLinkAttributes); ++row) {
+    if (kLinkAttributes[row].In != Space::Html) continue;
+    HtmlElement& element = elements[kLinkAttributes[row].Element];
+    if (element.Rows == 0) element.FirstRow = row;
+    ++element.Rows;
+  }
+  for (const auto& [name, text] : kTextElements) {
+    elements[name].SwitchesText = true;
+    elements[name].Text = text;
+  }
+  for (const std::string_view name : kVoidTags) elements[name].Void = true;
+  for (const std::string_view name :
+       {"svg"sv, "math"sv, "template"sv, "meta"sv, "base"sv, "input"sv, "link"sv}) {
+    elements[name].Special = true;
+  }
+  return elements;
+}
+
+// The element named `name`, or nullptr for one that does nothing more.
+const HtmlElement* HtmlElementNamed(std::string_view name) {
+  static const HtmlElements elements = MakeHtmlElements();
+  const auto found = elements.find(name);
+  return found == elements.end() ? nullptr : &found->second;
 }
 
 bool IsWord(std::string_view text, std::string_view lower_word) {
@@ -117,7 +177,7 @@ class LineCounter {
     const char* begin = page_.data() + at_;
     const char* end = page_.data() + offset;
     if (!has_cr_) {
-      line_ += static_cast<std::uint32_t>(std::count(begin, end, '\n'));
+      line_ += static_cast<std::uint32_t>(html_bytes::CountNewlines(begin, end));
     } else {
       for (const char* p = begin; p < end; ++p) {
         if (*p == '\r' || (*p == '\n' && (p == page_.data() || p[-1] != '\r'))) ++line_;
@@ -153,9 +213,43 @@ std::uint32_t NameHash(std::string_view name) {
   return hash;
 }
 
+constexpr std::size_t kLinksReserved = 32;
+
 // Open elements beyond this many are counted, not kept: memory stays bounded
 // whatever a page nests.
 constexpr std::size_t kMostOpenKept = 4096;
+
+// An end tag closes the element of its name only when that is among the latest this
+// many open elements: time stays linear whatever the page leaves open.
+constexpr std::size_t kEndTagSearch = 64;
+
+// The latest open elements of HTML outside foreign content, as far as end tags
+// tell: the ones a foreign element may lie in. Elements that end without an end
+// tag (a <p> before another) stay on it until pushed out by kEndTagSearch more.
+class RecentOpenElements {
+ public:
+  void Open(std::uint32_t hash) {
+    hashes_[top_++ % kEndTagSearch] = hash;
+    if (size_ < kEndTagSearch) ++size_;
+  }
+
+  // Closes the latest element of the name with `hash` and those opened after it;
+  // false when none is open.
+  bool Close(std::uint32_t hash) {
+    for (std::size_t depth = 0; depth < size_; ++depth) {
+      if (hashes_[(top_ - 1 - depth) % kEndTagSearch] != hash) continue;
+      top_ -= depth + 1;
+      size_ -= depth + 1;
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  std::uint32_t hashes_[kEndTagSearch] = {};
+  std::size_t top_ = 0;  // counts on; taken modulo kEndTagSearch
+  std::size_t size_ = 0;
+};
 
 // Reads a page's tokens and collects its links, taking from the tree builder
 // (13.2.6) only what decides the tokens and what an element is: the text state a
@@ -164,6 +258,9 @@ class LinkReader {
  public:
   explicit LinkReader(std::string_view page) : tokenizer_(page), lines_(page) {
     tokenizer_.KeepComments(false);
+    // Room for the links of a page of a few kilobytes, without growing.
+    links_.Urls.reserve(kLinksReserved);
+    links_.Lines.reserve(kLinksReserved);
   }
 
   HtmlLinks Read() {
@@ -171,6 +268,8 @@ class LinkReader {
       const HtmlTokenKind kind = tokenizer_.Next();
       if (kind == HtmlTokenKind::EndOfFile) break;
       if (kind == HtmlTokenKind::StartTag) {
+        // An element in an SVG <style> ends the text read as its CSS.
+        if (in_style_) TakeStyleText();
         StartTag();
       } else if (kind == HtmlTokenKind::EndTag) {
         EndTag();
@@ -259,32 +358,34 @@ class LinkReader {
 
   void HtmlStartTag(std::string_view name) {
     const std::uint32_t line = TagLine();
+    const HtmlElement* element = HtmlElementNamed(name);
+    if (element == nullptr) {
+      TakeCommon(true, name, line);
+      OpenHtml(name);
+      return;
+    }
     if (name == "svg" || name == "math") {
       const Space in = name == "svg" ? Space::Svg : Space::MathMl;
       TakeCommon(false, name, line);
       if (!tokenizer_.SelfClosing()) Push({in, false, false, false, NameHash(name)});
       return;
     }
-    TakeHtmlLinks(name, line);
+    TakeHtmlLinks(*element, name, line);
     TakeCommon(true, name, line);
-    if (name == "template") ++templates_;
-    SwitchText(name);
-    if (!open_.empty() && !IsOneOf(name, kVoidTags))
-      Push({Space::Html, false, false, false, NameHash(name)});
+    if (element->Special && name == "template") ++templates_;
+    if (element->SwitchesText) {
+      if (name == "style") BeginStyle();
+      tokenizer_.SwitchTo(element->Text);
+    }
+    if (!element->Void) OpenHtml(name);
   }
 
-  // The text state the tree builder puts the tokenizer in after an HTML start tag
-  // (13.2.6.4.4 "in head" and 13.2.6.4.7 "in body"): scripting is taken as off, so
-  // <noscript> holds markup.
-  void SwitchText(std::string_view name) {
-    if (name == "title" || name == "textarea") return tokenizer_.SwitchTo(HtmlTextState::Rcdata);
-    if (name == "style" || name == "xmp" || name == "iframe" || name == "noembed" ||
-        name == "noframes") {
-      if (name == "style") BeginStyle();
-      return tokenizer_.SwitchTo(HtmlTextState::Rawtext);
+  void OpenHtml(std::string_view name) {
+    if (open_.empty()) {
+      open_html_.Open(NameHash(name));
+    } else {
+      Push({Space::Html, false, false, false, NameHash(name)});
     }
-    if (name == "script") return tokenizer_.SwitchTo(HtmlTextState::ScriptData);
-    if (name == "plaintext") tokenizer_.SwitchTo(HtmlTextState::Plaintext);
   }
 
   void EndTag() {
@@ -306,7 +407,8 @@ class LinkReader {
       return;
     }
     const std::uint32_t hash = NameHash(name);
-    for (std::size_t i = open_.size(); i > 0; --i) {
+    const std::size_t last = open_.size() > kEndTagSearch ? open_.size() - kEndTagSearch : 0;
+    for (std::size_t i = open_.size(); i > last; --i) {
       const OpenElement& element = open_[i - 1];
       if (element.In == Space::Html) return HtmlEndTag(name);
       if (element.NameHash == hash) {
@@ -314,19 +416,24 @@ class LinkReader {
         return;
       }
     }
-    // An element of HTML below the foreign content: taken to be open.
-    open_.clear();
+    // By the rules of HTML content: an end tag of an HTML element open below the
+    // foreign content closes it with all inside; any other is ignored.
+    if (open_html_.Close(hash)) open_.clear();
   }
 
   void HtmlEndTag(std::string_view name) {
     if (name == "template" && templates_ > 0) --templates_;
-    if (open_.empty()) return;
+    const std::uint32_t hash = NameHash(name);
+    if (open_.empty()) {
+      open_html_.Close(hash);
+      return;
+    }
     if (overflow_ > 0) {
       --overflow_;
       return;
     }
-    const std::uint32_t hash = NameHash(name);
-    for (std::size_t i = open_.size(); i > 0 && open_[i - 1].In == Space::Html; --i) {
+    const std::size_t last = open_.size() > kEndTagSearch ? open_.size() - kEndTagSearch : 0;
+    for (std::size_t i = open_.size(); i > last && open_[i - 1].In == Space::Html; --i) {
       if (open_[i - 1].NameHash == hash) {
         open_.resize(i - 1);
         return;
@@ -358,32 +465,38 @@ class LinkReader {
     Add(std::move(url), line);
   }
 
-  void TakeTable(Space in, std::string_view name, std::uint32_t line) {
-    for (const LinkAttribute& row : kLinkAttributes) {
-      if (row.In != in || name != row.Element) continue;
-      if (const HtmlAttribute* attribute = tokenizer_.Attribute(row.Attribute)) {
-        TakeAttribute(*attribute, row.How, line);
+  void TakeRows(std::size_t first, std::size_t end, std::uint32_t line) {
+    for (std::size_t row = first; row < end; ++row) {
+      if (const HtmlAttribute* attribute = tokenizer_.Attribute(kLinkAttributes[row].Attribute)) {
+        TakeAttribute(*attribute, kLinkAttributes[row].How, line);
       }
     }
   }
 
-  void TakeHtmlLinks(std::string_view name, std::uint32_t line) {
-    if (name == "input") {
-      const HtmlAttribute* type = tokenizer_.Attribute("type");
-      if (type == nullptr || !IsWord(Value(*type), "image")) return;
+  void TakeHtmlLinks(const HtmlElement& element, std::string_view name, std::uint32_t line) {
+    if (element.Special) {
+      if (name == "input") {
+        const HtmlAttribute* type = tokenizer_.Attribute("type");
+        if (type == nullptr || !IsWord(Value(*type), "image")) return;
+      }
+      if (name == "meta") return TakeRefresh(line);
+      if (name == "base") return TakeBase();
     }
-    if (name == "meta") return TakeRefresh(line);
-    if (name == "base") return TakeBase();
     const std::size_t before = links_.Urls.size();
-    TakeTable(Space::Html, name, line);
-    if (name == "link" && links_.Urls.size() > before) {
+    TakeRows(element.FirstRow, element.FirstRow + element.Rows, line);
+    if (element.Special && name == "link" && links_.Urls.size() > before) {
       const HtmlAttribute* rel = tokenizer_.Attribute("rel");
       if (rel != nullptr && NamesStylesheet(Value(*rel))) links_.Stylesheets.push_back(before);
     }
   }
 
   void TakeForeignLinks(Space in, std::string_view name, std::uint32_t line) {
-    if (in == Space::Svg) TakeTable(Space::Svg, name, line);
+    if (in != Space::Svg) return;
+    for (std::size_t row = 0; row < std::size(kLinkAttributes); ++row) {
+      if (kLinkAttributes[row].In == Space::Svg && kLinkAttributes[row].Element == name) {
+        TakeRows(row, row + 1, line);
+      }
+    }
   }
 
   void TakeRefresh(std::uint32_t line) {
@@ -406,16 +519,18 @@ class LinkReader {
   // What every element has: the CSS of its style attribute, and its id (with the
   // name of an HTML <a>) as a place a fragment finds, unless in a <template>.
   void TakeCommon(bool html, std::string_view name, std::uint32_t line) {
-    if (const HtmlAttribute* style = tokenizer_.Attribute("style")) {
-      TakeCss(Value(*style), [line](std::size_t) { return line; });
+    const HtmlAttribute* style = nullptr;
+    const HtmlAttribute* id = nullptr;
+    const HtmlAttribute* a_name = nullptr;
+    for (const HtmlAttribute& attribute : tokenizer_.Attributes()) {
+      if (attribute.Name == "id") id = &attribute;
+      if (attribute.Name == "style") style = &attribute;
+      if (attribute.Name == "name" && html && name == "a") a_name = &attribute;
     }
+    if (style != nullptr) TakeCss(Value(*style), [line](std::size_t) { return line; });
     if (templates_ > 0) return;
-    if (const HtmlAttribute* id = tokenizer_.Attribute("id")) links_.Anchors.push_back(Value(*id));
-    if (html && name == "a") {
-      if (const HtmlAttribute* a_name = tokenizer_.Attribute("name")) {
-        links_.Anchors.push_back(Value(*a_name));
-      }
-    }
+    if (id != nullptr) links_.Anchors.push_back(Value(*id));
+    if (a_name != nullptr) links_.Anchors.push_back(Value(*a_name));
   }
 
   template <typename LineOf>
@@ -458,6 +573,7 @@ class LinkReader {
   std::string scratch_;
   std::vector<OpenElement> open_;
   std::size_t overflow_ = 0;
+  RecentOpenElements open_html_;
   std::size_t templates_ = 0;
   bool in_style_ = false;
   std::string style_;

@@ -6,6 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "html5/html_tokenizer.h"
 
 // The byte tests the parts of the HTML tokenizer share.
@@ -34,30 +38,73 @@ inline bool SameLetters(std::string_view text, std::string_view lower_word) {
   return true;
 }
 
-// A set of bytes that stop a scan.
+// A set of up to four bytes that stop a scan.
 struct SpecialBytes {
   bool Bytes[256] = {};
+  unsigned char Needles[4] = {};
+  int Count = 0;
   SpecialBytes(std::initializer_list<unsigned char> bytes) {
-    for (unsigned char c : bytes) Bytes[c] = true;
+    for (unsigned char c : bytes) {
+      Bytes[c] = true;
+      Needles[Count++] = c;
+    }
+    for (int i = Count; i < 4; ++i) Needles[i] = Needles[0];
   }
 };
 
 inline const SpecialBytes kLineEndOrNul{'\r', '\0'};
 
-// The first byte of `page` from `at` on that is in `special`, or page.size().
-inline std::size_t FindSpecial(std::string_view page, std::size_t at, const SpecialBytes& special) {
+// The first byte of `page` from `at` on that is in `special`, or page.size(): one
+// byte at a time.
+inline std::size_t FindSpecialBytewise(std::string_view page, std::size_t at,
+                                       const SpecialBytes& special) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(page.data());
   const std::size_t end = page.size();
   const bool* stop = special.Bytes;
-  while (at + 4 <= end) {
-    if (stop[bytes[at]]) return at;
-    if (stop[bytes[at + 1]]) return at + 1;
-    if (stop[bytes[at + 2]]) return at + 2;
-    if (stop[bytes[at + 3]]) return at + 3;
-    at += 4;
-  }
   while (at < end && !stop[bytes[at]]) ++at;
   return at;
+}
+
+// The same, sixteen bytes at a time where the processor can.
+inline std::size_t FindSpecial(std::string_view page, std::size_t at, const SpecialBytes& special) {
+#if defined(__SSE2__)
+  constexpr std::size_t kBlock = 16;
+  const __m128i n0 = _mm_set1_epi8(static_cast<char>(special.Needles[0]));
+  const __m128i n1 = _mm_set1_epi8(static_cast<char>(special.Needles[1]));
+  const __m128i n2 = _mm_set1_epi8(static_cast<char>(special.Needles[2]));
+  const __m128i n3 = _mm_set1_epi8(static_cast<char>(special.Needles[3]));
+  while (at + kBlock <= page.size()) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(page.data() + at));
+    const __m128i found =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, n0), _mm_cmpeq_epi8(block, n1)),
+                     _mm_or_si128(_mm_cmpeq_epi8(block, n2), _mm_cmpeq_epi8(block, n3)));
+    const int mask = _mm_movemask_epi8(found);
+    if (mask != 0) return at + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    at += kBlock;
+  }
+#endif
+  return FindSpecialBytewise(page, at, special);
+}
+
+// The LF bytes of page[begin, end).
+inline std::size_t CountNewlines(const char* begin, const char* end) {
+  std::size_t count = 0;
+#if defined(__SSE2__)
+  // Each lane counts up to 255 blocks' matches before the lanes are summed.
+  const __m128i lf = _mm_set1_epi8('\n');
+  while (end - begin >= 16) {
+    __m128i sums = _mm_setzero_si128();
+    for (int blocks = 0; blocks < 255 && end - begin >= 16; ++blocks, begin += 16) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin));
+      sums = _mm_sub_epi8(sums, _mm_cmpeq_epi8(block, lf));
+    }
+    const __m128i halves = _mm_sad_epu8(sums, _mm_setzero_si128());
+    count += static_cast<std::size_t>(_mm_cvtsi128_si32(halves)) +
+             static_cast<std::size_t>(_mm_extract_epi16(halves, 4));
+  }
+#endif
+  for (; begin < end; ++begin) count += *begin == '\n';
+  return count;
 }
 
 // The bytes a CR at `at` takes: 2 for CR LF, else 1.

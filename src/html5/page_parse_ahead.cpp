@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <new>
 #include <utility>
 
 namespace veltrane {
@@ -158,12 +159,22 @@ void PageParseAhead::Work() {
     it->second.state = State::Parsing;
     lock.unlock();
     std::string bytes;
-    const bool read = ReadRegularFile(page.FileName, bytes);
     HtmlLinks links;
     std::vector<PageToParse> next;
-    if (read) {
-      links = CollectHtmlLinks(bytes);
-      if (expand_) next = expand_(page.Page, links);
+    bool read = false;
+    try {
+      read = ReadRegularFile(page.FileName, bytes);
+      if (read) {
+        links = CollectHtmlLinks(bytes);
+        if (expand_) next = expand_(page.Page, links);
+      }
+    } catch (const std::bad_alloc&) {
+      // Left to the crawl, which reads the page itself: out of memory there ends
+      // the program as it should, not this thread with an abort.
+      read = false;
+      bytes = std::string();
+      links = HtmlLinks();
+      next.clear();
     }
     lock.lock();
     // The entry stays where it is: only Links erases an entry that is Done.

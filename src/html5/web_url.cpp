@@ -1,6 +1,7 @@
 #include "html5/web_url.h"
 
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace veltrane {
@@ -29,11 +30,14 @@ bool IsSchemeChar(char c) {
   return IsAlpha(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
 }
 
-// Leading and trailing C0 controls and blanks dropped; tab, LF and CR removed.
-std::string Cleaned(std::string_view text) {
+// Leading and trailing C0 controls and blanks dropped; tab, LF and CR removed: a part
+// of `text`, or the text written to `out`.
+std::string_view Cleaned(std::string_view text, std::string& out) {
   while (!text.empty() && static_cast<unsigned char>(text.front()) <= 0x20) text.remove_prefix(1);
   while (!text.empty() && static_cast<unsigned char>(text.back()) <= 0x20) text.remove_suffix(1);
-  std::string out;
+  bool plain = true;
+  for (const char c : text) plain = plain && c != '\t' && c != '\n' && c != '\r';
+  if (plain) return text;
   out.reserve(text.size());
   for (char c : text) {
     if (c != '\t' && c != '\n' && c != '\r') out.push_back(c);
@@ -80,15 +84,30 @@ bool IsDoubleDot(std::string_view segment) {
   return lowered == ".%2e" || lowered == "%2e." || lowered == "%2e%2e";
 }
 
+// True when a segment of `path` may be "." or "..", plain or encoded: one starts
+// with "." or "%".
+bool MayHoldDotSegments(std::string_view path) {
+  for (std::size_t slash = path.find('/'); slash != std::string_view::npos;
+       slash = path.find('/', slash + 1)) {
+    if (slash + 1 < path.size() && (path[slash + 1] == '.' || path[slash + 1] == '%')) return true;
+  }
+  return false;
+}
+
 // Removes "." and ".." segments, encoded or not; ".." at the top stays at the top.
-std::string WithoutDotSegments(std::string_view path) {
+std::string WithoutDotSegments(std::string path) {
+  if (!MayHoldDotSegments(path)) {
+    if (path.empty()) path = "/";
+    return path;
+  }
+  const std::string_view text = path;
   std::vector<std::string_view> segments;
   std::size_t start = 1;  // after the leading "/"
   bool ends_in_directory = false;
-  while (start <= path.size()) {
-    std::size_t end = path.find('/', start);
-    if (end == std::string_view::npos) end = path.size();
-    const std::string_view segment = path.substr(start, end - start);
+  while (start <= text.size()) {
+    std::size_t end = text.find('/', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view segment = text.substr(start, end - start);
     const bool single_dot = IsSingleDot(segment);
     const bool double_dot = IsDoubleDot(segment);
     ends_in_directory = single_dot || double_dot;
@@ -137,7 +156,7 @@ WebUrl WithAuthority(std::string scheme, std::string_view rest, bool special) {
   std::string path = Slashed(rest.substr(end), special);
   SplitQueryAndFragment(path, url.Query, url.Fragment);
   if (path.empty() || path[0] != '/') path.insert(path.begin(), '/');
-  url.Path = WithoutDotSegments(path);
+  url.Path = WithoutDotSegments(std::move(path));
   return url;
 }
 
@@ -152,15 +171,24 @@ WebUrl Relative(const WebUrl& base, std::string_view reference, bool special) {
   WebUrl url;
   url.Scheme = base.Scheme;
   url.Host = base.Host;
-  std::string path = Slashed(reference, special);
+  std::string path;
+  const bool from_top = !reference.empty() && IsSlash(reference[0], special);
+  const std::string_view directory = from_top ? std::string_view() : DirectoryOf(base.Path);
+  path.reserve(directory.size() + reference.size());
+  path.append(directory);
+  path.append(reference);
+  if (special) {
+    for (std::size_t i = directory.size(); i < path.size(); ++i) {
+      if (path[i] == '\\') path[i] = '/';
+    }
+  }
   SplitQueryAndFragment(path, url.Query, url.Fragment);
-  if (path.empty()) {
+  if (path.size() == directory.size()) {
     url.Path = base.Path;
     if (url.Query.empty() && reference.find('?') == std::string_view::npos) url.Query = base.Query;
     return url;
   }
-  if (path[0] != '/') path.insert(0, DirectoryOf(base.Path));
-  url.Path = WithoutDotSegments(path);
+  url.Path = WithoutDotSegments(std::move(path));
   return url;
 }
 
@@ -189,7 +217,8 @@ std::string PercentDecoded(std::string_view text) {
 }
 
 std::optional<WebUrl> ResolveUrl(const WebUrl& base, std::string_view reference) {
-  const std::string text = Cleaned(reference);
+  std::string cleaned;
+  const std::string_view text = Cleaned(reference, cleaned);
   std::string scheme = SchemeOf(text);
   const bool base_special = IsSpecial(base.Scheme);
   if (scheme.empty()) {
@@ -200,7 +229,7 @@ std::optional<WebUrl> ResolveUrl(const WebUrl& base, std::string_view reference)
     return Relative(base, rest, base_special);
   }
   const bool special = IsSpecial(scheme);
-  std::string_view rest = std::string_view(text).substr(scheme.size() + 1);
+  std::string_view rest = text.substr(scheme.size() + 1);
   const bool has_slashes =
       rest.size() >= 2 && IsSlash(rest[0], special) && IsSlash(rest[1], special);
   if (has_slashes) return WithAuthority(std::move(scheme), rest.substr(2), special);

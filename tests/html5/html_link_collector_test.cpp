@@ -87,9 +87,19 @@ TEST(CollectHtmlLinks, TextAndForeignContentAsTheTreeBuilderReadsThem) {
        "</math>",
        {"yes"}},
       {"end-tag-of-html-ends-svg", "<div><svg><g></div><image src=yes>", {"yes"}},
+      {"stray-end-tag-keeps-svg", "<svg><g></x><image href=yes></g></svg>", {"yes"}},
+      {"stray-end-tag-keeps-math", "<math></x><style>a{b:url(no.png)}</style></math>", {}},
+      {"svg-style-text-ends-at-an-element",
+       "<svg><style>a{b:url(yes.png)}<r>c{d:url(no.png)}</r></style></svg>",
+       {"yes.png"}},
       {"self-closing-svg", "<svg/><image src=yes>", {"yes"}},
   };
   for (const auto& c : cases) EXPECT_EQ(CollectHtmlLinks(c.page).Urls, c.urls) << c.name;
+}
+
+// A stray end tag inside SVG leaves it open, so <textarea> there holds markup.
+TEST(CollectHtmlLinks, AStrayEndTagInSvgEndsNothing) {
+  EXPECT_EQ(CollectHtmlLinks("<svg></x><textarea><p id=kept>").Anchors, Urls{"kept"});
 }
 
 // <base> and ids in a <template> are no part of the document.
