@@ -13,6 +13,13 @@ const std::vector<DocumentedDifference>& DocumentedDifferences() {
        "attribute after it too.",
        Departs::Gumbo,
        {}},
+      {"a-p-or-br-end-tag-in-svg-or-mathml",
+       "<math></br><style>a{b:url(x.png)}</style></math><svg></p><link href=after.css>",
+       "An end tag br or p in SVG or MathML ends the foreign content and is read again as "
+       "HTML (HTML 13.2.6.5): the <style> and <link> that follow are HTML's. Gumbo keeps "
+       "the foreign element open.",
+       Departs::Gumbo,
+       {}},
       {"a-later-body-tag",
        "<p><a href=first.htm>text</a></p>\n<body background=late.png id=late>",
        "A <body> start tag in the body adds its attributes to the body element that is "
