@@ -10,6 +10,7 @@
 #include "crawl/site_file_name.h"
 #include "html5/css_tokenizer.h"
 #include "html5/html_link_collector.h"
+#include "html5/page_lines.h"
 #include "html5/web_file_kind.h"
 #include "model/cancel_requested.h"
 
@@ -84,12 +85,15 @@ std::string_view FilePart(std::string_view path) {
   return path.substr(0, end);
 }
 
-// The references of a stylesheet, as the links of a page without <base>.
+// The references of a stylesheet, as the links of a page without <base>, each on
+// the line it stands on.
 HtmlLinks StylesheetLinks(std::string_view css) {
   HtmlLinks links;
+  PageLines lines(css);
   for (CssReference& reference : CssReferences(css)) {
     if (reference.Import) links.Stylesheets.push_back(links.Urls.size());
     links.Urls.push_back(std::move(reference.Url));
+    links.Lines.push_back(lines.LineAt(reference.Offset));
   }
   return links;
 }

@@ -11,6 +11,7 @@
 #include "html5/html_tokenizer.h"
 #include "html5/html_tokenizer_bytes.h"
 #include "html5/meta_refresh.h"
+#include "html5/page_lines.h"
 #include "html5/srcset_urls.h"
 
 namespace veltrane {
@@ -163,36 +164,6 @@ bool NamesStylesheet(std::string_view rest) {
   }
   return false;
 }
-
-// The line of each offset of a page, asked in increasing order: one, and one more
-// for each line end before it (CR LF, LF or CR alone).
-class LineCounter {
- public:
-  explicit LineCounter(std::string_view page)
-      : page_(page), has_cr_(std::memchr(page.data(), '\r', page.size()) != nullptr) {}
-
-  std::uint32_t LineAt(std::size_t offset) {
-    offset = std::min(offset, page_.size());
-    if (offset < at_) at_ = 0, line_ = 1;
-    const char* begin = page_.data() + at_;
-    const char* end = page_.data() + offset;
-    if (!has_cr_) {
-      line_ += static_cast<std::uint32_t>(html_bytes::CountNewlines(begin, end));
-    } else {
-      for (const char* p = begin; p < end; ++p) {
-        if (*p == '\r' || (*p == '\n' && (p == page_.data() || p[-1] != '\r'))) ++line_;
-      }
-    }
-    at_ = offset;
-    return line_;
-  }
-
- private:
-  std::string_view page_;
-  bool has_cr_;
-  std::size_t at_ = 0;
-  std::uint32_t line_ = 1;
-};
 
 // An element the reading keeps open: those of SVG and MathML, and those of HTML
 // inside them.
@@ -568,7 +539,7 @@ class LinkReader {
   };
 
   HtmlTokenizer tokenizer_;
-  LineCounter lines_;
+  PageLines lines_;
   HtmlLinks links_;
   std::string scratch_;
   std::vector<OpenElement> open_;
