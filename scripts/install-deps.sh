@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Installs what a fresh Debian machine lacks to build, test and run Veltrane,
 # and the packages named as arguments, and puts parse5 (the second reference parser
 # of the link tests, from the npm registry, at the version tests/oracle/package-lock.json
@@ -15,7 +16,13 @@ packages=(
   # the font tests once more on DejaVu alone.
   fonts-noto-mono fonts-urw-base35 fonts-droid-fallback
   poppler-utils imagemagick graphviz libgumbo-dev libclang-rt-14-dev valgrind
+<<<<<<< HEAD
   pkg-config python3 nodejs
+=======
+  pkg-config python3
+  # The JUnit report of veltrane-map is read back by a JUnit reader.
+  python3-junitparser
+>>>>>>> main
   desktop-file-utils appstream man-db
 )
 packages+=("$@")
