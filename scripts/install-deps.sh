@@ -16,13 +16,11 @@ packages=(
   # the font tests once more on DejaVu alone.
   fonts-noto-mono fonts-urw-base35 fonts-droid-fallback
   poppler-utils imagemagick graphviz libgumbo-dev libclang-rt-14-dev valgrind
-<<<<<<< HEAD
-  pkg-config python3 nodejs
-=======
   pkg-config python3
   # The JUnit report of veltrane-map is read back by a JUnit reader.
   python3-junitparser
->>>>>>> main
+  # Node.js runs parse5, the second reference parser of the link tests.
+  nodejs
   desktop-file-utils appstream man-db
 )
 packages+=("$@")
