@@ -192,12 +192,8 @@ void Html5LinkSource::LoadPage(const std::string& html, const LinkAddress& page,
   const HtmlLinks found = ahead_->Links(file_name, html, order_, parsed_ahead);
   links_ = AddressesOf(found, page, *scope_);
   if (anchors_ != nullptr) KeepAnchors(map, page.Path, found.Anchors);
-<<<<<<< HEAD
   if (!parsed_ahead && parse_ahead_workers_ > 0)
-    ahead_->Queue(order_, PagesToParse(links_, base_dir));
-=======
-  if (!parsed_ahead) ahead_->Queue(order_, PagesToParse(links_, base_dir, exclusion_));
->>>>>>> main
+    ahead_->Queue(order_, PagesToParse(links_, base_dir, exclusion_));
 }
 
 void Html5LinkSource::KeepAnchors(const SiteMap& map, const Str255& page_path,
