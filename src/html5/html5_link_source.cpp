@@ -48,10 +48,16 @@ bool IsFragmentOnly(std::string_view reference) {
   return !reference.empty() && reference.front() == '#';
 }
 
+// Texts AddressOf uses again from link to link.
+struct AddressRoom {
+  WebUrl Url;
+  std::string Below;
+};
+
 // The link `reference` of page `page` as the crawl records it, resolved against
 // `base`; false for a reference that is left out.
 bool AddressOf(const WebUrl& base, std::string_view reference, const LinkAddress& page,
-               const SiteScope& scope, FoundLink& link) {
+               const SiteScope& scope, FoundLink& link, AddressRoom& room) {
   LinkAddress& address = link.Address;
   if (IsFragmentOnly(reference)) {
     Str255 path(reference.substr(reference.find('#')));
@@ -61,20 +67,21 @@ bool AddressOf(const WebUrl& base, std::string_view reference, const LinkAddress
     address.Path = path;
     return true;
   }
-  const std::optional<WebUrl> url = ResolveUrl(base, reference);
-  if (!url) return false;
-  address.Scheme = url->Scheme;
-  if (std::optional<std::string> below = scope.PathOnSite(*url)) {
-    for (char& c : *below) {
+  WebUrl& url = room.Url;
+  if (!ResolveUrlInto(base, reference, url)) return false;
+  address.Scheme = url.Scheme;
+  std::string& below = room.Below;
+  if (scope.PathOnSite(url, below)) {
+    for (char& c : below) {
       if (c == '/') c = '\\';
     }
     address.Host = scope.Host();
-    address.Path = *below;
+    address.Path = below;
     return true;
   }
   link.Offsite = true;
-  address.Host = url->Host;
-  address.Path = url->Path.substr(1) + url->Query + url->Fragment;
+  address.Host = url.Host;
+  address.Path = url.Path.substr(1) + url.Query + url.Fragment;
   return true;
 }
 
@@ -126,13 +133,14 @@ std::vector<FoundLink> Html5LinkSource::AddressesOf(const HtmlLinks& links, cons
   std::vector<FoundLink> found;
   found.reserve(links.Urls.size());
   std::size_t next_stylesheet = 0;
+  AddressRoom room;
   for (std::size_t i = 0; i < links.Urls.size(); ++i) {
     FoundLink link;
     const bool stylesheet =
         next_stylesheet < links.Stylesheets.size() && links.Stylesheets[next_stylesheet] == i;
     if (stylesheet) ++next_stylesheet;
     link.Stylesheet = stylesheet;
-    if (!AddressOf(base, links.Urls[i], page, scope, link)) continue;
+    if (!AddressOf(base, links.Urls[i], page, scope, link, room)) continue;
     if (i < links.Lines.size()) link.Address.Line = links.Lines[i];
     found.push_back(std::move(link));
   }
@@ -192,8 +200,9 @@ void Html5LinkSource::LoadPage(const std::string& html, const LinkAddress& page,
   const HtmlLinks found = ahead_->Links(file_name, html, order_, parsed_ahead);
   links_ = AddressesOf(found, page, *scope_);
   if (anchors_ != nullptr) KeepAnchors(map, page.Path, found.Anchors);
-  if (!parsed_ahead && parse_ahead_workers_ > 0)
+  if (!parsed_ahead && parse_ahead_workers_ > 0) {
     ahead_->Queue(order_, PagesToParse(links_, base_dir, exclusion_));
+  }
 }
 
 void Html5LinkSource::KeepAnchors(const SiteMap& map, const Str255& page_path,

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <iterator>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 #include "html5/css_tokenizer.h"
@@ -114,33 +113,65 @@ struct HtmlElement {
   bool Special = false;
 };
 
-using HtmlElements = std::unordered_map<std::string_view, HtmlElement>;
+// The elements of kLinkAttributes, kTextElements, kVoidTags and those with a step of
+// their own, found by name through a small open-addressed table.
+class HtmlElements {
+ public:
+  HtmlElements() {
+    for (std::size_t row = 0; row < std::size(kLinkAttributes); ++row) {
+      if (kLinkAttributes[row].In != Space::Html) continue;
+      HtmlElement& element = Add(kLinkAttributes[row].Element);
+      if (element.Rows == 0) element.FirstRow = row;
+      ++element.Rows;
+    }
+    for (const auto& [name, text] : kTextElements) {
+      Add(name).SwitchesText = true;
+      Add(name).Text = text;
+    }
+    for (const std::string_view name : kVoidTags) Add(name).Void = true;
+    for (const std::string_view name :
+         {"svg"sv, "math"sv, "template"sv, "meta"sv, "base"sv, "input"sv, "link"sv}) {
+      Add(name).Special = true;
+    }
+  }
 
-HtmlElements MakeHtmlElements() {
-  HtmlElements elements;
-  for (std::size_t row = 0; row < std::size(kLinkAttributes); ++row) {
-    if (kLinkAttributes[row].In != Space::Html) continue;
-    HtmlElement& element = elements[kLinkAttributes[row].Element];
-    if (element.Rows == 0) element.FirstRow = row;
-    ++element.Rows;
+  const HtmlElement* Find(std::string_view name) const {
+    if (name.empty()) return nullptr;
+    for (std::size_t slot = SlotOf(name);; slot = (slot + 1) % kSlots) {
+      const Entry& entry = slots_[slot];
+      if (entry.Name.empty()) return nullptr;
+      if (entry.Name == name) return &entry.Element;
+    }
   }
-  for (const auto& [name, text] : kTextElements) {
-    elements[name].SwitchesText = true;
-    elements[name].Text = text;
+
+ private:
+  static constexpr std::size_t kSlots = 256;
+
+  struct Entry {
+    std::string_view Name;
+    HtmlElement Element;
+  };
+
+  static std::size_t SlotOf(std::string_view name) {
+    return (name.size() * 31 + static_cast<unsigned char>(name.front()) * 7 +
+            static_cast<unsigned char>(name.back())) %
+           kSlots;
   }
-  for (const std::string_view name : kVoidTags) elements[name].Void = true;
-  for (const std::string_view name :
-       {"svg"sv, "math"sv, "template"sv, "meta"sv, "base"sv, "input"sv, "link"sv}) {
-    elements[name].Special = true;
+
+  HtmlElement& Add(std::string_view name) {
+    std::size_t slot = SlotOf(name);
+    while (!slots_[slot].Name.empty() && slots_[slot].Name != name) slot = (slot + 1) % kSlots;
+    slots_[slot].Name = name;
+    return slots_[slot].Element;
   }
-  return elements;
-}
+
+  Entry slots_[kSlots];
+};
 
 // The element named `name`, or nullptr for one that does nothing more.
 const HtmlElement* HtmlElementNamed(std::string_view name) {
-  static const HtmlElements elements = MakeHtmlElements();
-  const auto found = elements.find(name);
-  return found == elements.end() ? nullptr : &found->second;
+  static const HtmlElements elements;
+  return elements.Find(name);
 }
 
 bool IsWord(std::string_view text, std::string_view lower_word) {
@@ -199,16 +230,22 @@ constexpr std::size_t kEndTagSearch = 64;
 // tag (a <p> before another) stay on it until pushed out by kEndTagSearch more.
 class RecentOpenElements {
  public:
-  void Open(std::uint32_t hash) {
-    hashes_[top_++ % kEndTagSearch] = hash;
+  // `bounds_scope`: an element that ends the scope an end tag looks for its element
+  // in (13.2.4.2: applet, caption, html, marquee, object, table, td, th, template).
+  void Open(std::uint32_t hash, bool bounds_scope) {
+    entries_[top_++ % kEndTagSearch] = {hash, bounds_scope};
     if (size_ < kEndTagSearch) ++size_;
   }
 
-  // Closes the latest element of the name with `hash` and those opened after it;
-  // false when none is open.
+  // Closes the latest element of the name with `hash`, in scope, and those opened
+  // after it; false when none is open there.
   bool Close(std::uint32_t hash) {
     for (std::size_t depth = 0; depth < size_; ++depth) {
-      if (hashes_[(top_ - 1 - depth) % kEndTagSearch] != hash) continue;
+      const Entry& entry = entries_[(top_ - 1 - depth) % kEndTagSearch];
+      if (entry.Hash != hash) {
+        if (entry.BoundsScope) return false;
+        continue;
+      }
       top_ -= depth + 1;
       size_ -= depth + 1;
       return true;
@@ -217,10 +254,17 @@ class RecentOpenElements {
   }
 
  private:
-  std::uint32_t hashes_[kEndTagSearch] = {};
+  struct Entry {
+    std::uint32_t Hash = 0;
+    bool BoundsScope = false;
+  };
+  Entry entries_[kEndTagSearch];
   std::size_t top_ = 0;  // counts on; taken modulo kEndTagSearch
   std::size_t size_ = 0;
 };
+
+constexpr std::string_view kScopeBounds[] = {"applet", "caption", "html",     "marquee", "object",
+                                             "table",  "td",      "template", "th"};
 
 // Reads a page's tokens and collects its links, taking from the tree builder
 // (13.2.6) only what decides the tokens and what an element is: the text state a
@@ -229,6 +273,7 @@ class LinkReader {
  public:
   explicit LinkReader(std::string_view page) : tokenizer_(page), lines_(page) {
     tokenizer_.KeepComments(false);
+    tokenizer_.KeepText(false);
     // Room for the links of a page of a few kilobytes, without growing.
     links_.Urls.reserve(kLinksReserved);
     links_.Lines.reserve(kLinksReserved);
@@ -272,19 +317,37 @@ class LinkReader {
   void Push(const OpenElement& element) {
     if (open_.size() < kMostOpenKept && overflow_ == 0) {
       open_.push_back(element);
+      if (BoundsScope(element)) ++scope_bounds_;
     } else {
       ++overflow_;
     }
+  }
+
+  // The integration points of SVG and MathML end the scope of an end tag of HTML
+  // (13.2.4.2).
+  static bool BoundsScope(const OpenElement& element) {
+    return element.HtmlPoint || element.TextPoint || element.AnnotationXml;
+  }
+
+  // Closes the open elements from the `size`th on.
+  void PopTo(std::size_t size) {
+    while (open_.size() > size) {
+      if (BoundsScope(open_.back())) --scope_bounds_;
+      open_.pop_back();
+    }
+    if (in_style_ && style_open_ > open_.size()) TakeStyleText();
   }
 
   // Pops the elements of SVG and MathML down to an integration point or an HTML
   // element (13.2.6.5, a start tag that ends foreign content).
   void BreakOut() {
     overflow_ = 0;
-    while (!open_.empty() && open_.back().In != Space::Html && !open_.back().HtmlPoint &&
-           !open_.back().TextPoint) {
-      open_.pop_back();
+    std::size_t size = open_.size();
+    while (size > 0 && open_[size - 1].In != Space::Html && !open_[size - 1].HtmlPoint &&
+           !open_[size - 1].TextPoint) {
+      --size;
     }
+    PopTo(size);
   }
 
   void StartTag() {
@@ -303,11 +366,14 @@ class LinkReader {
 
   void ForeignStartTag(std::string_view name) {
     const Space in = open_.empty() ? Space::Html : open_.back().In;
-    const std::uint32_t line = TagLine();
-    TakeForeignLinks(in, name, line);
-    TakeCommon(false, name, line);
-    if (in == Space::Svg && name == "style" && !tokenizer_.SelfClosing()) BeginStyle();
+    const std::size_t at = tokenizer_.TokenOffset();
+    TakeForeignLinks(in, name, at);
+    TakeCommon(false, name, at);
     if (tokenizer_.SelfClosing()) return;
+    if (in == Space::Svg && name == "style" && open_.size() < kMostOpenKept && overflow_ == 0) {
+      BeginStyle();
+      style_open_ = open_.size() + 1;
+    }
     OpenElement element{in, false, false, false, NameHash(name)};
     if (in == Space::Svg) {
       element.HtmlPoint = name == "foreignobject" || name == "desc" || name == "title";
@@ -328,21 +394,21 @@ class LinkReader {
   }
 
   void HtmlStartTag(std::string_view name) {
-    const std::uint32_t line = TagLine();
+    const std::size_t at = tokenizer_.TokenOffset();
     const HtmlElement* element = HtmlElementNamed(name);
     if (element == nullptr) {
-      TakeCommon(true, name, line);
+      TakeCommon(true, name, at);
       OpenHtml(name);
       return;
     }
     if (name == "svg" || name == "math") {
       const Space in = name == "svg" ? Space::Svg : Space::MathMl;
-      TakeCommon(false, name, line);
+      TakeCommon(false, name, at);
       if (!tokenizer_.SelfClosing()) Push({in, false, false, false, NameHash(name)});
       return;
     }
-    TakeHtmlLinks(*element, name, line);
-    TakeCommon(true, name, line);
+    TakeHtmlLinks(*element, name, at);
+    TakeCommon(true, name, at);
     if (element->Special && name == "template") ++templates_;
     if (element->SwitchesText) {
       if (name == "style") BeginStyle();
@@ -353,7 +419,7 @@ class LinkReader {
 
   void OpenHtml(std::string_view name) {
     if (open_.empty()) {
-      open_html_.Open(NameHash(name));
+      open_html_.Open(NameHash(name), IsOneOf(name, kScopeBounds));
     } else {
       Push({Space::Html, false, false, false, NameHash(name)});
     }
@@ -383,13 +449,13 @@ class LinkReader {
       const OpenElement& element = open_[i - 1];
       if (element.In == Space::Html) return HtmlEndTag(name);
       if (element.NameHash == hash) {
-        open_.resize(i - 1);
+        PopTo(i - 1);
         return;
       }
     }
     // By the rules of HTML content: an end tag of an HTML element open below the
     // foreign content closes it with all inside; any other is ignored.
-    if (open_html_.Close(hash)) open_.clear();
+    if (scope_bounds_ == 0 && open_html_.Close(hash)) PopTo(0);
   }
 
   void HtmlEndTag(std::string_view name) {
@@ -406,26 +472,25 @@ class LinkReader {
     const std::size_t last = open_.size() > kEndTagSearch ? open_.size() - kEndTagSearch : 0;
     for (std::size_t i = open_.size(); i > last && open_[i - 1].In == Space::Html; --i) {
       if (open_[i - 1].NameHash == hash) {
-        open_.resize(i - 1);
+        PopTo(i - 1);
         return;
       }
     }
   }
 
-  std::uint32_t TagLine() { return lines_.LineAt(tokenizer_.TokenOffset()); }
-
   std::string Value(const HtmlAttribute& attribute) {
     return std::string(DecodeAttributeValue(attribute.RawValue, attribute.Offset, scratch_));
   }
 
-  void Add(std::string url, std::uint32_t line) {
+  // A link of the element or CSS text at `at` in the page.
+  void Add(std::string url, std::size_t at) {
     links_.Urls.push_back(std::move(url));
-    links_.Lines.push_back(line);
+    links_.Lines.push_back(lines_.LineAt(at));
   }
 
-  void TakeAttribute(const HtmlAttribute& attribute, Take how, std::uint32_t line) {
+  void TakeAttribute(const HtmlAttribute& attribute, Take how, std::size_t at) {
     if (how == Take::Srcset) {
-      for (std::string& url : SrcsetUrls(Value(attribute))) Add(std::move(url), line);
+      for (std::string& url : SrcsetUrls(Value(attribute))) Add(std::move(url), at);
       return;
     }
     if (how == Take::XlinkHref || how == Take::XlinkSource) {
@@ -433,49 +498,49 @@ class LinkReader {
     }
     std::string url = Value(attribute);
     if ((how == Take::Source || how == Take::XlinkSource) && url.empty()) return;
-    Add(std::move(url), line);
+    Add(std::move(url), at);
   }
 
-  void TakeRows(std::size_t first, std::size_t end, std::uint32_t line) {
+  void TakeRows(std::size_t first, std::size_t end, std::size_t at) {
     for (std::size_t row = first; row < end; ++row) {
       if (const HtmlAttribute* attribute = tokenizer_.Attribute(kLinkAttributes[row].Attribute)) {
-        TakeAttribute(*attribute, kLinkAttributes[row].How, line);
+        TakeAttribute(*attribute, kLinkAttributes[row].How, at);
       }
     }
   }
 
-  void TakeHtmlLinks(const HtmlElement& element, std::string_view name, std::uint32_t line) {
+  void TakeHtmlLinks(const HtmlElement& element, std::string_view name, std::size_t at) {
     if (element.Special) {
       if (name == "input") {
         const HtmlAttribute* type = tokenizer_.Attribute("type");
         if (type == nullptr || !IsWord(Value(*type), "image")) return;
       }
-      if (name == "meta") return TakeRefresh(line);
+      if (name == "meta") return TakeRefresh(at);
       if (name == "base") return TakeBase();
     }
     const std::size_t before = links_.Urls.size();
-    TakeRows(element.FirstRow, element.FirstRow + element.Rows, line);
+    TakeRows(element.FirstRow, element.FirstRow + element.Rows, at);
     if (element.Special && name == "link" && links_.Urls.size() > before) {
       const HtmlAttribute* rel = tokenizer_.Attribute("rel");
       if (rel != nullptr && NamesStylesheet(Value(*rel))) links_.Stylesheets.push_back(before);
     }
   }
 
-  void TakeForeignLinks(Space in, std::string_view name, std::uint32_t line) {
+  void TakeForeignLinks(Space in, std::string_view name, std::size_t at) {
     if (in != Space::Svg) return;
     for (std::size_t row = 0; row < std::size(kLinkAttributes); ++row) {
       if (kLinkAttributes[row].In == Space::Svg && kLinkAttributes[row].Element == name) {
-        TakeRows(row, row + 1, line);
+        TakeRows(row, row + 1, at);
       }
     }
   }
 
-  void TakeRefresh(std::uint32_t line) {
+  void TakeRefresh(std::size_t at) {
     const HtmlAttribute* equiv = tokenizer_.Attribute("http-equiv");
     const HtmlAttribute* content = tokenizer_.Attribute("content");
     if (equiv == nullptr || content == nullptr || !IsWord(Value(*equiv), "refresh")) return;
     std::string url = RefreshTarget(Value(*content));
-    if (!url.empty()) Add(std::move(url), line);
+    if (!url.empty()) Add(std::move(url), at);
   }
 
   // The first <base href> of the document; one inside a <template> is no part of it.
@@ -489,7 +554,7 @@ class LinkReader {
 
   // What every element has: the CSS of its style attribute, and its id (with the
   // name of an HTML <a>) as a place a fragment finds, unless in a <template>.
-  void TakeCommon(bool html, std::string_view name, std::uint32_t line) {
+  void TakeCommon(bool html, std::string_view name, std::size_t at) {
     const HtmlAttribute* style = nullptr;
     const HtmlAttribute* id = nullptr;
     const HtmlAttribute* a_name = nullptr;
@@ -498,7 +563,7 @@ class LinkReader {
       if (attribute.Name == "style") style = &attribute;
       if (attribute.Name == "name" && html && name == "a") a_name = &attribute;
     }
-    if (style != nullptr) TakeCss(Value(*style), [line](std::size_t) { return line; });
+    if (style != nullptr) TakeCss(Value(*style), [at](std::size_t) { return at; });
     if (templates_ > 0) return;
     if (id != nullptr) links_.Anchors.push_back(Value(*id));
     if (a_name != nullptr) links_.Anchors.push_back(Value(*a_name));
@@ -514,6 +579,7 @@ class LinkReader {
 
   void BeginStyle() {
     in_style_ = true;
+    tokenizer_.KeepText(true);
     style_.clear();
     style_pieces_.clear();
   }
@@ -522,13 +588,15 @@ class LinkReader {
   // stands on.
   void TakeStyleText() {
     in_style_ = false;
+    tokenizer_.KeepText(false);
+    style_open_ = 0;
     TakeCss(style_, [this](std::size_t offset) {
       const auto piece =
           std::upper_bound(style_pieces_.begin(), style_pieces_.end(), offset,
                            [](std::size_t at, const StylePiece& p) { return at < p.TextOffset; });
-      if (piece == style_pieces_.begin()) return lines_.LineAt(0);
+      if (piece == style_pieces_.begin()) return std::size_t{0};
       const StylePiece& found = piece[-1];
-      return lines_.LineAt(found.PageOffset + (offset - found.TextOffset));
+      return found.PageOffset + (offset - found.TextOffset);
     });
   }
 
@@ -544,7 +612,12 @@ class LinkReader {
   std::string scratch_;
   std::vector<OpenElement> open_;
   std::size_t overflow_ = 0;
+  // The integration points among open_.
+  std::size_t scope_bounds_ = 0;
   RecentOpenElements open_html_;
+  // How many elements are open with an SVG <style> among them, the <style> last;
+  // 0 when no SVG <style> is read.
+  std::size_t style_open_ = 0;
   std::size_t templates_ = 0;
   bool in_style_ = false;
   std::string style_;

@@ -16,6 +16,7 @@ const SpecialBytes kRcdataBytes{'<', '&', '\r', '\0'};
 const SpecialBytes kRawtextBytes{'<', '\r', '\0'};
 const SpecialBytes kEscapedBytes{'<', '-', '\r', '\0'};
 const SpecialBytes kCdataBytes{']', '\r'};
+const SpecialBytes kLessThan{'<'};
 const SpecialBytes& kPlaintextBytes = kLineEndOrNul;
 
 }  // namespace
@@ -47,7 +48,11 @@ void HtmlTokenizer::SwitchTo(HtmlTextState state) {
 
 const HtmlAttribute* HtmlTokenizer::Attribute(std::string_view lower_name) const {
   for (const HtmlAttribute& attribute : attributes_) {
-    if (attribute.Name == lower_name) return &attribute;
+    const std::string_view name = attribute.Name;
+    if (name.size() == lower_name.size() && !name.empty() && name[0] == lower_name[0] &&
+        name == lower_name) {
+      return &attribute;
+    }
   }
   return nullptr;
 }
@@ -106,9 +111,10 @@ HtmlTokenKind HtmlTokenizer::Next() {
 HtmlTokenKind HtmlTokenizer::ReadData() {
   const std::size_t begin = at_;
   std::size_t at = at_;
+  const bool keep = KeepsText();
   for (;;) {
-    at = FindSpecial(page_, at, kDataBytes);
-    if (at == page_.size()) return at > begin ? EmitText(begin, at) : EndOfFile();
+    at = FindSpecial(page_, at, keep ? kDataBytes : kLessThan);
+    if (at == page_.size()) return keep && at > begin ? EmitText(begin, at) : EndOfFile();
     const char c = page_[at];
     if (c == '\0') {
       // Handed on as U+0000 itself.
@@ -145,7 +151,7 @@ HtmlTokenKind HtmlTokenizer::ReadData() {
       at += 2;
       continue;
     }
-    if (at > begin) return EmitText(begin, at);
+    if (keep && at > begin) return EmitText(begin, at);
     at_ = at;
     return ReadLessThan();
   }
@@ -203,17 +209,18 @@ bool HtmlTokenizer::IsAppropriateEndTag(std::size_t name_begin, std::size_t name
 HtmlTokenKind HtmlTokenizer::ReadRawText(bool references) {
   const std::size_t begin = at_;
   std::size_t at = at_;
-  const SpecialBytes& special = references ? kRcdataBytes : kRawtextBytes;
+  const bool keep = KeepsText() || !references;
+  const SpecialBytes& special = !keep ? kLessThan : references ? kRcdataBytes : kRawtextBytes;
   for (;;) {
     at = FindSpecial(page_, at, special);
-    if (at == page_.size()) return at > begin ? EmitText(begin, at) : EndOfFile();
+    if (at == page_.size()) return keep && at > begin ? EmitText(begin, at) : EndOfFile();
     const char c = page_[at];
     if (c == '<') {
       if (EndTagAhead(at) == 0) {
         ++at;
         continue;
       }
-      if (at > begin) return EmitText(begin, at);
+      if (keep && at > begin) return EmitText(begin, at);
       return ReadTag(true, at + 2) ? kind_ : EndOfFile();
     }
     if (at > begin) return EmitText(begin, at);
@@ -405,6 +412,7 @@ HtmlTokenKind HtmlTokenizer::ReadScriptData() {
 std::size_t HtmlTokenizer::ReadTagName(std::size_t at) {
   const std::size_t begin = at;
   bool plain = true;
+  while (at < page_.size() && kPlainNameBytes.Bytes[static_cast<unsigned char>(page_[at])]) ++at;
   for (; at < page_.size(); ++at) {
     const auto c = static_cast<unsigned char>(page_[at]);
     if (IsSpace(c) || c == '/' || c == '>') break;

@@ -97,6 +97,10 @@ class HtmlTokenizer {
   // Whether comments keep their data (they do unless told); without it a comment
   // token has an empty text and a long comment costs no memory.
   void KeepComments(bool keep) { keep_comments_ = keep; }
+  // Whether the text of the data and RCDATA states is given as Characters tokens (it
+  // is unless told, and while errors are collected); without it that text, its
+  // character references and line ends are passed over unread.
+  void KeepText(bool keep) { keep_text_ = keep; }
 
  private:
   enum class State : std::uint8_t {
@@ -121,6 +125,7 @@ class HtmlTokenizer {
     bool InBuffer;
   };
 
+  bool KeepsText() const { return keep_text_ || errors_ != nullptr; }
   HtmlTokenKind EmitText(std::size_t begin, std::size_t end);
   HtmlTokenKind EmitPiece(const char* text, std::size_t length, std::size_t next);
   HtmlTokenKind EndOfFile();
@@ -182,6 +187,7 @@ class HtmlTokenizer {
   std::string last_start_tag_;
   std::string value_scratch_;
   bool keep_comments_ = true;
+  bool keep_text_ = true;
 
   std::string comment_;
   std::string doctype_name_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -54,6 +55,21 @@ struct SpecialBytes {
 
 inline const SpecialBytes kLineEndOrNul{'\r', '\0'};
 
+// The bytes of a name that need no step of their own: not white space, "/", ">",
+// "=", a quote, "<", NUL or an upper-case letter.
+struct PlainNameBytes {
+  bool Bytes[256] = {};
+  PlainNameBytes() {
+    for (int c = 0; c < 256; ++c) {
+      const auto b = static_cast<unsigned char>(c);
+      Bytes[c] = !IsSpace(b) && !IsUpper(b) &&
+                 std::string_view("/>=\"'<").find(static_cast<char>(b)) == std::string_view::npos &&
+                 b != 0;
+    }
+  }
+};
+inline const PlainNameBytes kPlainNameBytes;
+
 // The first byte of `page` from `at` on that is in `special`, or page.size(): one
 // byte at a time.
 inline std::size_t FindSpecialBytewise(std::string_view page, std::size_t at,
@@ -67,6 +83,13 @@ inline std::size_t FindSpecialBytewise(std::string_view page, std::size_t at,
 
 // The same, sixteen bytes at a time where the processor can.
 inline std::size_t FindSpecial(std::string_view page, std::size_t at, const SpecialBytes& special) {
+  if (special.Count == 1) {
+    if (at >= page.size()) return page.size();
+    const void* found = std::memchr(page.data() + at, special.Needles[0], page.size() - at);
+    return found == nullptr
+               ? page.size()
+               : static_cast<std::size_t>(static_cast<const char*>(found) - page.data());
+  }
 #if defined(__SSE2__)
   constexpr std::size_t kBlock = 16;
   const __m128i n0 = _mm_set1_epi8(static_cast<char>(special.Needles[0]));

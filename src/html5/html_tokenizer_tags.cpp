@@ -119,6 +119,7 @@ bool HtmlTokenizer::ReadAttributeName(std::size_t& at) {
     Error("unexpected-equals-sign-before-attribute-name", at);
     ++at;
   }
+  while (at < size && kPlainNameBytes.Bytes[static_cast<unsigned char>(page_[at])]) ++at;
   for (; at < size; ++at) {
     const auto c = static_cast<unsigned char>(page_[at]);
     if (IsSpace(c) || c == '/' || c == '>' || c == '=') break;

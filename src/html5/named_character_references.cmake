@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Writes the named character references of named_character_references.txt as the
 # rows of a C++ array: cmake -DIN=<txt> -DOUT=<inc> -P named_character_references.cmake
 # A ";" of a name is held as "|" while the text is a CMake list.

@@ -61,12 +61,12 @@ bool IsSlash(char c, bool special) { return c == '/' || (special && c == '\\'); 
 void SplitQueryAndFragment(std::string& text, std::string& query, std::string& fragment) {
   const std::size_t hash = text.find('#');
   if (hash != std::string::npos) {
-    fragment = text.substr(hash);
+    fragment.assign(text, hash, std::string::npos);
     text.resize(hash);
   }
   const std::size_t question = text.find('?');
   if (question != std::string::npos) {
-    query = text.substr(question);
+    query.assign(text, question, std::string::npos);
     text.resize(question);
   }
 }
@@ -87,9 +87,8 @@ bool IsDoubleDot(std::string_view segment) {
 // True when a segment of `path` may be "." or "..", plain or encoded: one starts
 // with "." or "%".
 bool MayHoldDotSegments(std::string_view path) {
-  for (std::size_t slash = path.find('/'); slash != std::string_view::npos;
-       slash = path.find('/', slash + 1)) {
-    if (slash + 1 < path.size() && (path[slash + 1] == '.' || path[slash + 1] == '%')) return true;
+  for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+    if (path[i] == '/' && (path[i + 1] == '.' || path[i + 1] == '%')) return true;
   }
   return false;
 }
@@ -166,16 +165,17 @@ std::string_view DirectoryOf(std::string_view path) {
   return slash == std::string_view::npos ? std::string_view("/") : path.substr(0, slash + 1);
 }
 
-// A reference without scheme and authority, resolved against `base`.
-WebUrl Relative(const WebUrl& base, std::string_view reference, bool special) {
-  WebUrl url;
+// A reference without scheme and authority, resolved against `base`, into `url`
+// (whose texts' room is used again).
+void Relative(const WebUrl& base, std::string_view reference, bool special, WebUrl& url) {
   url.Scheme = base.Scheme;
   url.Host = base.Host;
-  std::string path;
+  url.Query.clear();
+  url.Fragment.clear();
+  std::string& path = url.Path;
   const bool from_top = !reference.empty() && IsSlash(reference[0], special);
   const std::string_view directory = from_top ? std::string_view() : DirectoryOf(base.Path);
-  path.reserve(directory.size() + reference.size());
-  path.append(directory);
+  path.assign(directory);
   path.append(reference);
   if (special) {
     for (std::size_t i = directory.size(); i < path.size(); ++i) {
@@ -184,12 +184,11 @@ WebUrl Relative(const WebUrl& base, std::string_view reference, bool special) {
   }
   SplitQueryAndFragment(path, url.Query, url.Fragment);
   if (path.size() == directory.size()) {
-    url.Path = base.Path;
+    path = base.Path;
     if (url.Query.empty() && reference.find('?') == std::string_view::npos) url.Query = base.Query;
-    return url;
+    return;
   }
-  url.Path = WithoutDotSegments(std::move(path));
-  return url;
+  if (MayHoldDotSegments(path)) path = WithoutDotSegments(std::move(path));
 }
 
 int HexValue(char c) {
@@ -217,6 +216,12 @@ std::string PercentDecoded(std::string_view text) {
 }
 
 std::optional<WebUrl> ResolveUrl(const WebUrl& base, std::string_view reference) {
+  WebUrl url;
+  if (!ResolveUrlInto(base, reference, url)) return std::nullopt;
+  return url;
+}
+
+bool ResolveUrlInto(const WebUrl& base, std::string_view reference, WebUrl& url) {
   std::string cleaned;
   const std::string_view text = Cleaned(reference, cleaned);
   std::string scheme = SchemeOf(text);
@@ -224,26 +229,36 @@ std::optional<WebUrl> ResolveUrl(const WebUrl& base, std::string_view reference)
   if (scheme.empty()) {
     const std::string_view rest = text;
     if (rest.size() >= 2 && IsSlash(rest[0], base_special) && IsSlash(rest[1], base_special)) {
-      return WithAuthority(base.Scheme, rest.substr(2), base_special);
+      url = WithAuthority(base.Scheme, rest.substr(2), base_special);
+      return true;
     }
-    return Relative(base, rest, base_special);
+    Relative(base, rest, base_special, url);
+    return true;
   }
   const bool special = IsSpecial(scheme);
   std::string_view rest = text.substr(scheme.size() + 1);
   const bool has_slashes =
       rest.size() >= 2 && IsSlash(rest[0], special) && IsSlash(rest[1], special);
-  if (has_slashes) return WithAuthority(std::move(scheme), rest.substr(2), special);
-  if (!special) return std::nullopt;
-  if (scheme == base.Scheme) return Relative(base, rest, special);
+  if (has_slashes) {
+    url = WithAuthority(std::move(scheme), rest.substr(2), special);
+    return true;
+  }
+  if (!special) return false;
+  if (scheme == base.Scheme) {
+    Relative(base, rest, special, url);
+    return true;
+  }
   if (scheme == "file") {
     // "file:/x" and "file:x" name a file of this machine: the host is empty.
     std::string path(rest);
     if (path.empty() || !IsSlash(path[0], special)) path.insert(0, "/");
-    return WithAuthority(std::move(scheme), path, special);
+    url = WithAuthority(std::move(scheme), path, special);
+    return true;
   }
   // "http:host/x" from a page of another scheme: the slashes may be left out.
   while (!rest.empty() && IsSlash(rest[0], special)) rest.remove_prefix(1);
-  return WithAuthority(std::move(scheme), rest, special);
+  url = WithAuthority(std::move(scheme), rest, special);
+  return true;
 }
 
 }  // namespace veltrane

@@ -16,7 +16,7 @@ namespace {
 // every start, whatever the alignment and however near the end the byte is.
 TEST(HtmlTokenizerBytes, TheBlockScanAgreesWithTheByteScan) {
   const html_bytes::SpecialBytes sets[] = {
-      {'<', '&', '\r', '\0'}, {'<', '\r', '\0'}, {']', '\r'}, {'\r', '\0'}};
+      {'<', '&', '\r', '\0'}, {'<', '\r', '\0'}, {']', '\r'}, {'\r', '\0'}, {'<'}};
   std::mt19937 random(7);
   for (int round = 0; round < 200; ++round) {
     std::string text(1 + random() % 80, 'x');
