@@ -66,6 +66,15 @@ const std::vector<DocumentedDifference>& DocumentedDifferences() {
        "keeps what came before.",
        Departs::BothTrees,
        {}},
+      {"a-formatting-element-rebuilt-around-mathml",
+       "<foreignObject><a></foreignObject><math></a><![CDATA[><!--]]><img src=d.png>",
+       "The tree builder opens again a formatting element that an end tag closed early "
+       "(HTML 13.2.4.3, reconstruct the active formatting elements): the <a> stands around "
+       "the <math>, </a> ends both, and <![CDATA[ is then a bogus comment. The collector "
+       "keeps no list of formatting elements: the MathML is still open for it, the CDATA "
+       "section ends at ]]> and the image is a link.",
+       Departs::BothTrees,
+       {}},
   };
   return differences;
 }
