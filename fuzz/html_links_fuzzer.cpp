@@ -5,12 +5,13 @@
 // end, give a line for each link, lines in the page's order and within it, places
 // of stylesheets that are links of the page, output that grows no faster than the
 // page, and, on a page without character references, CSS escapes, CR or NUL, texts
-// that are each a piece of the page as written. As a program that writes a
-// well-formed page (elements of the link table and others, closed in order,
-// attributes of any bytes in any quoting, text, comments, raw text, SVG): on that
-// page the collector and gumbo must give the same links, in the same order, with
-// the same lines, anchors, base and stylesheets (see PageWriter for what the pages
-// leave out: where the tree builder moves or drops what a page wrote).
+// that are each a piece of the page as written (SVG and MathML with comments or
+// CDATA sections aside). As a program that writes a well-formed page (elements of
+// the link table and others, closed in order, attributes of any bytes in any
+// quoting, text, comments, raw text, SVG): on that page the collector and gumbo must
+// give the same links, in the same order, with the same lines, anchors, base and
+// stylesheets (see PageWriter for what the pages leave out: where the tree builder
+// moves or drops what a page wrote).
 
 #include <algorithm>
 #include <cstdint>
@@ -31,6 +32,19 @@ namespace {
   std::fprintf(stderr, "html links: %s\npage (%zu bytes): %s\n", what.c_str(), page.size(),
                Shown(std::string(page.substr(0, 4000))).c_str());
   std::abort();
+}
+
+// True when the page has an <svg> or <math> tag, in any letter case.
+bool HasForeignContent(std::string_view page) {
+  for (std::size_t at = page.find('<'); at != std::string_view::npos; at = page.find('<', at + 1)) {
+    std::string name;
+    for (std::size_t i = at + 1; i < page.size() && name.size() < 4; ++i) {
+      name.push_back(
+          static_cast<char>(page[i] >= 'A' && page[i] <= 'Z' ? page[i] | 0x20 : page[i]));
+    }
+    if (name.rfind("svg", 0) == 0 || name == "math") return true;
+  }
+  return false;
 }
 
 bool IsPieceOfPage(std::string_view page, const std::string& text) {
@@ -58,8 +72,10 @@ void CheckAnyPage(std::string_view page) {
     if (i > 0 && links.Stylesheets[i] <= links.Stylesheets[i - 1]) Fail("stylesheets twice", page);
   }
   // Without references, escapes and the characters the parser replaces, each text
-  // is written in the page as it is.
+  // is written in the page as it is; but for the CSS of an SVG <style>, whose text
+  // may run on across a comment or a CDATA section in it.
   if (page.find_first_of(std::string_view("&\\\r\0", 4)) != std::string_view::npos) return;
+  if (HasForeignContent(page) && page.find("<!") != std::string_view::npos) return;
   for (const std::string& url : links.Urls) {
     if (!IsPieceOfPage(page, url)) Fail("a link that is not in the page: " + Shown(url), page);
   }
