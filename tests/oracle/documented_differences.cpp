@@ -20,6 +20,20 @@ const std::vector<DocumentedDifference>& DocumentedDifferences() {
        "the foreign element open.",
        Departs::Gumbo,
        {}},
+      {"an-empty-end-tag-in-mathml",
+       "<math><mi></></mi><a href=x.htm>",
+       "</> is no tag at all (HTML 13.2.5.7, end tag open state): after </mi> the <math> is "
+       "still the current node and the <a> is MathML's, no link. Gumbo ends the MathML.",
+       Departs::Gumbo,
+       {}},
+      {"an-end-tag-of-nothing-in-html-inside-mathml",
+       "<math><mi><x></g><svg></math><link href=s.css>",
+       "</g> in HTML content inside <mi> names nothing open and changes nothing, and so "
+       "does </math> from the <svg> (HTML 13.2.6.4.7, any other end tag: both stop at the "
+       "<mi>, which is special): the <link> is SVG's. After the </g>, gumbo lets </math> "
+       "end the MathML and reads the <link> as HTML's.",
+       Departs::Gumbo,
+       {}},
       {"a-later-body-tag",
        "<p><a href=first.htm>text</a></p>\n<body background=late.png id=late>",
        "A <body> start tag in the body adds its attributes to the body element that is "
