@@ -4,14 +4,13 @@
 // The input is read twice. As a page, as it is: the collector must read it to its
 // end, give a line for each link, lines in the page's order and within it, places
 // of stylesheets that are links of the page, output that grows no faster than the
-// page, and, on a page without character references, CSS escapes, CR or NUL, texts
-// that are each a piece of the page as written (SVG and MathML with comments or
-// CDATA sections aside). As a program that writes a well-formed page (elements of
-// the link table and others, closed in order, attributes of any bytes in any
-// quoting, text, comments, raw text, SVG): on that page the collector and gumbo must
-// give the same links, in the same order, with the same lines, anchors, base and
-// stylesheets (see PageWriter for what the pages leave out: where the tree builder
-// moves or drops what a page wrote).
+// page, and, on a page without character references, CSS escapes, CR, NUL, SVG or
+// MathML, texts that are each a piece of the page as written. As a program that
+// writes a well-formed page (elements of the link table and others, closed in
+// order, attributes of any bytes in any quoting, text, comments, raw text, SVG): on
+// that page the collector and gumbo must give the same links, in the same order,
+// with the same lines, anchors, base and stylesheets (see PageWriter for what the
+// pages leave out: where the tree builder moves or drops what a page wrote).
 
 #include <algorithm>
 #include <cstdint>
@@ -73,9 +72,9 @@ void CheckAnyPage(std::string_view page) {
   }
   // Without references, escapes and the characters the parser replaces, each text
   // is written in the page as it is; but for the CSS of an SVG <style>, whose text
-  // may run on across a comment or a CDATA section in it.
+  // runs on across a comment, a CDATA section or an end tag that closes nothing.
   if (page.find_first_of(std::string_view("&\\\r\0", 4)) != std::string_view::npos) return;
-  if (HasForeignContent(page) && page.find("<!") != std::string_view::npos) return;
+  if (HasForeignContent(page)) return;
   for (const std::string& url : links.Urls) {
     if (!IsPieceOfPage(page, url)) Fail("a link that is not in the page: " + Shown(url), page);
   }
