@@ -100,6 +100,40 @@ constexpr std::pair<std::string_view, HtmlTextState> kTextElements[] = {
     {"plaintext", HtmlTextState::Plaintext},
 };
 
+// The elements that end the scope an end tag looks for its element in (13.2.4.2,
+// "has an element in scope").
+constexpr std::string_view kScopeBounds[] = {"applet", "caption", "html",     "marquee", "object",
+                                             "table",  "td",      "template", "th"};
+
+// The special category of 13.2.4.2, as far as HTML elements go.
+constexpr std::string_view kSpecialCategory[] = {
+    "address",    "applet",   "area",   "article", "aside",     "base",     "basefont", "bgsound",
+    "blockquote", "body",     "br",     "button",  "caption",   "center",   "col",      "colgroup",
+    "dd",         "details",  "dir",    "div",     "dl",        "dt",       "embed",    "fieldset",
+    "figcaption", "figure",   "footer", "form",    "frame",     "frameset", "h1",       "h2",
+    "h3",         "h4",       "h5",     "h6",      "head",      "header",   "hgroup",   "hr",
+    "html",       "iframe",   "img",    "input",   "keygen",    "li",       "link",     "listing",
+    "main",       "marquee",  "menu",   "meta",    "nav",       "noembed",  "noframes", "noscript",
+    "object",     "ol",       "p",      "param",   "plaintext", "pre",      "script",   "search",
+    "section",    "select",   "source", "style",   "summary",   "table",    "tbody",    "td",
+    "template",   "textarea", "tfoot",  "th",      "thead",     "title",    "tr",       "track",
+    "ul",         "wbr",      "xmp",
+};
+
+// The formatting elements (13.2.4.3), whose end tags look in scope as well.
+constexpr std::string_view kFormattingElements[] = {"a",      "b",      "big",  "code", "em",
+                                                    "font",   "i",      "nobr", "s",    "small",
+                                                    "strike", "strong", "tt",   "u"};
+
+// The start tags that close an open <p> first (13.2.6.4.7).
+constexpr std::string_view kClosingP[] = {
+    "address", "article",   "aside", "blockquote", "center",   "dd",         "details", "dialog",
+    "dir",     "div",       "dl",    "dt",         "fieldset", "figcaption", "figure",  "footer",
+    "form",    "h1",        "h2",    "h3",         "h4",       "h5",         "h6",      "header",
+    "hgroup",  "hr",        "li",    "listing",    "main",     "menu",       "nav",     "ol",
+    "p",       "plaintext", "pre",   "search",     "section",  "summary",    "ul",      "xmp",
+};
+
 // What reading a start tag of HTML does beyond its id and style attribute, for the
 // names that do anything more.
 struct HtmlElement {
@@ -110,7 +144,16 @@ struct HtmlElement {
   HtmlTextState Text = HtmlTextState::Data;
   bool Void = false;
   // Read by a step of its own: svg, math, template, meta, base, input, link.
-  bool Special = false;
+  bool OwnStep = false;
+  // Of the special category (13.2.4.2), which ends the search of an end tag without
+  // a rule of its own ("any other end tag", 13.2.6.4.7).
+  bool SpecialCategory = false;
+  // Ends the scope an end tag of HTML looks for its element in (13.2.4.2).
+  bool BoundsScope = false;
+  // Closes an open <p> first (13.2.6.4.7, "close a p element").
+  bool ClosesP = false;
+  // Its end tag looks for its element in scope.
+  bool EndsInScope = false;
 };
 
 // The elements of kLinkAttributes, kTextElements, kVoidTags and those with a step of
@@ -131,8 +174,15 @@ class HtmlElements {
     for (const std::string_view name : kVoidTags) Add(name).Void = true;
     for (const std::string_view name :
          {"svg"sv, "math"sv, "template"sv, "meta"sv, "base"sv, "input"sv, "link"sv}) {
-      Add(name).Special = true;
+      Add(name).OwnStep = true;
     }
+    for (const std::string_view name : kSpecialCategory) {
+      Add(name).SpecialCategory = true;
+      Add(name).EndsInScope = true;
+    }
+    for (const std::string_view name : kFormattingElements) Add(name).EndsInScope = true;
+    for (const std::string_view name : kScopeBounds) Add(name).BoundsScope = true;
+    for (const std::string_view name : kClosingP) Add(name).ClosesP = true;
   }
 
   const HtmlElement* Find(std::string_view name) const {
@@ -230,20 +280,25 @@ constexpr std::size_t kEndTagSearch = 64;
 // tag (a <p> before another) stay on it until pushed out by kEndTagSearch more.
 class RecentOpenElements {
  public:
-  // `bounds_scope`: an element that ends the scope an end tag looks for its element
-  // in (13.2.4.2: applet, caption, html, marquee, object, table, td, th, template).
-  void Open(std::uint32_t hash, bool bounds_scope) {
-    entries_[top_++ % kEndTagSearch] = {hash, bounds_scope};
+  void Open(std::uint32_t hash, const HtmlElement* element) {
+    entries_[top_++ % kEndTagSearch] = {hash, element != nullptr && element->BoundsScope,
+                                        element != nullptr && element->SpecialCategory};
     if (size_ < kEndTagSearch) ++size_;
   }
 
-  // Closes the latest element of the name with `hash`, in scope, and those opened
-  // after it; false when none is open there.
-  bool Close(std::uint32_t hash) {
+  // How far an end tag looks for its element: in scope (past elements that do not
+  // bound it), past elements not of the special category (an end tag without a rule
+  // of its own), or anywhere (</template>).
+  enum class Search { InScope, PastOrdinary, Anywhere };
+
+  // Closes the latest open element of the name with `hash` and those opened after
+  // it; false when it finds none.
+  bool Close(std::uint32_t hash, Search search) {
     for (std::size_t depth = 0; depth < size_; ++depth) {
       const Entry& entry = entries_[(top_ - 1 - depth) % kEndTagSearch];
       if (entry.Hash != hash) {
-        if (entry.BoundsScope) return false;
+        if (search == Search::InScope && entry.BoundsScope) return false;
+        if (search == Search::PastOrdinary && entry.Special) return false;
         continue;
       }
       top_ -= depth + 1;
@@ -257,14 +312,12 @@ class RecentOpenElements {
   struct Entry {
     std::uint32_t Hash = 0;
     bool BoundsScope = false;
+    bool Special = false;
   };
   Entry entries_[kEndTagSearch];
   std::size_t top_ = 0;  // counts on; taken modulo kEndTagSearch
   std::size_t size_ = 0;
 };
-
-constexpr std::string_view kScopeBounds[] = {"applet", "caption", "html",     "marquee", "object",
-                                             "table",  "td",      "template", "th"};
 
 // Reads a page's tokens and collects its links, taking from the tree builder
 // (13.2.6) only what decides the tokens and what an element is: the text state a
@@ -398,7 +451,7 @@ class LinkReader {
     const HtmlElement* element = HtmlElementNamed(name);
     if (element == nullptr) {
       TakeCommon(true, name, at);
-      OpenHtml(name);
+      OpenHtml(name, nullptr);
       return;
     }
     if (name == "svg" || name == "math") {
@@ -409,17 +462,18 @@ class LinkReader {
     }
     TakeHtmlLinks(*element, name, at);
     TakeCommon(true, name, at);
-    if (element->Special && name == "template") ++templates_;
+    if (element->OwnStep && name == "template") ++templates_;
     if (element->SwitchesText) {
       if (name == "style") BeginStyle();
       tokenizer_.SwitchTo(element->Text);
     }
-    if (!element->Void) OpenHtml(name);
+    if (element->ClosesP) HtmlEndTag("p");
+    if (!element->Void) OpenHtml(name, element);
   }
 
-  void OpenHtml(std::string_view name) {
+  void OpenHtml(std::string_view name, const HtmlElement* element) {
     if (open_.empty()) {
-      open_html_.Open(NameHash(name), IsOneOf(name, kScopeBounds));
+      open_html_.Open(NameHash(name), element);
     } else {
       Push({Space::Html, false, false, false, NameHash(name)});
     }
@@ -454,15 +508,29 @@ class LinkReader {
       }
     }
     // By the rules of HTML content: an end tag of an HTML element open below the
-    // foreign content closes it with all inside; any other is ignored.
-    if (scope_bounds_ == 0 && open_html_.Close(hash)) PopTo(0);
+    // foreign content, and found there, closes it with all inside; any other is
+    // ignored. An integration point among the open elements ends the search, being
+    // of the special category and bounding the scope.
+    if (name == "template") return HtmlEndTag(name);
+    if (scope_bounds_ > 0) return;
+    if (open_html_.Close(hash, HtmlSearch(name))) PopTo(0);
+  }
+
+  static bool EndsInScope(std::string_view name) {
+    const HtmlElement* element = HtmlElementNamed(name);
+    return element != nullptr && element->EndsInScope;
+  }
+
+  static RecentOpenElements::Search HtmlSearch(std::string_view name) {
+    return EndsInScope(name) ? RecentOpenElements::Search::InScope
+                             : RecentOpenElements::Search::PastOrdinary;
   }
 
   void HtmlEndTag(std::string_view name) {
-    if (name == "template" && templates_ > 0) --templates_;
     const std::uint32_t hash = NameHash(name);
+    if (name == "template") return TemplateEndTag(hash);
     if (open_.empty()) {
-      open_html_.Close(hash);
+      open_html_.Close(hash, HtmlSearch(name));
       return;
     }
     if (overflow_ > 0) {
@@ -476,6 +544,23 @@ class LinkReader {
         return;
       }
     }
+  }
+
+  // </template> (13.2.6.4.4 "in head"): closes the latest <template> and all inside,
+  // foreign content too; nothing when none is open.
+  void TemplateEndTag(std::uint32_t hash) {
+    if (templates_ == 0) return;
+    --templates_;
+    overflow_ = 0;
+    const std::size_t last = open_.size() > kEndTagSearch ? open_.size() - kEndTagSearch : 0;
+    for (std::size_t i = open_.size(); i > last; --i) {
+      if (open_[i - 1].In == Space::Html && open_[i - 1].NameHash == hash) {
+        PopTo(i - 1);
+        return;
+      }
+    }
+    PopTo(0);
+    open_html_.Close(hash, RecentOpenElements::Search::Anywhere);
   }
 
   std::string Value(const HtmlAttribute& attribute) {
@@ -510,7 +595,7 @@ class LinkReader {
   }
 
   void TakeHtmlLinks(const HtmlElement& element, std::string_view name, std::size_t at) {
-    if (element.Special) {
+    if (element.OwnStep) {
       if (name == "input") {
         const HtmlAttribute* type = tokenizer_.Attribute("type");
         if (type == nullptr || !IsWord(Value(*type), "image")) return;
@@ -520,7 +605,7 @@ class LinkReader {
     }
     const std::size_t before = links_.Urls.size();
     TakeRows(element.FirstRow, element.FirstRow + element.Rows, at);
-    if (element.Special && name == "link" && links_.Urls.size() > before) {
+    if (element.OwnStep && name == "link" && links_.Urls.size() > before) {
       const HtmlAttribute* rel = tokenizer_.Attribute("rel");
       if (rel != nullptr && NamesStylesheet(Value(*rel))) links_.Stylesheets.push_back(before);
     }

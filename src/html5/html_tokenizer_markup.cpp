@@ -33,7 +33,7 @@ HtmlTokenKind HtmlTokenizer::ReadMarkupDeclaration() {
       at_ = at + 7;
       return ReadCdataSection();
     }
-    Error("cdata-in-html-content", at);
+    Error("cdata-in-html-content", at + 6);
     return ReadBogusComment(at);
   }
   Error("incorrectly-opened-comment", at);

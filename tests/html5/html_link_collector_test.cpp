@@ -94,6 +94,10 @@ TEST(CollectHtmlLinks, TextAndForeignContentAsTheTreeBuilderReadsThem) {
        "<a><svg><foreignObject><math></a><a href=no.htm>",
        {}},
       {"end-tag-out-of-scope-past-object", "<a><object><math></a><a href=no.htm>", {}},
+      {"template-end-closes-math-in-it", "<template><math></template><a href=yes>", {"yes"}},
+      {"template-end-closes-svg-past-mi",
+       "<template><math><mi><svg></template><a xlink:href=no.htm>",
+       {}},
       {"svg-style-ends-with-its-svg", "<svg><style>a{b:url(yes.png</svg>-tail", {"yes.png"}},
       {"svg-style-text-ends-at-an-element",
        "<svg><style>a{b:url(yes.png)}<r>c{d:url(no.png)}</r></style></svg>",
@@ -103,9 +107,20 @@ TEST(CollectHtmlLinks, TextAndForeignContentAsTheTreeBuilderReadsThem) {
   for (const auto& c : cases) EXPECT_EQ(CollectHtmlLinks(c.page).Urls, c.urls) << c.name;
 }
 
-// A stray end tag inside SVG leaves it open, so <textarea> there holds markup.
-TEST(CollectHtmlLinks, AStrayEndTagInSvgEndsNothing) {
+// A stray end tag inside SVG leaves it open, so <textarea> there holds markup; an
+// end tag without a rule of its own stops at an element of the special category
+// (the <p>), so the <math> stays open and its <plaintext> holds markup too.
+TEST(CollectHtmlLinks, AStrayEndTagInForeignContentEndsNothing) {
   EXPECT_EQ(CollectHtmlLinks("<svg></x><textarea><p id=kept>").Anchors, Urls{"kept"});
+  EXPECT_EQ(
+      CollectHtmlLinks("<annotation-xml><p><math></annotation-xml><plaintext><p id=x>").Anchors,
+      Urls{"x"});
+}
+
+// A block start tag closes the <p> inside a MathML text integration point, so the
+// <malignmark> after it is MathML's, and the <base> in it too.
+TEST(CollectHtmlLinks, ABlockStartTagClosesAParagraph) {
+  EXPECT_FALSE(CollectHtmlLinks("<math><mi><p><div></div><malignmark><base href=b/>").HasBase);
 }
 
 // <base> and ids in a <template> are no part of the document.

@@ -1,6 +1,6 @@
 // Runs every case of the html5lib-tests tokenizer suite (its README gives the
 // format) through HtmlTokenizer, in each initial state the case names, and compares
-// the tokens and the parse errors' codes.
+// the tokens and the parse errors: their codes, lines and columns, in order.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -261,7 +261,7 @@ HtmlTextState StateNamed(const std::string& name) {
   return HtmlTextState::Data;
 }
 
-// The tokens of `input` in the tokenizer's form, and its errors' codes.
+// The tokens of `input` in the tokenizer's form; its errors go to `errors`.
 std::vector<std::string> ActualTokens(const std::string& input, HtmlTextState state,
                                       const Json* last_start_tag,
                                       std::vector<HtmlParseError>& errors) {
@@ -307,6 +307,24 @@ std::vector<std::string> ActualTokens(const std::string& input, HtmlTextState st
   }
   if (in_characters) tokens.push_back("Character " + Quoted(characters));
   return tokens;
+}
+
+// The line and column of the byte at `offset` of `input` as the suite counts them:
+// CR LF, LF and CR alone end a line; a column counts UTF-16 code units (a character
+// beyond U+FFFF is two), the end of the input is one past its last character.
+std::string Place(const std::string& input, std::size_t offset) {
+  int line = 1;
+  int column = 1;
+  for (std::size_t i = 0; i < offset && i < input.size(); ++i) {
+    const auto c = static_cast<unsigned char>(input[i]);
+    if (c == '\n' || (c == '\r' && (i + 1 == input.size() || input[i + 1] != '\n'))) {
+      ++line;
+      column = 1;
+    } else if ((c & 0xC0) != 0x80 && c != '\r') {
+      column += c >= 0xF0 ? 2 : 1;
+    }
+  }
+  return std::to_string(line) + ":" + std::to_string(column);
 }
 
 // Errors of the input stream (13.2.3.5), which a tokenizer of bytes that does not
@@ -355,6 +373,7 @@ struct Figures {
   int Passed = 0;
   int Excepted = 0;
   int ErrorsCompared = 0;
+  int InputStreamErrors = 0;
 };
 
 // Runs the cases of one file; a failure names the case, its state and both lists.
@@ -384,19 +403,24 @@ void RunFile(const std::filesystem::path& path, Figures& figures) {
     if (const Json* errors = test.Find("errors")) {
       for (const Json& error : errors->Items) {
         const std::string& code = error.Find("code")->Text;
-        if (!IsInputStreamError(code)) expected_errors.push_back(code);
+        if (IsInputStreamError(code)) {
+          figures.InputStreamErrors += static_cast<int>(states.size());
+          continue;
+        }
+        expected_errors.push_back(code + " at " + error.Find("line")->Text + ":" +
+                                  error.Find("col")->Text);
         figures.ErrorsCompared += static_cast<int>(states.size());
       }
     }
-    std::sort(expected_errors.begin(), expected_errors.end());
     for (const std::string& state : states) {
       ++figures.Cases;
       std::vector<HtmlParseError> errors;
       const std::vector<std::string> actual =
           ActualTokens(input, StateNamed(state), test.Find("lastStartTag"), errors);
       std::vector<std::string> actual_errors;
-      for (const HtmlParseError& error : errors) actual_errors.push_back(error.Code);
-      std::sort(actual_errors.begin(), actual_errors.end());
+      for (const HtmlParseError& error : errors) {
+        actual_errors.push_back(error.Code + std::string(" at ") + Place(input, error.Offset));
+      }
       const bool passed = actual == expected && actual_errors == expected_errors;
       const Exception* exception = ExceptionFor(file, description);
       if (exception != nullptr) {
@@ -432,8 +456,10 @@ TEST(HtmlTokenizerConformance, EveryCaseOfTheSuite) {
   Figures figures;
   for (const auto& path : files) RunFile(path, figures);
   std::printf(
-      "html5lib-tests tokenizer: %d cases, %d passed, %d excepted; %d parse errors compared\n",
-      figures.Cases, figures.Passed, figures.Excepted, figures.ErrorsCompared);
+      "html5lib-tests tokenizer: %d cases, %d passed, %d excepted; %d parse errors compared, %d "
+      "of the input stream not\n",
+      figures.Cases, figures.Passed, figures.Excepted, figures.ErrorsCompared,
+      figures.InputStreamErrors);
 }
 
 }  // namespace
