@@ -13,6 +13,9 @@ struct WebUrl {
   std::string Path;      // begins with "/", dot segments removed
   std::string Query;     // with its "?", or empty
   std::string Fragment;  // with its "#", or empty
+  // The port as written, without its ":"; empty when none or the scheme's own. Last,
+  // so that the fields before it are given in order.
+  std::string Port;
 };
 
 // Resolves `reference` against `base` as a browser resolves an href: leading and
@@ -25,6 +28,10 @@ std::optional<WebUrl> ResolveUrl(const WebUrl& base, std::string_view reference)
 // The same into `url`, whose texts' room is used again; false for no value (`url`
 // then holds anything).
 bool ResolveUrlInto(const WebUrl& base, std::string_view reference, WebUrl& url);
+
+// The whole address of `url` without its fragment: scheme "://" host, ":" and the
+// port when it has one, path and query.
+std::string AddressWithoutFragment(const WebUrl& url);
 
 // `text` with each "%" and two hex digits turned into that byte; any other "%" kept.
 std::string PercentDecoded(std::string_view text);

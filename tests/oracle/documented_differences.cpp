@@ -89,14 +89,6 @@ const std::vector<DocumentedDifference>& DocumentedDifferences() {
        "section ends at ]]> and the image is a link.",
        Departs::BothTrees,
        {}},
-      {"a-paragraph-closed-by-a-block-in-mathml",
-       "<math><mi><p><div></div><malignmark><base href=/b/><a href=a.htm>",
-       "A block's start tag closes an open <p> (HTML 13.2.6.4.7, close a p element): after "
-       "</div> the <mi> is the current node, <malignmark> is MathML's and so are the <base> "
-       "and <a> inside it. The collector, which closes no element by another's start tag, "
-       "still has the <p> open and reads them as HTML.",
-       Departs::BothTrees,
-       {}},
   };
   return differences;
 }
