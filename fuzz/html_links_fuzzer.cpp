@@ -90,8 +90,9 @@ void CheckAnyPage(std::string_view page) {
 // directly in a table, a misnested or unclosed element, an element that closes
 // another by its start (p, li, option, headings), <a> in <a>, <frame> outside a
 // frameset, <image>, a second <body>, and <template> (its content is no part of the
-// document); and a name twice in one tag, after which gumbo drops the tag's other
-// attributes.
+// document); a name twice in one tag, after which gumbo drops the tag's other
+// attributes; and numeric references of the input's own, which gumbo counts in 32
+// bits (documented_differences.cpp).
 class PageWriter {
  public:
   explicit PageWriter(std::string_view input) : input_(input) {}
@@ -286,12 +287,15 @@ class PageWriter {
     if (style == 2 && bytes.empty()) quote = "\"";
     page_ += "=";
     page_ += quote;
-    for (char c : bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      const char c = bytes[i];
       const bool ends =
           *quote != '\0' ? c == *quote
                          : std::string_view(" \t\n\f\r\"'=<>`").find(c) != std::string_view::npos;
       if (ends) {
         page_ += "&#" + std::to_string(static_cast<unsigned char>(c)) + ";";
+      } else if (c == '&' && i + 1 < bytes.size() && bytes[i + 1] == '#') {
+        page_ += "&amp;";  // a numeric reference of the input's own, too long for gumbo
       } else {
         page_.push_back(c);
       }

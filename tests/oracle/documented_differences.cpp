@@ -13,6 +13,13 @@ const std::vector<DocumentedDifference>& DocumentedDifferences() {
        "attribute after it too.",
        Departs::Gumbo,
        {}},
+      {"a-numeric-reference-past-32-bits",
+       "<i id=&#xCCCCCCCC; title=t><b id=&#xFFFFFFFF; title=u><a href=&#4294967295;>x</a>",
+       "A numeric character reference past U+10FFFF stands for U+FFFD, however many digits "
+       "it has (HTML 13.2.5.80, numeric character reference end state). Gumbo counts it in "
+       "32 bits: it wraps round to another character, or drops the attribute.",
+       Departs::Gumbo,
+       {}},
       {"a-p-or-br-end-tag-in-svg-or-mathml",
        "<math></br><style>a{b:url(x.png)}</style></math><svg></p><link href=after.css>",
        "An end tag br or p in SVG or MathML ends the foreign content and is read again as "
