@@ -88,6 +88,14 @@ HtmlTokenKind HtmlTokenizer::EndOfFile() {
 }
 
 HtmlTokenKind HtmlTokenizer::Next() {
+  // A step that reads markup giving no token ("</>", an empty CDATA section) says
+  // so, and the next step follows here: no recursion, however many there are.
+  HtmlTokenKind kind = kNoToken;
+  while (kind == kNoToken) kind = Step();
+  return kind;
+}
+
+HtmlTokenKind HtmlTokenizer::Step() {
   switch (state_) {
     case State::Data:
       return ReadData();
@@ -178,7 +186,7 @@ HtmlTokenKind HtmlTokenizer::ReadEndTagOpen() {
   if (c == '>') {
     Error("missing-end-tag-name", at);
     at_ = at + 1;
-    return Next();
+    return kNoToken;
   }
   Error("invalid-first-character-of-tag-name", at);
   return ReadBogusComment(at);
@@ -273,7 +281,7 @@ HtmlTokenKind HtmlTokenizer::ReadCdataSection() {
     if (at > begin) return EmitText(begin, at);
     at_ = at + 3;
     state_ = State::Data;
-    return ReadData();
+    return kNoToken;
   }
 }
 

@@ -125,6 +125,10 @@ class HtmlTokenizer {
     bool InBuffer;
   };
 
+  // What a step gives when it read markup that makes no token.
+  static constexpr HtmlTokenKind kNoToken = static_cast<HtmlTokenKind>(0xFF);
+
+  HtmlTokenKind Step();
   bool KeepsText() const { return keep_text_ || errors_ != nullptr; }
   HtmlTokenKind EmitText(std::size_t begin, std::size_t end);
   HtmlTokenKind EmitPiece(const char* text, std::size_t length, std::size_t next);

@@ -102,5 +102,18 @@ TEST(HtmlTokenizer, ATextStateEndsAtItsEndTag) {
   EXPECT_EQ(tokenizer.TagName(), "i");
 }
 
+// Markup that gives no token ("</>", an empty CDATA section) is read in a loop, not
+// a call per piece: a million of them need no stack.
+TEST(HtmlTokenizer, MarkupWithoutTokensTakesNoStack) {
+  std::string ends;
+  std::string sections;
+  for (int i = 0; i < 1000000; ++i) ends += "</>", sections += "<![CDATA[]]>";
+  HtmlTokenizer end_tags(ends);
+  EXPECT_EQ(end_tags.Next(), HtmlTokenKind::EndOfFile);
+  HtmlTokenizer cdata(sections);
+  cdata.SetForeignContent(true);
+  EXPECT_EQ(cdata.Next(), HtmlTokenKind::EndOfFile);
+}
+
 }  // namespace
 }  // namespace veltrane
