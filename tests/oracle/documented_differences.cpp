@@ -19,7 +19,7 @@ const std::vector<DocumentedDifference>& DocumentedDifferences() {
        "it has (HTML 13.2.5.80, numeric character reference end state). Gumbo counts it in "
        "32 bits: it wraps round to another character, or drops the attribute.",
        Departs::Gumbo,
-       {}},
+       {"fuzz/corpus/html_links/long-numeric-reference"}},
       {"a-p-or-br-end-tag-in-svg-or-mathml",
        "<math></br><style>a{b:url(x.png)}</style></math><svg></p><link href=after.css>",
        "An end tag br or p in SVG or MathML ends the foreign content and is read again as "
