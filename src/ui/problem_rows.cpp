@@ -36,12 +36,19 @@ std::string_view FragmentOf(std::string_view path) {
   return hash == std::string_view::npos ? std::string_view() : path.substr(hash + 1);
 }
 
+// Whether `node` is an offsite link whose address the check found broken.
+bool IsBrokenOffsite(const OffsiteAddresses& addresses, const LinkNode& node) {
+  if (!addresses.Checked || !node.Offsite) return false;
+  const OffsiteResult* result = addresses.ResultOf(node);
+  return result != nullptr && result->Kind == OffsiteKind::Broken;
+}
+
 // Where the links of the lists stand in the map, found in one pass over its lines.
 struct MapPlaces {
   std::unordered_map<std::string, std::int64_t> Missing;  // by file name, page and line
   std::unordered_map<std::string, std::int64_t> Anchors;  // by decoded fragment, page, line
   std::unordered_map<std::string, std::int64_t> Folded;   // by Path: the first such link
-  std::unordered_map<std::string, std::int64_t> Offsite;  // by address's id, page and line
+  std::unordered_map<std::string, std::int64_t> Offsite;  // broken: by address id, page, line
 
   std::int64_t Find(const std::unordered_map<std::string, std::int64_t>& places,
                     const std::string& key) const {
@@ -58,11 +65,10 @@ MapPlaces FindPlaces(const SiteMap& map, const MapLineIndex& lines,
     const bool missing = ReportKindOf(node) == NodeKind::Missing;
     const bool anchor = anchor_nodes.count(&node) != 0;
     if (node.FoundIgnoringCase) places.Folded.emplace(node.Path.ToString(), line);
-    const std::uint32_t offsite = map.OffsiteUrls.Checked && node.Offsite
-                                      ? map.OffsiteUrls.IdOf(node)
-                                      : OffsiteAddresses::kNone;
-    if (offsite != OffsiteAddresses::kNone)
-      places.Offsite.emplace(LinkKey(std::to_string(offsite), PageOf(map, node), node.Line), line);
+    if (IsBrokenOffsite(map.OffsiteUrls, node)) {
+      const std::string id = std::to_string(map.OffsiteUrls.IdOf(node));
+      places.Offsite.emplace(LinkKey(id, PageOf(map, node), node.Line), line);
+    }
     if (!missing && !anchor) continue;
     const std::string page = PageOf(map, node);
     if (missing) places.Missing.emplace(LinkKey(FileNameOf(map, node), page, node.Line), line);

@@ -296,8 +296,8 @@ std::string Cell(const QTableView& table, int row, int column) {
 TEST_F(NewMapOffsiteTest, ProblemsListsTheBrokenAddressesAsTheCommandLine) {
   const std::string gone = server_.Http() + "/status/404";
   const std::string loop = server_.Http() + "/loop/a";
-  const std::string failing = server_.Http() + "/status/500";
-  const QString site = WriteSite({gone, server_.Http() + "/status/200", loop, failing,
+  const std::string gone_for_good = server_.Http() + "/status/410";
+  const QString site = WriteSite({gone, server_.Http() + "/status/200", loop, gone_for_good,
                                   server_.Http() + "/redirect/301?to=/status/200",
                                   server_.Refused() + "/x"});
   DrawMap(site, true);
