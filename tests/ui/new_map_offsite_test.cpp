@@ -31,6 +31,7 @@
 #include "platform/command_ids.h"
 #include "platform/recording_surface.h"
 #include "platform/url_opener.h"
+#include "problem_table_clicks.h"
 #include "report/linked_target.h"
 #include "run_program.h"
 #include "save_dialog_answer.h"
@@ -45,6 +46,8 @@ namespace veltrane {
 namespace {
 
 const std::string kProgram = VELTRANE_MAP_PROGRAM;
+
+using testing::Cell;
 
 // The web server of tests/net/offsite_server.py: plain HTTP on 127.0.0.1 and a port
 // of 127.0.0.3 that refuses connections, until it is destroyed. Its report, read
@@ -152,8 +155,8 @@ class NewMapOffsiteTest : public ::testing::Test {
 
   // veltrane-map on the same site with --check-offsite and `more` options.
   static testing::ProgramRun Cli(const QString& site, std::vector<std::string> more) {
-    std::vector<std::string> args = {"--home",   "index.htm", "--host",         "www.club.org",
-                                     "--scheme", "http",      "--quiet",        "--check-offsite"};
+    std::vector<std::string> args = {"--home",   "index.htm", "--host",  "www.club.org",
+                                     "--scheme", "http",      "--quiet", "--check-offsite"};
     args.insert(args.end(), more.begin(), more.end());
     args.push_back(site.toStdString());
     return testing::RunProgram(kProgram, args, "", -1, 60);
@@ -289,17 +292,13 @@ std::multiset<BrokenListed> BrokenListedByTheMapper(const std::string& err) {
   return listed;
 }
 
-std::string Cell(const QTableView& table, int row, int column) {
-  return table.model()->index(row, column).data().toString().toStdString();
-}
-
 TEST_F(NewMapOffsiteTest, ProblemsListsTheBrokenAddressesAsTheCommandLine) {
   const std::string gone = server_.Http() + "/status/404";
   const std::string loop = server_.Http() + "/loop/a";
   const std::string gone_for_good = server_.Http() + "/status/410";
-  const QString site = WriteSite({gone, server_.Http() + "/status/200", loop, gone_for_good,
-                                  server_.Http() + "/redirect/301?to=/status/200",
-                                  server_.Refused() + "/x"});
+  const QString site =
+      WriteSite({gone, server_.Http() + "/status/200", loop, gone_for_good,
+                 server_.Http() + "/redirect/301?to=/status/200", server_.Refused() + "/x"});
   DrawMap(site, true);
   MapWindow* window = OnlyMapWindow();
   ASSERT_NE(window, nullptr);
@@ -317,10 +316,10 @@ TEST_F(NewMapOffsiteTest, ProblemsListsTheBrokenAddressesAsTheCommandLine) {
     const std::string problem = Cell(table, row, ProblemTable::kProblem);
     const std::string kind = "Broken offsite: ";
     ASSERT_EQ(problem.rfind(kind, 0), 0u) << problem;
-    rows.insert({std::stoll(Cell(table, row, ProblemTable::kLinks)),
-                 Cell(table, row, ProblemTable::kTarget), problem.substr(kind.size()),
-                 Cell(table, row, ProblemTable::kPage) + ":" +
-                     Cell(table, row, ProblemTable::kLine)});
+    rows.insert(
+        {std::stoll(Cell(table, row, ProblemTable::kLinks)),
+         Cell(table, row, ProblemTable::kTarget), problem.substr(kind.size()),
+         Cell(table, row, ProblemTable::kPage) + ":" + Cell(table, row, ProblemTable::kLine)});
   }
   EXPECT_EQ(rows, listed) << cli.err;
   EXPECT_EQ(problems->RowAt(0)->Target, gone) << "most linked first";
@@ -335,9 +334,7 @@ TEST_F(NewMapOffsiteTest, ProblemsListsTheBrokenAddressesAsTheCommandLine) {
   for (int row = 0; row < table.model()->rowCount(); ++row) {
     const ProblemRow& shown = *problems->RowAt(row);
     SCOPED_TRACE(shown.Target + " in " + shown.Page);
-    const QRect cell = table.visualRect(table.model()->index(row, ProblemTable::kTarget));
-    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, cell.center());
-    QTest::mouseDClick(table.viewport(), Qt::LeftButton, {}, cell.center());
+    testing::DoubleClickRow(table, row, ProblemTable::kTarget);
     const std::int64_t marked = window->View->MarkedLine();
     ASSERT_NE(marked, 0);
     const LinkNode& link = window->View->Lines().Node(marked);
@@ -348,8 +345,7 @@ TEST_F(NewMapOffsiteTest, ProblemsListsTheBrokenAddressesAsTheCommandLine) {
     ASSERT_NE(link.Parent, nullptr);
     EXPECT_EQ(SiteName(*window->Map, *link.Parent), shown.Page);
     opened.clear();
-    table.setCurrentIndex(table.model()->index(row, 0));
-    QTest::keyClick(&table, Qt::Key_Return);
+    testing::PressEnterOnRow(table, row);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_TRUE(opened[0].toLocalFile().endsWith(QString::fromStdString("/" + shown.Page)))
         << opened[0].toString().toStdString();
