@@ -192,11 +192,13 @@ void CrawlSite(SiteMap& map, const CliOptions& options, bool show_progress, Page
   crawl_options.CaseSensitive = options.CaseSensitive;
   if (!exclusion.Empty()) crawl_options.Exclusion = &exclusion;
   crawl_options.KeepOffsiteAddresses = options.CheckOffsite;
+  crawl_options.KeepWrittenForms = options.Missing;
   if (options.Html5) {
     // Its threads end with the crawl.
     Html5LinkSource html5_links(DefaultParseAheadWorkers(), options.PathPrefix);
     if (options.CheckAnchors) html5_links.KeepAnchorsIn(&anchors);
     html5_links.ExcludeFromParseAhead(crawl_options.Exclusion);
+    if (options.Missing) html5_links.KeepWrittenForms();
     SiteCrawl(map, home, make_progress, &html5_links, crawl_options);
   } else {
     SiteCrawl(map, home, make_progress, nullptr, crawl_options);

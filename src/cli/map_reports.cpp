@@ -33,6 +33,7 @@ std::string MapReportsText(const MapReports& reports, const CliOptions& options,
   std::string text;
   if (options.Missing) {
     text += MissingTargetsText(reports.Missing);
+    text += ParentDirectoryHint(reports.Missing, options.BaseDir);
     text += CaseMismatchesText(reports.CaseMismatches);
     if (options.CheckAnchors) text += MissingAnchorsText(reports.MissingAnchors);
     if (options.CheckOffsite) text += OffsiteTargetsText(reports.Offsite, map.OffsiteUrls);

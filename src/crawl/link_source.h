@@ -31,6 +31,9 @@ class LinkSource {
   // The whole address (see OffsiteAddresses) of the link that FindNextLink handed
   // last, when it is offsite and the source knows it; empty otherwise.
   virtual std::string_view LastLinkWholeAddress() const { return {}; }
+  // The link that FindNextLink handed last as its page wrote it, when the source keeps
+  // that; null otherwise.
+  virtual const WrittenLink* LastLinkWritten() const { return nullptr; }
   // True when the file of `path` (a node's Path) is a page whose links the source
   // reads; in place of IsHtmlName.
   virtual bool IsPage(std::string_view path) const = 0;

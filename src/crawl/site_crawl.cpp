@@ -149,6 +149,7 @@ class SiteCrawler {
           options_.Exclusion != nullptr && options_.Exclusion->Excludes(map_, link);
       if (excluded) Exclude(link);
       if (options_.KeepOffsiteAddresses && link.Offsite && !excluded) KeepWholeAddress(link);
+      if (options_.KeepWrittenForms && !link.Offsite && !excluded) KeepWrittenForm(link);
     }
   }
 
@@ -210,6 +211,12 @@ class SiteCrawler {
     if (!whole.empty()) map_.OffsiteUrls.Record(link, whole);
   }
 
+  // Records how the `link` appended last was written, until its file is checked.
+  void KeepWrittenForm(const LinkNode& link) {
+    const WrittenLink* written = links_ != nullptr ? links_->LastLinkWritten() : nullptr;
+    if (written != nullptr) map_.WrittenForms.emplace(&link, *written);
+  }
+
   SiteMap& map_;
   LinkSource* links_;
   const SiteCrawlOptions& options_;
@@ -239,6 +246,8 @@ void Crawl(SiteMap& map, LinkAddress home, const CrawlProgressFactory& make_prog
   for (;;) {
     progress.ShowStatus(map.Cursor->Path);
     if (!map.Cursor->Offsite && !map.IsExcluded(*map.Cursor)) crawler.ProcessFile(map.Cursor->Path);
+    // Only a missing link keeps its written form.
+    if (map.Cursor->Exists && !map.WrittenForms.empty()) map.WrittenForms.erase(map.Cursor);
     // The walk stops at its end, or after a move once a cancel is requested.
     if (!map.WalkStep() || CancelRequested) break;
   }

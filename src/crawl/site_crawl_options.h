@@ -21,6 +21,9 @@ struct SiteCrawlOptions {
   // Whether the whole address of each offsite link (its port, and its path however
   // long) is kept in the map's OffsiteUrls.
   bool KeepOffsiteAddresses = false;
+  // Whether each missing link's written form, where its link source keeps one, is
+  // kept in the map's WrittenForms.
+  bool KeepWrittenForms = false;
 };
 
 }  // namespace veltrane

@@ -41,6 +41,21 @@ bool IsFragmentOnly(std::string_view reference) {
   return !reference.empty() && reference.front() == '#';
 }
 
+// A directory name that no path of a site holds: set in front of a base's path, it
+// is still there after resolving a reference unless the reference's ".." climbed
+// above the top directory.
+constexpr std::string_view kAboveTopMark = "/%00veltrane-top%00";
+
+// True when resolving `reference` against `base` climbs above the top directory,
+// where resolving stops (RFC 3986 5.2.4; URL standard, path state's "..").
+bool ClimbsAboveTop(const WebUrl& base, std::string_view reference) {
+  WebUrl marked = base;
+  marked.Path.insert(0, kAboveTopMark);
+  const std::optional<WebUrl> url = ResolveUrl(marked, reference);
+  return url && url->Scheme == base.Scheme && url->Host == base.Host &&
+         url->Path.compare(0, kAboveTopMark.size(), kAboveTopMark) != 0;
+}
+
 // The link `reference` of page `page` as the crawl records it, resolved against
 // `base`; false for a reference that is left out.
 bool AddressOf(const WebUrl& base, std::string_view reference, const LinkAddress& page,
@@ -106,7 +121,7 @@ bool Html5LinkSource::IsPage(std::string_view path) const {
 }
 
 std::vector<FoundLink> Html5LinkSource::AddressesOf(const HtmlLinks& links, const LinkAddress& page,
-                                                    const SiteScope& scope) {
+                                                    const SiteScope& scope, bool keep_written) {
   const WebUrl page_url = scope.UrlOf(page.Scheme.View(), page.Path.View());
   WebUrl base = page_url;
   if (links.HasBase) {
@@ -123,7 +138,11 @@ std::vector<FoundLink> Html5LinkSource::AddressesOf(const HtmlLinks& links, cons
     link.Stylesheet = stylesheet;
     if (!AddressOf(base, links.Urls[i], page, scope, link)) continue;
     if (i < links.Lines.size()) link.Address.Line = links.Lines[i];
-    found.push_back(link);
+    if (keep_written && !link.Offsite) {
+      link.Written = links.Urls[i];
+      link.AboveTop = ClimbsAboveTop(base, links.Urls[i]);
+    }
+    found.push_back(std::move(link));
   }
   return found;
 }
@@ -160,7 +179,7 @@ void Html5LinkSource::Load(PageReader& file, const SiteMap& map, const Str255& p
   if (index_page || WebFileKindOf(page.Path.View()) == WebFileKind::Page) {
     LoadPage(bytes, page, map);
   } else {
-    links_ = AddressesOf(StylesheetLinks(bytes), page, *scope_);
+    links_ = AddressesOf(StylesheetLinks(bytes), page, *scope_, keep_written_);
   }
   RememberStylesheets();
 }
@@ -179,7 +198,7 @@ void Html5LinkSource::LoadPage(const std::string& html, const LinkAddress& page,
   const std::string file_name = SiteFileName(base_dir, page.Path.View()).Text();
   bool parsed_ahead = false;
   const HtmlLinks found = ahead_->Links(file_name, html, order_, parsed_ahead);
-  links_ = AddressesOf(found, page, *scope_);
+  links_ = AddressesOf(found, page, *scope_, keep_written_);
   if (anchors_ != nullptr) KeepAnchors(map, page.Path, found.Anchors);
   if (!parsed_ahead) ahead_->Queue(order_, PagesToParse(links_, base_dir, exclusion_));
 }
@@ -221,6 +240,10 @@ bool Html5LinkSource::FindNextLinkAt(PageReader& file, LinkAddress& address, con
   Pump();
   last_offsite_ = links_[next_].Offsite;
   last_whole_address_ = links_[next_].WholeAddress;
+  if (keep_written_) {
+    last_written_.Text = std::move(links_[next_].Written);
+    last_written_.AboveBase = links_[next_].AboveTop;
+  }
   address = links_[next_++].Address;
   return true;
 }

@@ -27,6 +27,11 @@ struct FoundLink {
   // For an offsite link: its whole address without the fragment (see
   // AddressWithoutFragment); empty for a link on the site.
   std::string WholeAddress;
+  // With written forms kept (see KeepWrittenForms): the reference as the page wrote
+  // it, character references decoded, for a link on the site; and whether its ".."
+  // climbed above the site's top, where resolving stopped it.
+  std::string Written;
+  bool AboveTop = false;
 };
 
 // Finds the links of a page as a browser does, with an HTML5 parser, for the crawl
@@ -62,14 +67,20 @@ class Html5LinkSource : public LinkSource {
   bool FindNextLink(PageReader& file, LinkAddress& address, const SiteMap& map) override;
   bool FindNextLinkAt(PageReader& file, LinkAddress& address, const SiteMap& map,
                       const Str255& page_path) override;
+  // Keeps how each link on the site was written, for LastLinkWritten.
+  void KeepWrittenForms() { keep_written_ = true; }
+
   bool LastLinkIsOffsite() const override { return last_offsite_; }
   std::string_view LastLinkWholeAddress() const override { return last_whole_address_; }
+  const WrittenLink* LastLinkWritten() const override {
+    return keep_written_ && !last_offsite_ ? &last_written_ : nullptr;
+  }
   bool IsPage(std::string_view path) const override;
 
   // The links of page `page` as the crawl records them, resolved against its URL or
   // its <base href>.
   static std::vector<FoundLink> AddressesOf(const HtmlLinks& links, const LinkAddress& page,
-                                            const SiteScope& scope);
+                                            const SiteScope& scope, bool keep_written = false);
 
  private:
   void Load(PageReader& file, const SiteMap& map, const Str255& page_path);
@@ -95,6 +106,8 @@ class Html5LinkSource : public LinkSource {
   std::size_t next_ = 0;
   bool last_offsite_ = false;
   std::string last_whole_address_;
+  bool keep_written_ = false;
+  WrittenLink last_written_;
   // The Paths (cut at "#" or "?") of the site's files linked as stylesheets.
   std::unordered_set<std::string> stylesheets_;
 };
