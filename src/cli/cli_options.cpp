@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "cli/file_below_base.h"
 #include "crawl/link_exclusion.h"
 #include "html5/base_url.h"
 #include "html5/html5_index_files.h"
@@ -367,6 +368,18 @@ class Parser {
     }
     if (!TakeOffsiteOptions()) return false;
     if (!has_base_dir_) return Fail("BASE_DIR is missing");
+    return TakeHome();
+  }
+
+  // An absolute --home is taken below BASE_DIR when it lies there.
+  bool TakeHome() {
+    if (!options_.HomeGiven || options_.Home.empty() || options_.Home[0] != '/') return true;
+    const std::optional<std::string> below = FileBelowBase(options_.BaseDir, options_.Home);
+    if (!below) {
+      return Fail("--home names a file below BASE_DIR, and " + options_.Home +
+                  " is not below " + options_.BaseDir);
+    }
+    options_.Home = *below;
     return true;
   }
 

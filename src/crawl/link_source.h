@@ -37,6 +37,8 @@ class LinkSource {
   // True when the file of `path` (a node's Path) is a page whose links the source
   // reads; in place of IsHtmlName.
   virtual bool IsPage(std::string_view path) const = 0;
+  // The same for the home page, which is read only when it is an HTML page.
+  virtual bool IsHomePage(std::string_view path) const { return IsPage(path); }
 };
 
 }  // namespace veltrane

@@ -81,7 +81,7 @@ class SiteCrawler {
   // Any other file already tried under the same name is not opened again.
   void ProcessFile(const Str255& path) {
     LinkNode& node = *map_.Cursor;
-    const bool html = IsPageName(path);
+    const bool html = node.Parent == nullptr ? IsHomePageName(path) : IsPageName(path);
     // A page parsed under this path had a file name, not a link into a page.
     if (html && IsParsedUnderThisPath(node, VisitedKeyOf(path.View()))) return;
     name_.Assign(map_.FileBaseDir(), path.View());
@@ -176,6 +176,10 @@ class SiteCrawler {
       return true;
     }
     return false;
+  }
+
+  bool IsHomePageName(const Str255& path) const {
+    return links_ != nullptr ? links_->IsHomePage(path.View()) : IsHtmlName(path.View());
   }
 
   bool IsPageName(const Str255& path) const {

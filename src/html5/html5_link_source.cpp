@@ -120,6 +120,10 @@ bool Html5LinkSource::IsPage(std::string_view path) const {
   return stylesheets_.count(std::string(FilePart(path))) != 0;
 }
 
+bool Html5LinkSource::IsHomePage(std::string_view path) const {
+  return WebFileKindOf(path) == WebFileKind::Page;
+}
+
 std::vector<FoundLink> Html5LinkSource::AddressesOf(const HtmlLinks& links, const LinkAddress& page,
                                                     const SiteScope& scope, bool keep_written) {
   const WebUrl page_url = scope.UrlOf(page.Scheme.View(), page.Path.View());

@@ -76,6 +76,8 @@ class Html5LinkSource : public LinkSource {
     return keep_written_ && !last_offsite_ ? &last_written_ : nullptr;
   }
   bool IsPage(std::string_view path) const override;
+  // A stylesheet or an image as the home page is not an HTML page, and is not read.
+  bool IsHomePage(std::string_view path) const override;
 
   // The links of page `page` as the crawl records them, resolved against its URL or
   // its <base href>.
