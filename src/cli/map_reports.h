@@ -22,6 +22,7 @@ struct MapReports {
   std::vector<MissingTarget> Missing;        // with --missing
   std::vector<CaseMismatch> CaseMismatches;  // with --missing
   std::vector<std::string> Orphans;          // with --orphans
+  std::unordered_set<std::string> LinkedDirectories;  // with --orphans (see FindOrphans)
   MapDiff Diff;                              // with --diff
   // With --check-anchors: the fragments that name no place, and their links' nodes.
   std::vector<MissingAnchor> MissingAnchors;

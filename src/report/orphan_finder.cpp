@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "crawl/site_file_name.h"
+#include "report/linked_target.h"
 
 namespace veltrane {
 namespace {
@@ -40,9 +41,19 @@ std::set<FileId> ReachedFiles(const SiteMap& map, const NameOnDiskLookup& name_o
   return reached;
 }
 
+// Adds `dir` (below the base, ending in "/") and every directory above it to `linked`.
+void AddWithParents(std::string dir, std::unordered_set<std::string>& linked) {
+  while (linked.insert(dir).second && !dir.empty()) {
+    dir.pop_back();
+    const std::size_t slash = dir.rfind('/');
+    dir.erase(slash == std::string::npos ? 0 : slash + 1);
+  }
+}
+
 // Lists every regular file below `base` (not following symbolic links) whose id
-// is not in `reached`.
-std::vector<std::string> UnreachedFiles(const std::string& base, const std::set<FileId>& reached) {
+// is not in `reached`; the directories that hold one that is go to `linked`.
+std::vector<std::string> UnreachedFiles(const std::string& base, const std::set<FileId>& reached,
+                                        std::unordered_set<std::string>& linked) {
   std::vector<std::string> orphans;
   std::set<FileId> seen_dirs;
   std::vector<std::string> pending{""};  // directories below base, "" is base itself
@@ -74,6 +85,8 @@ std::vector<std::string> UnreachedFiles(const std::string& base, const std::set<
         pending.push_back(rel + name + "/");
       } else if (S_ISREG(st.st_mode) && reached.count({st.st_dev, st.st_ino}) == 0) {
         orphans.push_back(rel + name);
+      } else if (S_ISREG(st.st_mode)) {
+        AddWithParents(rel, linked);
       }
     }
     closedir(dir);
@@ -84,18 +97,56 @@ std::vector<std::string> UnreachedFiles(const std::string& base, const std::set<
 
 }  // namespace
 
-std::vector<std::string> FindOrphans(const SiteMap& map, const NameOnDiskLookup& name_on_disk) {
+std::vector<std::string> FindOrphans(const SiteMap& map, const NameOnDiskLookup& name_on_disk,
+                                     std::unordered_set<std::string>* linked_directories) {
   std::string base(SiteFileName(map.FileBaseDir(), "").Base());
   if (!base.empty() && base.back() != '/') base.push_back('/');
   std::set<FileId> reached = ReachedFiles(map, name_on_disk, base);
-  return UnreachedFiles(base, reached);
+  std::unordered_set<std::string> linked;
+  std::vector<std::string> orphans = UnreachedFiles(base, reached, linked);
+  if (linked_directories != nullptr) *linked_directories = std::move(linked);
+  return orphans;
 }
 
-std::string OrphansText(const std::vector<std::string>& orphans) {
+namespace {
+
+// The topmost directory above `name` (below the base, ending in "/") that is not in
+// `linked`; empty when every directory above it is.
+std::string_view UnlinkedDirectoryOf(std::string_view name,
+                                     const std::unordered_set<std::string>& linked) {
+  for (std::size_t slash = name.find('/'); slash != std::string_view::npos;
+       slash = name.find('/', slash + 1)) {
+    const std::string_view dir = name.substr(0, slash + 1);
+    if (linked.count(std::string(dir)) == 0) return dir;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string OrphansText(const std::vector<std::string>& orphans,
+                        const std::unordered_set<std::string>* linked_directories) {
   if (orphans.empty()) return "No orphans: every file below the base directory is linked\n";
   std::string text = "Orphans (files below the base directory that no link reaches): ";
   text.append(std::to_string(orphans.size())).append("\n");
-  for (const std::string& name : orphans) text.append("  ").append(name).append("\n");
+  for (std::size_t i = 0; i < orphans.size();) {
+    const std::string_view dir = linked_directories != nullptr
+                                     ? UnlinkedDirectoryOf(orphans[i], *linked_directories)
+                                     : std::string_view();
+    if (dir.empty()) {
+      text.append("  ").append(orphans[i++]).append("\n");
+      continue;
+    }
+    // The names below one directory stand together in byte order.
+    std::size_t files = 0;
+    const std::string shown(dir);
+    while (i < orphans.size() && orphans[i].compare(0, shown.size(), shown) == 0) {
+      ++files;
+      ++i;
+    }
+    text.append("  ").append(shown).append(" (").append(GroupedNumber(files));
+    text.append(files == 1 ? " file)\n" : " files)\n");
+  }
   return text;
 }
 

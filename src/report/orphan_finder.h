@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "model/site_map.h"
@@ -15,10 +16,16 @@ namespace veltrane {
 // link. Symbolic links are never followed while listing, so nothing outside the
 // base directory is listed and a link loop cannot hang it; a symbolic link itself,
 // a directory, FIFO, socket or device is never listed. Directories that cannot be
-// read are passed over.
-std::vector<std::string> FindOrphans(const SiteMap& map, const NameOnDiskLookup& name_on_disk);
+// read are passed over. `linked_directories`, when given, gets each directory below
+// which some file was reached: its name below the base directory ending in "/", ""
+// for the base directory itself.
+std::vector<std::string> FindOrphans(const SiteMap& map, const NameOnDiskLookup& name_on_disk,
+                                     std::unordered_set<std::string>* linked_directories = nullptr);
 
-// Text summary: "Orphans (...): N" then one name a line.
-std::string OrphansText(const std::vector<std::string>& orphans);
+// Text summary: "Orphans (...): N" then one name a line. With `linked_directories`
+// (see FindOrphans), a directory below the base directory none of whose files is
+// reached is one line, "  api/ (1,306 files)", in the place of its files.
+std::string OrphansText(const std::vector<std::string>& orphans,
+                        const std::unordered_set<std::string>* linked_directories = nullptr);
 
 }  // namespace veltrane
