@@ -9,6 +9,7 @@
 #include "crawl/link_exclusion.h"
 #include "html5/base_url.h"
 #include "html5/html5_index_files.h"
+#include "html5/web_url.h"
 #include "net/http_url.h"
 
 namespace veltrane {
@@ -339,12 +340,26 @@ class Parser {
     const std::optional<BaseUrl> base = ParseBaseUrl(options_.BaseUrl);
     if (!base) {
       return Fail("--base-url " + options_.BaseUrl +
-                  " is not an absolute URL with a host, such as https://docs.python.org/3/");
+                  " is not an absolute URL with a host, such as https://docs.python.org/3/, nor "
+                  "a file: URL of this machine");
+    }
+    if (base->Scheme == "file" && !NamesBaseDir(base->PathPrefix)) {
+      return Fail("--base-url " + options_.BaseUrl +
+                  " names another directory than BASE_DIR: a file: URL names BASE_DIR itself");
     }
     options_.Scheme = base->Scheme;
     options_.Host = base->Host;
     options_.PathPrefix = base->PathPrefix;
     return true;
+  }
+
+  // True when the directory of a file: URL's path is BASE_DIR, symbolic links
+  // resolved in both.
+  bool NamesBaseDir(const std::string& url_path) const {
+    if (!has_base_dir_) return true;  // BASE_DIR is missing is said instead
+    const std::optional<std::string> dir = ResolvedDirectory(PercentDecoded(url_path));
+    const std::optional<std::string> base = ResolvedDirectory(options_.BaseDir);
+    return dir && base && *dir == *base;
   }
 
   bool Check() {

@@ -1,7 +1,11 @@
 #include "cli/offsite_check.h"
 
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <chrono>
 #include <ctime>
@@ -9,6 +13,7 @@
 #include <vector>
 
 #include "cli/interrupt.h"
+#include "html5/web_url.h"
 #include "model/cancel_requested.h"
 #include "net/curl_transport.h"
 #include "net/http_url.h"
@@ -88,6 +93,42 @@ OffsiteCheckOptions CheckOptions(const CliOptions& options) {
   return check;
 }
 
+constexpr std::string_view kFileScheme = "file://";
+
+// The file of a file: address of this machine (host empty or "localhost"), its path
+// percent-decoded; false for any other address.
+bool FileOfAddress(std::string_view url, std::string& file) {
+  if (url.size() < kFileScheme.size() || url.substr(0, kFileScheme.size()) != kFileScheme) {
+    return false;
+  }
+  url.remove_prefix(kFileScheme.size());
+  const std::size_t slash = url.find('/');
+  if (slash == std::string_view::npos) return false;
+  const std::string_view host = url.substr(0, slash);
+  if (!host.empty() && host != "localhost") return false;
+  std::string_view path = url.substr(slash);
+  path = path.substr(0, path.find('?'));
+  file = PercentDecoded(path);
+  return file.find('\0') == std::string::npos;
+}
+
+// A file of this machine is asked by stat alone, never opened: a regular file is ok,
+// anything else (no such file, a directory, a device) broken, with the reason.
+OffsiteResult StatFile(const std::string& file) {
+  OffsiteResult result;
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) {
+    result.Kind = OffsiteKind::Broken;
+    result.Reason = std::strerror(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    result.Kind = OffsiteKind::Broken;
+    result.Reason = S_ISDIR(st.st_mode) ? "a directory" : "not a regular file";
+  } else {
+    result.Kind = OffsiteKind::Ok;
+  }
+  return result;
+}
+
 }  // namespace
 
 std::string DefaultUserAgent() { return "veltrane-map/" VELTRANE_VERSION; }
@@ -101,8 +142,13 @@ void CheckOffsiteAddresses(SiteMap& map, const CliOptions& options, bool show_pr
   std::vector<std::uint32_t> ids;
   std::vector<std::string> urls;
   std::vector<OffsiteResult> known;
+  std::string file;
   for (std::uint32_t id = 0; id < addresses.Size(); ++id) {
     const std::string& url = addresses.Address(id);
+    if (FileOfAddress(url, file)) {
+      addresses.Results[id] = StatFile(file);
+      continue;
+    }
     if (!IsWebAddress(url)) continue;
     ids.push_back(id);
     urls.push_back(url);

@@ -46,9 +46,27 @@ bool IsFragmentOnly(std::string_view reference) {
 // above the top directory.
 constexpr std::string_view kAboveTopMark = "/%00veltrane-top%00";
 
-// True when resolving `reference` against `base` climbs above the top directory,
-// where resolving stops (RFC 3986 5.2.4; URL standard, path state's "..").
+// True when `reference` is a relative path (URL standard: a path-relative URL string):
+// no scheme, and no "/" or "\\" first.
+bool IsPathRelative(std::string_view reference) {
+  while (!reference.empty() && static_cast<unsigned char>(reference.front()) <= 0x20) {
+    reference.remove_prefix(1);
+  }
+  if (reference.empty() || reference.front() == '/' || reference.front() == '\\') return false;
+  const std::size_t end = reference.find_first_of(":/\\?#");
+  if (end == std::string_view::npos || reference[end] != ':' || end == 0) return true;
+  const auto is_alpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  if (!is_alpha(reference.front())) return true;
+  for (const char c : reference.substr(0, end)) {
+    if (!is_alpha(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.') return true;
+  }
+  return false;
+}
+
+// True when resolving the relative path `reference` against `base` climbs above the
+// top directory, where resolving stops (URL standard, path state's "..").
 bool ClimbsAboveTop(const WebUrl& base, std::string_view reference) {
+  if (!IsPathRelative(reference)) return false;
   WebUrl marked = base;
   marked.Path.insert(0, kAboveTopMark);
   const std::optional<WebUrl> url = ResolveUrl(marked, reference);
