@@ -137,15 +137,19 @@ std::string OrphansText(const std::vector<std::string>& orphans,
       text.append("  ").append(orphans[i++]).append("\n");
       continue;
     }
-    // The names below one directory stand together in byte order.
+    // The names below one directory stand together in byte order; a directory of
+    // one file shows the file.
     std::size_t files = 0;
     const std::string shown(dir);
-    while (i < orphans.size() && orphans[i].compare(0, shown.size(), shown) == 0) {
+    while (i + files < orphans.size() && orphans[i + files].compare(0, shown.size(), shown) == 0) {
       ++files;
-      ++i;
     }
-    text.append("  ").append(shown).append(" (").append(GroupedNumber(files));
-    text.append(files == 1 ? " file)\n" : " files)\n");
+    if (files == 1) {
+      text.append("  ").append(orphans[i++]).append("\n");
+      continue;
+    }
+    i += files;
+    text.append("  ").append(shown).append(" (").append(GroupedNumber(files)).append(" files)\n");
   }
   return text;
 }
