@@ -62,7 +62,8 @@ std::optional<std::string> FileBelowBase(const std::string& base_dir, const std:
   const std::size_t slash = file.rfind('/');
   if (slash == std::string::npos) return std::nullopt;
   const std::optional<std::string> base = ResolvedDirectory(base_dir);
-  const std::optional<std::string> dir = ResolvedDirectory(slash == 0 ? "/" : file.substr(0, slash));
+  const std::optional<std::string> dir =
+      ResolvedDirectory(slash == 0 ? "/" : file.substr(0, slash));
   if (!base || !dir) return std::nullopt;
   return Below(Segments(*base), Segments(*dir + "/" + file.substr(slash + 1)));
 }

@@ -14,7 +14,10 @@ MapReports CollectMapReports(const SiteMap& map, const CliOptions& options,
     reports.Missing = CollectMissingTargets(map);
     reports.CaseMismatches = CollectCaseMismatches(map, name_on_disk);
   }
-  if (options.Orphans) reports.Orphans = FindOrphans(map, name_on_disk, &reports.LinkedDirectories);
+  if (options.Orphans) {
+    reports.Orphans =
+        FindOrphans(map, name_on_disk, &reports.UnreadDirectories, &reports.LinkedDirectories);
+  }
   if (options.Diff)
     reports.Diff = CompareMissingLinks(options.DiffFile, earlier, MissingLinksOf(map));
   if (options.CheckAnchors) {
@@ -38,7 +41,9 @@ std::string MapReportsText(const MapReports& reports, const CliOptions& options,
     if (options.CheckAnchors) text += MissingAnchorsText(reports.MissingAnchors);
     if (options.CheckOffsite) text += OffsiteTargetsText(reports.Offsite, map.OffsiteUrls);
   }
-  if (options.Orphans) text += OrphansText(reports.Orphans, &reports.LinkedDirectories);
+  if (options.Orphans) {
+    text += OrphansText(reports.Orphans, reports.UnreadDirectories, &reports.LinkedDirectories);
+  }
   if (options.Diff) text += MapDiffText(reports.Diff);
   if (options.Problems) text += ProblemLinesText(reports.Problems);
   return text;

@@ -79,11 +79,13 @@ std::string GroupedNumber(std::uint64_t n) {
 }
 
 void AppendLinkedTarget(std::string& text, std::int64_t links, std::string_view name,
-                        std::string_view note, const std::vector<LinkFrom>& from) {
+                        std::string_view note, const std::vector<LinkFrom>& from,
+                        std::string_view also) {
   const std::string count = std::to_string(links);
   text.append(count.size() < 3 ? 3 - count.size() : 0, ' ');
   text.append(count).append(LinkWord(links)).append("  ").append(name);
   if (!note.empty()) text.append("  (").append(note).append(")");
+  if (!also.empty()) text.append("  (").append(also).append(")");
   text.append("\n");
   std::unordered_set<std::string_view> pages;
   std::size_t shown = 0;

@@ -51,11 +51,12 @@ std::string WrittenNote(std::string_view name, std::string_view written, bool as
                         bool above_base);
 
 // The lines that a report list gives one target: the number of links, the target's
-// name and, when `note` is not empty, "(note)"; then each linking page once, with the
-// line of its first link, at most five, and "and N more pages" for the rest.
-// Appended to `text`.
+// name and, when `note` is not empty, "(note)", and "(also)" when that is not empty;
+// then each linking page once, with the line of its first link, at most five, and
+// "and N more pages" for the rest. Appended to `text`.
 void AppendLinkedTarget(std::string& text, std::int64_t links, std::string_view name,
-                        std::string_view note, const std::vector<LinkFrom>& from);
+                        std::string_view note, const std::vector<LinkFrom>& from,
+                        std::string_view also = {});
 
 // `n` in decimal digits with a "," between each three ("1,306").
 std::string GroupedNumber(std::uint64_t n);

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "model/regular_file.h"
 #include "report/node_facts.h"
 
 namespace veltrane {
@@ -39,7 +40,10 @@ std::vector<MissingTarget> CollectMissingTargets(const SiteMap& map) {
   });
   std::vector<MissingTarget> targets;
   targets.reserve(groups.size());
-  for (Group& group : groups) targets.push_back(std::move(group.Target));
+  for (Group& group : groups) {
+    group.Target.PermissionDenied = PermissionDenied(group.Target.FileName);
+    targets.push_back(std::move(group.Target));
+  }
   std::stable_sort(targets.begin(), targets.end(),
                    [](const MissingTarget& a, const MissingTarget& b) {
                      if (a.LinkCount != b.LinkCount) return a.LinkCount > b.LinkCount;
@@ -52,9 +56,10 @@ std::string MissingTargetsText(const std::vector<MissingTarget>& targets) {
   if (targets.empty()) return "No missing links\n";
   std::string text = "Missing links, most linked first:\n";
   for (const MissingTarget& target : targets) {
-    AppendLinkedTarget(text, target.LinkCount, target.Name,
-                       WrittenNote(target.Name, target.Written, target.WrittenKept, target.AboveBase),
-                       target.From);
+    AppendLinkedTarget(
+        text, target.LinkCount, target.Name,
+        WrittenNote(target.Name, target.Written, target.WrittenKept, target.AboveBase), target.From,
+        target.PermissionDenied ? "permission denied" : "");
   }
   return text;
 }

@@ -26,6 +26,9 @@ struct MissingTarget {
   // Every link to it, in walk order: the SiteName of its page, its line there, its
   // fragment and how it was written.
   std::vector<LinkFrom> From;
+  // The file is there, but the crawl had no permission to read it (or a directory
+  // on its way).
+  bool PermissionDenied = false;
 };
 
 // The missing links of a map grouped by the file they name: most linked first, then

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <set>
 #include <unordered_set>
 #include <utility>
@@ -51,8 +53,10 @@ void AddWithParents(std::string dir, std::unordered_set<std::string>& linked) {
 }
 
 // Lists every regular file below `base` (not following symbolic links) whose id
-// is not in `reached`; the directories that hold one that is go to `linked`.
+// is not in `reached`; the directories that hold one that is go to `linked`, and
+// those that cannot be opened to `unread`.
 std::vector<std::string> UnreachedFiles(const std::string& base, const std::set<FileId>& reached,
+                                        std::vector<UnreadDirectory>& unread,
                                         std::unordered_set<std::string>& linked) {
   std::vector<std::string> orphans;
   std::set<FileId> seen_dirs;
@@ -65,7 +69,11 @@ std::vector<std::string> UnreachedFiles(const std::string& base, const std::set<
     // Base itself may be given through a symbolic link; nothing below it is followed.
     int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (rel.empty() ? 0 : O_NOFOLLOW);
     int fd = open(dir_name.c_str(), flags);
-    if (fd < 0) continue;
+    if (fd < 0) {
+      unread.push_back({rel.empty() ? std::string("/") : rel, errno});
+      AddWithParents(rel, linked);  // what it holds is not known: no group above it
+      continue;
+    }
     struct stat dir_st;
     if (fstat(fd, &dir_st) != 0 || !seen_dirs.insert({dir_st.st_dev, dir_st.st_ino}).second) {
       close(fd);
@@ -98,12 +106,17 @@ std::vector<std::string> UnreachedFiles(const std::string& base, const std::set<
 }  // namespace
 
 std::vector<std::string> FindOrphans(const SiteMap& map, const NameOnDiskLookup& name_on_disk,
+                                     std::vector<UnreadDirectory>* unread,
                                      std::unordered_set<std::string>* linked_directories) {
   std::string base(SiteFileName(map.FileBaseDir(), "").Base());
   if (!base.empty() && base.back() != '/') base.push_back('/');
   std::set<FileId> reached = ReachedFiles(map, name_on_disk, base);
+  std::vector<UnreadDirectory> not_read;
   std::unordered_set<std::string> linked;
-  std::vector<std::string> orphans = UnreachedFiles(base, reached, linked);
+  std::vector<std::string> orphans = UnreachedFiles(base, reached, not_read, linked);
+  std::sort(not_read.begin(), not_read.end(),
+            [](const UnreadDirectory& a, const UnreadDirectory& b) { return a.Name < b.Name; });
+  if (unread != nullptr) *unread = std::move(not_read);
   if (linked_directories != nullptr) *linked_directories = std::move(linked);
   return orphans;
 }
@@ -122,34 +135,50 @@ std::string_view UnlinkedDirectoryOf(std::string_view name,
   return {};
 }
 
-}  // namespace
-
-std::string OrphansText(const std::vector<std::string>& orphans,
-                        const std::unordered_set<std::string>* linked_directories) {
-  if (orphans.empty()) return "No orphans: every file below the base directory is linked\n";
-  std::string text = "Orphans (files below the base directory that no link reaches): ";
-  text.append(std::to_string(orphans.size())).append("\n");
+// The orphans one a line, a directory of several files none of which is reached
+// as one line when `linked` is given.
+void AppendOrphanLines(std::string& text, const std::vector<std::string>& orphans,
+                       const std::unordered_set<std::string>* linked) {
   for (std::size_t i = 0; i < orphans.size();) {
-    const std::string_view dir = linked_directories != nullptr
-                                     ? UnlinkedDirectoryOf(orphans[i], *linked_directories)
-                                     : std::string_view();
-    if (dir.empty()) {
-      text.append("  ").append(orphans[i++]).append("\n");
-      continue;
-    }
+    const std::string_view dir =
+        linked != nullptr ? UnlinkedDirectoryOf(orphans[i], *linked) : std::string_view();
     // The names below one directory stand together in byte order; a directory of
     // one file shows the file.
     std::size_t files = 0;
     const std::string shown(dir);
-    while (i + files < orphans.size() && orphans[i + files].compare(0, shown.size(), shown) == 0) {
+    while (!dir.empty() && i + files < orphans.size() &&
+           orphans[i + files].compare(0, shown.size(), shown) == 0) {
       ++files;
     }
-    if (files == 1) {
+    if (files <= 1) {
       text.append("  ").append(orphans[i++]).append("\n");
       continue;
     }
     i += files;
     text.append("  ").append(shown).append(" (").append(GroupedNumber(files)).append(" files)\n");
+  }
+}
+
+}  // namespace
+
+std::string OrphansText(const std::vector<std::string>& orphans,
+                        const std::vector<UnreadDirectory>& unread,
+                        const std::unordered_set<std::string>* linked_directories) {
+  std::string text;
+  if (orphans.empty()) {
+    text = "No orphans: every file below the base directory is linked\n";
+  } else {
+    text = "Orphans (files below the base directory that no link reaches): ";
+    text.append(std::to_string(orphans.size())).append("\n");
+    AppendOrphanLines(text, orphans, linked_directories);
+  }
+  if (unread.empty()) return text;
+  text.append("Directories below the base directory that could not be read: ")
+      .append(std::to_string(unread.size()))
+      .append("\n");
+  for (const UnreadDirectory& dir : unread) {
+    const std::string why = dir.Error == EACCES ? "permission denied" : std::strerror(dir.Error);
+    text.append("  ").append(dir.Name).append("  (").append(why).append(")\n");
   }
   return text;
 }
