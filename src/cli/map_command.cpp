@@ -168,7 +168,6 @@ void CrawlSite(SiteMap& map, const CliOptions& options, bool show_progress, Page
     Html5LinkSource html5_links(DefaultParseAheadWorkers(), options.PathPrefix);
     if (options.CheckAnchors) html5_links.KeepAnchorsIn(&anchors);
     html5_links.ExcludeFromParseAhead(crawl_options.Exclusion);
-    if (options.Missing) html5_links.KeepWrittenForms();
     SiteCrawl(map, home, make_progress, &html5_links, crawl_options);
   } else {
     SiteCrawl(map, home, make_progress, nullptr, crawl_options);

@@ -201,7 +201,7 @@ void Html5LinkSource::Load(PageReader& file, const SiteMap& map, const Str255& p
   if (index_page || WebFileKindOf(page.Path.View()) == WebFileKind::Page) {
     LoadPage(bytes, page, map);
   } else {
-    links_ = AddressesOf(StylesheetLinks(bytes), page, *scope_, keep_written_);
+    links_ = AddressesOf(StylesheetLinks(bytes), page, *scope_);
   }
   RememberStylesheets();
 }
@@ -220,9 +220,26 @@ void Html5LinkSource::LoadPage(const std::string& html, const LinkAddress& page,
   const std::string file_name = SiteFileName(base_dir, page.Path.View()).Text();
   bool parsed_ahead = false;
   const HtmlLinks found = ahead_->Links(file_name, html, order_, parsed_ahead);
-  links_ = AddressesOf(found, page, *scope_, keep_written_);
+  links_ = AddressesOf(found, page, *scope_);
   if (anchors_ != nullptr) KeepAnchors(map, page.Path, found.Anchors);
   if (!parsed_ahead) ahead_->Queue(order_, PagesToParse(links_, base_dir, exclusion_));
+}
+
+bool Html5LinkSource::WrittenFormsOf(PageReader& file, const SiteMap& map, const LinkNode& page,
+                                     const Str255& page_path, std::vector<WrittenLink>& forms) {
+  const std::string bytes = ReadWhole(file);
+  if (CancelRequested || !scope_ || map.Root == nullptr) return false;
+  LinkAddress address = AddressOfNode(page);
+  // Read as Load reads it: a directory's index page is a page whatever its name.
+  const bool index_page = address.Path != page_path;
+  address.Path = page_path;
+  const bool as_page = index_page || WebFileKindOf(address.Path.View()) == WebFileKind::Page;
+  const std::vector<FoundLink> links = AddressesOf(
+      as_page ? CollectHtmlLinks(bytes) : StylesheetLinks(bytes), address, *scope_, true);
+  forms.clear();
+  forms.reserve(links.size());
+  for (const FoundLink& link : links) forms.push_back({link.Written, link.AboveTop});
+  return true;
 }
 
 void Html5LinkSource::KeepAnchors(const SiteMap& map, const Str255& page_path,
@@ -262,10 +279,6 @@ bool Html5LinkSource::FindNextLinkAt(PageReader& file, LinkAddress& address, con
   Pump();
   last_offsite_ = links_[next_].Offsite;
   last_whole_address_ = links_[next_].WholeAddress;
-  if (keep_written_) {
-    last_written_.Text = std::move(links_[next_].Written);
-    last_written_.AboveBase = links_[next_].AboveTop;
-  }
   address = links_[next_++].Address;
   return true;
 }

@@ -27,7 +27,7 @@ struct FoundLink {
   // For an offsite link: its whole address without the fragment (see
   // AddressWithoutFragment); empty for a link on the site.
   std::string WholeAddress;
-  // With written forms kept (see KeepWrittenForms): the reference as the page wrote
+  // With written forms asked for (see WrittenFormsOf): the reference as the page wrote
   // it, character references decoded, for a link on the site; and whether its ".."
   // climbed above the site's top, where resolving stopped it.
   std::string Written;
@@ -67,14 +67,10 @@ class Html5LinkSource : public LinkSource {
   bool FindNextLink(PageReader& file, LinkAddress& address, const SiteMap& map) override;
   bool FindNextLinkAt(PageReader& file, LinkAddress& address, const SiteMap& map,
                       const Str255& page_path) override;
-  // Keeps how each link on the site was written, for LastLinkWritten.
-  void KeepWrittenForms() { keep_written_ = true; }
-
   bool LastLinkIsOffsite() const override { return last_offsite_; }
   std::string_view LastLinkWholeAddress() const override { return last_whole_address_; }
-  const WrittenLink* LastLinkWritten() const override {
-    return keep_written_ && !last_offsite_ ? &last_written_ : nullptr;
-  }
+  bool WrittenFormsOf(PageReader& file, const SiteMap& map, const LinkNode& page,
+                      const Str255& page_path, std::vector<WrittenLink>& forms) override;
   bool IsPage(std::string_view path) const override;
   // A stylesheet or an image as the home page is not an HTML page, and is not read.
   bool IsHomePage(std::string_view path) const override;
@@ -108,8 +104,6 @@ class Html5LinkSource : public LinkSource {
   std::size_t next_ = 0;
   bool last_offsite_ = false;
   std::string last_whole_address_;
-  bool keep_written_ = false;
-  WrittenLink last_written_;
   // The Paths (cut at "#" or "?") of the site's files linked as stylesheets.
   std::unordered_set<std::string> stylesheets_;
 };

@@ -81,7 +81,8 @@ class SiteMap {
   }
 
   // The missing links as their pages wrote them, when the crawl keeps them (see
-  // SiteCrawlOptions::KeepWrittenForms); kept beside the nodes, as Excluded is.
+  // SiteCrawlOptions::KeepWrittenForms); kept beside the nodes, as Excluded is, and
+  // for missing links alone.
   std::unordered_map<const LinkNode*, WrittenLink> WrittenForms;
 
   // The written form of `node`, or null when none is kept.
