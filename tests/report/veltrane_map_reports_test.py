@@ -545,6 +545,23 @@ class Naming(TempSite):
                           ("x.htm", None, False)])
         self.assertIn("1 of 3 missing links climb above BASE_DIR", err)
 
+    def test_index_pages_and_stylesheets_are_read_again_for_their_written_links(self):
+        # The written forms come from the pages themselves, read again after the
+        # crawl: a directory's index page and a stylesheet are read as the crawl read them.
+        self.page("index.html", '<a href="docs">d</a> <link rel=stylesheet href="s/site.css">\n'
+                                '<a href="ok.html">o</a> <a href="http://other.test/x">x</a>\n'
+                                '<a href="./lost.html">l</a>\n')
+        self.page("ok.html", "")
+        self.page("docs/index.html", '<a href="../ok.html">o</a>\n<a href="gone.html#z">g</a>\n')
+        self.page("s/site.css", "body { background: url( '../img/none.png' ) }\n")
+        doc = json.loads(run("--html5", "--missing", "--format", "json", self.site,
+                             check_exit=0).stdout)
+        self.assertEqual({m["name"]: [(f["page"], f["written"]) for f in m["from"]]
+                          for m in doc["missing"]},
+                         {"docs/gone.html": [("docs", "gone.html#z")],
+                          "img/none.png": [("s/site.css", "../img/none.png")],
+                          "lost.html": [("index.html", "./lost.html")]})
+
     def test_no_parent_hint_when_a_tenth_or_fewer_climb(self):
         self.page("index.html", "".join('<a href="gone%d.html">g</a>\n' % n for n in range(9))
                   + '<a href="../up.html">u</a>\n')
