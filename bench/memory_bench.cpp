@@ -113,10 +113,9 @@ void BM_MemoryPerLinkClassicBesideHtml5(benchmark::State& state) {
     const std::size_t after = HeapInUse() + map->MappedNodeBytes();
     links = map->LinkCount;
     kept = static_cast<double>(after - before) / links;
-    peak_per_link =
-        static_cast<double>(std::max(peak, after - map->MappedNodeBytes()) - before +
-                            map->MappedNodeBytes()) /
-        links;
+    peak_per_link = static_cast<double>(std::max(peak, after - map->MappedNodeBytes()) - before +
+                                        map->MappedNodeBytes()) /
+                    links;
   }
   state.SetLabel(mode == 0 ? "classic" : mode == 1 ? "html5" : "html5, 8 parsing ahead");
   state.counters["bytes_per_link"] = kept;
