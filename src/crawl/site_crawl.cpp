@@ -39,13 +39,14 @@ std::size_t FirstDot(std::string_view text) {
 
 char ToCapital(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// Keeps ActiveProgressWindow on the crawl's progress window while the crawl runs
-// and destroys the window at the end, however the crawl ends.
+// Keeps ActiveProgressWindow on the crawl's progress window while the crawl runs, where
+// the window shows progress, and destroys the window at the end, however the crawl ends.
 class ProgressScope {
  public:
   ProgressScope(const CrawlProgressFactory& make_progress, const Str255& title) {
     if (make_progress) progress_ = make_progress(title);
-    ActiveProgressWindow = progress_.get();
+    shows_ = progress_ != nullptr && progress_->ShowsProgress();
+    ActiveProgressWindow = shows_ ? progress_.get() : nullptr;
   }
   ProgressScope(const ProgressScope&) = delete;
   ProgressScope& operator=(const ProgressScope&) = delete;
@@ -58,11 +59,12 @@ class ProgressScope {
   void ShowStatus(const Str255& path) {
     if (progress_ == nullptr) return;
     progress_->SetStatus(path);
-    progress_->InvalidateStatus();
+    if (shows_) progress_->InvalidateStatus();
   }
 
  private:
   std::unique_ptr<CrawlProgress> progress_;
+  bool shows_ = false;
 };
 
 // The file system, the scanner and the one open page of a crawl.
