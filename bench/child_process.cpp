@@ -56,8 +56,7 @@ ChildUse RunChild(const std::vector<std::string>& argv) {
   int status = 0;
   struct rusage usage {};
   if (::wait4(pid, &status, 0, &usage) != pid) return use;
-  use.WallSeconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  use.WallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   use.UserSeconds = Seconds(usage.ru_utime);
   use.SystemSeconds = Seconds(usage.ru_stime);
   use.CpuSeconds = use.UserSeconds + use.SystemSeconds;

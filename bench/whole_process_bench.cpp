@@ -108,8 +108,8 @@ void BM_WholeProcessBytesPerLink(benchmark::State& state) {
   // Every page links to LinksPerPage pages, an image and an offsite page; the home page too.
   const SiteSpec spec = BenchSpec(site.Pages, LinkOrder::Random);
   const double links = 1.0 + static_cast<double>(site.Pages) *
-                                  static_cast<double>(spec.LinksPerPage + spec.ImagesPerPage +
-                                                      spec.OffsiteLinksPerPage);
+                                 static_cast<double>(spec.LinksPerPage + spec.ImagesPerPage +
+                                                     spec.OffsiteLinksPerPage);
   std::vector<double> peaks;
   for (auto _ : state) {
     const ChildUse use = RunChild(crawl);

@@ -194,7 +194,8 @@ const char* FindCountingLines(const char* at, const char* end, char stop, std::u
     counted = at + 1;
     if (*at == stop) return at;
   }
-  const void* found = at < end ? std::memchr(at, stop, static_cast<std::size_t>(end - at)) : nullptr;
+  const void* found =
+      at < end ? std::memchr(at, stop, static_cast<std::size_t>(end - at)) : nullptr;
   return found != nullptr ? static_cast<const char*>(found) : end;
 }
 

@@ -120,9 +120,10 @@ std::string SiteFileOpener::MatchIgnoringCase(const SiteFileName& name) {
 std::string_view SiteFileOpener::MatchEntry(const std::string& dir, std::string_view component,
                                             bool& folded) {
   const Listing& listing = ListingOf(dir);
-  const auto exact = std::lower_bound(
-      listing.ByName.begin(), listing.ByName.end(), component,
-      [&listing](std::uint32_t entry, std::string_view name) { return listing.Name(entry) < name; });
+  const auto exact = std::lower_bound(listing.ByName.begin(), listing.ByName.end(), component,
+                                      [&listing](std::uint32_t entry, std::string_view name) {
+                                        return listing.Name(entry) < name;
+                                      });
   if (exact != listing.ByName.end() && listing.Name(*exact) == component) return component;
   const auto first = std::lower_bound(listing.ByFolded.begin(), listing.ByFolded.end(), component,
                                       [&listing](std::uint32_t entry, std::string_view name) {
@@ -152,8 +153,9 @@ const SiteFileOpener::Listing& SiteFileOpener::ListingOf(const std::string& dir)
   listing.Starts.push_back(static_cast<std::uint32_t>(listing.Names.size()));
   listing.ByName.resize(entries);
   for (std::uint32_t i = 0; i < entries; ++i) listing.ByName[i] = i;
-  std::sort(listing.ByName.begin(), listing.ByName.end(),
-            [&listing](std::uint32_t a, std::uint32_t b) { return listing.Name(a) < listing.Name(b); });
+  std::sort(
+      listing.ByName.begin(), listing.ByName.end(),
+      [&listing](std::uint32_t a, std::uint32_t b) { return listing.Name(a) < listing.Name(b); });
   // Sorted from the byte order, stably: names equal when folded stay in byte order.
   listing.ByFolded = listing.ByName;
   std::stable_sort(listing.ByFolded.begin(), listing.ByFolded.end(),

@@ -9,10 +9,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <random>
-#include <vector>
 #include <filesystem>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "crawl/site_file_name.h"
 #include "crawl_test_support.h"
