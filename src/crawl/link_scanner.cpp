@@ -177,7 +177,13 @@ class ScanCall {
 
   // The buffered bytes up to and including the next "<", or all of them; their lines
   // are counted in the same pass.
-  std::string_view TopLevelRun() const { return file_.BufferedThrough(kLess); }
+  std::string_view TopLevelRun() const {
+    const std::string_view buffered = file_.Buffered();
+    const void* less = std::memchr(buffered.data(), kLess, buffered.size());
+    if (less == nullptr) return buffered;
+    return buffered.substr(
+        0, static_cast<std::size_t>(static_cast<const char*>(less) - buffered.data()) + 1);
+  }
 
   // The pumps for `bytes` bytes read at the top level: how many were taken (all, or
   // up to the one whose pump requested a cancel).

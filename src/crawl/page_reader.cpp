@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <cstddef>
-#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -159,76 +158,11 @@ bool CountTailWithoutCr(const char* end, std::ptrdiff_t tail, std::uint64_t& end
 }
 #endif
 
-// The first `stop` byte from `at` on before `end`, or `end`; the LF bytes before it are
-// added to `ends` and `counted` set behind it, as long as none of them is a CR (`stop`
-// is neither): from the first block that holds a CR on, nothing more is counted and
-// `counted` stays before that block. Sixteen bytes at a time where the machine can.
-const char* FindCountingLines(const char* at, const char* end, char stop, std::uint64_t& ends,
-                              const char*& counted) {
-  counted = at;
-#if defined(__SSE2__)
-  const __m128i stops = _mm_set1_epi8(stop);
-  const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i cr = _mm_set1_epi8('\r');
-  for (; end - at >= static_cast<std::ptrdiff_t>(kBlock); at += kBlock) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    const auto mask = [&bytes](__m128i of) {
-      return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, of)));
-    };
-    const std::uint32_t found = mask(stops);
-    const std::uint32_t crs = mask(cr);
-    // The lanes up to the stop byte, or all of them.
-    const std::uint32_t lanes = found != 0 ? (found ^ (found - 1)) : 0xFFFFu;
-    if ((crs & lanes) != 0) break;
-    ends += BitCount16(mask(lf) & lanes);
-    if (found != 0) {
-      const char* at_stop = at + __builtin_ctz(found);
-      counted = at_stop + 1;
-      return at_stop;
-    }
-    counted = at + kBlock;
-  }
-#endif
-  for (; at < end && *at != '\r'; ++at) {
-    ends += static_cast<std::uint64_t>(*at == '\n');
-    counted = at + 1;
-    if (*at == stop) return at;
-  }
-  const void* found =
-      at < end ? std::memchr(at, stop, static_cast<std::size_t>(end - at)) : nullptr;
-  return found != nullptr ? static_cast<const char*>(found) : end;
-}
-
 }  // namespace
-
-std::string_view PageReader::BufferedThrough(char stop) {
-  CountLines();
-  run_start_ = next_;
-  run_line_ends_ = line_ends_;
-  const char* found = next_;
-  if (after_cr_) {
-    // The LF of a CR LF is no line end of its own: left to CountLines.
-    const void* stop_at = std::memchr(next_, stop, static_cast<std::size_t>(end_ - next_));
-    found = stop_at != nullptr ? static_cast<const char*>(stop_at) : end_;
-  } else {
-    std::uint64_t ends = 0;
-    found = FindCountingLines(next_, end_, stop, ends, counted_);
-    line_ends_ += static_cast<std::uint32_t>(ends);
-  }
-  const std::size_t through = found < end_ ? 1 : 0;
-  return std::string_view(next_, static_cast<std::size_t>(found - next_) + through);
-}
 
 // Blocks without a CR are counted sixteen bytes at a time; a CR (rare, but old pages
 // end their lines with it) is looked at byte by byte with its neighbours.
 void PageReader::CountLines() {
-  if (counted_ > next_) {
-    // Fewer bytes were taken than the last run counted: count them anew. The run held no
-    // CR where it was counted, and began after none.
-    counted_ = run_start_;
-    line_ends_ = run_line_ends_;
-    after_cr_ = false;
-  }
   const char* at = counted_;
   std::uint64_t ends = 0;
   bool after_cr = after_cr_;

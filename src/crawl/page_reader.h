@@ -42,11 +42,6 @@ class PageReader {
   }
   // Takes the next `n` bytes of Buffered(), n at most its size.
   void Skip(std::size_t n) { next_ += n; }
-  // The buffered bytes up to and including the first `stop` byte, or all of them, as
-  // Buffered() would give them (call only after AtEnd() returned false): their line ends
-  // are counted in the same pass over them, so that Line() need not look at them again
-  // once they are taken. Taking fewer of them is allowed; Line() then counts anew.
-  std::string_view BufferedThrough(char stop);
 
   // The line of the page that the bytes read so far end on: 1 and one more for each
   // line end among them (CR LF, LF or CR alone, as a browser counts them). Each byte
@@ -71,10 +66,6 @@ class PageReader {
   const char* counted_ = nullptr;
   std::uint32_t line_ends_ = 0;
   bool after_cr_ = false;
-  // Where the run BufferedThrough gave last began, and the count before it: a run
-  // counted ahead of the bytes taken (`counted_` past `next_`) is counted again from there.
-  const char* run_start_ = nullptr;
-  std::uint32_t run_line_ends_ = 0;
 };
 
 }  // namespace veltrane

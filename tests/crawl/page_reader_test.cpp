@@ -146,48 +146,5 @@ TEST(PageReader, LineAgreesWithAPlainCountWhereverItIsAsked) {
   }
 }
 
-// Runs through the next "<" counted as they are found, taken whole or in part (as a
-// cancel leaves them) between plain skips, on pages of every kind of line end: Line()
-// still agrees with a plain count, and each run ends at its first "<" or the buffer's end.
-TEST(PageReader, RunsThroughAStopByteKeepTheLineCount) {
-  std::mt19937 random(2921);
-  for (int round = 0; round < 300; ++round) {
-    const std::size_t size =
-        random() % 3 == 0 ? PageReader::kBufferSize + random() % 200 : random() % 300;
-    std::string text(size, 'x');
-    const unsigned cr_share = random() % 3;
-    const unsigned spread = random() % 2 == 0 ? 16 : 160;
-    for (char& c : text) {
-      const unsigned r = random() % spread;
-      if (r == 0 || (cr_share == 2 && r < 4)) c = cr_share == 0 ? '\n' : '\r';
-      if (r == 1 || r == 2) c = '\n';
-      if (r == 3 || r == 4) c = '<';
-    }
-    PageReader reader(MemoryPage(text));
-    std::size_t read = 0;
-    while (!reader.AtEnd()) {
-      std::size_t step = 0;
-      if (random() % 3 != 0) {
-        const std::string_view run = reader.BufferedThrough('<');
-        const std::string_view buffered = reader.Buffered();
-        ASSERT_FALSE(run.empty());
-        ASSERT_EQ(run.data(), buffered.data());
-        const std::size_t less = buffered.find('<');
-        ASSERT_EQ(run.size(), less == std::string_view::npos ? buffered.size() : less + 1);
-        step = random() % 4 == 0 ? 1 + random() % run.size() : run.size();
-      } else {
-        step = std::min<std::size_t>(1 + random() % 40, reader.Buffered().size());
-      }
-      reader.Skip(step);
-      read += step;
-      if (random() % 2 == 0) {
-        ASSERT_EQ(reader.Line(), PlainLineEnds(std::string_view(text).substr(0, read)) + 1)
-            << "round " << round << " after " << read << " bytes";
-      }
-    }
-    EXPECT_EQ(reader.Line(), PlainLineEnds(text) + 1) << "round " << round;
-  }
-}
-
 }  // namespace
 }  // namespace veltrane
