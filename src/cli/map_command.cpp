@@ -156,7 +156,7 @@ int RunMapCommand(const CliOptions& given, bool show_progress, MapKeptToExit& ke
 
   PrintLine(CountsLine(map));
   if (map.LinkCount <= 1) {
-    PrintLine(MissingHomePageText(map.BaseDir, map.Root->Path).View());
+    PrintLine(MissingHomePageText(map.BaseDir, map.Root->Path.Text()).View());
     const std::string reason = NoLinksReason(options, map);
     if (!reason.empty()) PrintLine(reason);
     return kExitNoLinks;

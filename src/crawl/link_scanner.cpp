@@ -52,11 +52,6 @@ struct EndsHost {
   bool operator()(char c) const { return c == kColon || c == kSlash || c == kQuote; }
 };
 
-const Str255& EmptyText() {
-  static const Str255 empty;
-  return empty;
-}
-
 bool Holds(std::string_view text, char c) {
   return !text.empty() && std::memchr(text.data(), c, text.size()) != nullptr;
 }
@@ -143,8 +138,8 @@ class ScanCall {
       : file_(file),
         address_(address),
         map_(map),
-        page_host_(map.Cursor ? map.Cursor->Host.Text() : EmptyText()),
-        page_scheme_(map.Cursor ? map.Cursor->Scheme.Text() : EmptyText()),
+        page_host_(map.Cursor ? map.Cursor->Host.View() : std::string_view()),
+        page_scheme_(map.Cursor ? map.Cursor->Scheme.View() : std::string_view()),
         page_path_(page_path) {}
 
   // Top level: before each byte stop at end of file, once a link was found, or on
@@ -365,8 +360,9 @@ class ScanCall {
   PageReader& file_;
   LinkAddress& address_;
   const SiteMap& map_;
-  const Str255& page_host_;
-  const Str255& page_scheme_;
+  // The page's host and scheme, as its node holds them.
+  std::string_view page_host_;
+  std::string_view page_scheme_;
   const Str255& page_path_;
   char current_ = '\0';
   bool found_ = false;
@@ -375,7 +371,7 @@ class ScanCall {
 }  // namespace
 
 bool LinkScanner::FindNextLink(PageReader& file, LinkAddress& address, const SiteMap& map) const {
-  return FindNextLink(file, address, map, map.Cursor ? map.Cursor->Path : EmptyText());
+  return FindNextLink(file, address, map, map.Cursor ? map.Cursor->Path.Text() : Str255());
 }
 
 bool LinkScanner::FindNextLink(PageReader& file, LinkAddress& address, const SiteMap& map,

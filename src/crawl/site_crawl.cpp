@@ -204,8 +204,9 @@ void Crawl(SiteMap& map, LinkAddress home, const CrawlProgressFactory& make_prog
   progress.ShowStatus(home.Path);
   SiteCrawler crawler(map, links, options);
   for (;;) {
-    progress.ShowStatus(map.Cursor->Path);
-    if (!map.Cursor->Offsite) crawler.ProcessFile(map.Cursor->Path);
+    const Str255 path = map.Cursor->Path.Text();
+    progress.ShowStatus(path);
+    if (!map.Cursor->Offsite) crawler.ProcessFile(path);
     // The walk stops at its end, or after a move once a cancel is requested.
     if (!map.WalkStep() || CancelRequested) break;
   }

@@ -67,7 +67,6 @@ TEST(SiteMap, AddLinkAppendsUnderCursorInOrder) {
   LinkNode& c = map.AddLink(Address("C"));
   EXPECT_EQ(a.FirstChild, &b);
   EXPECT_EQ(b.Next, &c);
-  EXPECT_EQ(c.Prev, &b);
   EXPECT_EQ(c.Parent, &a);
   EXPECT_EQ(map.Cursor, &a);
   EXPECT_EQ(map.Depth, 0);
@@ -75,7 +74,7 @@ TEST(SiteMap, AddLinkAppendsUnderCursorInOrder) {
   map.AddLink(Address("D"));
   map.Cursor = &a;
   LinkNode& e = map.AddLink(Address("E"));
-  EXPECT_EQ(e.Prev, &c) << "appended after the last child, not after the node added last";
+  EXPECT_EQ(c.Next, &e) << "appended after the last child, not after the node added last";
   map.Cursor = &b;
   map.AddLink(Address("F"));
   EXPECT_EQ(Walk(map), (std::vector<std::pair<std::string, int>>{
@@ -93,10 +92,10 @@ TEST(SiteMap, NodesKeepEachHostAndSchemeOnce) {
   LinkNode& site = map.AddLink(Address("b"));
   LinkNode& far = map.AddLink(Address("c", long_host.c_str(), "https"));
   LinkNode& far_again = map.AddLink(Address("d", long_host.c_str(), "ftp"));
-  EXPECT_EQ(&site.Host.Text(), &root.Host.Text());
-  EXPECT_EQ(&far_again.Host.Text(), &far.Host.Text());
-  EXPECT_EQ(&far_again.Scheme.Text(), &other.Scheme.Text());
-  EXPECT_NE(&other.Host.Text(), &root.Host.Text());
+  EXPECT_EQ(site.Host.Data(), root.Host.Data());
+  EXPECT_EQ(far_again.Host.Data(), far.Host.Data());
+  EXPECT_EQ(far_again.Scheme.Data(), other.Scheme.Data());
+  EXPECT_NE(other.Host.Data(), root.Host.Data());
   EXPECT_EQ(root.Host, "site");
   EXPECT_EQ(other.Host, "other");
   EXPECT_EQ(far_again.Host, long_host);
@@ -114,8 +113,7 @@ TEST(SiteMap, OffsiteWhenHostDiffersEvenOnlyInCase) {
   EXPECT_TRUE(other.Offsite);
   EXPECT_FALSE(same.Offsite);
   EXPECT_EQ(map.OffsiteCount, 1);
-  other.Path = "";
-  EXPECT_EQ(DisplayText(other), "http://Site/");
+  EXPECT_EQ(DisplayText(map.AddLink(Address("", "Site"))), "http://Site/");
   EXPECT_EQ(DisplayText(same), "y");
 }
 
