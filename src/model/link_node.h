@@ -54,6 +54,7 @@ class NodeText {
 
  private:
   friend struct LinkNode;
+  friend class NodeArena;
   explicit NodeText(std::uint32_t ref) noexcept : ref_(ref) {}
 
   std::uint32_t ref_;

@@ -32,6 +32,11 @@ std::size_t NodeArena::MappedBytes() const {
   return bytes;
 }
 
+void NodeArena::SettlePaths() {
+  paths_.Settle(staged_paths_, staged_count_);
+  staged_count_ = 0;
+}
+
 void NodeArena::AddUnit() {
   units_.reserve(units_.size() + 1);
   blocks_.reserve(blocks_.size() + 1);

@@ -18,7 +18,8 @@ namespace veltrane {
 // nodes and texts it names, from its own address. The first units come from the heap;
 // a map that outgrows them takes blocks of 2 MB (32 units) from the system, each made
 // present in one call. Releasing the arena destroys every node in one pass, without
-// recursion.
+// recursion. The paths are shared a batch at a time: a view of a new node's Path lasts
+// until the arena makes some 64 more nodes.
 class NodeArena {
  public:
   static constexpr std::size_t kUnitBytes = std::size_t{64} << 10;
@@ -32,10 +33,13 @@ class NodeArena {
   // A new node made from `address`; it stays where it is until the arena is released.
   LinkNode& Make(const LinkAddress& address) {
     if (free_ == kNodesPerUnit) AddUnit();
+    if (paths_.StageFull()) SettlePaths();
+    const TextPool::Ref path = paths_.Stage(address.Path.View());
     LinkNode* node = new (units_.back() + free_)
-        LinkNode(hosts_.Share(address.Host.View()), schemes_.Share(address.Scheme.View()),
-                 paths_.Share(address.Path.View()), address.Line);
+        LinkNode(hosts_.Share(address.Host.View()), schemes_.Share(address.Scheme.View()), path,
+                 address.Line);
     ++free_;
+    if (path != 0) staged_paths_[staged_count_++] = &node->Path.ref_;
     return *node;
   }
 
@@ -75,6 +79,8 @@ class NodeArena {
                                          ~static_cast<std::uintptr_t>(kUnitBytes - 1));
   }
   void AddUnit();
+  // Shares the paths staged so far (their nodes' references set to the shared texts).
+  void SettlePaths();
 
   // The start of each unit, its header in place 0; units_[i] is unit i.
   std::vector<LinkNode*> units_;
@@ -91,6 +97,10 @@ class NodeArena {
   TextPool hosts_;
   TextPool schemes_;
   TextPool paths_;
+  // The path references of the nodes made since the last SettlePaths whose paths are
+  // staged, in order.
+  std::uint32_t* staged_paths_[TextPool::kStageTexts];
+  std::size_t staged_count_ = 0;
 };
 
 template <NodeTextPool kPool>

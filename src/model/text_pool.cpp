@@ -5,7 +5,7 @@
 
 namespace veltrane {
 
-TextPool::TextPool() : slots_(64, 0) {
+TextPool::TextPool() : slots_(64, 0), stage_(new unsigned char[kStageTexts * (kMaxLength + 1)]) {
   chunks_.emplace_back(new unsigned char[kChunkBytes]);
   chunks_.back()[0] = 0;  // reference 0: the empty text
   used_ = 1;
@@ -29,21 +29,53 @@ std::uint64_t TextPool::Hash(std::string_view text) {
 
 TextPool::Ref TextPool::ShareAgain(std::string_view text) {
   if (text.empty()) return last_ = 0;
+  std::size_t slot = 0;
+  const Ref found = Find(text, Hash(text), slot);
+  return last_ = found != 0 ? found : Insert(text, slot);
+}
+
+TextPool::Ref TextPool::Find(std::string_view text, std::uint64_t hash, std::size_t& slot) const {
   const std::size_t mask = slots_.size() - 1;
-  std::size_t slot = static_cast<std::size_t>(Hash(text)) & mask;
-  for (; slots_[slot] != 0; slot = (slot + 1) & mask) {
-    if (View(slots_[slot]) == text) return last_ = slots_[slot];
+  for (slot = static_cast<std::size_t>(hash) & mask; slots_[slot] != 0; slot = (slot + 1) & mask) {
+    if (View(slots_[slot]) == text) return slots_[slot];
   }
+  return 0;
+}
+
+TextPool::Ref TextPool::Insert(std::string_view text, std::size_t slot) {
   const Ref kept = Keep(text);
   slots_[slot] = kept;
   ++count_;
   if (count_ * 2 > slots_.size()) Grow();
-  return last_ = kept;
+  return kept;
+}
+
+void TextPool::Settle(std::uint32_t* const* refs, std::size_t count) {
+  std::uint64_t hashes[kStageTexts];
+  const std::size_t mask = slots_.size() - 1;
+  // First every slot, then every text a slot names, is asked of memory at once.
+  for (std::size_t i = 0; i < count; ++i) {
+    hashes[i] = Hash(View(*refs[i]));
+    __builtin_prefetch(&slots_[static_cast<std::size_t>(hashes[i]) & mask]);
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    const Ref first = slots_[static_cast<std::size_t>(hashes[i]) & mask];
+    if (first != 0) __builtin_prefetch(View(first).data() - 1);
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string_view text = View(*refs[i]);
+    std::size_t slot = 0;
+    const Ref found = Find(text, hashes[i], slot);
+    // The table may grow on an insert: the slots found before are not used again.
+    *refs[i] = found != 0 ? found : Insert(text, slot);
+  }
+  staged_ = 0;
+  staged_texts_ = 0;
 }
 
 TextPool::Ref TextPool::Keep(std::string_view text) {
   if (used_ + 1 + text.size() > kChunkBytes) {
-    if (chunks_.size() >= (std::size_t{1} << (32 - kChunkBits))) throw std::bad_alloc();
+    if (chunks_.size() >= (std::size_t{1} << (31 - kChunkBits))) throw std::bad_alloc();
     chunks_.emplace_back(new unsigned char[kChunkBytes]);
     used_ = 0;
   }

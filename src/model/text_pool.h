@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -30,9 +31,33 @@ class TextPool {
     return ShareAgain(text);
   }
 
+  // Takes `text` (its first 255 bytes) now and shares it later, at the next Settle, many
+  // at a time: the look-ups of a batch go to memory together instead of one after
+  // another. Until then the reference names it in a stage of its own; a view of it lasts
+  // only until Settle. Call Settle before the stage is full (StageFull).
+  Ref Stage(std::string_view text) {
+    if (text.size() > kMaxLength) text = text.substr(0, kMaxLength);
+    if (text.empty()) return 0;
+    unsigned char* at = stage_.get() + staged_;
+    at[0] = static_cast<unsigned char>(text.size());
+    std::memcpy(at + 1, text.data(), text.size());
+    const Ref ref = kStaged | static_cast<Ref>(staged_);
+    staged_ += 1 + text.size();
+    ++staged_texts_;
+    return ref;
+  }
+  bool StageFull() const { return staged_texts_ == kStageTexts; }
+  // Shares the texts staged since the last Settle: `refs[i]` points at the reference of
+  // each, in the order Stage gave them (`count` of them, staged empty texts left out), and
+  // is set to the reference of the pool's equal text.
+  void Settle(std::uint32_t* const* refs, std::size_t count);
+  static constexpr std::size_t kStageTexts = 64;
+
   // The text of `ref`, a reference this pool gave.
   std::string_view View(Ref ref) const {
-    const unsigned char* at = chunks_[ref >> kChunkBits].get() + (ref & kChunkMask);
+    const unsigned char* at = (ref & kStaged) != 0
+                                  ? stage_.get() + (ref & ~kStaged)
+                                  : chunks_[ref >> kChunkBits].get() + (ref & kChunkMask);
     return std::string_view(reinterpret_cast<const char*>(at + 1), at[0]);
   }
 
@@ -44,8 +69,15 @@ class TextPool {
   static constexpr unsigned kChunkBits = 20;  // 1 MB a chunk
   static constexpr std::size_t kChunkBytes = std::size_t{1} << kChunkBits;
   static constexpr Ref kChunkMask = static_cast<Ref>(kChunkBytes - 1);
+  // The bit of a staged text's reference; the pool's own texts take 2 GB at most.
+  static constexpr Ref kStaged = Ref{1} << 31;
 
   Ref ShareAgain(std::string_view text);
+  // The reference of the kept text equal to `text`, whose Hash is `hash`, or 0 when none
+  // is; `slot` the slot where the search ended.
+  Ref Find(std::string_view text, std::uint64_t hash, std::size_t& slot) const;
+  // Keeps the new `text` in `slot`, where Find ended.
+  Ref Insert(std::string_view text, std::size_t slot);
   // Keeps `text` as a new text and gives its reference.
   Ref Keep(std::string_view text);
   void Grow();
@@ -57,6 +89,9 @@ class TextPool {
   std::vector<Ref> slots_;
   std::size_t count_ = 0;
   Ref last_ = 0;
+  std::unique_ptr<unsigned char[]> stage_;
+  std::size_t staged_ = 0;
+  std::size_t staged_texts_ = 0;
 };
 
 }  // namespace veltrane
