@@ -113,9 +113,14 @@ class SiteCrawler {
   // crawl keeps these keys itself, so that the index is searched only for a key it has
   // not parsed in this spelling. False when no page was parsed under the key.
   bool IsParsedUnderThisPath(LinkNode& node, std::string_view key) {
-    const bool* found_ignoring_case = parsed_.Find(key);
-    if (found_ignoring_case == nullptr) return false;
-    node.FoundIgnoringCase = *found_ignoring_case;
+    const std::uint8_t mark = map_.PathMark(node);
+    bool found_ignoring_case = mark == kParsedIgnoringCase;
+    if (mark == kNotMarked) {
+      const bool* parsed = parsed_.Find(key);
+      if (parsed == nullptr) return false;
+      found_ignoring_case = *parsed;
+    }
+    node.FoundIgnoringCase = found_ignoring_case;
     node.Circular = true;
     ++map_.CircularCount;
     return true;
@@ -132,6 +137,10 @@ class SiteCrawler {
       return;
     }
     parsed_.Insert(key, node.FoundIgnoringCase);
+    // A path that is its own key, read as itself, is marked for every node of that path.
+    if (key.size() == path.Length() && node.Path == path) {
+      map_.PathMark(node) = node.FoundIgnoringCase ? kParsedIgnoringCase : kParsed;
+    }
     for (;;) {
       ClearAddress(address_);
       if (!FindNextLink(path)) break;
@@ -189,8 +198,12 @@ class SiteCrawler {
   PageReader page_;
   LinkAddress address_;
   // Each page parsed, by its key exactly as found: whether its file was found only
-  // ignoring letter case.
+  // ignoring letter case. A path that is a key of its own carries the same in its mark,
+  // so that the nodes of that path need not look it up.
   FlatStringMap<bool> parsed_;
+  static constexpr std::uint8_t kNotMarked = 0;
+  static constexpr std::uint8_t kParsed = 1;
+  static constexpr std::uint8_t kParsedIgnoringCase = 2;
 };
 
 void Crawl(SiteMap& map, LinkAddress home, const CrawlProgressFactory& make_progress,

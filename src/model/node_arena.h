@@ -61,6 +61,10 @@ class NodeArena {
     return pool == NodeTextPool::Hosts ? hosts_ : pool == NodeTextPool::Schemes ? schemes_ : paths_;
   }
 
+  // The byte its user keeps with the Path of `node` (TextPool::Mark): one for all
+  // nodes of an equal path.
+  std::uint8_t& PathMark(const LinkNode& node) { return paths_.Mark(node.Path.ref_); }
+
   // The bytes of the blocks taken from the system rather than from the heap.
   std::size_t MappedBytes() const;
 

@@ -5,10 +5,12 @@
 
 namespace veltrane {
 
-TextPool::TextPool() : slots_(64, 0), stage_(new unsigned char[kStageTexts * (kMaxLength + 1)]) {
+TextPool::TextPool()
+    : slots_(64, 0), stage_(new unsigned char[kStageTexts * (kMaxLength + kHead)]) {
   chunks_.emplace_back(new unsigned char[kChunkBytes]);
   chunks_.back()[0] = 0;  // reference 0: the empty text
-  used_ = 1;
+  chunks_.back()[1] = 0;
+  used_ = kHead;
 }
 
 TextPool::~TextPool() = default;
@@ -60,30 +62,33 @@ void TextPool::Settle(std::uint32_t* const* refs, std::size_t count) {
   }
   for (std::size_t i = 0; i < count; ++i) {
     const Ref first = slots_[static_cast<std::size_t>(hashes[i]) & mask];
-    if (first != 0) __builtin_prefetch(View(first).data() - 1);
+    if (first != 0) __builtin_prefetch(Entry(first));
   }
   for (std::size_t i = 0; i < count; ++i) {
     const std::string_view text = View(*refs[i]);
     std::size_t slot = 0;
     const Ref found = Find(text, hashes[i], slot);
     // The table may grow on an insert: the slots found before are not used again.
+    const std::uint8_t mark = Mark(*refs[i]);
     *refs[i] = found != 0 ? found : Insert(text, slot);
+    Mark(*refs[i]) |= mark;
   }
   staged_ = 0;
   staged_texts_ = 0;
 }
 
 TextPool::Ref TextPool::Keep(std::string_view text) {
-  if (used_ + 1 + text.size() > kChunkBytes) {
+  if (used_ + kHead + text.size() > kChunkBytes) {
     if (chunks_.size() >= (std::size_t{1} << (31 - kChunkBits))) throw std::bad_alloc();
     chunks_.emplace_back(new unsigned char[kChunkBytes]);
     used_ = 0;
   }
   unsigned char* at = chunks_.back().get() + used_;
   at[0] = static_cast<unsigned char>(text.size());
-  std::memcpy(at + 1, text.data(), text.size());
+  at[1] = 0;
+  std::memcpy(at + kHead, text.data(), text.size());
   const auto ref = static_cast<Ref>(((chunks_.size() - 1) << kChunkBits) | used_);
-  used_ += 1 + text.size();
+  used_ += kHead + text.size();
   return ref;
 }
 

@@ -40,9 +40,10 @@ class TextPool {
     if (text.empty()) return 0;
     unsigned char* at = stage_.get() + staged_;
     at[0] = static_cast<unsigned char>(text.size());
-    std::memcpy(at + 1, text.data(), text.size());
+    at[1] = 0;
+    std::memcpy(at + kHead, text.data(), text.size());
     const Ref ref = kStaged | static_cast<Ref>(staged_);
-    staged_ += 1 + text.size();
+    staged_ += kHead + text.size();
     ++staged_texts_;
     return ref;
   }
@@ -55,11 +56,14 @@ class TextPool {
 
   // The text of `ref`, a reference this pool gave.
   std::string_view View(Ref ref) const {
-    const unsigned char* at = (ref & kStaged) != 0
-                                  ? stage_.get() + (ref & ~kStaged)
-                                  : chunks_[ref >> kChunkBits].get() + (ref & kChunkMask);
-    return std::string_view(reinterpret_cast<const char*>(at + 1), at[0]);
+    const unsigned char* at = Entry(ref);
+    return std::string_view(reinterpret_cast<const char*>(at + kHead), at[0]);
   }
+
+  // A byte kept with the text of `ref` for its user, 0 when the text is new; every
+  // reference to an equal text names the same byte (a staged text's is carried over to the
+  // shared one when it is settled, joined to it by "or").
+  std::uint8_t& Mark(Ref ref) { return *const_cast<unsigned char*>(Entry(ref) + 1); }
 
   // Distinct texts kept, the empty one not counted.
   std::size_t Size() const { return count_; }
@@ -71,6 +75,13 @@ class TextPool {
   static constexpr Ref kChunkMask = static_cast<Ref>(kChunkBytes - 1);
   // The bit of a staged text's reference; the pool's own texts take 2 GB at most.
   static constexpr Ref kStaged = Ref{1} << 31;
+  // Each text is kept as its length, its mark and its bytes.
+  static constexpr std::size_t kHead = 2;
+
+  const unsigned char* Entry(Ref ref) const {
+    return (ref & kStaged) != 0 ? stage_.get() + (ref & ~kStaged)
+                                : chunks_[ref >> kChunkBits].get() + (ref & kChunkMask);
+  }
 
   Ref ShareAgain(std::string_view text);
   // The reference of the kept text equal to `text`, whose Hash is `hash`, or 0 when none
