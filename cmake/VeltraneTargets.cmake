@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # How every target of the project is made: veltrane_library for a library,
 # veltrane_test for a test program, veltrane_program for any other program. Each
 # takes its sources as an explicit list; a .cpp file that no target lists, in a

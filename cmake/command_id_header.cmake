@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Writes the header of the numbered menu commands and dialog controls from the menu
 # and dialog tables, so that each number is written once, in its table.
 #

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The Debian package: cpack -G DEB in the build directory (scripts/package.sh
 # makes a release build and runs it) writes veltrane_<version>_<arch>.deb.
 set(VELTRANE_PACKAGE_MAINTAINER "Veltrane developers <veltrane@example.org>"
@@ -5,6 +6,10 @@ set(VELTRANE_PACKAGE_MAINTAINER "Veltrane developers <veltrane@example.org>"
 
 set(CPACK_PACKAGE_NAME veltrane)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+# The Debian revision: the package is Debian's packaging of the release, so its
+# changelog is changelog.Debian.
+set(VELTRANE_DEBIAN_REVISION 1)
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${VELTRANE_DEBIAN_REVISION})
 set(CPACK_PACKAGE_VENDOR "Veltrane developers")
 set(CPACK_PACKAGE_CONTACT ${VELTRANE_PACKAGE_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "draw the link map of a web site kept on local disk")
@@ -28,6 +33,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${VELTRANE_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS graphviz)
+# Opening a map's line in the desktop's program for it needs xdg-open.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-utils)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)

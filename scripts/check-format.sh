@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Checks that every C++ file of the tree is laid out as .clang-format says
 # (clang-format --dry-run -Werror): each difference is shown and fails the check.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Builds the libFuzzer targets (clang, with AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs each for a while, starting from the seed
 # corpus in fuzz/corpus. A crash, a sanitizer report, a differing link, a hang or

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Installs what a fresh Debian machine lacks to build, test and run Veltrane,
 # and the packages named as arguments. Does nothing when everything is there already.
 set -euo pipefail
@@ -12,6 +13,8 @@ packages=(
   fonts-noto-mono fonts-urw-base35 fonts-droid-fallback
   poppler-utils imagemagick graphviz libgumbo-dev libclang-rt-14-dev valgrind
   pkg-config python3
+  # The JUnit report of veltrane-map is read back by a JUnit reader.
+  python3-junitparser
   desktop-file-utils appstream man-db
 )
 packages+=("$@")

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Generates a site of PAGES pages (default 100000, 15 links a page in random
 # order) in a temporary directory, crawls it with `veltrane-map --no-map` under
 # heaptrack, and prints the peak heap, the peak resident size and the bytes of

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Installs what is missing, builds, and starts Veltrane: the window program where
 # there is a display, else the command-line mapper on the bundled sample site.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Builds the core, the programs and every test (the window tests too, where Qt is
 # installed) with clang's AddressSanitizer, LeakSanitizer and
 # UndefinedBehaviorSanitizer, and runs the tests. Any report fails: the first

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "crawl/link_exclusion.h"
 #include "html5/base_url.h"
 #include "html5/html5_index_files.h"
 
@@ -21,6 +22,18 @@ const ValueOption kValueOptions[] = {
     {"--scheme", &CliOptions::Scheme},     {"-o", &CliOptions::OutputFile},
     {"--format", &CliOptions::FormatName}, {"--diff", &CliOptions::DiffFile},
     {"--base-url", &CliOptions::BaseUrl},  {"--index-files", &CliOptions::IndexFiles},
+    {"--junit", &CliOptions::JunitFile},
+};
+
+// An option that may be given again and again, each value kept in order.
+struct ListOption {
+  std::string_view name;
+  std::vector<std::string> CliOptions::*field;
+};
+
+const ListOption kListOptions[] = {
+    {"--exclude", &CliOptions::Excludes},
+    {"--exclude-file", &CliOptions::ExcludeFiles},
 };
 
 struct FlagOption {
@@ -36,6 +49,9 @@ const FlagOption kFlagOptions[] = {
     {"--fail-on-missing", &CliOptions::FailOnMissing},
     {"--html5", &CliOptions::Html5},
     {"--check-anchors", &CliOptions::CheckAnchors},
+    {"--fail-on-new", &CliOptions::FailOnNew},
+    {"--case-sensitive", &CliOptions::CaseSensitive},
+    {"--problems", &CliOptions::Problems},
 };
 
 struct FormatName {
@@ -88,16 +104,43 @@ class Parser {
       if (arg == option.name) return TakeFlag(arg, options_.*option.field);
     }
     for (const ValueOption& option : kValueOptions) {
-      if (arg == option.name) {
-        if (i + 1 >= args_.size()) return Fail(std::string(arg) + " needs a value");
-        return TakeValue(option, args_[++i]);
-      }
-      if (option.name.size() > 2 && arg.size() > option.name.size() &&
-          arg.substr(0, option.name.size()) == option.name && arg[option.name.size()] == '=') {
-        return TakeValue(option, arg.substr(option.name.size() + 1));
-      }
+      std::string_view value;
+      const Found given = ValueOf(option.name, i, value);
+      if (given == Found::Not) continue;
+      return given == Found::WithValue && TakeValue(option, value);
+    }
+    for (const ListOption& option : kListOptions) {
+      std::string_view value;
+      const Found given = ValueOf(option.name, i, value);
+      if (given == Found::Not) continue;
+      if (given == Found::WithoutValue) return false;
+      (options_.*option.field).emplace_back(value);
+      return true;
     }
     return Fail("unknown option " + std::string(arg));
+  }
+
+  enum class Found { Not, WithValue, WithoutValue };
+
+  // Whether the argument at `i` is the option `name`, as "NAME VALUE" (`i` then
+  // moves onto the value) or as "--NAME=VALUE", which sets `value`; given without
+  // a value, the failure is set.
+  Found ValueOf(std::string_view name, std::size_t& i, std::string_view& value) {
+    const std::string_view arg = args_[i];
+    if (arg == name) {
+      if (i + 1 >= args_.size()) {
+        Fail(std::string(arg) + " needs a value");
+        return Found::WithoutValue;
+      }
+      value = args_[++i];
+      return Found::WithValue;
+    }
+    if (name.size() > 2 && arg.size() > name.size() && arg.substr(0, name.size()) == name &&
+        arg[name.size()] == '=') {
+      value = arg.substr(name.size() + 1);
+      return Found::WithValue;
+    }
+    return Found::Not;
   }
 
   bool TakeFlag(std::string_view name, bool& flag) {
@@ -116,6 +159,7 @@ class Parser {
     if (option.name == "--diff") options_.Diff = true;
     if (option.name == "--home") options_.HomeGiven = true;
     if (option.name == "--index-files") options_.IndexFilesGiven = true;
+    if (option.name == "--junit") options_.Junit = true;
     return true;
   }
 
@@ -167,7 +211,16 @@ class Parser {
     if (options_.CheckAnchors && !options_.Html5) {
       return Fail("--check-anchors needs --html5, which reads the names in pages");
     }
+    if (options_.FailOnNew && !options_.Diff) {
+      return Fail("--fail-on-new needs --diff OLD.json, the map it compares with");
+    }
     if (!TakeBaseUrl()) return false;
+    for (const std::string& pattern : options_.Excludes) {
+      const std::string error = LinkExclusion::PatternError(pattern);
+      if (!error.empty()) {
+        return Fail("--exclude " + pattern + " is not a regular expression: " + error);
+      }
+    }
     if (!has_base_dir_) return Fail("BASE_DIR is missing");
     return true;
   }
@@ -186,7 +239,9 @@ const std::string_view kCliUsage =
     "usage: veltrane-map [--home FILE] [--host HOST] [--scheme SCHEME] [-o FILE | --no-map]\n"
     "                    [--quiet] [--format text|json|csv|dot] [--missing] [--orphans]\n"
     "                    [--fail-on-missing] [--diff OLD.json] [--html5 [--base-url URL]]\n"
-    "                    [--index-files LIST] [--check-anchors] BASE_DIR\n"
+    "                    [--index-files LIST] [--check-anchors] [--fail-on-new]\n"
+    "                    [--case-sensitive] [--exclude REGEX]...\n"
+    "                    [--exclude-file FILE]... [--problems] [--junit FILE] BASE_DIR\n"
     "\n"
     "Maps the links of the site whose files lie in BASE_DIR, from its home page on.\n"
     "\n"
@@ -203,6 +258,17 @@ const std::string_view kCliUsage =
     "  --orphans        list the files below BASE_DIR that no link reaches\n"
     "  --fail-on-missing  exit 4 when a link is missing\n"
     "  --diff OLD.json  name the links missing now but not in OLD.json, and those fixed\n"
+    "  --fail-on-new    with --diff, exit 4 when a link is missing that was not so in\n"
+    "                   OLD.json\n"
+    "  --case-sensitive  a link whose file is found only by ignoring letter case is\n"
+    "                   missing, as on a case-sensitive web server\n"
+    "  --exclude REGEX  record the links whose target REGEX (ECMAScript regular\n"
+    "                   expression) matches as excluded: never opened, never missing;\n"
+    "                   may be given again\n"
+    "  --exclude-file FILE  exclude with each line of FILE (# comments, blank lines)\n"
+    "  --problems       print each problem as PAGE:LINE: missing link TARGET\n"
+    "  --junit FILE     write a JUnit XML report to FILE: a test case a page, a failure\n"
+    "                   a problem\n"
     "  --html5          find links with an HTML5 parser instead of the classic scanner\n"
     "  --base-url URL   with --html5: the site's scheme, host and the directory it is\n"
     "                   published under (https://docs.python.org/3/)\n"
@@ -217,7 +283,7 @@ const std::string_view kCliUsage =
     "Lists go to standard error, or into the document with --format json.\n"
     "Exit codes: 0 mapped, 1 the home page is missing or has no links, 2 usage error,\n"
     "3 the map could not be written, 4 a link is missing (with --fail-on-missing),\n"
-    "5 out of memory.\n";
+    "5 out of memory, 130 interrupted (Ctrl+C), 143 stopped by SIGTERM.\n";
 
 const std::string_view kCliTryHelp = "Try 'veltrane-map --help' for more information.\n";
 

@@ -32,11 +32,24 @@ struct CliOptions {
   // The directory the site is published under, from --base-url ("/" without it),
   // whose scheme and host are then Scheme and Host.
   std::string PathPrefix = "/";
-  bool HomeGiven = false;        // --home FILE was given
-  std::string IndexFiles;        // --index-files LIST, as given
-  bool IndexFilesGiven = false;  // meaningful with IndexFiles
-  bool CheckAnchors = false;     // --check-anchors
+  bool HomeGiven = false;                 // --home FILE was given
+  std::string IndexFiles;                 // --index-files LIST, as given
+  bool IndexFilesGiven = false;           // meaningful with IndexFiles
+  bool CheckAnchors = false;              // --check-anchors
+  bool FailOnNew = false;                 // --fail-on-new
+  bool CaseSensitive = false;             // --case-sensitive
+  bool Problems = false;                  // --problems
+  std::string JunitFile;                  // meaningful when Junit
+  bool Junit = false;                     // --junit FILE
+  std::vector<std::string> Excludes;      // each --exclude REGEX, in order
+  std::vector<std::string> ExcludeFiles;  // each --exclude-file FILE, in order
 };
+
+// True when --exclude or --exclude-file was given: the counts then tell the links
+// excluded.
+inline bool Excluding(const CliOptions& options) {
+  return !options.Excludes.empty() || !options.ExcludeFiles.empty();
+}
 
 // The index files a run uses: --index-files split at its commas, empty names left
 // out; without the option, index.html and index.htm with --html5, none otherwise.
@@ -55,7 +68,9 @@ struct CliParse {
 // twice, both -o and --no-map, a --format other than text, json, csv or dot, a
 // --format other than text with --no-map, no BASE_DIR or more than one, and a
 // --base-url that is not an absolute URL with a host, or is given without --html5
-// or with --host or --scheme, and --check-anchors without --html5; a BASE_DIR of any
+// or with --host or --scheme, --check-anchors without --html5, --fail-on-new without
+// --diff, and an --exclude that
+// is not a regular expression (std::regex, ECMAScript); a BASE_DIR of any
 // length is taken. "-h" or "--help" before any such error asks for the usage,
 // "--version" for the version.
 CliParse ParseCliOptions(int argc, const char* const* argv);

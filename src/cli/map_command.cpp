@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "cli/exclusion_patterns.h"
+#include "cli/interrupt.h"
 #include "cli/map_reports.h"
 #include "cli/no_links_reason.h"
 #include "cli/terminal_progress.h"
@@ -22,10 +24,14 @@
 #include "mapfile/map_text_writer.h"
 #include "mapfile/output_buffer.h"
 #include "model/base_dir.h"
+#include "model/cancel_requested.h"
 #include "model/link_address.h"
 #include "model/site_map.h"
 #include "model/str255.h"
+#include "report/junit_report.h"
+#include "report/map_diff.h"
 #include "report/map_format_writer.h"
+#include "report/scheme_hint.h"
 
 namespace veltrane {
 namespace {
@@ -42,10 +48,13 @@ void PrintLine(std::string_view text) {
   }
 }
 
-std::string CountsLine(const SiteMap& map) {
-  return std::to_string(map.LinkCount) + " links, " + std::to_string(map.MissingCount) +
-         " missing, " + std::to_string(map.CircularCount) + " circular, " +
-         std::to_string(map.OffsiteCount) + " offsite";
+// With links excluded, the line ends in their count.
+std::string CountsLine(const SiteMap& map, bool excluding) {
+  std::string line = std::to_string(map.LinkCount) + " links, " + std::to_string(map.MissingCount) +
+                     " missing, " + std::to_string(map.CircularCount) + " circular, " +
+                     std::to_string(map.OffsiteCount) + " offsite";
+  if (excluding) line += ", " + std::to_string(map.Excluded.size()) + " excluded";
+  return line;
 }
 
 // The map text file; a failure goes to standard error, a success is not announced,
@@ -113,12 +122,41 @@ int WriteMap(const SiteMap& map, const CliOptions& options, const MapReports& re
 }
 
 bool AsksForReports(const CliOptions& options) {
-  return options.Missing || options.Orphans || options.Diff || options.CheckAnchors;
+  return options.Missing || options.Orphans || options.Diff || options.CheckAnchors ||
+         options.Problems || options.Junit;
+}
+
+// The --junit report, replacing the file; a failure is told on standard error.
+int WriteJunitReport(const SiteMap& map, const CliOptions& options, const MapReports& reports) {
+  if (!options.Junit) return kExitMapped;
+  const std::string text = JunitReportText(map, reports.Problems, "veltrane-map");
+  const int fd = ::open(options.JunitFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  int reason = fd < 0 ? errno : 0;
+  std::string_view rest = text;
+  while (fd >= 0 && reason == 0 && !rest.empty()) {
+    const ssize_t n = ::write(fd, rest.data(), rest.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) reason = n < 0 ? errno : EIO;
+    if (n > 0) rest.remove_prefix(static_cast<std::size_t>(n));
+  }
+  if (fd >= 0 && ::close(fd) != 0 && reason == 0) reason = errno;
+  if (reason == 0) return kExitMapped;
+  PrintLine("Could not write the file " + options.JunitFile + ": " + std::strerror(reason));
+  return kExitNotWritten;
+}
+
+// Whether the run fails for what it found: with --fail-on-missing any missing link
+// or anchor, with --fail-on-new a link missing now and not in the --diff map.
+bool FailsForWhatItFound(const SiteMap& map, const CliOptions& options, const MapReports& reports) {
+  const bool missing = map.MissingCount > 0 || !reports.MissingAnchorNodes.empty();
+  if (options.FailOnMissing && missing) return true;
+  return options.FailOnNew && !reports.Diff.Broken.empty();
 }
 
 // The crawl of the site that `options` name, into `map`; the names of its pages go
 // to `anchors` when they are checked.
-void CrawlSite(SiteMap& map, const CliOptions& options, bool show_progress, PageAnchors& anchors) {
+void CrawlSite(SiteMap& map, const CliOptions& options, bool show_progress, PageAnchors& anchors,
+               const LinkExclusion& exclusion) {
   LinkAddress home;
   home.Host = options.Host;
   home.Scheme = options.Scheme;
@@ -128,14 +166,43 @@ void CrawlSite(SiteMap& map, const CliOptions& options, bool show_progress, Page
   };
   SiteCrawlOptions crawl_options;
   crawl_options.IndexFiles = IndexFilesOf(options);
+  crawl_options.CaseSensitive = options.CaseSensitive;
+  if (!exclusion.Empty()) crawl_options.Exclusion = &exclusion;
   if (options.Html5) {
     // Its threads end with the crawl.
     Html5LinkSource html5_links(DefaultParseAheadWorkers(), options.PathPrefix);
     if (options.CheckAnchors) html5_links.KeepAnchorsIn(&anchors);
+    html5_links.ExcludeFromParseAhead(crawl_options.Exclusion);
     SiteCrawl(map, home, make_progress, &html5_links, crawl_options);
   } else {
     SiteCrawl(map, home, make_progress, nullptr, crawl_options);
   }
+}
+
+// The lines after the counts line that tell how to read them: links whose scheme
+// the classic scanner took for a file name, a crawl cut short by a signal, and a
+// --diff map that another run made (`earlier`).
+void PrintRunNotes(const SiteMap& map, const CliOptions& options, const MapRun& earlier) {
+  if (!options.Html5) {
+    const std::string hint = SchemeAsFileNameText(map);
+    if (!hint.empty()) PrintLine(hint);
+  }
+  if (CancelRequested) PrintLine(kInterruptedText);
+  if (!options.Diff) return;
+  MapRun now;
+  now.BaseDir = options.BaseDir;
+  now.Home = options.Home;
+  now.Html5 = options.Html5;
+  const std::string warning = BaselineMismatchText(options.DiffFile, earlier, now);
+  if (!warning.empty()) PrintLine(warning);
+}
+
+// The exit code of a run that would end with `code`: a SIGINT or SIGTERM that came
+// makes it 128 and the signal's number, so that `veltrane-map ... && next` stops;
+// a map that could not be written still says so.
+int AfterSignal(int code) {
+  if (InterruptRequested == 0 || code == kExitNotWritten) return code;
+  return ExitCodeOfSignal(InterruptRequested);
 }
 
 }  // namespace
@@ -147,15 +214,24 @@ int RunMapCommand(const CliOptions& given, bool show_progress, MapKeptToExit& ke
     PrintLine("veltrane-map: " + diff_error);
     return kExitUsage;
   }
+  LinkExclusion exclusion;
+  std::string exclusion_error;
+  if (!LoadExclusion(given, exclusion, exclusion_error)) {
+    PrintLine("veltrane-map: " + exclusion_error);
+    return kExitUsage;
+  }
   SiteMap& map = keeper.Make();
   map.SetBaseDir(FormBaseDir(given.BaseDir));
   CliOptions options = given;
   options.Home = HomePageOf(given, map);
   PageAnchors anchors;
-  CrawlSite(map, options, show_progress, anchors);
+  CrawlSite(map, options, show_progress, anchors, exclusion);
 
-  PrintLine(CountsLine(map));
-  if (map.LinkCount <= 1) {
+  PrintLine(CountsLine(map, Excluding(options)));
+  PrintRunNotes(map, options, earlier.Run);
+  // Cut short by a signal: what was found is still written, even the home page alone.
+  const bool interrupted = CancelRequested;
+  if (map.LinkCount <= 1 && !interrupted) {
     PrintLine(MissingHomePageText(map.BaseDir, map.Root->Path.Text()).View());
     const std::string reason = NoLinksReason(options, map);
     if (!reason.empty()) PrintLine(reason);
@@ -168,10 +244,12 @@ int RunMapCommand(const CliOptions& given, bool show_progress, MapKeptToExit& ke
     const std::string text = MapReportsText(reports, options);
     if (!text.empty()) PrintLine(std::string_view(text).substr(0, text.size() - 1));
   }
-  const int written = WriteMap(map, options, reports);
-  const bool missing = map.MissingCount > 0 || !reports.MissingAnchorNodes.empty();
-  if (written == kExitMapped && options.FailOnMissing && missing) return kExitMissing;
-  return written;
+  int written = WriteMap(map, options, reports);
+  if (written == kExitMapped) written = WriteJunitReport(map, options, reports);
+  if (written == kExitMapped && FailsForWhatItFound(map, options, reports)) {
+    return AfterSignal(kExitMissing);
+  }
+  return AfterSignal(written);
 }
 
 }  // namespace veltrane

@@ -20,6 +20,10 @@ MapReports CollectMapReports(const SiteMap& map, const CliOptions& options,
   if (options.CheckAnchors) {
     reports.MissingAnchors = CollectMissingAnchors(map, anchors, reports.MissingAnchorNodes);
   }
+  if (options.Problems || options.Junit) {
+    reports.Problems = CollectProblems(map, name_on_disk,
+                                       options.CheckAnchors ? &reports.MissingAnchors : nullptr);
+  }
   return reports;
 }
 
@@ -32,6 +36,7 @@ std::string MapReportsText(const MapReports& reports, const CliOptions& options)
   }
   if (options.Orphans) text += OrphansText(reports.Orphans);
   if (options.Diff) text += MapDiffText(reports.Diff);
+  if (options.Problems) text += ProblemLinesText(reports.Problems);
   return text;
 }
 
@@ -43,6 +48,7 @@ ReportContext MakeReportContext(const CliOptions& options, const MapReports& rep
   context.Run.Scheme = options.Scheme;
   context.Run.Html5 = options.Html5;
   context.Run.Cancelled = CancelRequested;
+  context.Run.Excluding = Excluding(options);
   context.NameOnDisk = MakeNameOnDiskLookup();
   if (options.Missing) {
     context.Missing = &reports.Missing;

@@ -11,6 +11,7 @@
 #include "report/map_diff.h"
 #include "report/missing_anchors.h"
 #include "report/missing_links.h"
+#include "report/problem_list.h"
 #include "report/report_context.h"
 
 namespace veltrane {
@@ -24,6 +25,7 @@ struct MapReports {
   // With --check-anchors: the fragments that name no place, and their links' nodes.
   std::vector<MissingAnchor> MissingAnchors;
   std::unordered_set<const LinkNode*> MissingAnchorNodes;
+  std::vector<Problem> Problems;  // with --problems or --junit
 };
 
 // Gathers the lists that `options` ask for; `earlier` holds the missing links of the

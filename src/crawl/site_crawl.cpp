@@ -1,5 +1,7 @@
 #include "crawl/site_crawl.h"
 
+#include <unistd.h>
+
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -10,6 +12,7 @@
 
 #include "crawl/directory_index.h"
 #include "crawl/flat_string_map.h"
+#include "crawl/link_exclusion.h"
 #include "crawl/link_scanner.h"
 #include "crawl/page_reader.h"
 #include "crawl/site_file_name.h"
@@ -94,6 +97,7 @@ class SiteCrawler {
     } else {
       check = opener_.CheckOpens(name_);
     }
+    if (check.Opens && check.FoundIgnoringCase && options_.CaseSensitive) Refuse(check);
     if (!check.Opens) {
       if (ReadIndexPage(node)) return;
       node.Exists = false;
@@ -107,6 +111,12 @@ class SiteCrawler {
   }
 
  private:
+  // A file found only by ignoring letter case does not open on a case-sensitive site.
+  static void Refuse(SiteFileOpener::Check& check) {
+    if (check.Fd >= 0) ::close(check.Fd);
+    check = SiteFileOpener::Check();
+  }
+
   // A page parsed before under this very key (its path without fragment and query)
   // has a file that opens (the site does not change while it is crawled): the node is
   // circular, found as that page's file was, and its file is not opened again. The
@@ -146,6 +156,7 @@ class SiteCrawler {
       if (!FindNextLink(path)) break;
       LinkNode& link = map_.AddLink(address_);
       if (links_ != nullptr && links_->LastLinkIsOffsite()) MarkOffsite(link);
+      if (options_.Exclusion != nullptr && options_.Exclusion->Excludes(map_, link)) Exclude(link);
     }
   }
 
@@ -163,7 +174,8 @@ class SiteCrawler {
       bool found_ignoring_case = false;
       std::size_t size = 0;
       const int fd = opener_.Open(index_name_, found_ignoring_case, size);
-      if (fd < 0) continue;
+      if (fd >= 0 && found_ignoring_case && options_.CaseSensitive) ::close(fd);
+      if (fd < 0 || (found_ignoring_case && options_.CaseSensitive)) continue;
       node.FoundIgnoringCase = found_ignoring_case;
       page_.Attach(fd, size);
       ReadPageOnce(node, IndexPagePath(name_.BelowBase(), index));
@@ -181,6 +193,13 @@ class SiteCrawler {
     if (link.Offsite) return;
     link.Offsite = true;
     ++map_.OffsiteCount;
+  }
+
+  // An excluded link counts as none of the three kinds; an offsite one keeps its
+  // mark, which makes its name its address.
+  void Exclude(LinkNode& link) {
+    if (link.Offsite) --map_.OffsiteCount;
+    map_.Excluded.insert(&link);
   }
 
   bool FindNextLink(const Str255& page_path) {
@@ -219,7 +238,7 @@ void Crawl(SiteMap& map, LinkAddress home, const CrawlProgressFactory& make_prog
   for (;;) {
     const Str255 path = map.Cursor->Path.Text();
     progress.ShowStatus(path);
-    if (!map.Cursor->Offsite) crawler.ProcessFile(path);
+    if (!map.Cursor->Offsite && !map.IsExcluded(*map.Cursor)) crawler.ProcessFile(path);
     // The walk stops at its end, or after a move once a cancel is requested.
     if (!map.WalkStep() || CancelRequested) break;
   }

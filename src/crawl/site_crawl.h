@@ -13,7 +13,8 @@ namespace veltrane {
 // Builds the link tree of `map` (whose BaseDir is set) from the home page,
 // depth first: opens each on-site node's file below BaseDir, marks it missing
 // when it does not open, reads a new HTML page's links as its children, marks a
-// page met again circular, never opens an offsite node. Sets SiteHost and the
+// page met again circular, never opens an offsite node nor one that the options'
+// exclusion matches (those are recorded in the map's Excluded). Sets SiteHost and the
 // four counters. `make_progress` makes the progress window for the duration of
 // the crawl; it may be empty (no window). Stops early when CancelRequested is set.
 void SiteCrawl(SiteMap& map, LinkAddress home, const CrawlProgressFactory& make_progress);

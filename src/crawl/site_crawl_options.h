@@ -5,12 +5,19 @@
 
 namespace veltrane {
 
+class LinkExclusion;
+
 // How a crawl treats what the bare rules leave open.
 struct SiteCrawlOptions {
   // The file names that stand for a directory a link names, as a web server serves
   // a directory by its index page: the first of them that opens in the directory is
   // read as a page. Empty: a link to a directory is missing.
   std::vector<std::string> IndexFiles;
+  // As a web server on a case-sensitive file system answers: a file found only by
+  // ignoring letter case (a name whose exact spelling is not there) is missing.
+  bool CaseSensitive = false;
+  // The links recorded as excluded and never opened; null excludes none.
+  const LinkExclusion* Exclusion = nullptr;
 };
 
 }  // namespace veltrane

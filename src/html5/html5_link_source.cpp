@@ -128,13 +128,16 @@ std::vector<FoundLink> Html5LinkSource::AddressesOf(const HtmlLinks& links, cons
 }
 
 std::vector<PageToParse> Html5LinkSource::PagesToParse(const std::vector<FoundLink>& links,
-                                                       const std::string& base_dir) {
+                                                       const std::string& base_dir,
+                                                       const LinkExclusion* exclusion) {
   std::vector<PageToParse> pages;
   for (const FoundLink& link : links) {
     const std::string_view path = link.Address.Path.View();
     if (link.Offsite || WebFileKindOf(path) != WebFileKind::Page) continue;
     const SiteFileName name(base_dir, path);
-    if (name.MayOpen()) pages.push_back({name.Text(), link.Address});
+    if (!name.MayOpen()) continue;
+    if (exclusion != nullptr && exclusion->ExcludesOnSite(path, name.BelowBase())) continue;
+    pages.push_back({name.Text(), link.Address});
   }
   return pages;
 }
@@ -167,9 +170,9 @@ void Html5LinkSource::LoadPage(const std::string& html, const LinkAddress& page,
   if (ahead_ == nullptr) {
     // The workers see copies: the map is the crawl's alone.
     ahead_ = std::make_unique<PageParseAhead>(
-        parse_ahead_workers_,
-        [scope = *scope_, base_dir](const LinkAddress& ahead_page, const HtmlLinks& found) {
-          return PagesToParse(AddressesOf(found, ahead_page, scope), base_dir);
+        parse_ahead_workers_, [scope = *scope_, base_dir, exclusion = exclusion_](
+                                  const LinkAddress& ahead_page, const HtmlLinks& found) {
+          return PagesToParse(AddressesOf(found, ahead_page, scope), base_dir, exclusion);
         });
   }
   const std::string file_name = SiteFileName(base_dir, page.Path.View()).Text();
@@ -177,7 +180,7 @@ void Html5LinkSource::LoadPage(const std::string& html, const LinkAddress& page,
   const HtmlLinks found = ahead_->Links(file_name, html, order_, parsed_ahead);
   links_ = AddressesOf(found, page, *scope_);
   if (anchors_ != nullptr) KeepAnchors(map, page.Path, found.Anchors);
-  if (!parsed_ahead) ahead_->Queue(order_, PagesToParse(links_, base_dir));
+  if (!parsed_ahead) ahead_->Queue(order_, PagesToParse(links_, base_dir, exclusion_));
 }
 
 void Html5LinkSource::KeepAnchors(const SiteMap& map, const Str255& page_path,

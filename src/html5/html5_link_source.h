@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "crawl/link_exclusion.h"
 #include "crawl/link_source.h"
 #include "crawl/page_anchors.h"
 #include "html5/page_parse_ahead.h"
@@ -51,6 +52,10 @@ class Html5LinkSource : public LinkSource {
   // which must outlive the crawl; null records nothing (the default).
   void KeepAnchorsIn(PageAnchors* anchors) { anchors_ = anchors; }
 
+  // Parses no page ahead that `exclusion` matches, which the crawl never opens;
+  // `exclusion` must outlive the crawl. Null (the default) leaves every page in.
+  void ExcludeFromParseAhead(const LinkExclusion* exclusion) { exclusion_ = exclusion; }
+
   bool FindNextLink(PageReader& file, LinkAddress& address, const SiteMap& map) override;
   bool FindNextLinkAt(PageReader& file, LinkAddress& address, const SiteMap& map,
                       const Str255& page_path) override;
@@ -71,13 +76,15 @@ class Html5LinkSource : public LinkSource {
                    const std::vector<std::string>& names);
   // The pages among `links` that the crawl may read later.
   static std::vector<PageToParse> PagesToParse(const std::vector<FoundLink>& links,
-                                               const std::string& base_dir);
+                                               const std::string& base_dir,
+                                               const LinkExclusion* exclusion);
 
   unsigned parse_ahead_workers_;
   std::string path_prefix_;
   std::optional<SiteScope> scope_;
   std::unique_ptr<PageParseAhead> ahead_;
   PageAnchors* anchors_ = nullptr;
+  const LinkExclusion* exclusion_ = nullptr;
   CrawlOrder order_;  // of the page being read
   bool loaded_ = false;
   std::vector<FoundLink> links_;

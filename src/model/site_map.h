@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "link_address.h"
 #include "link_node.h"
@@ -64,6 +65,15 @@ class SiteMap {
   VisitedIndex Visited;
   Str255 BaseDir;
   Str255 SiteHost;
+  // The links that an exclusion matched: recorded in the tree, never opened, and
+  // counted as none of the three kinds. Kept beside the nodes, so that a node needs
+  // no mark of its own for a kind only some runs use.
+  std::unordered_set<const LinkNode*> Excluded;
+
+  // True when `node` is one of Excluded; false at once while Excluded is empty.
+  bool IsExcluded(const LinkNode& node) const {
+    return !Excluded.empty() && Excluded.count(&node) != 0;
+  }
 
  private:
   // The last child of `parent`: the node appended last when that is one of its

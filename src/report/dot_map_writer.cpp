@@ -12,6 +12,7 @@ namespace {
 constexpr std::string_view kMissingColour = "#FF0000";
 constexpr std::string_view kOffsiteColour = "#0000FF";
 constexpr std::string_view kCircularColour = "#008000";
+constexpr std::string_view kExcludedColour = "#808080";
 
 std::string Folded(std::string_view text) {
   std::string folded(text);
@@ -24,7 +25,7 @@ std::string Folded(std::string_view text) {
 // What makes two links meet in one graph node: the file they name, ignoring case;
 // offsite targets and links into a page by their text.
 std::string TargetKey(const NodeFacts& facts) {
-  if (facts.Kind == NodeKind::Offsite) return "offsite:" + std::string(facts.DisplayText);
+  if (facts.Node->Offsite) return "offsite:" + std::string(facts.DisplayText);
   if (!facts.HasFileName) return "text:" + std::string(facts.DisplayText);
   return "file:" + Folded(facts.FileName);
 }
@@ -32,6 +33,7 @@ std::string TargetKey(const NodeFacts& facts) {
 std::string_view NodeColour(NodeKind kind) {
   if (kind == NodeKind::Missing) return kMissingColour;
   if (kind == NodeKind::Offsite) return kOffsiteColour;
+  if (kind == NodeKind::Excluded) return kExcludedColour;
   return {};
 }
 
@@ -89,6 +91,11 @@ class DotGraph {
 
 void WriteDotMap(OutputBuffer& out, const SiteMap& map, const ReportContext& context) {
   out.Append("digraph veltrane_map {\n  node [shape=box];\n");
+  if (context.Run.Cancelled) {
+    std::string comment("  comment=\"");
+    AppendDotText(comment, kInterruptedText);
+    out.Append(comment.append("\";\n"));
+  }
   DotGraph graph(out);
   ForEachNodeFacts(map, context.NameOnDisk, [&](const NodeFacts& facts) { graph.Add(facts); });
   out.Append("}\n");

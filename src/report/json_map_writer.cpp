@@ -53,6 +53,10 @@ void AppendHead(std::string& out, const SiteMap& map, const ReportRunOptions& ru
   AppendNumberMember(out, "circular", map.CircularCount);
   out.push_back(',');
   AppendNumberMember(out, "offsite", map.OffsiteCount);
+  if (run.Excluding) {
+    out.push_back(',');
+    AppendNumberMember(out, "excluded", static_cast<std::int64_t>(map.Excluded.size()));
+  }
   out.append("},\n\"options\": {");
   AppendTextMember(out, "base_dir", run.BaseDir);
   out.push_back(',');

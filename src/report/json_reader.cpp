@@ -245,6 +245,13 @@ bool JsonReader::ReadInteger(std::int64_t& out, std::int64_t if_null) {
   return true;
 }
 
+bool JsonReader::ReadBool(bool& out) {
+  if (failed_) return false;
+  SkipBlanks();
+  out = text_.substr(pos_, 4) == "true";
+  return SkipLiteral(out ? "true" : "false");
+}
+
 bool JsonReader::Skip() {
   // Iterative: counts the open objects and arrays instead of recursing.
   std::vector<char> open;

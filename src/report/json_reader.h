@@ -29,6 +29,8 @@ class JsonReader {
   bool ReadText(std::string& bytes);
   // An integer (a number without fraction or exponent); null gives `if_null`.
   bool ReadInteger(std::int64_t& out, std::int64_t if_null);
+  // true or false.
+  bool ReadBool(bool& out);
   // Skips any one value.
   bool Skip();
   // True when only white space is left.

@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "report/json_reader.h"
 #include "report/node_facts.h"
@@ -60,6 +62,21 @@ bool ReadNodes(JsonReader& reader, MissingLinkSet& links, std::string& error) {
     }
   }
   return !reader.Failed();
+}
+
+// Reads the "options" object: the base directory, home page and mode of the run.
+bool ReadRun(JsonReader& reader, MapRun& run) {
+  std::string key;
+  if (!reader.BeginObject()) return false;
+  while (reader.NextMember(key)) {
+    bool ok = key == "base_dir" ? reader.ReadText(run.BaseDir)
+              : key == "home"   ? reader.ReadText(run.Home)
+              : key == "html5"  ? reader.ReadBool(run.Html5)
+                                : reader.Skip();
+    if (!ok) return false;
+  }
+  run.Known = !reader.Failed();
+  return run.Known;
 }
 
 void AppendLinks(std::string& text, const std::vector<PageLink>& links) {
@@ -125,6 +142,8 @@ bool ReadMissingLinks(const std::string& json_file, MissingLinkSet& links, std::
       if (key == "nodes") {
         if (!ReadNodes(reader, links, detail)) break;
         have_nodes = true;
+      } else if (key == "options") {
+        if (!ReadRun(reader, links.Run)) break;
       } else if (!reader.Skip()) {
         break;
       }
@@ -147,6 +166,24 @@ MapDiff CompareMissingLinks(const std::string& against, const MissingLinkSet& th
   diff.Broken = Minus(now, then);
   diff.Fixed = Minus(then, now);
   return diff;
+}
+
+std::string BaselineMismatchText(const std::string& against, const MapRun& then,
+                                 const MapRun& now) {
+  if (!then.Known) return {};
+  std::vector<std::string> differences;
+  if (then.BaseDir != now.BaseDir) differences.push_back("BASE_DIR " + then.BaseDir);
+  if (then.Home != now.Home) differences.push_back("home page " + then.Home);
+  if (then.Html5 != now.Html5) {
+    differences.push_back(then.Html5 ? "with --html5" : "without --html5");
+  }
+  if (differences.empty()) return {};
+  std::string text = "Warning: " + against + " was made by another run (";
+  for (std::size_t i = 0; i < differences.size(); ++i) {
+    if (i > 0) text += ", ";
+    text += differences[i];
+  }
+  return text + "): links may differ for that alone";
 }
 
 std::string MapDiffText(const MapDiff& diff) {

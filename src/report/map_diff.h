@@ -16,10 +16,25 @@ struct PageLink {
   }
 };
 
-// The missing links of one map, each (page, target) once, in walk order.
+// What a JSON map says of the run that made it, as far as a comparison depends on it.
+struct MapRun {
+  bool Known = false;  // the map has its "options"
+  std::string BaseDir;
+  std::string Home;
+  bool Html5 = false;
+};
+
+// The missing links of one map, each (page, target) once, in walk order, and the
+// run that made it (read from a JSON map; unknown for the map of this run).
 struct MissingLinkSet {
   std::vector<PageLink> Links;
+  MapRun Run;
 };
+
+// The line that warns that the earlier map `against` was made by a run unlike
+// `now` (another BASE_DIR, home page or way of reading pages), whose links may then
+// differ for that reason alone; empty when they agree, or the earlier run is unknown.
+std::string BaselineMismatchText(const std::string& against, const MapRun& then, const MapRun& now);
 
 // The missing links of `map`.
 MissingLinkSet MissingLinksOf(const SiteMap& map);

@@ -13,7 +13,7 @@ namespace {
 // The page a link with a fragment points into, by its name below the base directory;
 // false for a link that is not judged.
 bool TargetPage(const SiteMap& map, const LinkNode& node, std::string& page) {
-  if (node.Offsite || !node.Exists) return false;
+  if (node.Offsite || !node.Exists || map.IsExcluded(node)) return false;
   SiteFileName name(map.FileBaseDir(), node.Path.View());
   if (name.IntoPage()) {
     if (node.Parent == nullptr) return false;

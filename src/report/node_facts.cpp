@@ -19,6 +19,8 @@ std::string_view KindName(NodeKind kind) {
       return "offsite";
     case NodeKind::IntoPage:
       return "into-page";
+    case NodeKind::Excluded:
+      return "excluded";
   }
   return "ordinary";
 }
@@ -66,14 +68,15 @@ void ForEachNodeFacts(const SiteMap& map, const NameOnDiskLookup& name_on_disk,
     facts.Depth = stop.Depth;
     // Forming the name tells whether it points into a page, as ReportKindOf does.
     if (!node.Offsite) name.Assign(map.FileBaseDir(), node.Path.View());
-    facts.Kind = KindGiven(node, !node.Offsite && name.IntoPage());
+    const bool into_page = !node.Offsite && name.IntoPage();
+    facts.Kind = map.IsExcluded(node) ? NodeKind::Excluded : KindGiven(node, into_page);
     if (node.Offsite) {
       display_text = DisplayText(node);
       facts.DisplayText = display_text;
     } else {
       facts.DisplayText = node.Path.View();
     }
-    facts.HasFileName = facts.Kind != NodeKind::Offsite && facts.Kind != NodeKind::IntoPage;
+    facts.HasFileName = !node.Offsite && !into_page;
     facts.FileName = std::string_view();
     facts.BaseLength = 0;
     if (facts.HasFileName) {

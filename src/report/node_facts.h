@@ -10,12 +10,12 @@
 
 namespace veltrane {
 
-// The kinds a report tells apart: the map's three link kinds, ordinary links, and
+// The kinds a report tells apart: the map's three link kinds, ordinary links,
 // ordinary links that point into a page ("#top", "docs\?x=1"), for which no file
-// is opened.
-enum class NodeKind { Ordinary, Missing, Circular, Offsite, IntoPage };
+// is opened, and the links an exclusion matched (the map's Excluded), never opened.
+enum class NodeKind { Ordinary, Missing, Circular, Offsite, IntoPage, Excluded };
 
-// "ordinary", "missing", "circular", "offsite" or "into-page".
+// "ordinary", "missing", "circular", "offsite", "into-page" or "excluded".
 std::string_view KindName(NodeKind kind);
 
 // The kind of `node` in a crawled tree: the map's kind, with an ordinary link
@@ -37,7 +37,8 @@ struct NodeFacts {
   // Valid until the next node is visited, as FileName is.
   std::string_view DisplayText;
   // The name handed to the file system; empty for an offsite link and a link
-  // into a page, whose files are never opened.
+  // into a page, whose files are never opened. An excluded link on the site has the
+  // name its file would have.
   std::string_view FileName;
   // How many bytes at the start of FileName are the base directory, the same bytes
   // for every node of a walk; 0 where FileName is empty.

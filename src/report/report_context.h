@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -12,6 +13,11 @@
 
 namespace veltrane {
 
+// The line that says a map holds only what its crawl found before it was
+// interrupted; a DOT map carries it as its graph's comment.
+inline constexpr std::string_view kInterruptedText =
+    "Interrupted: the map holds the links found so far.";
+
 // The options of the run, as a JSON map records them.
 struct ReportRunOptions {
   std::string BaseDir;
@@ -20,6 +26,7 @@ struct ReportRunOptions {
   std::string Scheme;
   bool Html5 = false;
   bool Cancelled = false;  // the crawl was stopped before its end
+  bool Excluding = false;  // links were excluded: the counts tell how many
 };
 
 // What the map writers need beyond the map: the run's options, how to tell a

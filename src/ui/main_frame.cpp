@@ -1,5 +1,7 @@
 #include "ui/main_frame.h"
 
+#include <QTimer>
+
 #include "model/cancel_requested.h"
 #include "platform/application.h"
 #include "platform/command_ids.h"
@@ -32,6 +34,10 @@ void MainFrame::SetupWindowClass() {
 
 void MainFrame::SetupWindow() {
   MdiFrame::SetupWindow();
+  if (NewMapAtStart) {
+    QTimer::singleShot(0, this, [this] { NewMap(); });
+    return;
+  }
   OpenAbout();
 }
 

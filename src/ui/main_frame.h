@@ -20,9 +20,14 @@ class MainFrame : public MdiFrame {
   // owns it. Null before the first New Map.
   SiteMap* CurrentMap = nullptr;
 
+  // Its set-up opens the New Map dialog (on the event loop's first turn) in place
+  // of the About window: the program was started with a site to map.
+  bool NewMapAtStart = false;
+
   // Window-class set-up: the frame's icon MAIN_ICO.
   void SetupWindowClass() override;
-  // The MDI frame's set-up (the client window), then the About window.
+  // The MDI frame's set-up (the client window), then the About window, or New Map
+  // with NewMapAtStart.
   void SetupWindow() override;
 
   // Child creation: opens a map window for CurrentMap. Returns whether a window

@@ -14,6 +14,7 @@ void MapApplication::InitMainWindow() {
   BackdropBitmap = resources::LoadBitmap(QStringLiteral("MAP"));
   const auto menu = resources::LoadMenu(QStringLiteral("MENU_1"));
   auto* frame = new MainFrame(QStringLiteral("Veltrane"), menu.value_or(MenuTemplate()));
+  frame->NewMapAtStart = new_map_at_start_;
   SetMainWindow(frame);
   // The "&Window" popup, which the Search menu of ours moves from 1 to 2.
   frame->SetChildMenuPos(2);

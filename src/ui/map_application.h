@@ -13,6 +13,12 @@ class MapApplication : public Application {
 
   void InitInstance() override;
   void InitMainWindow() override;
+
+  // The main window opens New Map at start instead of the About window.
+  void OpenNewMapAtStart() { new_map_at_start_ = true; }
+
+ private:
+  bool new_map_at_start_ = false;
 };
 
 }  // namespace veltrane

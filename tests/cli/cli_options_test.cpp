@@ -77,6 +77,16 @@ TEST(CliOptions, UsageErrors) {
        "-o and --no-map exclude each other"},
       {"home-twice", {"--home", "a.htm", "--home=b.htm", "site"}, "--home is given more than once"},
       {"quiet-twice", {"--quiet", "--quiet", "site"}, "--quiet is given more than once"},
+      {"bad-exclude",
+       {"--exclude", "^a/", "--exclude", "(x", "site"},
+       "--exclude (x is not a regular expression: "},
+      {"exclude-without-value", {"site", "--exclude"}, "--exclude needs a value"},
+      {"fail-on-new-without-diff",
+       {"--fail-on-new", "site"},
+       "--fail-on-new needs --diff OLD.json"},
+      {"junit-twice",
+       {"--junit", "a.xml", "--junit", "b.xml", "site"},
+       "--junit is given more than once"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -84,6 +94,27 @@ TEST(CliOptions, UsageErrors) {
     EXPECT_EQ(p.Request, CliRequest::UsageError);
     EXPECT_EQ(p.Error.rfind(c.error, 0), 0u) << p.Error;
   }
+}
+
+TEST(CliOptions, ExcludesMayBeGivenAgainAndAreKeptInOrder) {
+  const CliParse p = ParseCommandLine({"--exclude", "^a/", "--exclude=\\.pdf$", "--exclude-file",
+                                       "x.txt", "--exclude", "", "--exclude-file=y.txt", "site"});
+  ASSERT_EQ(p.Request, CliRequest::Run) << p.Error;
+  EXPECT_EQ(p.Options.Excludes, (std::vector<std::string>{"^a/", "\\.pdf$", ""}));
+  EXPECT_EQ(p.Options.ExcludeFiles, (std::vector<std::string>{"x.txt", "y.txt"}));
+  EXPECT_TRUE(Excluding(p.Options));
+  EXPECT_FALSE(Excluding(ParseCommandLine({"site"}).Options));
+}
+
+TEST(CliOptions, OptionsForCiAndEditors) {
+  const CliParse p = ParseCommandLine({"--diff", "old.json", "--fail-on-new", "--case-sensitive",
+                                       "--problems", "--junit=report.xml", "site"});
+  ASSERT_EQ(p.Request, CliRequest::Run) << p.Error;
+  EXPECT_TRUE(p.Options.FailOnNew);
+  EXPECT_TRUE(p.Options.CaseSensitive);
+  EXPECT_TRUE(p.Options.Problems);
+  EXPECT_TRUE(p.Options.Junit);
+  EXPECT_EQ(p.Options.JunitFile, "report.xml");
 }
 
 TEST(CliOptions, BaseDirOfAnyLengthIsTakenWhole) {

@@ -44,7 +44,8 @@ bool WaitOrKill(pid_t pid, int timeout_seconds, int& status) {
 }  // namespace
 
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-                      const std::string& stdout_path, int interrupt_after_ms, int timeout_seconds) {
+                      const std::string& stdout_path, int interrupt_after_ms, int timeout_seconds,
+                      int interrupt_signal) {
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
   std::vector<char*> argv;
@@ -64,7 +65,7 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
   }
   if (interrupt_after_ms >= 0) {
     ::usleep(static_cast<useconds_t>(interrupt_after_ms) * 1000);
-    ::kill(pid, SIGINT);
+    ::kill(pid, interrupt_signal);
   }
   ProgramRun run;
   int status = 0;

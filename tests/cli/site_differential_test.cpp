@@ -157,6 +157,20 @@ struct ScratchDir {
   fs::path path;
 };
 
+// The standard error of a run without the line after the counts that tells the links
+// whose scheme the classic scanner reads as a file name, which is tested on its own.
+std::string WithoutSchemeHint(const std::string& err) {
+  const std::size_t first = err.find('\n');
+  if (first == std::string::npos) return err;
+  const std::size_t second = err.find('\n', first + 1);
+  const std::string line = err.substr(first + 1, second - first);
+  if (line.find(" links use a scheme the classic scanner reads as a file name (") ==
+      std::string::npos) {
+    return err;
+  }
+  return err.substr(0, first + 1) + (second == std::string::npos ? "" : err.substr(second + 1));
+}
+
 TEST(SiteDifferential, MapFilesAgreeWithThePlainReadingOnRandomSites) {
   const ScratchDir scratch;
   const fs::path& dir = scratch.path;
@@ -176,7 +190,8 @@ TEST(SiteDifferential, MapFilesAgreeWithThePlainReadingOnRandomSites) {
     const int ending = random.Below(4);  // the base directory given with a final "\\" or "/"
     const std::string base_arg = root.string() + (ending == 0 ? "\\" : ending == 1 ? "/" : "");
     args.push_back(base_arg);
-    const ProgramRun run = RunProgram(kProgram, args);
+    ProgramRun run = RunProgram(kProgram, args);
+    run.err = WithoutSchemeHint(run.err);
 
     // Without --home, index.html stands in for an index.htm that is not there.
     const bool no_index_htm = !r.give_home && !fs::is_regular_file(root / "index.htm");

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -266,7 +267,7 @@ TEST_F(VeltraneMapTest, SiteBelowA300CharacterDirectoryIsMappedLikeAnyOther) {
   site_ = short_site;
 }
 
-TEST_F(VeltraneMapTest, CtrlCStopsTheCrawlAndTheMapOfWhatWasFoundIsWritten) {
+TEST_F(VeltraneMapTest, CtrlCStopsTheCrawlWritesWhatWasFoundAndExits130) {
   // A home page with one link and then 64 GB of zeros (a sparse file): the crawl
   // is still reading it when Ctrl+C comes.
   Page("index.htm", "<A HREF=\"a.htm\">a</A>");
@@ -274,10 +275,66 @@ TEST_F(VeltraneMapTest, CtrlCStopsTheCrawlAndTheMapOfWhatWasFoundIsWritten) {
   fs::resize_file(site_ / "index.htm", std::uintmax_t{64} << 30);
   const fs::path map = dir_ / "map.txt";
   const ProgramRun run = RunProgram(kProgram, {"-o", map.string(), site_.string()}, "", 1000);
-  EXPECT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_EQ(run.err, "2 links, 0 missing, 0 circular, 0 offsite\n")
+  EXPECT_EQ(run.exit_code, 130) << run.err;
+  EXPECT_EQ(run.err,
+            "2 links, 0 missing, 0 circular, 0 offsite\n"
+            "Interrupted: the map holds the links found so far.\n")
       << "a.htm is in the tree but was never reached";
   EXPECT_EQ(ReadFile(map), kLegend + "\r\n\r\nindex.htm\r\n\xC0\xC4\xC4\xC4\xC4" + "a.htm\r\n");
+}
+
+TEST_F(VeltraneMapTest, SigtermDoesAsCtrlCDoesWithExit143AndTheMapsSayTheyAreCut) {
+  Page("index.htm", "<A HREF=\"a.htm\">a</A>");
+  fs::resize_file(site_ / "index.htm", std::uintmax_t{64} << 30);
+  struct Case {
+    const char* format;
+    std::string mark;
+  };
+  const Case cases[] = {
+      {"json", "\"cancelled\":true"},
+      {"dot",
+       "digraph veltrane_map {\n  node [shape=box];\n"
+       "  comment=\"Interrupted: the map holds the links found so far.\";\n"},
+      {"csv", "number,parent,"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    const fs::path map = dir_ / "map";
+    const ProgramRun run =
+        RunProgram(kProgram, {"--format", c.format, "-o", map.string(), site_.string()}, "", 500,
+                   120, SIGTERM);
+    EXPECT_EQ(run.exit_code, 143) << run.err;
+    EXPECT_EQ(run.err,
+              "2 links, 0 missing, 0 circular, 0 offsite\n"
+              "Interrupted: the map holds the links found so far.\n");
+    EXPECT_NE(ReadFile(map).find(c.mark), std::string::npos) << ReadFile(map);
+  }
+}
+
+TEST_F(VeltraneMapTest, ACompleteCrawlHasNoInterruptMark) {
+  SmallSite();
+  for (const char* format : {"json", "dot"}) {
+    SCOPED_TRACE(format);
+    const ProgramRun run = Run({"--format", format, site_.string()});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.out.find("Interrupted"), std::string::npos);
+    EXPECT_EQ(run.out.find("\"cancelled\":true"), std::string::npos);
+  }
+}
+
+TEST_F(VeltraneMapTest, LinksWithASchemeTheClassicScannerReadsAsAFileNameAreCounted) {
+  Page("index.htm",
+       "<A HREF=\"https://example.test/a\">a</A> <A HREF=\"mailto:me@example.test\">m</A>\n"
+       "<A HREF=\"HTTPS://example.test/b\">b</A> <A HREF=\"gone.htm\">g</A>"
+       " <A HREF=\"index.htm\">i</A>\n");
+  const ProgramRun classic = Run({"--no-map", site_.string()});
+  EXPECT_EQ(classic.exit_code, 0);
+  EXPECT_EQ(classic.err,
+            "6 links, 4 missing, 1 circular, 0 offsite\n"
+            "3 links use a scheme the classic scanner reads as a file name (https, mailto): "
+            "try --html5.\n");
+  const ProgramRun html5 = Run({"--no-map", "--html5", site_.string()});
+  EXPECT_EQ(html5.err, "5 links, 1 missing, 1 circular, 2 offsite\n");
 }
 
 TEST_F(VeltraneMapTest, UnwritableMapFileExitsThreeWithTheWritersMessage) {
@@ -352,7 +409,10 @@ TEST(VeltraneMapExample, SampleSiteGivesTheExpectedMapFile) {
   const ProgramRun run = RunProgram(kProgram, {"--home", "index.htm", "--host", "www.example.test",
                                                "-o", map.string(), (examples / "site").string()});
   EXPECT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_EQ(run.err, "20 links, 2 missing, 3 circular, 2 offsite\n");
+  EXPECT_EQ(
+      run.err,
+      "20 links, 2 missing, 3 circular, 2 offsite\n"
+      "1 links use a scheme the classic scanner reads as a file name (mailto): try --html5.\n");
   const std::string expected = ReadFile(examples / "site.map.txt");
   EXPECT_EQ(expected.find("\r\n"), kLegend.size()) << "the expected file keeps its CR LF";
   EXPECT_TRUE(ReadFile(map) == expected) << "differs from examples/site.map.txt";

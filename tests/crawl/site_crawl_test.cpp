@@ -240,6 +240,43 @@ TEST(SiteCrawl, ADirectoryIsReadAsItsIndexPage) {
   }
 }
 
+// As a case-sensitive web server answers: a name whose exact spelling is not there
+// is missing, even where a file or an index page matches it ignoring letter case,
+// and even after the page it names ignoring case was read.
+TEST(SiteCrawl, CaseSensitiveCrawlMakesCaseOnlyMatchesMissing) {
+  TempSite site;
+  site.Write("index.htm",
+             "<A HREF=\"a.htm\">a</A> <A HREF=\"A.htm\">A</A> <A HREF=\"Pics\\logo.gif\">p</A>"
+             " <A HREF=\"docs\\\">d</A>");
+  site.Write("a.htm", "");
+  site.Write("pics/logo.gif", "GIF89a");
+  site.Write("docs/INDEX.html", "");
+  const struct {
+    const char* name;
+    bool case_sensitive;
+    std::vector<std::string> tree;
+  } cases[] = {
+      {"letter-case-ignored",
+       false,
+       {"0 - index.htm", "1 - a.htm", "1 Ci A.htm", "1 -i Pics\\logo.gif", "1 -i docs\\"}},
+      {"case-sensitive",
+       true,
+       {"0 - index.htm", "1 - a.htm", "1 M A.htm", "1 M Pics\\logo.gif", "1 M docs\\"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int open_before = OpenDescriptorCount();
+    SiteMap map;
+    map.BaseDir = site.BaseDir();
+    SiteCrawlOptions options;
+    options.IndexFiles = {"index.html"};
+    options.CaseSensitive = c.case_sensitive;
+    SiteCrawl(map, Home("index.htm"), nullptr, nullptr, options);
+    EXPECT_EQ(Tree(map), c.tree);
+    EXPECT_EQ(OpenDescriptorCount(), open_before) << "a file refused is closed";
+  }
+}
+
 TEST(SiteCrawl, ProgressWindowLifetimeAndTitle) {
   TempSite site;
   site.Write("index.htm", "<A \"a.htm\">");

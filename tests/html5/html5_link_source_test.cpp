@@ -1,11 +1,15 @@
 #include "html5/html5_link_source.h"
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "crawl/crawl_test_support.h"
+#include "crawl/link_exclusion.h"
 #include "crawl/site_crawl.h"
 #include "model/cancel_requested.h"
 
@@ -211,6 +215,56 @@ TEST(Html5LinkSource, CancelStopsThePageAndTheCrawl) {
   EXPECT_TRUE(CancelRequested);
   EXPECT_EQ(map.LinkCount, 1 + 3) << "the links handed before the cancel are kept";
   EXPECT_EQ(map.MissingCount, 0) << "no further file is opened";
+}
+
+// The files opened in `dir` while `run` runs, as inotify tells them; -1 when inotify
+// cannot watch it.
+int OpensIn(const std::string& dir, const std::function<void()>& run) {
+  const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (fd < 0) return -1;
+  if (::inotify_add_watch(fd, dir.c_str(), IN_OPEN) < 0) {
+    ::close(fd);
+    return -1;
+  }
+  run();
+  int opens = 0;
+  alignas(inotify_event) char buffer[4096];
+  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
+    for (char* at = buffer; at < buffer + n;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(at);
+      opens += (event->mask & IN_OPEN) != 0 ? 1 : 0;
+      at += sizeof(inotify_event) + event->len;
+    }
+  }
+  ::close(fd);
+  return opens;
+}
+
+// Neither the crawl nor the threads that parse pages ahead of it open a page that
+// the exclusion matches; without the exclusion both read it.
+TEST(Html5LinkSource, AnExcludedPageIsNeitherReadNorParsedAhead) {
+  TempSite site;
+  site.Write("index.html", "<a href=private/p.html>p</a> <a href=ok.html>ok</a>");
+  site.Write("ok.html", "<a href=index.html>home</a>");
+  site.Write("private/p.html", "<a href=q.html>q</a>");
+  site.Write("private/q.html", "");
+  for (const bool excluding : {true, false}) {
+    SCOPED_TRACE(excluding ? "excluded" : "not excluded");
+    LinkExclusion exclusion;
+    exclusion.Add("^private/");
+    SiteCrawlOptions options;
+    if (excluding) options.Exclusion = &exclusion;
+    SiteMap map;
+    map.BaseDir = site.BaseDir();
+    const int opens = OpensIn(site.Path("private"), [&] {
+      Html5LinkSource links(4);
+      links.ExcludeFromParseAhead(options.Exclusion);
+      SiteCrawl(map, Address("http", "site.test", "index.html"), nullptr, &links, options);
+    });
+    if (opens < 0) GTEST_SKIP() << "inotify cannot watch the site";
+    EXPECT_EQ(opens == 0, excluding) << opens << " opens";
+    EXPECT_EQ(map.Excluded.size(), excluding ? 1u : 0u);
+  }
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Builds TARGET in BUILD_DIR and passes only when the build fails because HEADER is
 # not found: the include paths of the target do not reach it.
 execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target ${TARGET}

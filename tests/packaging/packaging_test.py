@@ -229,7 +229,7 @@ class Install(unittest.TestCase):
             self.assertEqual((result.returncode, result.stdout + result.stderr), (0, ""))
         with open(desktop, encoding="utf-8") as f:
             entry = f.read()
-        self.assertIn("\nExec=veltrane\n", entry)
+        self.assertIn("\nExec=veltrane %f\n", entry)
         self.assertIn("\nIcon=org.example.veltrane\n", entry)
         if shutil.which("appstreamcli"):
             metainfo = self.path("share", "metainfo", "org.example.veltrane.metainfo.xml")

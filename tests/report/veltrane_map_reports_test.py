@@ -482,5 +482,129 @@ class Directories(TempSite):
         self.assertEqual(doc["missing"][0]["name"], "gone file.html")
 
 
+class CiChecks(TempSite):
+    """What people run in CI and editors: excludes, failing on new links only, a
+    case-sensitive reading, problem lines and the JUnit report."""
+
+    def build(self):
+        self.page("index.htm", '<A HREF="a.htm">a</A>\n<A HREF="private/p.htm">p</A>\n'
+                               '<A HREF="gone.htm">g</A> <A HREF="Pics/Logo.gif">l</A>\n'
+                               '<A HREF="big.pdf">pdf</A> <A HREF="http://other.test/x">o</A>\n')
+        self.page("a.htm", '<A HREF="gone.htm">g</A>\n<A HREF="lost.htm">l</A>\n')
+        self.page("private/p.htm", '<A HREF="secret-missing.htm">s</A>\n')
+        self.page("pics/logo.gif", "GIF89a")
+
+    def test_excluded_links_are_recorded_never_missing_and_counted_apart(self):
+        self.build()
+        args = ("--exclude", "^private/", "--exclude", r"\.pdf$", "--exclude", "other\\.test")
+        result = run(*args, "--format", "json", self.site, check_exit=0)
+        self.assertEqual(result.stderr.decode(),
+                         "9 links, 3 missing, 0 circular, 0 offsite, 3 excluded\n")
+        doc = json.loads(result.stdout)
+        self.assertEqual(doc["counts"], {"links": 9, "missing": 3, "circular": 0, "offsite": 0,
+                                         "excluded": 3})
+        excluded = [n["path"] for n in doc["nodes"] if n["kind"] == "excluded"]
+        self.assertEqual(excluded, ["private/p.htm", "big.pdf", "x"])
+        self.assertNotIn("secret-missing.htm", [n["path"] for n in doc["nodes"]],
+                         "an excluded page is not read")
+        rows = list(csv.DictReader(io.StringIO(
+            run(*args, "--format", "csv", self.site).stdout.decode(), newline="")))
+        self.assertEqual([r["kind"] for r in rows].count("excluded"), 3)
+        plain = run("--format", "json", self.site, check_exit=0)
+        self.assertNotIn("excluded", json.loads(plain.stdout)["counts"])
+        self.assertEqual(plain.stderr.decode(), "10 links, 5 missing, 0 circular, 1 offsite\n")
+
+    def test_exclude_file_takes_a_pattern_a_line_and_names_a_bad_one(self):
+        self.build()
+        patterns = os.path.join(self.dir, "exclude.txt")
+        write(patterns, "# what the CI leaves alone\r\n\n^private/\r\n   \n\\.pdf$\n")
+        result = run("--exclude-file", patterns, "--no-map", self.site, check_exit=0)
+        self.assertEqual(result.stderr.decode(),
+                         "9 links, 3 missing, 0 circular, 1 offsite, 2 excluded\n")
+        write(patterns, "^private/\n(unclosed\n")
+        result = run("--exclude-file", patterns, "--no-map", self.site, check_exit=2)
+        self.assertRegex(result.stderr.decode(),
+                         r"^veltrane-map: .*exclude.txt:2: \(unclosed is not a regular expression")
+        result = run("--exclude", "[", self.site, check_exit=2)
+        self.assertIn(b"--exclude [ is not a regular expression", result.stderr)
+        self.assertIn(b"Try 'veltrane-map --help'", result.stderr)
+        run("--exclude-file", os.path.join(self.dir, "none.txt"), self.site, check_exit=2)
+
+    def test_fail_on_new_fails_only_for_links_missing_now_and_not_then(self):
+        self.build()
+        old = os.path.join(self.dir, "old.json")
+        run("--format", "json", "-o", old, self.site, check_exit=0)
+        result = run("--diff", old, "--fail-on-new", "--no-map", self.site, check_exit=0)
+        self.assertNotIn(b"Warning", result.stderr)
+        self.page("a.htm", '<A HREF="gone.htm">g</A>\n<A HREF="new-gone.htm">n</A>\n')
+        run("--diff", old, "--fail-on-new", "--no-map", self.site, check_exit=4)
+        run("--diff", old, "--no-map", self.site, check_exit=0)
+        result = run("--diff", old, "--fail-on-new", "--html5", "--home", "a.htm", "--no-map",
+                     self.site, check_exit=4)
+        self.assertIn(b"Warning: " + old.encode() + b" was made by another run (home page "
+                      b"index.htm, without --html5): links may differ for that alone\n",
+                      result.stderr)
+        run("--fail-on-new", self.site, check_exit=2)
+
+    def test_case_sensitive_makes_a_case_only_match_missing(self):
+        self.build()
+        run("--exclude", ".", "--fail-on-missing", "--no-map", self.site, check_exit=0)
+        self.page("gone.htm", "")
+        self.page("lost.htm", "")
+        shutil.rmtree(os.path.join(self.site, "private"))
+        os.remove(os.path.join(self.site, "index.htm"))
+        self.page("index.htm", '<A HREF="a.htm">a</A> <A HREF="Pics/Logo.gif">l</A>\n')
+        run("--fail-on-missing", "--no-map", self.site, check_exit=0)
+        result = run("--case-sensitive", "--fail-on-missing", "--missing", "--no-map", self.site,
+                     check_exit=4)
+        self.assertIn(b"1 link   Pics/Logo.gif\n        in index.htm:1\n", result.stderr)
+
+    def test_problems_are_one_a_line_and_the_junit_report_parses(self):
+        self.build()
+        self.page("x&<y>.htm", '<A HREF="gone.htm">g</A>\n')
+        self.page("index.htm", open(os.path.join(self.site, "index.htm")).read()
+                  + '<A HREF="x&amp;&lt;y&gt;.htm">odd</A>\n')
+        report = os.path.join(self.dir, "report.xml")
+        result = run("--html5", "--problems", "--junit", report, "--no-map", self.site,
+                     check_exit=0)
+        lines = [l for l in result.stderr.decode().splitlines() if ": " in l]
+        self.assertEqual(lines, [
+            "a.htm:1: missing link gone.htm",
+            "a.htm:2: missing link lost.htm",
+            "index.htm:3: missing link gone.htm",
+            "index.htm:3: case-only match Pics/Logo.gif (on disk pics/logo.gif)",
+            "index.htm:4: missing link big.pdf",
+            "private/p.htm:1: missing link private/secret-missing.htm",
+            "x&<y>.htm:1: missing link gone.htm",
+        ])
+        suites = ElementTree.parse(report).getroot()
+        self.assertEqual(suites.tag, "testsuites")
+        cases = suites.findall("./testsuite/testcase")
+        self.assertEqual([c.get("name") for c in cases],
+                         ["index.htm", "a.htm", "private/p.htm", "x&<y>.htm"])
+        failures = {c.get("name"): [f.get("message") for f in c.findall("failure")]
+                    for c in cases}
+        self.assertEqual(failures["a.htm"], lines[:2])
+        self.assertEqual(failures["x&<y>.htm"], [lines[-1]])
+        self.assertEqual(suites.find("testsuite").get("failures"), "7")
+        self.assertEqual(suites.find("testsuite").get("tests"), "4")
+        run("--junit", self.dir, "--no-map", self.site, check_exit=3)
+
+    def test_a_junit_reader_reads_the_report(self):
+        try:
+            from junitparser import JUnitXml
+        except ImportError:
+            self.skipTest("junitparser is not installed")
+        self.build()
+        report = os.path.join(self.dir, "report.xml")
+        run("--junit", report, "--no-map", self.site, check_exit=0)
+        suites = list(JUnitXml.fromfile(report))
+        self.assertEqual(len(suites), 1)
+        cases = {case.name: [(r.type, r.message) for r in case.result] for case in suites[0]}
+        self.assertEqual(cases["a.htm"], [("missing link", "a.htm:1: missing link gone.htm"),
+                                          ("missing link", "a.htm:2: missing link lost.htm")])
+        self.assertEqual(suites[0].failures, 6)
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -19,6 +20,8 @@
 #include "ui/about_window.h"
 #include "ui/backdrop_bitmap.h"
 #include "ui/map_application.h"
+#include "ui/new_map_dialog.h"
+#include "ui/new_map_fields.h"
 #include "ui_test_support.h"
 
 namespace veltrane {
@@ -213,6 +216,26 @@ TEST(Program, ClosingTheFrameLikeAltF4EndsWithCodeZero) {
   });
   EXPECT_EQ(app.Run(), 0);
   EXPECT_TRUE(boxes.Requests().empty());
+}
+
+TEST(Program, StartedWithASiteItOpensNewMapFilledInInPlaceOfAbout) {
+  MapApplication app;
+  SetField(NewMapFields.BaseDirectory, "/srv/site");
+  SetField(NewMapFields.HomePageFileName, "start.html");
+  app.OpenNewMapAtStart();
+  QStringList shown;
+  bool about_seen = true;
+  testing::AnswerNextModal([&](QWidget* modal) {
+    auto* dialog = dynamic_cast<NewMapDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    for (int id = 103; id <= 104; ++id) shown << dialog->Edit(id)->text();
+    about_seen = OpenAboutOf(dynamic_cast<MainFrame*>(app.MainWindow())) != nullptr;
+    ASSERT_TRUE(testing::ClickButton(dialog, "Cancel"));
+    QTimer::singleShot(0, [&] { app.MainWindow()->Widget()->close(); });
+  });
+  EXPECT_EQ(app.Run(), 0);
+  EXPECT_EQ(shown, (QStringList{"start.html", "/srv/site"}));
+  EXPECT_FALSE(about_seen);
 }
 
 TEST(Program, MainWindowThatCannotBeMadeEndsWithItsCodeOnNo) {
