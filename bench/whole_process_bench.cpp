@@ -6,6 +6,7 @@
 // time and as the clock sees it from start to the end of the wait.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <fstream>
@@ -98,7 +99,10 @@ BENCHMARK(BM_WholeProcessCrawlVsFloors)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// The peak resident memory of the crawl, classic and with --html5, over its links.
+// The peak resident memory of the crawl, classic and with --html5, over its links. On
+// Linux a program started from this one reports at least the peak this one had when it
+// started it (the memory it replaced counts), so this is run on its own; `bench_peak_mb`
+// tells that peak.
 void BM_WholeProcessBytesPerLink(benchmark::State& state) {
   const GeneratedSite site =
       BenchSite(BenchSpec(static_cast<std::size_t>(state.range(0)), LinkOrder::Random));
@@ -122,6 +126,9 @@ void BM_WholeProcessBytesPerLink(benchmark::State& state) {
   }
   if (peaks.empty()) return;
   state.counters["peak_mb"] = Median(peaks) / 1e6;
+  struct rusage self {};
+  ::getrusage(RUSAGE_SELF, &self);
+  state.counters["bench_peak_mb"] = static_cast<double>(self.ru_maxrss) * 1024.0 / 1e6;
   state.counters["bytes_per_link"] = Median(peaks) / links;
 }
 BENCHMARK(BM_WholeProcessBytesPerLink)
