@@ -147,5 +147,45 @@ TEST(SiteMap, ReleasesAMillionLevelTreeAndEveryNode) {
   EXPECT_EQ(LinkNode::LiveCount(), before);
 }
 
+// Nodes name their links and texts by numbers in their own map: two maps grown side by
+// side, past the first units and into blocks of the system's, each read back their own
+// tree, and a path mark is one for every node of an equal path in one map only.
+TEST(SiteMap, TwoMapsGrownTogetherEachKeepTheirOwnNodes) {
+  SiteMap maps[2];
+  for (SiteMap& map : maps) map.SiteHost = "site";
+  constexpr int kNodes = 40000;
+  for (int i = 0; i < kNodes; ++i) {
+    for (int m = 0; m < 2; ++m) {
+      const std::string path = std::to_string(m) + "/" + std::to_string(i % 1000) + ".htm";
+      LinkNode& node = maps[m].AddLink(Address(path.c_str(), i % 3 == 0 ? "site" : "far"));
+      // Each node goes under the one made 7 before it, so the links cross units.
+      if (i % 7 == 6) maps[m].Cursor = &node;
+    }
+  }
+  for (int m = 0; m < 2; ++m) {
+    SiteMap& map = maps[m];
+    EXPECT_GT(map.MappedNodeBytes(), 0u);
+    int seen = 0;
+    map.StartWalk();
+    do {
+      const LinkNode& node = *map.Cursor;
+      EXPECT_EQ(node.Path.View().substr(0, 2), std::to_string(m) + "/");
+      if (node.Parent != nullptr)
+        EXPECT_EQ(node.Parent->Path.View().substr(0, 2), node.Path.View().substr(0, 2));
+      ++seen;
+    } while (map.WalkStep());
+    EXPECT_EQ(seen, kNodes);
+  }
+  maps[0].PathMark(*maps[0].Root) = 5;
+  int marked = 0;
+  for (SiteMap& map : maps) {
+    map.StartWalk();
+    do {
+      marked += map.PathMark(*map.Cursor) == 5;
+    } while (map.WalkStep());
+  }
+  EXPECT_EQ(marked, kNodes / 1000) << "every node of the root's path in its own map";
+}
+
 }  // namespace
 }  // namespace veltrane
