@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes to the link scanner as a page, the page's Path, Host and
 // Scheme and the site's host drawn from the input too, and holds every link and
 // every top-level byte (and whether each link names an HTML page) against a plain
-// second reading of the scanner's rules.
+// second reading of the scanner's rules. With an odd number of "x" bytes the scanner
+// also hands each link's whole address, which must change nothing else and begin with
+// the link's scheme in lower case and "://".
 //
 // Input: six lines, then the page:
 //   page path / page host / page scheme / site host /
@@ -107,11 +109,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ReferenceScanner reference(bytes, page, cancel_at_pump);
   LinkScanner scanner;
   LinkAddress address;
+  const bool keep_whole = (filler & 1) != 0;
+  std::string whole;
   int call = 0;
   for (;; ++call) {
     ClearAddress(address);
     ReferenceLink expected;
-    const bool found = scanner.FindNextLink(file, address, map);
+    const bool found = keep_whole ? scanner.FindNextLink(file, address, map, map.Root->Path.Text(), whole)
+                                  : scanner.FindNextLink(file, address, map);
     const bool expected_found = reference.FindNextLink(expected);
     if (found != expected_found)
       Differ(call, "found", found ? "yes" : "no", expected_found ? "yes" : "no");
@@ -123,6 +128,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (address.Scheme != expected.Scheme) Differ(call, "Scheme", address.Scheme, expected.Scheme);
     if (address.Host != expected.Host) Differ(call, "Host", address.Host, expected.Host);
     if (address.Path != expected.Path) Differ(call, "Path", address.Path, expected.Path);
+    if (!whole.empty()) {
+      std::string scheme(address.Scheme.View());
+      for (char& c : scheme) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+      scheme += "://";
+      if (whole.compare(0, scheme.size(), scheme) != 0)
+        Differ(call, "whole address", whole, scheme);
+    }
     // Each link takes at least "<A" of the page: the scan always moves on.
     if (2L * (call + 1) > static_cast<long>(bytes.size())) Differ(call, "progress", "link", "end");
     SiteFileName name("/nonexistent-base/", address.Path.View());

@@ -13,6 +13,9 @@ packages=(
   fonts-noto-mono fonts-urw-base35 fonts-droid-fallback
   poppler-utils imagemagick graphviz libgumbo-dev libclang-rt-14-dev valgrind
   pkg-config python3
+  # veltrane-map --check-offsite asks offsite addresses over HTTP(S); its tests make
+  # their certificate with openssl.
+  libcurl4-openssl-dev openssl
   # The JUnit report of veltrane-map is read back by a JUnit reader.
   python3-junitparser
   desktop-file-utils appstream man-db

@@ -8,6 +8,7 @@
 #include "crawl/link_exclusion.h"
 #include "html5/base_url.h"
 #include "html5/html5_index_files.h"
+#include "net/http_url.h"
 
 namespace veltrane {
 namespace {
@@ -18,11 +19,24 @@ struct ValueOption {
 };
 
 const ValueOption kValueOptions[] = {
-    {"--home", &CliOptions::Home},         {"--host", &CliOptions::Host},
-    {"--scheme", &CliOptions::Scheme},     {"-o", &CliOptions::OutputFile},
-    {"--format", &CliOptions::FormatName}, {"--diff", &CliOptions::DiffFile},
-    {"--base-url", &CliOptions::BaseUrl},  {"--index-files", &CliOptions::IndexFiles},
+    {"--home", &CliOptions::Home},
+    {"--host", &CliOptions::Host},
+    {"--scheme", &CliOptions::Scheme},
+    {"-o", &CliOptions::OutputFile},
+    {"--format", &CliOptions::FormatName},
+    {"--diff", &CliOptions::DiffFile},
+    {"--base-url", &CliOptions::BaseUrl},
+    {"--index-files", &CliOptions::IndexFiles},
     {"--junit", &CliOptions::JunitFile},
+    {"--offsite-connections", &CliOptions::OffsiteConnections},
+    {"--offsite-per-host", &CliOptions::OffsitePerHost},
+    {"--offsite-timeout", &CliOptions::OffsiteTimeout},
+    {"--offsite-retries", &CliOptions::OffsiteRetries},
+    {"--offsite-accept", &CliOptions::OffsiteAccept},
+    {"--offsite-ca-file", &CliOptions::OffsiteCaFile},
+    {"--offsite-user-agent", &CliOptions::OffsiteUserAgent},
+    {"--offsite-cache", &CliOptions::OffsiteCache},
+    {"--offsite-cache-age", &CliOptions::OffsiteCacheAge},
 };
 
 // An option that may be given again and again, each value kept in order.
@@ -34,6 +48,7 @@ struct ListOption {
 const ListOption kListOptions[] = {
     {"--exclude", &CliOptions::Excludes},
     {"--exclude-file", &CliOptions::ExcludeFiles},
+    {"--offsite-exclude", &CliOptions::OffsiteExclude},
 };
 
 struct FlagOption {
@@ -52,7 +67,67 @@ const FlagOption kFlagOptions[] = {
     {"--fail-on-new", &CliOptions::FailOnNew},
     {"--case-sensitive", &CliOptions::CaseSensitive},
     {"--problems", &CliOptions::Problems},
+    {"--check-offsite", &CliOptions::CheckOffsite},
+    {"--offsite-insecure", &CliOptions::OffsiteInsecure},
+    {"--fail-on-offsite", &CliOptions::FailOnOffsite},
 };
+
+// The options that only mean something with --check-offsite.
+bool IsOffsiteOption(std::string_view name) {
+  return name.substr(0, 10) == "--offsite-" || name == "--fail-on-offsite";
+}
+
+// A whole number of at least `least`, not absurdly large.
+std::optional<int> CountOf(std::string_view text, int least) {
+  if (text.empty() || text.size() > 6) return std::nullopt;
+  int n = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + (c - '0');
+  }
+  if (n < least) return std::nullopt;
+  return n;
+}
+
+// A decimal number above 0 ("20", "0.5"): digits with at most one dot among them.
+std::optional<double> DecimalOf(std::string_view text) {
+  if (text.empty() || text.size() > 12) return std::nullopt;
+  bool dot = false;
+  bool digit = false;
+  for (const char c : text) {
+    if (c == '.' && !dot) {
+      dot = true;
+    } else if (c >= '0' && c <= '9') {
+      digit = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!digit) return std::nullopt;
+  const double number = std::stod(std::string(text));
+  if (number <= 0) return std::nullopt;
+  return number;
+}
+
+// A number of seconds above 0, at most a day.
+std::optional<double> SecondsOf(std::string_view text) {
+  const std::optional<double> seconds = DecimalOf(text);
+  if (!seconds || *seconds > 86400) return std::nullopt;
+  return seconds;
+}
+
+// A number followed by s, m, h or d, seconds without one: "1d", "12h", "90".
+std::optional<double> DurationOf(std::string_view text) {
+  double unit = 1;
+  if (!text.empty()) {
+    const char last = text.back();
+    unit = last == 'm' ? 60 : last == 'h' ? 3600 : last == 'd' ? 86400 : 1;
+    if (last == 's' || last == 'm' || last == 'h' || last == 'd') text.remove_suffix(1);
+  }
+  const std::optional<double> number = DecimalOf(text);
+  if (!number) return std::nullopt;
+  return *number * unit;
+}
 
 struct FormatName {
   std::string_view name;
@@ -146,6 +221,75 @@ class Parser {
   bool TakeFlag(std::string_view name, bool& flag) {
     if (flag) return Fail(std::string(name) + " is given more than once");
     flag = true;
+    if (IsOffsiteOption(name)) seen_.push_back(name);
+    return true;
+  }
+
+  // The options of the offsite check need --check-offsite, and their values must say
+  // what they are for.
+  bool TakeOffsiteOptions() {
+    for (const std::string_view name : seen_) {
+      if (IsOffsiteOption(name) && !options_.CheckOffsite) {
+        return Fail(std::string(name) + " needs --check-offsite");
+      }
+    }
+    if (!options_.OffsiteExclude.empty() && !options_.CheckOffsite) {
+      return Fail("--offsite-exclude needs --check-offsite");
+    }
+    for (const std::string& pattern : options_.OffsiteExclude) {
+      const std::string error = LinkExclusion::PatternError(pattern);
+      if (!error.empty()) {
+        return Fail("--offsite-exclude " + pattern + " is not a regular expression: " + error);
+      }
+    }
+    CliOptions::OffsiteSettings& settings = options_.Offsite;
+    if (Given("--offsite-connections") &&
+        !TakeCount("--offsite-connections", options_.OffsiteConnections, 1, settings.Connections)) {
+      return false;
+    }
+    if (Given("--offsite-per-host") &&
+        !TakeCount("--offsite-per-host", options_.OffsitePerHost, 1, settings.PerHost)) {
+      return false;
+    }
+    if (Given("--offsite-retries") &&
+        !TakeCount("--offsite-retries", options_.OffsiteRetries, 0, settings.Retries)) {
+      return false;
+    }
+    if (Given("--offsite-timeout")) {
+      const std::optional<double> seconds = SecondsOf(options_.OffsiteTimeout);
+      if (!seconds) {
+        return Fail("--offsite-timeout " + options_.OffsiteTimeout +
+                    " is not a number of seconds above 0");
+      }
+      settings.Timeout = *seconds;
+    }
+    if (Given("--offsite-accept")) {
+      const auto accepted = ParseStatusList(options_.OffsiteAccept);
+      if (!accepted) {
+        return Fail("--offsite-accept " + options_.OffsiteAccept +
+                    " is not a list of status codes and ranges, such as 200-299,304");
+      }
+      settings.Accept = *accepted;
+    }
+    if (Given("--offsite-cache-age")) {
+      if (!Given("--offsite-cache")) return Fail("--offsite-cache-age needs --offsite-cache");
+      const std::optional<double> age = DurationOf(options_.OffsiteCacheAge);
+      if (!age) {
+        return Fail("--offsite-cache-age " + options_.OffsiteCacheAge +
+                    " is not a duration, such as 90s, 30m, 12h or 1d");
+      }
+      settings.CacheAge = *age;
+    }
+    return true;
+  }
+
+  bool TakeCount(std::string_view name, const std::string& text, int least, int& count) {
+    const std::optional<int> n = CountOf(text, least);
+    if (!n) {
+      return Fail(std::string(name) + " " + text + " is not a whole number" +
+                  (least > 0 ? " above 0" : ""));
+    }
+    count = *n;
     return true;
   }
 
@@ -221,6 +365,7 @@ class Parser {
         return Fail("--exclude " + pattern + " is not a regular expression: " + error);
       }
     }
+    if (!TakeOffsiteOptions()) return false;
     if (!has_base_dir_) return Fail("BASE_DIR is missing");
     return true;
   }
@@ -241,7 +386,8 @@ const std::string_view kCliUsage =
     "                    [--fail-on-missing] [--diff OLD.json] [--html5 [--base-url URL]]\n"
     "                    [--index-files LIST] [--check-anchors] [--fail-on-new]\n"
     "                    [--case-sensitive] [--exclude REGEX]...\n"
-    "                    [--exclude-file FILE]... [--problems] [--junit FILE] BASE_DIR\n"
+    "                    [--exclude-file FILE]... [--problems] [--junit FILE]\n"
+    "                    [--check-offsite [OFFSITE OPTIONS] [--fail-on-offsite]] BASE_DIR\n"
     "\n"
     "Maps the links of the site whose files lie in BASE_DIR, from its home page on.\n"
     "\n"
@@ -276,6 +422,21 @@ const std::string_view kCliUsage =
     "                   this order (default index.html,index.htm with --html5, else none)\n"
     "  --check-anchors  with --html5, check that each link's #fragment names an id or an\n"
     "                   <a name> of its page\n"
+    "  --check-offsite  after the crawl, ask each http and https offsite address whether\n"
+    "                   it still works (GET, redirects followed) and report what it is\n"
+    "  --offsite-connections N  requests at once, all hosts together (default 64)\n"
+    "  --offsite-per-host N  requests at once to one host name (default 4)\n"
+    "  --offsite-timeout SECONDS  the time a request has (default 20; 10 to connect)\n"
+    "  --offsite-retries N  retries after a timeout, a reset, 5xx, 408 or 429 (default 2)\n"
+    "  --offsite-accept LIST  the statuses that are ok, codes and ranges (default 200-299)\n"
+    "  --offsite-exclude REGEX  do not ask the addresses it matches (may be repeated)\n"
+    "  --offsite-ca-file FILE  trust the certificates in FILE instead of the system's\n"
+    "  --offsite-insecure  check no certificate or host name of a TLS connection\n"
+    "  --offsite-user-agent TEXT  the User-Agent sent (default veltrane-map/VERSION)\n"
+    "  --offsite-cache FILE  keep ok and redirected answers in FILE and reuse them\n"
+    "  --offsite-cache-age DURATION  how long an answer is reused: 90s, 30m, 12h, 1d\n"
+    "                   (default 1d)\n"
+    "  --fail-on-offsite  exit 6 when an offsite address is broken\n"
     "  -h, --help       show this text and exit\n"
     "  --version        show the version and exit\n"
     "\n"
@@ -283,7 +444,8 @@ const std::string_view kCliUsage =
     "Lists go to standard error, or into the document with --format json.\n"
     "Exit codes: 0 mapped, 1 the home page is missing or has no links, 2 usage error,\n"
     "3 the map could not be written, 4 a link is missing (with --fail-on-missing),\n"
-    "5 out of memory, 130 interrupted (Ctrl+C), 143 stopped by SIGTERM.\n";
+    "5 out of memory, 6 an offsite address is broken (with --fail-on-offsite),\n"
+    "130 interrupted (Ctrl+C), 143 stopped by SIGTERM.\n";
 
 const std::string_view kCliTryHelp = "Try 'veltrane-map --help' for more information.\n";
 

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace veltrane {
@@ -43,6 +44,29 @@ struct CliOptions {
   bool Junit = false;                     // --junit FILE
   std::vector<std::string> Excludes;      // each --exclude REGEX, in order
   std::vector<std::string> ExcludeFiles;  // each --exclude-file FILE, in order
+  // --check-offsite and the options of the check, as given; empty when not given.
+  bool CheckOffsite = false;
+  std::string OffsiteConnections;
+  std::string OffsitePerHost;
+  std::string OffsiteTimeout;
+  std::string OffsiteRetries;
+  std::string OffsiteAccept;
+  std::vector<std::string> OffsiteExclude;  // --offsite-exclude, each time it is given
+  std::string OffsiteCaFile;
+  bool OffsiteInsecure = false;
+  std::string OffsiteUserAgent;
+  std::string OffsiteCache;
+  std::string OffsiteCacheAge;
+  bool FailOnOffsite = false;
+  // What the options of the check set, their defaults where not given.
+  struct OffsiteSettings {
+    int Connections = 64;
+    int PerHost = 4;
+    double Timeout = 20.0;
+    int Retries = 2;
+    std::vector<std::pair<int, int>> Accept = {{200, 299}};
+    double CacheAge = 86400.0;  // seconds
+  } Offsite;
 };
 
 // True when --exclude or --exclude-file was given: the counts then tell the links
@@ -66,13 +90,17 @@ struct CliParse {
 // Reads argv[1..argc). "--home FILE" and "--home=FILE" are the same; "--" ends the
 // options. A usage error for: an unknown option, a missing value, an option given
 // twice, both -o and --no-map, a --format other than text, json, csv or dot, a
-// --format other than text with --no-map, no BASE_DIR or more than one, and a
-// --base-url that is not an absolute URL with a host, or is given without --html5
-// or with --host or --scheme, --check-anchors without --html5, --fail-on-new without
-// --diff, and an --exclude that
-// is not a regular expression (std::regex, ECMAScript); a BASE_DIR of any
-// length is taken. "-h" or "--help" before any such error asks for the usage,
-// "--version" for the version.
+// --format other than text with --no-map, no BASE_DIR or more than one, a --base-url
+// that is not an absolute URL with a host, or is given without --html5 or with
+// --host or --scheme, --check-anchors without --html5, --fail-on-new without --diff,
+// an --exclude that is not a regular expression (std::regex, ECMAScript), an option
+// of the offsite check without --check-offsite, a count that is not a whole number
+// (at least 1; 0 too for --offsite-retries), a timeout that is not a positive number
+// of seconds, an --offsite-accept list that is not of codes and ranges, an
+// --offsite-exclude that is not a regular expression, and an --offsite-cache-age that
+// is not a duration (a number with s, m, h or d) or is given without
+// --offsite-cache; a BASE_DIR of any length is taken. "-h" or "--help" before any
+// such error asks for the usage, "--version" for the version.
 CliParse ParseCliOptions(int argc, const char* const* argv);
 
 // The usage text, ending in a line end.

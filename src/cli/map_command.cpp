@@ -6,12 +6,15 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "cli/exclusion_patterns.h"
 #include "cli/interrupt.h"
 #include "cli/map_reports.h"
 #include "cli/no_links_reason.h"
+#include "cli/offsite_cache.h"
+#include "cli/offsite_check.h"
 #include "cli/terminal_progress.h"
 #include "crawl/home_page_path.h"
 #include "crawl/missing_home_page_text.h"
@@ -31,6 +34,7 @@
 #include "report/junit_report.h"
 #include "report/map_diff.h"
 #include "report/map_format_writer.h"
+#include "report/offsite_links.h"
 #include "report/scheme_hint.h"
 
 namespace veltrane {
@@ -123,7 +127,7 @@ int WriteMap(const SiteMap& map, const CliOptions& options, const MapReports& re
 
 bool AsksForReports(const CliOptions& options) {
   return options.Missing || options.Orphans || options.Diff || options.CheckAnchors ||
-         options.Problems || options.Junit;
+         options.Problems || options.Junit || options.CheckOffsite;
 }
 
 // The --junit report, replacing the file; a failure is told on standard error.
@@ -153,6 +157,25 @@ bool FailsForWhatItFound(const SiteMap& map, const CliOptions& options, const Ma
   return options.FailOnNew && !reports.Diff.Broken.empty();
 }
 
+bool HasBrokenOffsite(const SiteMap& map) {
+  for (const std::optional<OffsiteResult>& result : map.OffsiteUrls.Results) {
+    if (result && result->Kind == OffsiteKind::Broken) return true;
+  }
+  return false;
+}
+
+// The check of the offsite addresses, its counts line, and the cache written anew.
+void CheckOffsite(SiteMap& map, const CliOptions& options, bool show_progress,
+                  OffsiteCache& cache) {
+  CheckOffsiteAddresses(map, options, show_progress, cache);
+  PrintLine(OffsiteCountsLine(map.OffsiteUrls));
+  std::string error;
+  if (!options.OffsiteCache.empty() && !WriteOffsiteCache(options.OffsiteCache, cache, error)) {
+    PrintLine("veltrane-map: could not write the offsite cache " + options.OffsiteCache + ": " +
+              error);
+  }
+}
+
 // The crawl of the site that `options` name, into `map`; the names of its pages go
 // to `anchors` when they are checked.
 void CrawlSite(SiteMap& map, const CliOptions& options, bool show_progress, PageAnchors& anchors,
@@ -168,6 +191,7 @@ void CrawlSite(SiteMap& map, const CliOptions& options, bool show_progress, Page
   crawl_options.IndexFiles = IndexFilesOf(options);
   crawl_options.CaseSensitive = options.CaseSensitive;
   if (!exclusion.Empty()) crawl_options.Exclusion = &exclusion;
+  crawl_options.KeepOffsiteAddresses = options.CheckOffsite;
   if (options.Html5) {
     // Its threads end with the crawl.
     Html5LinkSource html5_links(DefaultParseAheadWorkers(), options.PathPrefix);
@@ -214,6 +238,12 @@ int RunMapCommand(const CliOptions& given, bool show_progress, MapKeptToExit& ke
     PrintLine("veltrane-map: " + diff_error);
     return kExitUsage;
   }
+  OffsiteCache cache;
+  std::string cache_error;
+  if (!given.OffsiteCache.empty() && !ReadOffsiteCache(given.OffsiteCache, cache, cache_error)) {
+    PrintLine("veltrane-map: " + cache_error);
+    return kExitUsage;
+  }
   LinkExclusion exclusion;
   std::string exclusion_error;
   if (!LoadExclusion(given, exclusion, exclusion_error)) {
@@ -237,17 +267,21 @@ int RunMapCommand(const CliOptions& given, bool show_progress, MapKeptToExit& ke
     if (!reason.empty()) PrintLine(reason);
     return kExitNoLinks;
   }
+  if (options.CheckOffsite) CheckOffsite(map, options, show_progress, cache);
   MapReports reports;
   if (AsksForReports(options)) {
     reports = CollectMapReports(map, options, earlier, anchors);
     if (options.CheckAnchors) PrintLine(MissingAnchorsLine(reports.MissingAnchorNodes.size()));
-    const std::string text = MapReportsText(reports, options);
+    const std::string text = MapReportsText(reports, options, map);
     if (!text.empty()) PrintLine(std::string_view(text).substr(0, text.size() - 1));
   }
   int written = WriteMap(map, options, reports);
   if (written == kExitMapped) written = WriteJunitReport(map, options, reports);
   if (written == kExitMapped && FailsForWhatItFound(map, options, reports)) {
     return AfterSignal(kExitMissing);
+  }
+  if (written == kExitMapped && options.FailOnOffsite && HasBrokenOffsite(map)) {
+    return AfterSignal(kExitOffsiteBroken);
   }
   return AfterSignal(written);
 }

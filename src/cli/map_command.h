@@ -13,6 +13,9 @@ enum ExitCode : int {
   kExitNotWritten = 3,  // the map file or standard output could not be written
   kExitMissing = 4,     // with --fail-on-missing: the map was written, a link is missing
   kExitNoMemory = 5,    // the site's tree does not fit in memory
+  // With --fail-on-offsite: the map was written, an offsite address is broken (a
+  // missing link with --fail-on-missing wins).
+  kExitOffsiteBroken = 6,
 };
 
 // Crawls the site the options name into a map that `keeper` makes, prints the counts line on
@@ -21,8 +24,10 @@ enum ExitCode : int {
 // no map. Shows a progress line on standard error when `show_progress`. With --format json, csv or
 // dot that map is written instead of the map text; the lists that --missing, --orphans and --diff
 // ask for go to standard error after the counts line (and into a JSON map as well). --html5 has the
-// crawl find links with the HTML5 parser. An unreadable --diff map is a usage error, found before
-// the crawl. Returns the exit code.
+// crawl find links with the HTML5 parser. With --check-offsite the offsite addresses are asked
+// after the crawl and a second counts line tells what they are. An unreadable --diff map, and an
+// --offsite-cache file that is no cache, are usage errors, found before the crawl. Returns the
+// exit code.
 int RunMapCommand(const CliOptions& options, bool show_progress, MapKeptToExit& keeper);
 
 }  // namespace veltrane

@@ -24,15 +24,18 @@ MapReports CollectMapReports(const SiteMap& map, const CliOptions& options,
     reports.Problems = CollectProblems(map, name_on_disk,
                                        options.CheckAnchors ? &reports.MissingAnchors : nullptr);
   }
+  if (options.CheckOffsite) reports.Offsite = CollectOffsiteTargets(map);
   return reports;
 }
 
-std::string MapReportsText(const MapReports& reports, const CliOptions& options) {
+std::string MapReportsText(const MapReports& reports, const CliOptions& options,
+                           const SiteMap& map) {
   std::string text;
   if (options.Missing) {
     text += MissingTargetsText(reports.Missing);
     text += CaseMismatchesText(reports.CaseMismatches);
     if (options.CheckAnchors) text += MissingAnchorsText(reports.MissingAnchors);
+    if (options.CheckOffsite) text += OffsiteTargetsText(reports.Offsite, map.OffsiteUrls);
   }
   if (options.Orphans) text += OrphansText(reports.Orphans);
   if (options.Diff) text += MapDiffText(reports.Diff);
@@ -60,6 +63,7 @@ ReportContext MakeReportContext(const CliOptions& options, const MapReports& rep
     context.MissingAnchors = &reports.MissingAnchors;
     context.MissingAnchorNodes = &reports.MissingAnchorNodes;
   }
+  if (options.CheckOffsite) context.Offsite = &reports.Offsite;
   return context;
 }
 

@@ -11,6 +11,7 @@
 #include "report/map_diff.h"
 #include "report/missing_anchors.h"
 #include "report/missing_links.h"
+#include "report/offsite_links.h"
 #include "report/problem_list.h"
 #include "report/report_context.h"
 
@@ -25,6 +26,8 @@ struct MapReports {
   // With --check-anchors: the fragments that name no place, and their links' nodes.
   std::vector<MissingAnchor> MissingAnchors;
   std::unordered_set<const LinkNode*> MissingAnchorNodes;
+  // With --check-offsite: the addresses asked, with the links to each.
+  std::vector<OffsiteTarget> Offsite;
   std::vector<Problem> Problems;  // with --problems or --junit
 };
 
@@ -34,7 +37,8 @@ MapReports CollectMapReports(const SiteMap& map, const CliOptions& options,
                              const MissingLinkSet& earlier, const PageAnchors& anchors);
 
 // The text of the lists asked for, as standard error shows them; empty when none is.
-std::string MapReportsText(const MapReports& reports, const CliOptions& options);
+std::string MapReportsText(const MapReports& reports, const CliOptions& options,
+                           const SiteMap& map);
 
 // What the machine-readable maps hold: the run's options and the lists asked for.
 // Refers to `reports`, which must outlive it.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string>
 #include <type_traits>
 
 #if defined(__SSE2__)
@@ -134,13 +135,15 @@ void TurnSlashes(std::string_view text, char* turned, bool& slash, bool& backsla
 // last, never reset, kept at end of file) and whether a link tag was found.
 class ScanCall {
  public:
-  ScanCall(PageReader& file, LinkAddress& address, const SiteMap& map, const Str255& page_path)
+  ScanCall(PageReader& file, LinkAddress& address, const SiteMap& map, const Str255& page_path,
+           std::string* whole)
       : file_(file),
         address_(address),
         map_(map),
         page_host_(map.Cursor ? map.Cursor->Host.View() : std::string_view()),
         page_scheme_(map.Cursor ? map.Cursor->Scheme.View() : std::string_view()),
-        page_path_(page_path) {}
+        page_path_(page_path),
+        whole_(whole) {}
 
   // Top level: before each byte stop at end of file, once a link was found, or on
   // cancel; pump once per byte; a "<" starts the tag check. The bytes before a "<"
@@ -205,6 +208,17 @@ class ScanCall {
       text.Append(current_);
       const std::string_view run = RunThrough(is_stop);
       text.Append(run.substr(0, run.size() - 1));
+      TakeRun(run);
+    }
+  }
+
+  // As ReadUntil, into a text of any length.
+  template <typename IsStop>
+  void ReadWholeUntil(std::string& text, IsStop is_stop) {
+    while (!file_.AtEnd() && !is_stop(current_)) {
+      text.push_back(current_);
+      const std::string_view run = RunThrough(is_stop);
+      text.append(run.substr(0, run.size() - 1));
       TakeRun(run);
     }
   }
@@ -304,12 +318,54 @@ class ScanCall {
     SkipWhile(IsSlashOrColon());
     ReadUntil(address_.Host, EndsHost());
     StripBlanks(address_.Host);
-    if (current_ == kColon) SkipPort();
-    ReadPath();
+    std::string port;
+    if (current_ == kColon) {
+      if (whole_ != nullptr) {
+        ReadWholeUntil(port, IsSlashOrQuote());
+      } else {
+        SkipPort();
+      }
+    }
+    if (whole_ == nullptr) {
+      ReadPath();
+      return;
+    }
+    std::string path;
+    ReadWholePath(path);
+    MakeWholeAddress(port, path);
   }
 
   // A port runs to a slash or a quotation mark and is thrown away.
   void SkipPort() { SkipUntil(IsSlashOrQuote()); }
+
+  // ReadPath, the path read whole into `path` as well.
+  void ReadWholePath(std::string& path) {
+    SkipWhile(IsSlash());
+    ReadWholeUntil(path, IsQuote());
+    address_.Path.Assign(path);
+    if (address_.Host.Empty()) address_.Host = page_host_;
+    FinishPath(address_.Host == map_.SiteHost);
+    if (address_.Scheme.Empty()) address_.Scheme = page_scheme_;
+  }
+
+  // The whole address of a link with a scheme and a host, from the port (with its
+  // colon) and the path as read: user info before an "@" dropped, blanks removed,
+  // the fragment cut off.
+  void MakeWholeAddress(std::string_view port, std::string_view path) {
+    std::string& whole = *whole_;
+    for (const char c : address_.Scheme.View()) {
+      whole.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+    }
+    whole += "://";
+    std::string authority(address_.Host.View());
+    authority.append(port);
+    const std::size_t at = authority.rfind('@');
+    if (at != std::string::npos) authority.erase(0, at + 1);
+    whole += authority;
+    whole += '/';
+    whole.append(path.substr(0, path.find('#')));
+    whole.erase(std::remove(whole.begin(), whole.end(), kBlank), whole.end());
+  }
 
   // Leading slashes are skipped, the path runs to the quotation mark, blanks
   // removed; the host is defaulted first, an on-site path turned and resolved, the
@@ -364,6 +420,7 @@ class ScanCall {
   std::string_view page_host_;
   std::string_view page_scheme_;
   const Str255& page_path_;
+  std::string* whole_;
   char current_ = '\0';
   bool found_ = false;
 };
@@ -376,7 +433,13 @@ bool LinkScanner::FindNextLink(PageReader& file, LinkAddress& address, const Sit
 
 bool LinkScanner::FindNextLink(PageReader& file, LinkAddress& address, const SiteMap& map,
                                const Str255& page_path) const {
-  return ScanCall(file, address, map, page_path).ReadTopLevel();
+  return ScanCall(file, address, map, page_path, nullptr).ReadTopLevel();
+}
+
+bool LinkScanner::FindNextLink(PageReader& file, LinkAddress& address, const SiteMap& map,
+                               const Str255& page_path, std::string& whole) const {
+  whole.clear();
+  return ScanCall(file, address, map, page_path, &whole).ReadTopLevel();
 }
 
 void LinkScanner::ResolvePath(Str255& path, const Str255& page_path) {

@@ -26,6 +26,12 @@ class LinkScanner {
   // directory's index page): relative paths are resolved against `page_path`.
   bool FindNextLink(PageReader& file, LinkAddress& address, const SiteMap& map,
                     const Str255& page_path) const;
+  // The same, and `whole` (emptied first) becomes the whole address of a link
+  // written with a scheme and a host (see OffsiteAddresses): the scheme in lower case,
+  // the host, the port when it is given, and the path however long, blanks removed
+  // as from the Path, the fragment cut off. Empty for any other link.
+  bool FindNextLink(PageReader& file, LinkAddress& address, const SiteMap& map,
+                    const Str255& page_path, std::string& whole) const;
 
   // A path holding a backslash, or read in a page that lies in the base directory,
   // stays as it is; any other gets the directory of `page_path` (up to and

@@ -28,6 +28,9 @@ class LinkSource {
   }
   // True when the link that FindNextLink handed last is offsite, whatever its Host.
   virtual bool LastLinkIsOffsite() const = 0;
+  // The whole address (see OffsiteAddresses) of the link that FindNextLink handed
+  // last, when it is offsite and the source knows it; empty otherwise.
+  virtual std::string_view LastLinkWholeAddress() const { return {}; }
   // True when the file of `path` (a node's Path) is a page whose links the source
   // reads; in place of IsHtmlName.
   virtual bool IsPage(std::string_view path) const = 0;

@@ -156,7 +156,10 @@ class SiteCrawler {
       if (!FindNextLink(path)) break;
       LinkNode& link = map_.AddLink(address_);
       if (links_ != nullptr && links_->LastLinkIsOffsite()) MarkOffsite(link);
-      if (options_.Exclusion != nullptr && options_.Exclusion->Excludes(map_, link)) Exclude(link);
+      const bool excluded =
+          options_.Exclusion != nullptr && options_.Exclusion->Excludes(map_, link);
+      if (excluded) Exclude(link);
+      if (options_.KeepOffsiteAddresses && link.Offsite && !excluded) KeepWholeAddress(link);
     }
   }
 
@@ -204,7 +207,18 @@ class SiteCrawler {
 
   bool FindNextLink(const Str255& page_path) {
     if (links_ != nullptr) return links_->FindNextLinkAt(page_, address_, map_, page_path);
+    if (options_.KeepOffsiteAddresses) {
+      return scanner_.FindNextLink(page_, address_, map_, page_path, whole_address_);
+    }
     return scanner_.FindNextLink(page_, address_, map_, page_path);
+  }
+
+  // Records the whole address of the offsite `link` appended last, as its source
+  // read it; a link whose source knows none keeps none.
+  void KeepWholeAddress(const LinkNode& link) {
+    const std::string_view whole =
+        links_ != nullptr ? links_->LastLinkWholeAddress() : std::string_view(whole_address_);
+    if (!whole.empty()) map_.OffsiteUrls.Record(link, whole);
   }
 
   SiteMap& map_;
@@ -216,6 +230,8 @@ class SiteCrawler {
   LinkScanner scanner_;
   PageReader page_;
   LinkAddress address_;
+  // The whole address of the scanner's last link, when the crawl keeps them.
+  std::string whole_address_;
   // Each page parsed, by its key exactly as found: whether its file was found only
   // ignoring letter case. A path that is a key of its own carries the same in its mark,
   // so that the nodes of that path need not look it up.

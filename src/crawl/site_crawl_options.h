@@ -18,6 +18,9 @@ struct SiteCrawlOptions {
   bool CaseSensitive = false;
   // The links recorded as excluded and never opened; null excludes none.
   const LinkExclusion* Exclusion = nullptr;
+  // Whether the whole address of each offsite link (its port, and its path however
+  // long) is kept in the map's OffsiteUrls.
+  bool KeepOffsiteAddresses = false;
 };
 
 }  // namespace veltrane

@@ -66,6 +66,7 @@ bool AddressOf(const WebUrl& base, std::string_view reference, const LinkAddress
     return true;
   }
   link.Offsite = true;
+  link.WholeAddress = AddressWithoutFragment(*url);
   address.Host = url->Host;
   address.Path = url->Path.substr(1) + url->Query + url->Fragment;
   return true;
@@ -210,6 +211,7 @@ bool Html5LinkSource::FindNextLinkAt(PageReader& file, LinkAddress& address, con
                                      const Str255& page_path) {
   if (!loaded_) Load(file, map, page_path);
   last_offsite_ = false;
+  last_whole_address_.clear();
   if (CancelRequested || next_ >= links_.size()) {
     loaded_ = false;
     links_.clear();
@@ -217,6 +219,7 @@ bool Html5LinkSource::FindNextLinkAt(PageReader& file, LinkAddress& address, con
   }
   Pump();
   last_offsite_ = links_[next_].Offsite;
+  last_whole_address_ = links_[next_].WholeAddress;
   address = links_[next_++].Address;
   return true;
 }

@@ -24,6 +24,9 @@ struct FoundLink {
   bool Offsite = false;
   // Linked as a stylesheet (<link rel=stylesheet>, @import).
   bool Stylesheet = false;
+  // For an offsite link: its whole address without the fragment (see
+  // AddressWithoutFragment); empty for a link on the site.
+  std::string WholeAddress;
 };
 
 // Finds the links of a page as a browser does, with an HTML5 parser, for the crawl
@@ -60,6 +63,7 @@ class Html5LinkSource : public LinkSource {
   bool FindNextLinkAt(PageReader& file, LinkAddress& address, const SiteMap& map,
                       const Str255& page_path) override;
   bool LastLinkIsOffsite() const override { return last_offsite_; }
+  std::string_view LastLinkWholeAddress() const override { return last_whole_address_; }
   bool IsPage(std::string_view path) const override;
 
   // The links of page `page` as the crawl records them, resolved against its URL or
@@ -90,6 +94,7 @@ class Html5LinkSource : public LinkSource {
   std::vector<FoundLink> links_;
   std::size_t next_ = 0;
   bool last_offsite_ = false;
+  std::string last_whole_address_;
   // The Paths (cut at "#" or "?") of the site's files linked as stylesheets.
   std::unordered_set<std::string> stylesheets_;
 };

@@ -116,6 +116,15 @@ std::string Slashed(std::string_view path, bool special) {
   return out;
 }
 
+// An empty port, or the one the scheme is reached on without one.
+bool IsDefaultPort(std::string_view scheme, std::string_view port) {
+  if (port.empty()) return true;
+  while (port.size() > 1 && port[0] == '0') port.remove_prefix(1);
+  return (scheme == "http" && port == "80") || (scheme == "https" && port == "443") ||
+         (scheme == "ws" && port == "80") || (scheme == "wss" && port == "443") ||
+         (scheme == "ftp" && port == "21");
+}
+
 // Reads "host[:port]" (user info dropped) and what follows it.
 WebUrl WithAuthority(std::string scheme, std::string_view rest, bool special) {
   WebUrl url;
@@ -131,8 +140,10 @@ WebUrl WithAuthority(std::string scheme, std::string_view rest, bool special) {
   const std::size_t colon = authority.rfind(':');
   const std::size_t bracket = authority.rfind(']');
   if (colon != std::string_view::npos && (bracket == std::string_view::npos || colon > bracket)) {
+    url.Port = std::string(authority.substr(colon + 1));
     authority = authority.substr(0, colon);
   }
+  if (IsDefaultPort(url.Scheme, url.Port)) url.Port.clear();
   url.Host = Lowered(authority);
   std::string path = Slashed(rest.substr(end), special);
   SplitQueryAndFragment(path, url.Query, url.Fragment);
@@ -152,6 +163,7 @@ WebUrl Relative(const WebUrl& base, std::string_view reference, bool special) {
   WebUrl url;
   url.Scheme = base.Scheme;
   url.Host = base.Host;
+  url.Port = base.Port;
   std::string path = Slashed(reference, special);
   SplitQueryAndFragment(path, url.Query, url.Fragment);
   if (path.empty()) {
@@ -172,6 +184,12 @@ int HexValue(char c) {
 }
 
 }  // namespace
+
+std::string AddressWithoutFragment(const WebUrl& url) {
+  std::string address = url.Scheme + "://" + url.Host;
+  if (!url.Port.empty()) address.append(":").append(url.Port);
+  return address + url.Path + url.Query;
+}
 
 std::string PercentDecoded(std::string_view text) {
   std::string out;

@@ -13,6 +13,9 @@ struct WebUrl {
   std::string Path;      // begins with "/", dot segments removed
   std::string Query;     // with its "?", or empty
   std::string Fragment;  // with its "#", or empty
+  // The port as written, without its ":"; empty when none or the scheme's own. Last,
+  // so that the fields before it are given in order.
+  std::string Port;
 };
 
 // Resolves `reference` against `base` as a browser resolves an href: leading and
@@ -22,6 +25,10 @@ struct WebUrl {
 // for a reference of a scheme without "//" other than the base's own special scheme
 // (mailto:, javascript:, data:, tel:), which names no file or page of a host.
 std::optional<WebUrl> ResolveUrl(const WebUrl& base, std::string_view reference);
+
+// The whole address of `url` without its fragment: scheme "://" host, ":" and the
+// port when it has one, path and query.
+std::string AddressWithoutFragment(const WebUrl& url);
 
 // `text` with each "%" and two hex digits turned into that byte; any other "%" kept.
 std::string PercentDecoded(std::string_view text);

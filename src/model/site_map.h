@@ -8,6 +8,7 @@
 #include "link_address.h"
 #include "link_node.h"
 #include "node_arena.h"
+#include "offsite_addresses.h"
 #include "str255.h"
 #include "visited_index.h"
 
@@ -74,6 +75,9 @@ class SiteMap {
   bool IsExcluded(const LinkNode& node) const {
     return !Excluded.empty() && Excluded.count(&node) != 0;
   }
+
+  // The whole address of each offsite link, when the crawl keeps them.
+  OffsiteAddresses OffsiteUrls;
 
  private:
   // The last child of `parent`: the node appended last when that is one of its

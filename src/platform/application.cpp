@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QSettings>
 #include <QStyle>
 #include <QThread>
 #include <QWidget>
@@ -34,9 +35,21 @@ void PlaceOnScreen(QWidget* window) {
   window->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, area));
 }
 
+// Nothing is kept between runs. Qt's own dialogs keep what they remember (the
+// save dialog its history and last folder) in the user's settings; these are
+// sent below a name that is no directory, where nothing is read or written.
+void KeepNoSettings() {
+  const QString nowhere = QStringLiteral("/dev/null");
+  for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+    QSettings::setPath(format, QSettings::UserScope, nowhere);
+}
+
 }  // namespace
 
-Application::Application(const QString& name) : name_(name), previous_(current) { current = this; }
+Application::Application(const QString& name) : name_(name), previous_(current) {
+  current = this;
+  KeepNoSettings();
+}
 
 Application::~Application() {
   if (main_widget_) delete main_window_;

@@ -13,7 +13,9 @@ class Window;
 // The application object: makes the main window, runs the message loop until the
 // main window is gone or the program is ended, and offers the window-making
 // operation and modal dialog execution. Needs a QApplication to exist; one
-// Application is current at a time (the one most recently constructed).
+// Application is current at a time (the one most recently constructed). From its
+// construction on, Qt neither reads nor writes the user's settings, where its own
+// dialogs would keep what they remember.
 class Application {
  public:
   explicit Application(const QString& name);

@@ -1,5 +1,6 @@
 #include "platform/fixed_size_dialog.h"
 
+#include <QDialog>
 #include <QEvent>
 #include <QObject>
 #include <QWidget>
@@ -29,6 +30,8 @@ void KeepDialogSize(QWidget* dialog) {
   if (dialog == nullptr) return;
   dialog->setWindowFlag(Qt::WindowMaximizeButtonHint, false);
   dialog->setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, true);
+  // The save and font dialogs of Qt offer a size grip of their own.
+  if (auto* qt_dialog = qobject_cast<QDialog*>(dialog)) qt_dialog->setSizeGripEnabled(false);
   dialog->installEventFilter(new SizeKeeper(dialog));
 }
 

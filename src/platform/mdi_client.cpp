@@ -1,9 +1,12 @@
 #include "platform/mdi_client.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QKeySequence>
+#include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <functional>
 
 #include "platform/window.h"
@@ -18,8 +21,12 @@ class ChildSubWindow : public QMdiSubWindow {
   explicit ChildSubWindow(std::function<void()> on_destroy) : on_destroy_(std::move(on_destroy)) {
     setAttribute(Qt::WA_DeleteOnClose);
     UseCtrlF4ToClose();
+    state_watch_ = connect(this, &QMdiSubWindow::windowStateChanged, this,
+                           [this] { MatchMenuBarButtonsLater(); });
   }
   ~ChildSubWindow() override {
+    // The sub-window's own destruction still changes its state.
+    disconnect(state_watch_);
     if (on_destroy_) on_destroy_();
   }
   void Forget() { on_destroy_ = nullptr; }
@@ -35,7 +42,30 @@ class ChildSubWindow : public QMdiSubWindow {
         action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
   }
 
+  void changeEvent(QEvent* event) override {
+    QMdiSubWindow::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange) MatchMenuBarButtonsLater();
+  }
+
+  // A maximised sub-window shows its system menu and its minimise, restore and
+  // close buttons in the corners of the frame's menu bar, outside itself; a
+  // disabled one (during a crawl, or while it prints) takes no input there either.
+  // Qt places them there once its own handling is done, so this follows it.
+  void MatchMenuBarButtonsLater() {
+    QMetaObject::invokeMethod(
+        this, [this] { MatchMenuBarButtons(); }, Qt::QueuedConnection);
+  }
+  void MatchMenuBarButtons() {
+    if (!isMaximized() || mdiArea() == nullptr || mdiArea()->currentSubWindow() != this) return;
+    auto* main = qobject_cast<QMainWindow*>(mdiArea()->window());
+    auto* bar = main != nullptr ? qobject_cast<QMenuBar*>(main->menuWidget()) : nullptr;
+    if (bar == nullptr) return;
+    for (const Qt::Corner corner : {Qt::TopLeftCorner, Qt::TopRightCorner})
+      if (QWidget* buttons = bar->cornerWidget(corner)) buttons->setEnabled(isEnabled());
+  }
+
   std::function<void()> on_destroy_;
+  QMetaObject::Connection state_watch_;
 };
 
 }  // namespace

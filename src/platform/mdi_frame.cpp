@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -40,6 +41,8 @@ MdiFrame::MdiFrame(const QString& title, const MenuTemplate& menu)
       if (position == child_menu_pos_) RebuildWindowMenu();
     });
   AddMdiKeys();
+  if (QCoreApplication::instance() != nullptr)
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 void MdiFrame::AddMdiKeys() {
@@ -253,19 +256,47 @@ void MdiFrame::changeEvent(QEvent* event) {
   const bool activated = event->type() == QEvent::ActivationChange && isActiveWindow();
   const bool shown_again = event->type() == QEvent::WindowStateChange && !isMinimized();
   if (!activated && !shown_again) return;
-  // The windows the frame waits for: a modal dialog, and the popups and dialogs
-  // of its own (the About window disables the frame while it is open).
+  // A frame disabled by a popup of its own (the About window) that is activated
+  // (clicked) puts that popup back on top, where no window manager keeps it there.
+  if (activated && !isEnabled()) RaiseOwnedPopups();
+  BringBackWaitedFor();
+}
+
+std::vector<QWidget*> MdiFrame::WaitedFor() const {
+  // A modal dialog, and the popups and dialogs of the frame's own (the About
+  // window disables the frame while it is open).
   std::vector<QWidget*> waited_for;
   if (QWidget* modal = QApplication::activeModalWidget()) waited_for.push_back(modal);
   for (Window* child : ChildWindows())
     if (!child->IsMdiChild() && child->Widget()->isWindow()) waited_for.push_back(child->Widget());
-  for (QWidget* window : waited_for) {
+  return waited_for;
+}
+
+void MdiFrame::BringBackWaitedFor() {
+  for (QWidget* window : WaitedFor()) {
     if (window == this || !window->isMinimized()) continue;
     window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
     window->raise();
     window->activateWindow();
   }
+}
+
+bool MdiFrame::eventFilter(QObject* watched, QEvent* event) {
+  // A window the frame waits for that is minimised on its own (from its title
+  // bar) while the frame stays on screen comes back at once: the frame takes no
+  // input then, and a click on it reaches no handler of the program. A moment
+  // is left for the window manager, which may minimise the frame with it; the
+  // frame then brings it back when it is shown again.
+  if (event->type() != QEvent::WindowStateChange || !watched->isWidgetType()) return false;
+  auto* widget = static_cast<QWidget*>(watched);
+  if (widget == this || !widget->isWindow() || !widget->isMinimized()) return false;
+  const std::vector<QWidget*> waited_for = WaitedFor();
+  if (std::find(waited_for.begin(), waited_for.end(), widget) == waited_for.end()) return false;
+  QTimer::singleShot(kMinimisedWaitMs, this, [this] {
+    if (!isMinimized() && isVisible()) BringBackWaitedFor();
+  });
+  return false;
 }
 
 void MdiFrame::RebuildWindowMenu() {
@@ -279,9 +310,18 @@ void MdiFrame::RebuildWindowMenu() {
   if (client_ == nullptr || client_->subWindowList().isEmpty()) return;
   QAction* separator = popup->addSeparator();
   separator->setProperty(kWindowListProperty, true);
+  // A title that two windows have is followed by what tells each apart.
+  const QList<QMdiSubWindow*> subs = client_->subWindowList();
+  QStringList titles;
+  for (QMdiSubWindow* sub : subs) titles << sub->windowTitle();
   int number = 1;
-  for (QMdiSubWindow* sub : client_->subWindowList()) {
-    const QString title = MenuTextOfWindowTitle(sub->windowTitle());
+  for (QMdiSubWindow* sub : subs) {
+    QString shown = sub->windowTitle();
+    const Window* window = WindowOf(sub->widget());
+    const QString detail = window != nullptr ? window->TitleDetail() : QString();
+    if (titles.count(shown) > 1 && !detail.isEmpty())
+      shown += QStringLiteral(" (%1)").arg(EscapedWindowTitle(detail));
+    const QString title = MenuTextOfWindowTitle(shown);
     const QString text = number < 10 ? QStringLiteral("&%1 %2").arg(number).arg(title)
                                      : QStringLiteral("%1 %2").arg(number).arg(title);
     QAction* action = popup->addAction(text);

@@ -79,11 +79,23 @@ class MdiFrame : public QMainWindow, public Window {
   // comes back in front of it: the frame takes no input while such a window is
   // open, so the program would be out of reach.
   void changeEvent(QEvent* event) override;
+  // Watches the windows the frame waits for: one minimised while the frame
+  // stays on screen is brought back (see changeEvent).
+  bool eventFilter(QObject* watched, QEvent* event) override;
   // Called when the frame is asked to close while a command runs; the close
   // follows once the command returns. A frame can ask the command to finish.
   virtual void CloseRequestedWhileBusy() {}
 
  private:
+  // How long a minimised window the frame waits for is left minimised before it
+  // is brought back, for the window manager to minimise the frame too.
+  static constexpr int kMinimisedWaitMs = 250;
+
+  // The windows the frame takes no input without: a modal dialog, and its own
+  // popups and dialogs.
+  std::vector<QWidget*> WaitedFor() const;
+  // Restores, shows and activates each of them that is minimised.
+  void BringBackWaitedFor();
   void RebuildWindowMenu();
   void AddMdiKeys();
 

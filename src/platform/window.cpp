@@ -1,6 +1,7 @@
 #include "platform/window.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScreen>
@@ -13,6 +14,44 @@
 #include "platform/print_jobs.h"
 
 namespace veltrane {
+namespace {
+
+// Shows a popup again once its owner, still hidden when the popup was first
+// shown, has been shown. A window manager learns whom a window belongs to when it
+// maps the window; for a popup mapped before its owner (the About window at
+// start-up) it finds no owner then, and later lets a click on the owner put the
+// popup behind it. Mapped again after its owner, the popup is kept above it.
+class ShowAfterOwner : public QObject {
+ public:
+  ShowAfterOwner(QWidget* popup, QWidget* owner) : QObject(popup), popup_(popup), owner_(owner) {
+    owner_->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != owner_ || event->type() != QEvent::Show) return false;
+    owner_->removeEventFilter(this);
+    // The owner is mapped after its show event; the popup follows on the next turn.
+    QMetaObject::invokeMethod(
+        popup_,
+        [popup = popup_] {
+          if (!popup->isVisible()) return;
+          popup->hide();
+          popup->show();
+          popup->raise();
+          popup->activateWindow();
+        },
+        Qt::QueuedConnection);
+    deleteLater();
+    return false;
+  }
+
+ private:
+  QWidget* popup_;
+  QWidget* owner_;
+};
+
+}  // namespace
 
 Window::Window(QWidget* self, Window* parent)
     : widget_(self),
@@ -77,6 +116,9 @@ int Window::Create() {
     if (widget_->isWindow()) {
       widget_->raise();
       widget_->activateWindow();
+      QWidget* owner = parent_->Widget()->window();
+      if (!mdi_child_ && owner != widget_ && !owner->isVisible())
+        new ShowAfterOwner(widget_, owner);
     }
   }
   return kWindowOk;

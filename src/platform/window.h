@@ -90,6 +90,10 @@ class Window {
   // no window manager keeps them there.
   void RaiseOwnedPopups();
 
+  // What tells this window from another of the same title, as the Window menu
+  // shows it beside a title that two windows have; empty (the default) for none.
+  virtual QString TitleDetail() const { return QString(); }
+
   // Whether the window may close now; the default asks every child window.
   virtual bool CanClose();
   // Asks CanClose and, if the window agrees, destroys it on the next turn of the

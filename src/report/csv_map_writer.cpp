@@ -5,6 +5,7 @@
 
 #include "model/valid_utf8.h"
 #include "report/node_facts.h"
+#include "report/offsite_links.h"
 #include "report/record_fields.h"
 #include "report/record_room.h"
 #include "report/report_text.h"
@@ -15,6 +16,10 @@ namespace {
 constexpr std::string_view kHeader =
     "number,parent,depth,kind,scheme,host,path,display_text,file_name,found_ignoring_case,"
     "name_on_disk,valid_utf8,line\r\n";
+// The header of a map whose offsite addresses were checked.
+constexpr std::string_view kCheckedHeader =
+    "number,parent,depth,kind,scheme,host,path,display_text,file_name,found_ignoring_case,"
+    "name_on_disk,valid_utf8,line,offsite_kind,offsite_status,offsite_final_url\r\n";
 
 bool IsAscii(std::string_view text) {
   for (const char c : text) {
@@ -98,29 +103,47 @@ struct PathAndDisplayText {
   }
 };
 
+// The three fields of the offsite check after a comma each: empty but for an offsite
+// node whose address was asked.
+std::string OffsiteFields(const OffsiteAddresses& addresses, const NodeFacts& facts) {
+  const std::uint32_t id =
+      facts.Kind == NodeKind::Offsite ? addresses.IdOf(*facts.Node) : OffsiteAddresses::kNone;
+  if (id == OffsiteAddresses::kNone || !addresses.Results[id]) return ",,,";
+  const OffsiteResult& result = *addresses.Results[id];
+  std::string fields = ",";
+  fields.append(OffsiteKindName(result.Kind)).append(",");
+  AppendCsvField(fields, OffsiteStatusText(result));
+  fields.append(",");
+  AppendCsvField(fields, result.FinalUrl);
+  return fields;
+}
+
 // Writes one row straight into the output.
-void WriteRow(RecordRoom& room, FileNameFields& file_names, const NodeFacts& facts) {
+void WriteRow(RecordRoom& room, FileNameFields& file_names, const NodeFacts& facts,
+              const OffsiteAddresses* checked) {
   const LinkNode& node = *facts.Node;
   const bool valid_utf8 = RowIsValidUtf8(facts, file_names);
-  WriteRecord(room, Decimal{facts.Number}, Literal{","},
-              DecimalOr{facts.Parent >= 0, facts.Parent, ""}, Literal{","}, Decimal{facts.Depth},
-              Literal{","}, Literal{KindName(facts.Kind)}, Literal{","},
-              CsvText{node.Scheme.View()}, Literal{","}, CsvText{node.Host.View()}, Literal{","},
-              PathAndDisplayText{node.Path.View(), facts.DisplayText}, Literal{","},
-              FileNameField{file_names, facts},
-              LiteralChoice{node.FoundIgnoringCase, {",true,"}, {",false,"}},
-              CsvText{facts.NameOnDisk}, LiteralChoice{valid_utf8, {",true,"}, {",false,"}},
-              DecimalOr{node.Line > 0, node.Line, ""}, Literal{"\r\n"});
+  WriteRecord(
+      room, Decimal{facts.Number}, Literal{","}, DecimalOr{facts.Parent >= 0, facts.Parent, ""},
+      Literal{","}, Decimal{facts.Depth}, Literal{","}, Literal{KindName(facts.Kind)}, Literal{","},
+      CsvText{node.Scheme.View()}, Literal{","}, CsvText{node.Host.View()}, Literal{","},
+      PathAndDisplayText{node.Path.View(), facts.DisplayText}, Literal{","},
+      FileNameField{file_names, facts},
+      LiteralChoice{node.FoundIgnoringCase, {",true,"}, {",false,"}}, CsvText{facts.NameOnDisk},
+      LiteralChoice{valid_utf8, {",true,"}, {",false,"}}, DecimalOr{node.Line > 0, node.Line, ""},
+      Literal{checked != nullptr ? OffsiteFields(*checked, facts) : std::string()},
+      Literal{"\r\n"});
 }
 
 }  // namespace
 
 void WriteCsvMap(OutputBuffer& out, const SiteMap& map, const ReportContext& context) {
-  out.Append(kHeader);
+  const OffsiteAddresses* checked = map.OffsiteUrls.Checked ? &map.OffsiteUrls : nullptr;
+  out.Append(checked != nullptr ? kCheckedHeader : kHeader);
   RecordRoom room(out);
   FileNameFields file_names;
   ForEachNodeFacts(map, context.NameOnDisk,
-                   [&](const NodeFacts& facts) { WriteRow(room, file_names, facts); });
+                   [&](const NodeFacts& facts) { WriteRow(room, file_names, facts, checked); });
 }
 
 }  // namespace veltrane

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "report/node_facts.h"
+#include "report/offsite_links.h"
 #include "report/record_fields.h"
 #include "report/record_room.h"
 #include "report/report_text.h"
@@ -42,6 +43,67 @@ void AppendTextArray(std::string& out, const std::vector<std::string>& texts) {
   out.push_back(']');
 }
 
+// The four counts of the offsite check.
+void AppendOffsiteCounts(std::string& out, const OffsiteAddresses& addresses) {
+  OffsiteCounts counts;
+  for (const std::optional<OffsiteResult>& result : addresses.Results) {
+    if (result) counts.Add(result->Kind);
+  }
+  out.push_back(',');
+  AppendNumberMember(out, "offsite_ok", counts.Ok);
+  out.push_back(',');
+  AppendNumberMember(out, "offsite_redirected", counts.Redirected);
+  out.push_back(',');
+  AppendNumberMember(out, "offsite_broken", counts.Broken);
+  out.push_back(',');
+  AppendNumberMember(out, "offsite_unchecked", counts.Unchecked);
+}
+
+void AppendTextOrNullMember(std::string& out, std::string_view key, bool has,
+                            std::string_view text) {
+  AppendKey(out, key);
+  if (has) {
+    AppendJsonText(out, text);
+  } else {
+    out.append("null");
+  }
+}
+
+// The members of one result: kind, status, final_url, permanent, reason and cached.
+void AppendOffsiteResult(std::string& out, const OffsiteResult& result) {
+  AppendTextMember(out, "kind", OffsiteKindName(result.Kind));
+  out.push_back(',');
+  AppendKey(out, "status");
+  out.append(result.Status == 0 ? std::string("null") : std::to_string(result.Status));
+  out.push_back(',');
+  AppendTextOrNullMember(out, "final_url", !result.FinalUrl.empty(), result.FinalUrl);
+  out.push_back(',');
+  AppendBoolMember(out, "permanent", result.Permanent);
+  out.push_back(',');
+  AppendTextOrNullMember(out, "reason", !result.Reason.empty(), result.Reason);
+  out.push_back(',');
+  AppendBoolMember(out, "cached", result.Cached);
+}
+
+// For an offsite node of a checked map: its "url" and "offsite_check" (null for an
+// address that was not asked, such as one of another scheme).
+void AppendOffsiteNodeFields(std::string& out, const OffsiteAddresses& addresses,
+                             const LinkNode& node) {
+  const std::uint32_t id = addresses.IdOf(node);
+  out.push_back(',');
+  AppendTextOrNullMember(out, "url", id != OffsiteAddresses::kNone,
+                         id != OffsiteAddresses::kNone ? addresses.Address(id) : "");
+  out.push_back(',');
+  AppendKey(out, "offsite_check");
+  if (id == OffsiteAddresses::kNone || !addresses.Results[id]) {
+    out.append("null");
+    return;
+  }
+  out.push_back('{');
+  AppendOffsiteResult(out, *addresses.Results[id]);
+  out.push_back('}');
+}
+
 void AppendHead(std::string& out, const SiteMap& map, const ReportRunOptions& run) {
   out.append("{\n");
   AppendTextMember(out, "format", "veltrane-map 1");
@@ -57,6 +119,7 @@ void AppendHead(std::string& out, const SiteMap& map, const ReportRunOptions& ru
     out.push_back(',');
     AppendNumberMember(out, "excluded", static_cast<std::int64_t>(map.Excluded.size()));
   }
+  if (map.OffsiteUrls.Checked) AppendOffsiteCounts(out, map.OffsiteUrls);
   out.append("},\n\"options\": {");
   AppendTextMember(out, "base_dir", run.BaseDir);
   out.push_back(',');
@@ -143,8 +206,12 @@ struct PathAndDisplayText {
 
 // Writes one node of the "nodes" array straight into the output.
 void WriteNode(RecordRoom& room, FileNameText& file_names, const NodeFacts& facts,
-               const std::unordered_set<const LinkNode*>* missing_anchor_nodes) {
+               const std::unordered_set<const LinkNode*>* missing_anchor_nodes,
+               const OffsiteAddresses* checked, std::string& offsite_fields) {
   const LinkNode& node = *facts.Node;
+  offsite_fields.clear();
+  if (checked != nullptr && facts.Kind == NodeKind::Offsite)
+    AppendOffsiteNodeFields(offsite_fields, *checked, node);
   std::string_view anchor_field;
   if (missing_anchor_nodes != nullptr) {
     anchor_field = missing_anchor_nodes->count(&node) != 0 ? ",\"missing_anchor\":true"
@@ -162,7 +229,8 @@ void WriteNode(RecordRoom& room, FileNameText& file_names, const NodeFacts& fact
                             {",\"found_ignoring_case\":true,\"name_on_disk\":"},
                             {",\"found_ignoring_case\":false,\"name_on_disk\":"}},
               JsonTextOrNull{node.FoundIgnoringCase, facts.NameOnDisk}, Literal{",\"line\":"},
-              DecimalOr{node.Line != 0, node.Line, "null"}, Literal{anchor_field}, Literal{"}"});
+              DecimalOr{node.Line != 0, node.Line, "null"}, Literal{anchor_field},
+              Literal{offsite_fields}, Literal{"}"});
 }
 
 void AppendLinksFrom(std::string& out, const std::vector<LinkFrom>& from) {
@@ -256,7 +324,37 @@ void AppendDiff(std::string& out, const MapDiff& diff) {
   out.append("}");
 }
 
-void AppendSections(std::string& out, const ReportContext& context) {
+void AppendOffsite(std::string& out, const std::vector<OffsiteTarget>& targets,
+                   const OffsiteAddresses& addresses) {
+  out.append(",\n\"offsite\": [");
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    const OffsiteTarget& target = targets[i];
+    out.append(i == 0 ? "\n{" : ",\n{");
+    AppendTextMember(out, "url", addresses.Address(target.Id));
+    out.push_back(',');
+    const OffsiteResult& result = *addresses.Results[target.Id];
+    AppendOffsiteResult(out, result);
+    out.append(",\"hops\":[");
+    for (std::size_t h = 0; h < result.Hops.size(); ++h) {
+      out.append(h == 0 ? "{" : ",{");
+      AppendTextMember(out, "url", result.Hops[h].Url);
+      out.push_back(',');
+      AppendNumberMember(out, "status", result.Hops[h].Status);
+      out.push_back('}');
+    }
+    out.append("],");
+    AppendNumberMember(out, "links", target.LinkCount);
+    out.push_back(',');
+    AppendKey(out, "pages");
+    AppendTextArray(out, target.Pages);
+    out.push_back(',');
+    AppendLinksFrom(out, target.From);
+    out.push_back('}');
+  }
+  out.append("]");
+}
+
+void AppendSections(std::string& out, const SiteMap& map, const ReportContext& context) {
   if (context.Missing != nullptr) AppendMissing(out, *context.Missing);
   if (context.CaseMismatches != nullptr) AppendCaseMismatches(out, *context.CaseMismatches);
   if (context.Orphans != nullptr) {
@@ -265,6 +363,7 @@ void AppendSections(std::string& out, const ReportContext& context) {
   }
   if (context.Diff != nullptr) AppendDiff(out, *context.Diff);
   if (context.MissingAnchors != nullptr) AppendMissingAnchors(out, *context.MissingAnchors);
+  if (context.Offsite != nullptr) AppendOffsite(out, *context.Offsite, map.OffsiteUrls);
 }
 
 }  // namespace
@@ -275,11 +374,13 @@ void WriteJsonMap(OutputBuffer& out, const SiteMap& map, const ReportContext& co
   out.Append(text);
   RecordRoom room(out);
   FileNameText file_names;
+  const OffsiteAddresses* checked = map.OffsiteUrls.Checked ? &map.OffsiteUrls : nullptr;
+  std::string offsite_fields;
   ForEachNodeFacts(map, context.NameOnDisk, [&](const NodeFacts& facts) {
-    WriteNode(room, file_names, facts, context.MissingAnchorNodes);
+    WriteNode(room, file_names, facts, context.MissingAnchorNodes, checked, offsite_fields);
   });
   text.assign("\n]");
-  AppendSections(text, context);
+  AppendSections(text, map, context);
   text.append("\n}\n");
   out.Append(text);
 }

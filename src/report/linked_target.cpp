@@ -28,6 +28,15 @@ std::string SiteName(const SiteMap& map, const LinkNode& node) {
   return below.empty() ? std::string("/") : std::string(below);
 }
 
+void RecordLinkFrom(const SiteMap& map, const LinkNode& node, std::vector<LinkFrom>& from,
+                    std::vector<std::string>& pages, std::unordered_set<std::string>& seen) {
+  const LinkNode* parent = node.Parent;
+  if (parent == nullptr) return;
+  from.push_back({SiteName(map, *parent), node.Line});
+  std::string page = DisplayText(*parent);
+  if (seen.insert(page).second) pages.push_back(std::move(page));
+}
+
 void AppendLinkedTarget(std::string& text, std::int64_t links, std::string_view name,
                         std::string_view written, const std::vector<LinkFrom>& from) {
   const std::string count = std::to_string(links);

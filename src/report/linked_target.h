@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "model/link_node.h"
@@ -20,6 +21,12 @@ struct LinkFrom {
 // "/" between directories, escapes decoded, query and fragment left out; "/" for
 // the base directory itself. For an offsite node, its DisplayText.
 std::string SiteName(const SiteMap& map, const LinkNode& node);
+
+// Records the link that `node` is under its page: the page's SiteName and the link's
+// line in `from`, and the page's DisplayText in `pages` when `seen` does not hold it
+// yet. Nothing for the root, which no page links to.
+void RecordLinkFrom(const SiteMap& map, const LinkNode& node, std::vector<LinkFrom>& from,
+                    std::vector<std::string>& pages, std::unordered_set<std::string>& seen);
 
 // The lines that a report list gives one target: the number of links, the target's
 // name and, where the link as written (`written`, its "\" shown as "/") says

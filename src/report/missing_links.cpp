@@ -30,11 +30,7 @@ std::vector<MissingTarget> CollectMissingTargets(const SiteMap& map) {
     }
     Group& group = groups[it->second];
     ++group.Target.LinkCount;
-    const LinkNode* parent = facts.Node->Parent;
-    if (parent == nullptr) return;
-    group.Target.From.push_back({SiteName(map, *parent), facts.Node->Line});
-    std::string page = DisplayText(*parent);
-    if (group.SeenPages.insert(page).second) group.Target.Pages.push_back(std::move(page));
+    RecordLinkFrom(map, *facts.Node, group.Target.From, group.Target.Pages, group.SeenPages);
   });
   std::vector<MissingTarget> targets;
   targets.reserve(groups.size());

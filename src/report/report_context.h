@@ -10,6 +10,7 @@
 #include "report/missing_anchors.h"
 #include "report/missing_links.h"
 #include "report/node_facts.h"
+#include "report/offsite_links.h"
 
 namespace veltrane {
 
@@ -42,6 +43,8 @@ struct ReportContext {
   // fragment names no place in its page (each node then tells "missing_anchor").
   const std::vector<MissingAnchor>* MissingAnchors = nullptr;
   const std::unordered_set<const LinkNode*>* MissingAnchorNodes = nullptr;
+  // With offsite addresses checked: the "offsite" section.
+  const std::vector<OffsiteTarget>* Offsite = nullptr;
 };
 
 }  // namespace veltrane

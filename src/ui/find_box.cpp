@@ -85,8 +85,20 @@ void FindBox::hideEvent(QHideEvent* event) {
 
 QString FindBox::Status() const { return status_->text(); }
 
-void FindBox::SetFound(bool found) {
-  status_->setText(found ? QString() : QStringLiteral("Not found"));
+void FindBox::ShowOutcome(SearchOutcome outcome, SearchDirection direction) {
+  switch (outcome) {
+    case SearchOutcome::Found:
+      status_->clear();
+      return;
+    case SearchOutcome::FoundPastTheEnd:
+      status_->setText(direction == SearchDirection::Forward
+                           ? QStringLiteral("Passed the end of the map")
+                           : QStringLiteral("Passed the start of the map"));
+      return;
+    case SearchOutcome::NotFound:
+      status_->setText(QStringLiteral("Not found"));
+      return;
+  }
 }
 
 void FindBox::Find(SearchDirection direction) {
@@ -97,7 +109,8 @@ void FindBox::Find(SearchDirection direction) {
   QMdiSubWindow* sub =
       frame_.ClientWindow() != nullptr ? frame_.ClientWindow()->currentSubWindow() : nullptr;
   auto* window = sub != nullptr ? dynamic_cast<MapWindow*>(WindowOf(sub->widget())) : nullptr;
-  SetFound(window != nullptr && window->Find(LastSearch, direction));
+  ShowOutcome(window != nullptr ? window->Find(LastSearch, direction) : SearchOutcome::NotFound,
+              direction);
 }
 
 }  // namespace veltrane

@@ -19,8 +19,10 @@ class MdiFrame;
 // The modeless find box of Search > Find: the text, "Match case", Find Next,
 // Find Previous and Close. Each search looks in the frame's active map window,
 // from its marked line on, and becomes the LastSearch that F3 and Shift+F3
-// repeat; a search that finds nothing says "Not found" in the box. One box per
-// frame, made on first use and kept (hidden when closed) until the frame goes.
+// repeat; a search that finds nothing says "Not found" in the box, one that went
+// on from the top "Passed the end of the map" (going backward, from the bottom,
+// "Passed the start of the map"). One box per frame, made on first use and kept
+// (hidden when closed, and when the last map window closes) until the frame goes.
 // It is no window object of the frame, so it counts among none of its children.
 class FindBox : public QDialog {
   Q_OBJECT
@@ -34,10 +36,11 @@ class FindBox : public QDialog {
   QCheckBox* MatchCaseBox() const { return match_case_; }
   QPushButton* FindNextButton() const { return next_; }
   QPushButton* FindPreviousButton() const { return previous_; }
-  // The line under the buttons: "Not found", or empty.
+  // The line under the buttons: "Not found", "Passed the end of the map",
+  // "Passed the start of the map", or empty.
   QString Status() const;
-  // Shows the outcome of a search.
-  void SetFound(bool found);
+  // Shows the outcome of a search made in `direction`.
+  void ShowOutcome(SearchOutcome outcome, SearchDirection direction);
 
  protected:
   // The input goes back to the map window that had it when the box was shown.

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+
+#include "crawl/page_anchors.h"
 #include "platform/mdi_frame.h"
 
 namespace veltrane {
@@ -19,6 +22,9 @@ class MainFrame : public MdiFrame {
   // The map the last New Map made; not owned: the map window it is handed to
   // owns it. Null before the first New Map.
   SiteMap* CurrentMap = nullptr;
+  // The names of the pages the last New Map read as HTML5, which the child
+  // creation hands to the map window with CurrentMap; null otherwise.
+  std::unique_ptr<PageAnchors> CurrentAnchors;
 
   // Its set-up opens the New Map dialog (on the event loop's first turn) in place
   // of the About window: the program was started with a site to map.

@@ -2,6 +2,7 @@
 #include "platform/application.h"
 #include "ui/command_states.h"
 #include "ui/main_frame.h"
+#include "ui/map_view.h"
 #include "ui/map_window.h"
 #include "ui/name_text.h"
 #include "ui/new_map_run_options.h"
@@ -20,6 +21,8 @@ bool MainFrame::CreateChild() {
   CurrentMap = nullptr;
   auto* window = new MapWindow(this, title, number, map);
   window->RunOptions = NewMapRunOptions();
+  window->View->SetIndexFiles(NewMapIndexFiles());
+  window->Anchors = std::move(CurrentAnchors);
   Application* application = Application::Current();
   if (application != nullptr) return application->MakeWindow(window);
   if (window->Create() == kWindowOk) return true;

@@ -25,6 +25,10 @@ int Scaled(int screen_pixels, double scale) {
 
 std::int64_t live_printouts = 0;
 
+QString LegendText() {
+  return QString::fromLatin1(kMapLegend.data(), static_cast<int>(kMapLegend.size()));
+}
+
 }  // namespace
 
 MapPrintout::MapPrintout(const QString& title, const PrintLineList& lines)
@@ -46,9 +50,30 @@ void MapPrintout::SetPrintParams(DrawingSurface* surface, QSize page_size) {
   surface->SelectFont(Font);
   Metrics = surface->GetTextMetrics();
   LineHeight = std::max(Metrics.Height, 1);
+  FitLegend(*surface, page_size.width());
   const int rows = page_size.height() / LineHeight;
   LinesPerPage = std::max(rows - 2, 1);
   FirstRow = std::clamp(rows - 1, 0, 2);
+}
+
+void MapPrintout::FitLegend(DrawingSurface& surface, int page_width) {
+  // A font's width does not follow its size exactly: each try measures anew, a
+  // pixel smaller at least, until the legend fits or the font is one pixel high.
+  LegendFont = Font;
+  const QString legend = LegendText();
+  const int room = page_width - Scaled(kScreenLegendX, Scale);
+  // A font given in points (a height of 0) starts from its line's height.
+  const int given = LegendFont.pixelSize() > 0 ? LegendFont.pixelSize() : LineHeight;
+  for (int pixels = given; pixels > 1;) {
+    surface.SelectFont(LegendFont);
+    const int width = surface.GetTextExtent(legend).width();
+    if (width <= room) break;
+    const int fitting =
+        room > 0 ? static_cast<int>(static_cast<std::int64_t>(pixels) * room / width) : 1;
+    pixels = std::clamp(fitting, 1, pixels - 1);
+    LegendFont.setPixelSize(pixels);
+  }
+  surface.SelectFont(Font);
 }
 
 int MapPrintout::PageCount() const {
@@ -82,9 +107,11 @@ void MapPrintout::PrintPage(int page) {
   LastIndex = std::min(per_page * page - 1, Lines.Count() - 1);
   const int level_width = LevelWidth;
   const int text_gap = Scaled(kScreenTextGap, Scale);
-  if (FirstRow > 0)
-    surface.TextOut(Scaled(kScreenLegendX, Scale), 0,
-                    QString::fromLatin1(kMapLegend.data(), static_cast<int>(kMapLegend.size())));
+  if (FirstRow > 0) {
+    surface.SelectFont(LegendFont);
+    surface.TextOut(Scaled(kScreenLegendX, Scale), 0, LegendText());
+    surface.SelectFont(Font);
+  }
   const int paper_levels = PageSize().width() / level_width;
   for (int i = FirstIndex; i <= LastIndex; ++i) {
     const PrintLine& line = Lines.At(i);

@@ -19,7 +19,8 @@ namespace veltrane {
 // printer's, so a font prints at the size it has on screen and the tree keeps
 // its proportions. A font too tall for three rows still prints one map line per
 // page: with two rows the empty row goes, with one row or less the legend goes
-// too.
+// too. The legend is drawn in the printer font, or smaller where it would not
+// fit the page's printable width in it.
 class MapPrintout : public Printout {
  public:
   // Does not own `lines`, which must outlive the printout.
@@ -55,10 +56,16 @@ class MapPrintout : public Printout {
   const LogFont FontRecord;
   // The font on the printer, made by the layout step.
   QFont Font;
+  // The font the legend is drawn in: Font, or Font made smaller until the legend
+  // fits the page's width from its left margin; set by the layout step.
+  QFont LegendFont;
   TextMetrics Metrics;
 
   // Printouts alive in this process; each owns its font.
   static std::int64_t LiveCount();
+
+ private:
+  void FitLegend(DrawingSurface& surface, int page_width);
 };
 
 }  // namespace veltrane

@@ -22,6 +22,10 @@ extern MapSearch LastSearch;
 
 enum class SearchDirection { Forward, Backward };
 
+// What a search of the map came to: a line after (going backward, before) the
+// mark; a line found only by going on once from the other end of the map; or none.
+enum class SearchOutcome { Found, FoundPastTheEnd, NotFound };
+
 // Whether a node's shown name (its DisplayText cut to 255 bytes, as the view
 // shows it) holds the search's text; letter case ignored unless asked for, by
 // Unicode case folding. An empty text is held by every name. Names and texts in

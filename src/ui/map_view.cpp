@@ -123,11 +123,13 @@ void MapView::SetUnits(int across, int down) {
 
 int MapView::ColumnRange(int viewport_width) const {
   // Enough columns that the widest line, which starts at the left edge, ends
-  // inside the viewport.
+  // inside the viewport, and no more: scrolled fully right, the view shows the
+  // end of the widest line at its right edge, or, where every line fits, does not
+  // scroll at all.
   const std::int64_t line_end = MapPainter::kLeftEdge + widest_line_columns_ * unit_across_;
   const std::int64_t beyond = line_end - viewport_width;
   const std::int64_t columns = beyond > 0 ? (beyond + unit_across_ - 1) / unit_across_ : 0;
-  return static_cast<int>(std::clamp<std::int64_t>(columns, kColumns, INT_MAX));
+  return static_cast<int>(std::min<std::int64_t>(columns, INT_MAX));
 }
 
 void MapView::Paint(DrawingSurface& surface, const QRect& area) {
@@ -193,7 +195,7 @@ void MapView::mouseDoubleClickEvent(QMouseEvent* event) {
   mousePressEvent(event);
   if (event->button() != Qt::LeftButton) return;
   const std::int64_t line = LineAt(event->position().toPoint().y());
-  if (line > 0) OpenLine(map_, lines_.Node(line));
+  if (line > 0) OpenLine(map_, lines_.Node(line), index_files_);
 }
 
 std::int64_t MapView::LineAt(int y) const {
@@ -207,7 +209,7 @@ std::int64_t MapView::LineAt(int y) const {
 void MapView::keyPressEvent(QKeyEvent* event) {
   const int key = event->key();
   if ((key == Qt::Key_Return || key == Qt::Key_Enter) && MarkedLine() != 0) {
-    OpenLine(map_, lines_.Node(MarkedLine()));
+    OpenLine(map_, lines_.Node(MarkedLine()), index_files_);
     event->accept();
     return;
   }

@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QPoint>
 #include <QTimer>
+#include <string>
+#include <vector>
 
 #include "model/site_map.h"
 #include "platform/window.h"
@@ -13,8 +15,8 @@
 namespace veltrane {
 
 // The scrolling view of a map's link tree, a child window of its map window:
-// LinkCount lines down and, across, far enough that the end of the widest line
-// shows at the right edge, but never less than 255 columns; one scroll unit per
+// LinkCount lines down and, across, just far enough that the end of the widest
+// line shows at the right edge (not at all where every line fits); one scroll unit per
 // column and line, the units taken from the font's metrics. It only displays: the
 // map is not owned and must outlive the view, and the view changes nothing in it.
 // Its line index is built once, at construction, so the map must not change while
@@ -22,8 +24,6 @@ namespace veltrane {
 class MapView : public QAbstractScrollArea, public Window {
   Q_OBJECT
  public:
-  // The least horizontal range, in columns.
-  static constexpr int kColumns = 255;
   // Pixel size of the tree's font: a fixed-pitch face with box-drawing characters.
   static constexpr int kFontPixelSize = 13;
   // How often the view scrolls while the mouse is held outside it, in milliseconds.
@@ -60,6 +60,13 @@ class MapView : public QAbstractScrollArea, public Window {
   std::int64_t MarkedLine() const { return painter_.MarkedLine(); }
   void MarkLine(std::int64_t line);
   void ClearMark() { MarkLine(0); }
+
+  // The pages that stood for a directory in the crawl that made the map: a line
+  // of a directory opens the one the crawl read (see LineTarget). None at first.
+  void SetIndexFiles(std::vector<std::string> index_files) {
+    index_files_ = std::move(index_files);
+  }
+  const std::vector<std::string>& IndexFiles() const { return index_files_; }
 
   // The scroll position in units (columns, lines).
   QPoint ScrollPosition() const;
@@ -105,6 +112,7 @@ class MapView : public QAbstractScrollArea, public Window {
   bool left_button_held_ = false;
   QPoint mouse_;  // last mouse position while the button is held, viewport coordinates
   QTimer auto_scroll_;
+  std::vector<std::string> index_files_;
 };
 
 }  // namespace veltrane

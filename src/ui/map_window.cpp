@@ -6,6 +6,7 @@
 #include <QResizeEvent>
 #include <array>
 
+#include "crawl/crawl_progress.h"
 #include "platform/beep.h"
 #include "platform/command_ids.h"
 #include "platform/mdi_frame.h"
@@ -17,7 +18,9 @@
 #include "ui/command_states.h"
 #include "ui/find_box.h"
 #include "ui/map_view.h"
+#include "ui/name_text.h"
 #include "ui/print_map_command.h"
+#include "ui/problems_window.h"
 #include "ui/save_map_command.h"
 
 namespace veltrane {
@@ -71,6 +74,9 @@ MapWindow::MapWindow(Window* parent, const QString& title, int window_number, Si
   OnCommand(CM_FIND, [this] {
     if (auto* frame = dynamic_cast<MdiFrame*>(ParentWindow())) FindBox::ShowFor(*frame);
   });
+  OnCommand(CM_PROBLEMS, [this] {
+    if (auto* frame = dynamic_cast<MdiFrame*>(ParentWindow())) ProblemsWindow::ShowFor(*frame);
+  });
   OnCommand(CM_FINDNEXT, [this] { RepeatSearch(SearchDirection::Forward); });
   OnCommand(CM_FINDPREVIOUS, [this] { RepeatSearch(SearchDirection::Backward); });
   OnCommand(CM_NEXTMISSING, [this] {
@@ -84,8 +90,10 @@ MapWindow::MapWindow(Window* parent, const QString& title, int window_number, Si
 MapWindow::~MapWindow() {
   // Counted while this window is still in the frame's list: at most 1 means it
   // is the last child window of the frame.
-  if (auto* frame = dynamic_cast<MdiFrame*>(ParentWindow()))
-    command_states::MapWindowClosing(*frame);
+  auto* frame = dynamic_cast<MdiFrame*>(ParentWindow());
+  if (frame == nullptr || !command_states::MapWindowClosing(*frame)) return;
+  // With no map window left, the find box has nothing to search.
+  if (FindBox* box = FindBox::Of(*frame)) box->hide();
 }
 
 void MapWindow::SaveMap() { SaveMapCommand(*Map, this, RunOptions); }
@@ -98,10 +106,15 @@ bool MapWindow::MarkFound(std::int64_t line) {
   return true;
 }
 
-bool MapWindow::Find(const MapSearch& search, SearchDirection direction) {
+SearchOutcome MapWindow::Find(const MapSearch& search, SearchDirection direction) {
   const NameMatcher matcher(search);
-  return MarkFound(FindLine(View->Lines(), View->MarkedLine(), direction,
-                            [&matcher](const LinkNode& node) { return matcher.Matches(node); }));
+  const auto holds = [&matcher](const LinkNode& node) { return matcher.Matches(node); };
+  const std::int64_t from = View->MarkedLine();
+  if (MarkFound(FindLine(View->Lines(), from, direction, holds))) return SearchOutcome::Found;
+  // A search from no mark has already started at the end it would go on from.
+  if (from == 0 || !MarkFound(FindLine(View->Lines(), 0, direction, holds)))
+    return SearchOutcome::NotFound;
+  return SearchOutcome::FoundPastTheEnd;
 }
 
 bool MapWindow::StepToMissingLink(SearchDirection direction) {
@@ -116,11 +129,11 @@ void MapWindow::RepeatSearch(SearchDirection direction) {
     if (frame != nullptr) FindBox::ShowFor(*frame);
     return;
   }
-  const bool found = Find(LastSearch, direction);
+  const SearchOutcome outcome = Find(LastSearch, direction);
   FindBox* box = frame != nullptr ? FindBox::Of(*frame) : nullptr;
   if (box != nullptr && box->isVisible())
-    box->SetFound(found);
-  else if (!found)
+    box->ShowOutcome(outcome, direction);
+  else if (outcome == SearchOutcome::NotFound)
     Beep();
 }
 
@@ -131,6 +144,9 @@ void MapWindow::RunCommand(void (MapWindow::*command)()) {
 }
 
 bool MapWindow::CanClose() {
+  // No map window closes while a crawl runs, whatever asks (the buttons of a
+  // maximised window in the menu bar among them).
+  if (ActiveProgressWindow != nullptr) return false;
   return commands_running_ == 0 && !Printer->Printing() && PlainWindow::CanClose();
 }
 
@@ -139,6 +155,8 @@ int MapWindow::NextWindowNumber(const Window& frame) {
   while (HoldsNumber(frame, number)) ++number;
   return number;
 }
+
+QString MapWindow::TitleDetail() const { return NameText(RunOptions.BaseDir); }
 
 void MapWindow::SetupWindow() {
   if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))

@@ -3,6 +3,7 @@
 #include <QString>
 #include <memory>
 
+#include "crawl/page_anchors.h"
 #include "model/site_map.h"
 #include "platform/bitmap.h"
 #include "platform/drawing_surface.h"
@@ -52,16 +53,22 @@ class MapWindow : public PlainWindow {
 
   // Marks the next line (after the marked one, or from the top when none is
   // marked; going backward, before it or from the bottom) whose shown name holds
-  // the search's text, and returns true; false, the mark kept, when none does.
-  bool Find(const MapSearch& search, SearchDirection direction);
+  // the search's text. Where none does up to the end of the map (going backward,
+  // its start), the search goes on once from the other end (FoundPastTheEnd);
+  // NotFound, the mark kept, when no line holds it.
+  SearchOutcome Find(const MapSearch& search, SearchDirection direction);
   // Marks the next (or previous) missing link in the same way.
   bool StepToMissingLink(SearchDirection direction);
 
   // Refused while this window's printer prints its map: the job reads the map's
   // nodes and lets messages through, so Close all, Exit and the window's own
   // close must wait for it. Refused too while Save Map or Print Map runs its
-  // dialog, which belongs to this window.
+  // dialog, which belongs to this window. Refused while a crawl runs.
   bool CanClose() override;
+
+  // The base directory of the map, as New Map was given it: the Window menu
+  // shows it beside a title that two map windows have.
+  QString TitleDetail() const override;
 
   // Opens the window maximised in its MDI sub-window and places the view.
   void SetupWindow() override;
@@ -82,6 +89,10 @@ class MapWindow : public PlainWindow {
   // The options of the run that made the map, which a JSON map saved from this
   // window records; the child creation sets them from the New Map fields.
   ReportRunOptions RunOptions;
+  // The names that fragments can point at in the pages the crawl read, for the
+  // missing anchors of the Problems window; null for a map whose pages were not
+  // read as HTML5. The child creation hands them over with the map.
+  std::unique_ptr<PageAnchors> Anchors;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

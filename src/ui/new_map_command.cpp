@@ -5,7 +5,6 @@
 #include "crawl/home_page_path.h"
 #include "crawl/missing_home_page_text.h"
 #include "crawl/site_crawl.h"
-#include "html5/html5_index_files.h"
 #include "html5/html5_link_source.h"
 #include "html5/parse_ahead_workers.h"
 #include "model/base_dir.h"
@@ -18,6 +17,7 @@
 #include "ui/name_text.h"
 #include "ui/new_map_dialog.h"
 #include "ui/new_map_fields.h"
+#include "ui/new_map_run_options.h"
 #include "ui/parse_progress_window.h"
 
 namespace veltrane {
@@ -45,13 +45,17 @@ LinkAddress HomePageAddress() {
 // --html5 finds them, its threads parsing ahead and a link to a directory opening
 // its index page.
 void CrawlSite(SiteMap& map, const LinkAddress& home, MainFrame& frame) {
+  frame.CurrentAnchors.reset();
   if (!NewMapFields.ReadPagesAsHtml5) {
     SiteCrawl(map, home, ParseProgressFactory(frame));
     return;
   }
   Html5LinkSource links(DefaultParseAheadWorkers());
+  // The names its fragments can point at, for the missing anchors of Problems.
+  frame.CurrentAnchors = std::make_unique<PageAnchors>();
+  links.KeepAnchorsIn(frame.CurrentAnchors.get());
   SiteCrawlOptions options;
-  options.IndexFiles = Html5IndexFiles();
+  options.IndexFiles = NewMapIndexFiles();
   SiteCrawl(map, home, ParseProgressFactory(frame), &links, options);
 }
 
@@ -97,12 +101,14 @@ void RunNewMapCommand(MainFrame& frame) {
   }
   if (ending) {
     frame.CurrentMap = nullptr;
+    frame.CurrentAnchors.reset();
     return;
   }
   if (map->LinkCount <= 1) {
     MessageBox(NameText(MissingHomePageText(map->BaseDir, home.Path).View()),
                QStringLiteral("Error"), MB_OK, &frame);
     frame.CurrentMap = nullptr;
+    frame.CurrentAnchors.reset();
     return;
   }
   // The child creation hands the map to the new window, which then owns it
@@ -111,6 +117,7 @@ void RunNewMapCommand(MainFrame& frame) {
   SiteMap* handed = map.release();
   if (!frame.CreateChild() && frame.CurrentMap == handed) {
     frame.CurrentMap = nullptr;
+    frame.CurrentAnchors.reset();
     delete handed;
   }
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "html5/html5_index_files.h"
 #include "model/cancel_requested.h"
 #include "ui/new_map_fields.h"
 
@@ -16,6 +17,11 @@ ReportRunOptions NewMapRunOptions() {
   run.Html5 = NewMapFields.ReadPagesAsHtml5;
   run.Cancelled = CancelRequested;
   return run;
+}
+
+std::vector<std::string> NewMapIndexFiles() {
+  if (!NewMapFields.ReadPagesAsHtml5) return {};
+  return Html5IndexFiles();
 }
 
 }  // namespace veltrane

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "report/report_context.h"
 
 namespace veltrane {
@@ -7,5 +10,9 @@ namespace veltrane {
 // The options of the New Map that just ran, as a JSON map records them: the
 // four fields as typed, and whether the crawl was cancelled.
 ReportRunOptions NewMapRunOptions();
+
+// The pages that stand for a directory in the New Map crawl: those of --html5 with
+// the box "Read pages as HTML5" set, none without.
+std::vector<std::string> NewMapIndexFiles();
 
 }  // namespace veltrane

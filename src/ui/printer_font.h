@@ -15,7 +15,8 @@ extern LogFont PrinterFont;
 LogFont DefaultPrinterFont();
 
 // Runs the font dialog owned by `owner`, opened on its own default choice (not
-// on PrinterFont). Confirming replaces PrinterFont as a whole with the font
+// on PrinterFont), without effects (strike-out, underline) or a writing system
+// to choose. Confirming replaces PrinterFont as a whole with the font
 // chosen; cancelling leaves it unchanged. Returns whether it was confirmed.
 bool SelectPrinterFont(QWidget* owner);
 

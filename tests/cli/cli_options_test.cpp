@@ -180,5 +180,105 @@ TEST(CliOptions, BaseUrlUsageErrors) {
   }
 }
 
+TEST(CliOptions, TheOffsiteCheckAndItsOptions) {
+  const CliParse p = ParseCommandLine({"--check-offsite",
+                                       "--offsite-connections=8",
+                                       "--offsite-per-host",
+                                       "2",
+                                       "--offsite-timeout",
+                                       "0.5",
+                                       "--offsite-retries",
+                                       "0",
+                                       "--offsite-accept",
+                                       "200-299,403",
+                                       "--offsite-exclude",
+                                       "^https://private",
+                                       "--offsite-exclude=\\.invalid/",
+                                       "--offsite-insecure",
+                                       "--offsite-cache",
+                                       "c.json",
+                                       "--offsite-cache-age",
+                                       "12h",
+                                       "--fail-on-offsite",
+                                       "site"});
+  ASSERT_EQ(p.Request, CliRequest::Run) << p.Error;
+  const CliOptions& o = p.Options;
+  EXPECT_TRUE(o.CheckOffsite);
+  EXPECT_EQ(o.Offsite.Connections, 8);
+  EXPECT_EQ(o.Offsite.PerHost, 2);
+  EXPECT_EQ(o.Offsite.Timeout, 0.5);
+  EXPECT_EQ(o.Offsite.Retries, 0);
+  EXPECT_EQ(o.Offsite.Accept, (std::vector<std::pair<int, int>>{{200, 299}, {403, 403}}));
+  EXPECT_EQ(o.OffsiteExclude, (std::vector<std::string>{"^https://private", "\\.invalid/"}));
+  EXPECT_TRUE(o.OffsiteInsecure);
+  EXPECT_EQ(o.OffsiteCache, "c.json");
+  EXPECT_EQ(o.Offsite.CacheAge, 12 * 3600.0);
+  EXPECT_TRUE(o.FailOnOffsite);
+  const CliOptions defaults = ParseCommandLine({"--check-offsite", "site"}).Options;
+  EXPECT_EQ(defaults.Offsite.Connections, 64);
+  EXPECT_EQ(defaults.Offsite.PerHost, 4);
+  EXPECT_EQ(defaults.Offsite.Timeout, 20.0);
+  EXPECT_EQ(defaults.Offsite.Retries, 2);
+  EXPECT_EQ(defaults.Offsite.CacheAge, 86400.0);
+  EXPECT_FALSE(ParseCommandLine({"site"}).Options.CheckOffsite);
+}
+
+TEST(CliOptions, OffsiteUsageErrors) {
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    const char* error;
+  } cases[] = {
+      {"option-without-check",
+       {"--offsite-per-host", "2", "site"},
+       "--offsite-per-host needs --check-offsite"},
+      {"fail-without-check",
+       {"--fail-on-offsite", "site"},
+       "--fail-on-offsite needs --check-offsite"},
+      {"exclude-without-check",
+       {"--offsite-exclude", "x", "site"},
+       "--offsite-exclude needs --check-offsite"},
+      {"insecure-without-check",
+       {"--offsite-insecure", "site"},
+       "--offsite-insecure needs --check-offsite"},
+      {"zero-connections",
+       {"--check-offsite", "--offsite-connections", "0", "site"},
+       "--offsite-connections 0 is not a whole number above 0"},
+      {"negative-retries",
+       {"--check-offsite", "--offsite-retries", "-1", "site"},
+       "--offsite-retries -1 is not a whole number"},
+      {"word-timeout",
+       {"--check-offsite", "--offsite-timeout", "soon", "site"},
+       "--offsite-timeout soon is not a number of seconds above 0"},
+      {"zero-timeout",
+       {"--check-offsite", "--offsite-timeout", "0", "site"},
+       "--offsite-timeout 0 is not"},
+      {"bad-accept",
+       {"--check-offsite", "--offsite-accept", "2xx", "site"},
+       "--offsite-accept 2xx is not a list"},
+      {"bad-regex",
+       {"--check-offsite", "--offsite-exclude", "(", "site"},
+       "--offsite-exclude ( is not a regular expression"},
+      {"age-without-cache",
+       {"--check-offsite", "--offsite-cache-age", "1d", "site"},
+       "--offsite-cache-age needs --offsite-cache"},
+      {"bad-age",
+       {"--check-offsite", "--offsite-cache", "c", "--offsite-cache-age", "1w", "site"},
+       "--offsite-cache-age 1w is not a duration"},
+      {"check-twice",
+       {"--check-offsite", "--check-offsite", "site"},
+       "--check-offsite is given more than once"},
+      {"timeout-twice",
+       {"--check-offsite", "--offsite-timeout", "1", "--offsite-timeout=2", "site"},
+       "--offsite-timeout is given more than once"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CliParse p = ParseCommandLine(c.args);
+    EXPECT_EQ(p.Request, CliRequest::UsageError);
+    EXPECT_EQ(p.Error.rfind(c.error, 0), 0u) << p.Error;
+  }
+}
+
 }  // namespace
 }  // namespace veltrane

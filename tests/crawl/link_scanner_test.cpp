@@ -316,6 +316,41 @@ TEST(LinkScanner, EachLinkKnowsTheLineOfItsTag) {
   }
 }
 
+// Asked for it, the scanner also hands the whole address of a link written with a
+// scheme and a host, and the link itself is the one it hands without.
+TEST(LinkScanner, KeepsTheWholeAddressOfALinkWithAHost) {
+  const std::string long_path = Letters(300);
+  const struct {
+    const char* name;
+    std::string input;
+    std::string whole;
+  } cases[] = {
+      {"port-and-query", "<A HREF=\"http://h:8080/a/b?q=1#frag\">", "http://h:8080/a/b?q=1"},
+      {"scheme-in-capitals", "<A \"HTTP://Example/x\">", "http://Example/x"},
+      {"no-path", "<A \"http://h:81\">", "http://h:81/"},
+      {"path-past-255-bytes", "<A \"http://h/" + long_path + "\">", "http://h/" + long_path},
+      {"blanks-removed", "<A \"http://h /a b\">", "http://h/ab"},
+      {"user-info-dropped", "<A \"http://user:pw@h/x\">", "http://h/x"},
+      {"relative-path", "<A \"a.htm\">", ""},
+      {"on-site-path", "<A \"/x.htm\">", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PageUnderScan scan("index.htm");
+    PageReader plain_file(MemoryPage(c.input));
+    const std::vector<std::string> plain = ScanAll(plain_file, scan.map);
+    PageReader file(MemoryPage(c.input));
+    LinkAddress address;
+    std::string whole = "left over";
+    ASSERT_TRUE(LinkScanner().FindNextLink(file, address, scan.map, scan.map.Cursor->Path.Text(), whole));
+    EXPECT_EQ(whole, c.whole);
+    ASSERT_EQ(plain.size(), 1u);
+    EXPECT_EQ(
+        address.Scheme.ToString() + "|" + address.Host.ToString() + "|" + address.Path.ToString(),
+        plain[0]);
+  }
+}
+
 TEST(LinkScanner, ResolvePath) {
   const std::vector<ResolveCase> cases = {
       {"page-in-subdir", "faq.htm", "docs\\guide\\index.htm", "docs\\guide\\faq.htm"},

@@ -180,6 +180,20 @@ TEST(SiteCrawl, OffsiteNeverOpenedAndImagesAreOrdinaryEachTime) {
   EXPECT_EQ(log.invalidations, 8);
 }
 
+TEST(SiteCrawl, KeepsTheWholeAddressOfEachOffsiteLinkWhenAsked) {
+  SiteMap map;
+  map.BaseDir = Fixture("offsite_images");
+  ProgressLog log;
+  SiteCrawlOptions options;
+  options.KeepOffsiteAddresses = true;
+  SiteCrawl(map, Home("index.htm"), FakeProgressFactory(log), nullptr, options);
+  ASSERT_EQ(map.OffsiteUrls.Size(), 2u);
+  EXPECT_EQ(map.OffsiteUrls.Address(0), "http://other/index.htm");
+  EXPECT_EQ(map.OffsiteUrls.Address(1), "http://other/nothing.htm");
+  EXPECT_EQ(map.OffsiteUrls.IdOf(*map.Root->FirstChild->Next), 1u);
+  EXPECT_EQ(CountsOf(map), (Counts{7, 1, 0, 2})) << "the crawl is the same";
+}
+
 TEST(SiteCrawl, FragmentsAndQueriesLeaveTheNameButStayInThePath) {
   SiteMap map;
   ProgressLog log;

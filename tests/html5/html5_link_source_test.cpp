@@ -102,6 +102,48 @@ TEST(Html5LinkSource, CrawlsASiteWithTheSameCountsAndKinds) {
   EXPECT_GT(log.pumps, 0);
 }
 
+// Asked for them, the crawl keeps the whole address of each offsite link, once per
+// address: the port and the query kept, user info and the fragment left off.
+TEST(Html5LinkSource, TheCrawlKeepsTheWholeAddressOfEachOffsiteLink) {
+  TempSite site;
+  site.Write("index.htm",
+             "<a href='http://u:p@Away.Test:8080/a/../b?q=1#top'></a>"
+             "<a href='https://away.test:443/c'></a><a href=//away.test/d></a>"
+             "<a href='http://away.test:8080/b?q=1#other'></a><a href=ftp://site/f></a>"
+             "<a href=here.htm></a>");
+  SiteMap map;
+  map.BaseDir = site.BaseDir();
+  Html5LinkSource source;
+  ProgressLog log;
+  SiteCrawlOptions options;
+  options.KeepOffsiteAddresses = true;
+  SiteCrawl(map, Address("http", "site", "index.htm"), FakeProgressFactory(log), &source, options);
+  std::vector<std::string> kept;
+  for (std::uint32_t id = 0; id < map.OffsiteUrls.Size(); ++id) {
+    kept.push_back(map.OffsiteUrls.Address(id));
+  }
+  EXPECT_EQ(kept, (std::vector<std::string>{"http://away.test:8080/b?q=1", "https://away.test/c",
+                                            "http://away.test/d", "ftp://site/f"}));
+  const LinkNode* first = map.Root->FirstChild;
+  EXPECT_EQ(map.OffsiteUrls.IdOf(*first), 0u);
+  EXPECT_EQ(map.OffsiteUrls.IdOf(*first->Next->Next->Next), 0u) << "the same address again";
+  EXPECT_EQ(DisplayText(*first), "http://away.test/b?q=1#top") << "the map shows it as before";
+  EXPECT_EQ(map.OffsiteUrls.IdOf(*map.Root), OffsiteAddresses::kNone);
+}
+
+// Without asking, nothing is kept.
+TEST(Html5LinkSource, TheCrawlKeepsNoAddressUnlessAsked) {
+  TempSite site;
+  site.Write("index.htm", "<a href='http://away.test:8080/'></a>");
+  SiteMap map;
+  map.BaseDir = site.BaseDir();
+  Html5LinkSource source;
+  ProgressLog log;
+  SiteCrawl(map, Address("http", "site", "index.htm"), FakeProgressFactory(log), source);
+  EXPECT_EQ(map.OffsiteCount, 1);
+  EXPECT_TRUE(map.OffsiteUrls.Empty());
+}
+
 // The crawled tree, a line per node: its depth in blanks, its text, and its kind.
 std::string Tree(SiteMap& map) {
   std::string tree;

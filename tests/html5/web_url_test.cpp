@@ -52,6 +52,27 @@ TEST(ResolveUrl, AsABrowserResolvesAnHref) {
   }
 }
 
+TEST(ResolveUrl, KeepsThePortUnlessItIsTheSchemesOwn) {
+  const WebUrl page{"http", "site.test", "/a/b.htm", "", "", "8080"};
+  const struct {
+    const char* reference;
+    const char* address;
+  } cases[] = {
+      {"c.htm?x#f", "http://site.test:8080/a/c.htm?x"},
+      {"http://other.test:81/", "http://other.test:81/"},
+      {"http://other.test:80/", "http://other.test/"},
+      {"https://other.test:443/x", "https://other.test/x"},
+      {"https://other.test:80/x", "https://other.test:80/x"},
+      {"//u:pw@other.test:9/y", "http://other.test:9/y"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reference);
+    const std::optional<WebUrl> url = ResolveUrl(page, c.reference);
+    ASSERT_TRUE(url.has_value());
+    EXPECT_EQ(AddressWithoutFragment(*url), c.address);
+  }
+}
+
 TEST(ResolveUrl, SchemesThatNameNoFileAreLeftOut) {
   const WebUrl page{"http", "site.test", "/index.htm", "", ""};
   for (const char* reference : {"mailto:a@site.test", "javascript:void(0)",

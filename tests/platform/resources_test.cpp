@@ -130,6 +130,8 @@ TEST(Resources, MenuOneHoldsTheCommandTableInOrder) {
       {1, 0, "", MenuState::Enabled},
       {1, CM_NEXTMISSING, "Next &Missing Link", MenuState::Grayed, "F8"},
       {1, CM_PREVIOUSMISSING, "Previous M&issing Link", MenuState::Grayed, "Shift+F8"},
+      {1, 0, "", MenuState::Enabled},
+      {1, CM_PROBLEMS, "P&roblems...", MenuState::Grayed},
       {2, CM_TILECHILDREN, "&Tile", MenuState::Grayed},
       {2, CM_CASCADECHILDREN, "&Cascade", MenuState::Grayed},
       {2, CM_ARRANGEICONS, "Arrange &Icons", MenuState::Grayed},

@@ -216,5 +216,49 @@ TEST(Window, ClosedPopupHandsTheInputBackToItsOwner) {
   EXPECT_TRUE(testing::WaitUntil([&] { return QApplication::activeWindow() == frame; }));
 }
 
+// Counts the Show events of the widget it watches.
+class ShowCounter : public QObject {
+ public:
+  int Shows = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Show) ++Shows;
+    return false;
+  }
+};
+
+TEST(Window, APopupShownBeforeItsOwnerIsShownAgainAfterIt) {
+  // A window manager keeps a popup above its owner only when the owner was
+  // there when the popup was mapped: the About window at start-up comes before
+  // the frame, and is shown once more after it.
+  Application app(QStringLiteral("Test"));
+  auto* frame = new MdiFrame(QStringLiteral("Frame"), MenuOne());
+  app.SetMainWindow(frame);
+  ASSERT_TRUE(app.MakeWindow(frame));
+  auto* popup = new PlainWindow(frame, QString());
+  popup->SetMdiChild(false);
+  popup->setGeometry(100, 100, 200, 100);
+  ShowCounter counter;
+  popup->installEventFilter(&counter);
+  ASSERT_TRUE(app.MakeWindow(popup));
+  EXPECT_EQ(counter.Shows, 1);
+  frame->show();
+  frame->RaiseOwnedPopups();
+  EXPECT_TRUE(testing::WaitUntil([&] { return counter.Shows == 2; }));
+  EXPECT_TRUE(testing::WaitUntil([&] { return QApplication::activeWindow() == popup; }));
+  EXPECT_TRUE(popup->isVisible());
+  // Shown while its owner is on screen, a popup is shown once.
+  auto* second = new PlainWindow(frame, QString());
+  second->SetMdiChild(false);
+  ShowCounter second_counter;
+  second->installEventFilter(&second_counter);
+  ASSERT_TRUE(app.MakeWindow(second));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(second_counter.Shows, 1);
+  delete second;
+  delete popup;
+}
+
 }  // namespace
 }  // namespace veltrane

@@ -23,8 +23,8 @@ const int kMapCommands[] = {CM_SAVEMAP,         CM_PRINTMAP,     CM_TILECHILDREN
 const int kAllCommands[] = {CM_NEWMAP,        CM_SAVEMAP,      CM_PRINTMAP,        CM_PRINTERFONT,
                             CM_EXIT,          CM_TILECHILDREN, CM_CASCADECHILDREN, CM_ARRANGEICONS,
                             CM_CLOSECHILDREN, CM_ABOUT};
-const int kSearchCommands[] = {CM_FIND, CM_FINDNEXT, CM_FINDPREVIOUS, CM_NEXTMISSING,
-                               CM_PREVIOUSMISSING};
+const int kSearchCommands[] = {CM_FIND,        CM_FINDNEXT,        CM_FINDPREVIOUS,
+                               CM_NEXTMISSING, CM_PREVIOUSMISSING, CM_PROBLEMS};
 
 // A frame made and shown, its About window closed, with map windows to open.
 class FrameWithMaps : public ::testing::Test {

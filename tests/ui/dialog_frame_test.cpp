@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
 #include <QPointer>
 #include <QTest>
 #include <functional>
@@ -61,6 +63,7 @@ struct Offered {
   bool seen = false;
   bool maximise_button = true;
   bool fixed_size = false;
+  bool size_grip = true;
 };
 
 Offered Look(QWidget* dialog) {
@@ -69,6 +72,8 @@ Offered Look(QWidget* dialog) {
   offered.maximise_button = dialog->windowFlags() & Qt::WindowMaximizeButtonHint;
   offered.fixed_size = dialog->minimumSize() == dialog->size() &&
                        dialog->maximumSize() == dialog->size() && !dialog->size().isEmpty();
+  auto* qt_dialog = qobject_cast<QDialog*>(dialog);
+  offered.size_grip = qt_dialog != nullptr && qt_dialog->isSizeGripEnabled();
   return offered;
 }
 
@@ -149,6 +154,7 @@ TEST(DialogFrame, EveryDialogKeepsItsSizeAndOffersNoMaximise) {
     ASSERT_TRUE(offered.seen);
     EXPECT_FALSE(offered.maximise_button);
     EXPECT_TRUE(offered.fixed_size) << "a window manager offers no resizing and no maximising";
+    EXPECT_FALSE(offered.size_grip);
   }
 }
 
@@ -161,6 +167,9 @@ TEST(DialogFrame, AMinimisedModalDialogComesBackWithTheFrame) {
   };
   const Case cases[] = {
       {"frame-activated", [](MainFrame& frame) { frame.activateWindow(); }},
+      // Minimised alone, the dialog comes back at once: the frame on screen
+      // takes no click while it waits for the dialog.
+      {"frame-left-on-screen", [](MainFrame&) {}},
       {"frame-restored",
        [](MainFrame& frame) {
          frame.showMinimized();
@@ -187,6 +196,30 @@ TEST(DialogFrame, AMinimisedModalDialogComesBackWithTheFrame) {
     shell.frame->RouteCommand(CM_NEWMAP);
     EXPECT_TRUE(came_back);
   }
+}
+
+TEST(DialogFrame, TheSaveDialogLeavesNoSettingsOfQtBehind) {
+  // Qt's save dialog keeps its history and last folder in the user's settings
+  // (~/.config/QtProject.conf); nothing of a run is kept for the next one.
+  testing::TemporaryHome config;
+  const QByteArray old_config = qgetenv("XDG_CONFIG_HOME");
+  qputenv("XDG_CONFIG_HOME", config.Path().toLocal8Bit());
+  {
+    Shell shell;
+    Offered offered;
+    LookAtNextModal(offered);
+    shell.frame->RouteCommand(CM_SAVEMAP);
+    EXPECT_TRUE(offered.seen);
+    LookAtNextModal(offered);
+    shell.frame->RouteCommand(CM_PRINTERFONT);
+  }
+  if (old_config.isNull()) {
+    qunsetenv("XDG_CONFIG_HOME");
+  } else {
+    qputenv("XDG_CONFIG_HOME", old_config);
+  }
+  EXPECT_EQ(QDir(config.Path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList());
 }
 
 TEST(DialogFrame, AMinimisedAboutWindowComesBackWithTheFrame) {

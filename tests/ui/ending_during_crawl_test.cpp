@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QTimer>
 #include <functional>
 
@@ -120,12 +121,13 @@ const Interrupt kEndingInterrupts[] = {
     {"exit-command", [](MainFrame& frame) { frame.RouteCommand(CM_EXIT); }},
     {"exit-operation", [](MainFrame& frame) { frame.Exit(); }},
     {"close-box", [](MainFrame& frame) { frame.close(); }},
+    // Close all, delivered although it is grayed, closes no map window while the
+    // crawl runs.
     {"close-all-then-exit",
      [](MainFrame& frame) {
        frame.RouteCommand(CM_CLOSECHILDREN);
        frame.RouteCommand(CM_EXIT);
-     },
-     0},
+     }},
     {"quit", [](MainFrame&) { QCoreApplication::quit(); }},
 };
 
@@ -156,14 +158,40 @@ const Interrupt kClosingInterrupts[] = {
        for (MapWindow* window : testing::MapWindowsOf(frame))
          qobject_cast<QMdiSubWindow*>(window->parentWidget())->close();
      }},
+    // The buttons a maximised map window shows in the menu bar take no click.
+    {"menu-bar-buttons",
+     [](MainFrame& frame) {
+       for (const Qt::Corner corner : {Qt::TopLeftCorner, Qt::TopRightCorner}) {
+         QWidget* buttons = frame.menuBar()->cornerWidget(corner);
+         ASSERT_NE(buttons, nullptr);
+         EXPECT_FALSE(buttons->isEnabled());
+       }
+     }},
 };
+
+TEST_F(EndingDuringACrawl, AfterTheCrawlTheMenuBarButtonsOfTheMaximisedMapWindowWork) {
+  bool enabled_after = false;
+  const Ending ending = RunProgram(
+      *small_, *large_, 1, [](MainFrame&) {},
+      [&enabled_after](MainFrame& frame) {
+        // The buttons follow the window's state on the next turn of the loop.
+        QTimer::singleShot(0, &frame, [&enabled_after, &frame] {
+          QWidget* buttons = frame.menuBar()->cornerWidget(Qt::TopRightCorner);
+          enabled_after = buttons != nullptr && buttons->isEnabled();
+          frame.Exit();
+        });
+      });
+  EXPECT_EQ(ending.map_windows_after_the_crawl, 2);
+  EXPECT_TRUE(enabled_after);
+}
 
 TEST_F(EndingDuringACrawl, CloseAllDuringTheCrawlLeavesTheCrawlAndTheProgramRunning) {
   for (const Interrupt& interrupt : kClosingInterrupts) {
     SCOPED_TRACE(interrupt.name);
     const Ending ending = RunProgram(*small_, *large_, 2, interrupt.act, ExitFromTheMenu);
     EXPECT_EQ(ending.map_windows_before_the_crawl, 2);
-    EXPECT_GE(ending.map_windows_after_the_crawl, 1) << "the crawl's own map opened";
+    EXPECT_EQ(ending.map_windows_after_the_crawl, 3)
+        << "no map window closed during the crawl, and its own map opened";
     EXPECT_EQ(ending.exit_code, 0);
     EXPECT_TRUE(ending.main_window_gone);
   }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtGlobal>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "crawl/site_crawl.h"
+#include "html5/html5_index_files.h"
+#include "html5/html5_link_source.h"
 #include "modal_helper.h"
 #include "platform/beep.h"
 #include "platform/plain_window.h"
@@ -157,6 +160,60 @@ TEST(LineTarget, AnOffsiteAddressOfAnotherSchemeOpensNothing) {
     if (std::string(c.host).empty()) node.Offsite = true;
     ASSERT_TRUE(node.Offsite);
     EXPECT_EQ(LineTarget(map, node, {}), c.expected);
+  }
+}
+
+// A link to a directory, read as HTML5 reads it, opens the index page the crawl
+// read for it: the first of the index files that is there, found as the crawl
+// finds it.
+TEST(LineTarget, ADirectoryOpensTheIndexPageTheCrawlRead) {
+  QTemporaryDir dir;
+  const auto write = [&dir](const QString& name, const QByteArray& text) {
+    QDir(dir.path()).mkpath(QFileInfo(QDir(dir.path()).filePath(name)).path());
+    QFile file(QDir(dir.path()).filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+  };
+  write("index.html",
+        "<a href=\"both/\"></a><a href=\"old\"></a><a href=\"Folded/\"></a>"
+        "<a href=\"bare/\"></a><a href=\"both/index.htm\"></a>");
+  write("both/index.html", "<p>new");
+  write("both/index.htm", "<p>old");
+  write("old/index.htm", "<p>old only");
+  write("folded/INDEX.HTML", "<p>by its letters");
+  QDir(dir.path()).mkpath("bare");
+  SiteMap map;
+  map.BaseDir = QFile::encodeName(dir.path()).toStdString() + "\\";
+  LinkAddress home;
+  home.Host = "www.club.org";
+  home.Scheme = "http";
+  home.Path = "index.html";
+  Html5LinkSource links;
+  SiteCrawlOptions options;
+  options.IndexFiles = Html5IndexFiles();
+  SiteCrawl(map, home, {}, &links, options);
+  const auto file_url = [&dir](const QString& name) {
+    return QUrl::fromLocalFile(QDir(dir.path()).filePath(name));
+  };
+  struct Case {
+    const char* path;
+    QUrl expected;
+  };
+  const Case cases[] = {
+      {"both\\", file_url("both/index.html")},         {"old", file_url("old/index.htm")},
+      {"Folded\\", file_url("folded/INDEX.HTML")},     {"bare\\", QUrl()},
+      {"both\\index.htm", file_url("both/index.htm")},
+  };
+  const NameOnDiskLookup on_disk = MakeNameOnDiskLookup();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const LinkNode* node = nullptr;
+    for (const LinkNode* child = map.Root->FirstChild; child != nullptr; child = child->Next)
+      if (child->Path.ToString() == c.path) node = child;
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(LineTarget(map, *node, on_disk, Html5IndexFiles()), c.expected);
+    // Without index files the crawl read no directory, and no directory opens.
+    if (std::string(c.path).back() == '\\') EXPECT_EQ(LineTarget(map, *node, on_disk), QUrl());
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -114,6 +115,40 @@ TEST(MapPrintout, LegendOnRowZeroAndMapFromRowTwoOnEveryPage) {
     EXPECT_EQ(texts[1].Text,
               page == 1 ? QString("index.htm") : "p" + QString::number(53 * (page - 1)));
     EXPECT_EQ(texts.back().Y, (static_cast<int>(texts.size()) - 1 + 1) * 18);
+  }
+}
+
+TEST(MapPrintout, TheLegendFitsThePrintableWidthDrawnSmallerWhereItMust) {
+  // The default printer font on a printer of 300 pixels an inch: the legend ends
+  // past a narrow page's right edge in it, so it is drawn smaller there, whole.
+  struct Case {
+    const char* name;
+    int page_width;
+    bool smaller;
+  };
+  for (const Case& c : {Case{"wide-page", 20000, false}, Case{"narrow-page", 600, true},
+                        Case{"very-narrow-page", 120, true}}) {
+    SCOPED_TRACE(c.name);
+    SiteMap map;
+    FlatMap(map, 3);
+    PrintLineList lines;
+    AddMapLines(map, lines);
+    PrinterFont = DefaultPrinterFont();
+    MapPrintout printout(QString(), lines);
+    RecordingSurface surface;
+    surface.SetPixelsPerInch(300);
+    printout.SetPrintParams(&surface, QSize(c.page_width, 3000));
+    printout.PrintPage(1);
+    const auto texts = surface.CallsOf(Op::Text);
+    ASSERT_GE(texts.size(), 2u);
+    const RecordingSurface::Call& legend = texts[0];
+    EXPECT_EQ(legend.Text.size(), 64) << "never cut";
+    const QFontMetrics legend_metrics(legend.Font);
+    const int legend_end = legend.X + legend_metrics.horizontalAdvance(legend.Text);
+    if (legend.Font.pixelSize() > 1) EXPECT_LE(legend_end, c.page_width);
+    EXPECT_EQ(legend.Font.pixelSize() < printout.Font.pixelSize(), c.smaller);
+    // The map lines keep the printer font.
+    EXPECT_EQ(texts[1].Font, printout.Font);
   }
 }
 

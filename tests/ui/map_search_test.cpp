@@ -163,9 +163,19 @@ TEST_F(SearchInMapWindow, FindBoxFindsADeepNameShowsItAndSaysNotFoundInTheBox) {
   EXPECT_EQ(marks[0].Color, MapPainter::MarkColor());
   EXPECT_EQ(marks[0].Y, static_cast<int>((deep_line_ - at.y()) * view.UnitDown()));
 
+  // Past the only line that holds it, the search goes on once from the top and
+  // finds that line again.
+  box->FindNextButton()->click();
+  EXPECT_EQ(box->Status(), "Passed the end of the map");
+  EXPECT_EQ(view.MarkedLine(), deep_line_);
+  box->FindPreviousButton()->click();
+  EXPECT_EQ(box->Status(), "Passed the start of the map");
+  EXPECT_EQ(view.MarkedLine(), deep_line_);
+  box->TextBox()->setText("nowhere");
   box->FindNextButton()->click();
   EXPECT_EQ(box->Status(), "Not found");
   EXPECT_EQ(view.MarkedLine(), deep_line_) << "the mark stays where it was";
+  box->TextBox()->setText("deep-name");
   box->MatchCaseBox()->setChecked(true);
   box->FindPreviousButton()->click();
   EXPECT_EQ(box->Status(), "Not found") << "the case differs";
@@ -198,8 +208,28 @@ TEST_F(SearchInMapWindow, FindNextAndPreviousRepeatTheLastSearch) {
               step.expected);
   }
   EXPECT_EQ(beeps_, 0);
+  // Before the first line that holds it, Find Previous goes on from the bottom.
+  EXPECT_TRUE(frame_->RouteCommand(CM_FINDPREVIOUS));
+  EXPECT_EQ(MapPainter::ShownName(window_->View->Lines().Node(window_->View->MarkedLine())),
+            "page499.htm");
+  EXPECT_EQ(beeps_, 0);
+  LastSearch = MapSearch{"nowhere", false};
   EXPECT_TRUE(frame_->RouteCommand(CM_FINDPREVIOUS));
   EXPECT_EQ(beeps_, 1) << "not found, the box hidden: a beep";
+}
+
+TEST_F(SearchInMapWindow, TheFindBoxClosesWhenNoMapWindowIsLeft) {
+  FindBox* box = OpenFindBox();
+  ASSERT_TRUE(box->isVisible());
+  frame_->CurrentMap = new SiteMap;
+  BuildMap(*frame_->CurrentMap, SmallTree());
+  ASSERT_TRUE(frame_->CreateChild());
+  delete testing::MapWindowsOf(*frame_).back();
+  EXPECT_TRUE(box->isVisible()) << "a map window is left to search";
+  frame_->RouteCommand(CM_CLOSECHILDREN);
+  EXPECT_TRUE(testing::MapWindowsOf(*frame_).empty());
+  EXPECT_FALSE(box->isVisible());
+  window_ = nullptr;
 }
 
 TEST_F(SearchInMapWindow, MissingLinksAreSteppedThroughInMapOrder) {

@@ -70,7 +70,8 @@ TEST(MapView, PaintsTheSmallTreeAtItsCoordinates) {
 }
 
 TEST(MapView, ScrollingMovesEveryLineByItsUnits) {
-  ShownView shown(SmallTree());
+  // Narrower than its lines, so that it scrolls across too.
+  ShownView shown(SmallTree(), 80, 480);
   shown.Paint();  // takes the units of the recording surface
   shown.view->ScrollTo(QPoint(0, 1));
   const auto down_one = shown.Paint();
@@ -85,15 +86,16 @@ TEST(MapView, ScrollingMovesEveryLineByItsUnits) {
   EXPECT_EQ(right_two.front(), Drawn(10 - 2 * kColumn, 12, "index.htm"));
 }
 
-TEST(MapView, ScrollRangesAreLinkCountLinesByAtLeast255Columns) {
+TEST(MapView, ScrollRangesAreLinkCountLinesAndTheColumnsTheWidestLineNeeds) {
   struct Case {
     const char* name;
     std::vector<MapLine> lines;
+    bool scrolls_across;
   };
   std::vector<MapLine> long_name = {{0, std::string(250, 'n')}, {1, std::string(250, 'm')}};
-  const Case cases[] = {{"small-tree", SmallTree()},
-                        {"lines-longer-than-255-columns", long_name},
-                        {"five-hundred-lines", RandomTree(500, 20, 3)}};
+  const Case cases[] = {{"small-tree", SmallTree(), false},
+                        {"lines-longer-than-255-columns", long_name, true},
+                        {"five-hundred-lines", RandomTree(500, 20, 3), true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ShownView shown(c.lines);
@@ -102,7 +104,7 @@ TEST(MapView, ScrollRangesAreLinkCountLinesByAtLeast255Columns) {
     EXPECT_EQ(v->minimum(), 0);
     EXPECT_EQ(v->maximum(), shown.map.LinkCount);
     EXPECT_EQ(h->minimum(), 0);
-    EXPECT_EQ(h->maximum(), 255);
+    EXPECT_EQ(h->maximum() > 0, c.scrolls_across);
     EXPECT_EQ(v->singleStep(), 1);
     EXPECT_EQ(h->singleStep(), 1);
     const QSize area = shown.view->viewport()->size();
@@ -295,7 +297,7 @@ TEST(MapView, TheEndOfTheWidestLineCanBeScrolledIntoView) {
     ShownView shown(c.lines, 640, 480);
     shown.Paint();  // the units of the recording surface
     const QScrollBar* h = shown.view->horizontalScrollBar();
-    EXPECT_GT(h->maximum(), MapView::kColumns);
+    EXPECT_GT(h->maximum(), 0);
     const int width = shown.view->viewport()->width();
     shown.view->ScrollTo(QPoint(h->maximum(), 0));
     const auto calls = shown.Paint(QRect(0, 0, width, 100000));
@@ -306,6 +308,18 @@ TEST(MapView, TheEndOfTheWidestLineCanBeScrolledIntoView) {
     EXPECT_LE(end, width) << "its last character shows";
     EXPECT_GT(end, width - kColumn) << "at the right edge: the range goes no further";
   }
+}
+
+TEST(MapView, EndOnAMapNarrowerThanTheViewShowsEveryLine) {
+  // Every line fits: End and scrolling fully right leave the map where it is,
+  // never an empty view.
+  ShownView shown(SmallTree(), 640, 480);
+  const auto before = shown.Paint();
+  QTest::keyClick(shown.view, Qt::Key_End);
+  EXPECT_EQ(shown.view->horizontalScrollBar()->maximum(), 0);
+  shown.view->ScrollTo(QPoint(1000, 0));
+  EXPECT_EQ(shown.view->ScrollPosition().x(), 0);
+  EXPECT_EQ(shown.Paint(), before);
 }
 
 TEST(MapView, ReachesTheLastLineOfALargeMap) {

@@ -7,7 +7,9 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QTest>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "ui/bar_layout.h"
 #include "ui/main_frame.h"
 #include "ui/map_view.h"
+#include "ui/new_map_fields.h"
 #include "ui_test_support.h"
 
 namespace veltrane {
@@ -113,6 +116,28 @@ TEST(MapWindow, ClosingTheLastMapWindowGraysTheMapCommands) {
   EXPECT_EQ(shell.frame->ChildWindowCount(), 0);
   shell.Open();
   EXPECT_EQ(shell.MapCommandStates(), kAllEnabled) << "the next map enables them again";
+}
+
+TEST(MapWindow, TheWindowMenuTellsMapsOfOneTitleApartByTheirBaseDirectories) {
+  Shell shell;
+  const auto open_in = [&shell](const char* base_dir, const std::string& home) {
+    SetField(NewMapFields.BaseDirectory, base_dir);
+    shell.Open(home);
+  };
+  open_in("/srv/one", "index.html");
+  open_in("/srv/two & more", "index.html");
+  open_in("/srv/three", "about.html");
+  shell.frame->SetChildMenuPos(2);  // "&Window", as the program sets it
+  QMenu* window_menu = shell.frame->Menu().Popup(2);
+  ASSERT_NE(window_menu, nullptr);
+  emit window_menu->aboutToShow();
+  QStringList listed;
+  for (QAction* action : window_menu->actions())
+    if (action->text().startsWith('&')) listed << action->text();
+  EXPECT_EQ(listed.mid(listed.size() - 3),
+            (QStringList{"&1 index.html (/srv/one)", "&2 index.html (/srv/two && more)",
+                         "&3 about.html"}));
+  std::memset(&NewMapFields, 0, sizeof NewMapFields);
 }
 
 TEST(MapWindow, ChildCreationTitlesTheWindowWithTheHomePage) {

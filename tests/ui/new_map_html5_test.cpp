@@ -19,6 +19,8 @@
 #include "save_dialog_answer.h"
 #include "started_program.h"
 #include "temporary_home.h"
+#include "ui/line_opener.h"
+#include "ui/map_view.h"
 
 namespace veltrane {
 namespace {
@@ -83,6 +85,14 @@ TEST_F(NewMapHtml5Test, BoxSetMapsWhatTheHtml5MapperMapsAndSavesItsFile) {
   ASSERT_EQ(cli.exit_code, 0) << cli.err;
   EXPECT_EQ(Counts(*windows[0]->Map), cli.err);
   EXPECT_GT(windows[0]->Map->LinkCount, 10) << "lower-case tags, srcset and url() were followed";
+  // The line of the directory opens the index page the crawl read there.
+  const MapLineIndex& lines = windows[0]->View->Lines();
+  const LinkNode* directory = nullptr;
+  for (std::int64_t line = 1; line <= lines.Count(); ++line)
+    if (lines.Node(line).Path.ToString() == "deep\\") directory = &lines.Node(line);
+  ASSERT_NE(directory, nullptr);
+  EXPECT_EQ(LineTarget(*windows[0]->Map, *directory, {}, windows[0]->View->IndexFiles()),
+            QUrl::fromLocalFile(QString::fromStdString(kSite + "/deep/index.html")));
 
   testing::AnswerSaveDialog(QStringLiteral("gui-map.txt"));
   MessageBoxRecorder save_boxes;

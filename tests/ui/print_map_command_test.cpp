@@ -287,5 +287,36 @@ TEST_F(PrintMapTest, APrintedFontHasTheSizeItHasOnTheScreen) {
   }
 }
 
+TEST_F(PrintMapTest, TheLegendEndsInsideThePage) {
+  // Drawn in the default printer font it would run past the page's right edge
+  // on A4; it is drawn smaller instead, whole.
+  SiteMap map;
+  BuildMap(map, SmallTree());
+  Printer printer;
+  AnswerPrintDialog(PrintChoice{});
+  ASSERT_TRUE(PrintMapCommand(map, printer, &window));
+  const QString file = home.File("map.pdf");
+  ASSERT_EQ(PdfPageCount(file), 1) << "needs poppler-utils";
+  const QString boxes =
+      QString::fromUtf8(testing::Poppler("pdftotext", {"-bbox", "-f", "1", "-l", "1", file, "-"}));
+  const QRegularExpression page(QStringLiteral(R"re(<page width="([^"]*)")re"));
+  const QRegularExpression word(
+      QStringLiteral(R"re(<word xMin="([^"]*)" yMin="[^"]*" )re"
+                     R"re(xMax="([^"]*)" yMax="[^"]*">([^<]*)</word>)re"));
+  const double page_width = page.match(boxes).captured(1).toDouble();
+  ASSERT_GT(page_width, 0.0);
+  QStringList legend;
+  double legend_end = 0.0;
+  for (auto match = word.globalMatch(boxes); match.hasNext() && legend.size() < 10;) {
+    const auto m = match.next();
+    legend << m.captured(3);
+    legend_end = m.captured(2).toDouble();
+  }
+  EXPECT_EQ(legend.join(QLatin1Char(' ')).toStdString(),
+            // poppler writes the double quotes as entities
+            "#...# Missing Link File, (...) Circular Link, &quot;...&quot; Offsite Link");
+  EXPECT_LE(legend_end, page_width) << legend_end << " pt on a page " << page_width << " pt wide";
+}
+
 }  // namespace
 }  // namespace veltrane

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QGroupBox>
+#include <QLabel>
 
 #include "modal_helper.h"
 #include "platform/application.h"
@@ -100,6 +104,28 @@ TEST_F(PrinterFontTest, DialogDoesNotOpenOnTheCurrentPrinterFont) {
   EXPECT_EQ(opened_on.styleName(), own_choice.styleName());
   EXPECT_EQ(opened_on.pointSize(), own_choice.pointSize());
   EXPECT_NE(opened_on.family(), "DejaVu Serif");
+}
+
+TEST_F(PrinterFontTest, DialogOffersNoEffectsAndNoWritingSystem) {
+  // Only the face, its style and its size are chosen: no Strikeout or Underline
+  // box, no writing system list, and no label of one.
+  QStringList shown;
+  RunDialog([&shown](QFontDialog* dialog) {
+    for (QWidget* widget : dialog->findChildren<QWidget*>()) {
+      if (!widget->isVisibleTo(dialog)) continue;
+      if (qobject_cast<QCheckBox*>(widget) != nullptr ||
+          qobject_cast<QComboBox*>(widget) != nullptr)
+        shown << widget->metaObject()->className();
+      if (auto* box = qobject_cast<QGroupBox*>(widget)) shown << box->title();
+      if (auto* label = qobject_cast<QLabel*>(widget)) shown << label->text();
+    }
+    dialog->reject();
+  });
+  EXPECT_FALSE(shown.contains(QStringLiteral("QCheckBox")));
+  EXPECT_FALSE(shown.contains(QStringLiteral("QComboBox")));
+  EXPECT_FALSE(shown.contains(QStringLiteral("Effects")));
+  EXPECT_FALSE(shown.contains(QStringLiteral("Wr&iting System")));
+  EXPECT_TRUE(shown.contains(QStringLiteral("Sample"))) << "the rest of the dialog stays";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <cstring>
@@ -20,15 +21,18 @@
 namespace veltrane::testing {
 
 // Answers the next New Map dialog with the home page and base directory given
-// (site address www.club.org, server type http) and presses Draw Map.
-inline void AnswerNewMap(const std::string& home_page, const std::string& base_dir) {
-  AnswerNextModal([home_page, base_dir](QWidget* modal) {
+// (site address www.club.org, server type http), its box "Read pages as HTML5"
+// set as `html5`, and presses Draw Map.
+inline void AnswerNewMap(const std::string& home_page, const std::string& base_dir,
+                         bool html5 = false) {
+  AnswerNextModal([home_page, base_dir, html5](QWidget* modal) {
     auto* dialog = dynamic_cast<NewMapDialog*>(modal);
     ASSERT_NE(dialog, nullptr);
     dialog->Edit(NewMapDialog::kHomePageId)->setText(QString::fromStdString(home_page));
     dialog->Edit(NewMapDialog::kBaseDirectoryId)->setText(QString::fromStdString(base_dir));
     dialog->Edit(NewMapDialog::kSiteAddressId)->setText("www.club.org");
     dialog->Edit(NewMapDialog::kServerTypeId)->setText("http");
+    dialog->ReadAsHtml5Box()->setChecked(html5);
     ClickButton(dialog, "Draw Map");
   });
 }

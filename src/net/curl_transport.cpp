@@ -1,0 +1,218 @@
+#include "net/curl_transport.h"
+
+#include <curl/curl.h>
+
+#include <cerrno>
+#include <chrono>
+#include <mutex>
+#include <string_view>
+
+#include "net/http_url.h"
+
+namespace veltrane {
+
+struct CurlTransport::Transfer {
+  std::uint64_t Id = 0;
+  CURL* Easy = nullptr;
+  std::string Url;
+  std::size_t BodyLimit = 0;
+  std::size_t BodyRead = 0;
+  bool BodyCut = false;
+  TransferResult Result;
+};
+
+namespace {
+
+void InitialiseCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+CURLM* Multi(void* multi) { return static_cast<CURLM*>(multi); }
+
+bool HasNameUnderInvalid(const std::string& url) {
+  std::string host = UrlHost(url);
+  while (!host.empty() && host.back() == '.') host.pop_back();
+  return host == "invalid" ||
+         (host.size() > 8 && host.compare(host.size() - 8, 8, ".invalid") == 0);
+}
+
+// The body is counted and dropped; past the limit the transfer ends.
+extern "C" std::size_t OnBody(char*, std::size_t size, std::size_t count, void* data) {
+  auto& transfer = *static_cast<CurlTransport::Transfer*>(data);
+  const std::size_t n = size * count;
+  transfer.BodyRead += n;
+  if (transfer.BodyRead > transfer.BodyLimit) {
+    transfer.BodyCut = true;
+    return 0;
+  }
+  return n;
+}
+
+// The headers wanted of the last answer (a 1xx answer before it is forgotten).
+extern "C" std::size_t OnHeader(char* bytes, std::size_t size, std::size_t count, void* data) {
+  auto& result = static_cast<CurlTransport::Transfer*>(data)->Result;
+  const std::size_t n = size * count;
+  const std::string_view line(bytes, n);
+  if (line.substr(0, 5) == "HTTP/") {
+    result.Location.clear();
+    result.RetryAfter.clear();
+    result.CfMitigated.clear();
+    return n;
+  }
+  const std::size_t colon = line.find(':');
+  if (colon == std::string_view::npos) return n;
+  const std::string_view name = line.substr(0, colon);
+  const std::string value(TrimmedValue(line.substr(colon + 1)));
+  if (EqualsIgnoringCase(name, "location")) result.Location = value;
+  if (EqualsIgnoringCase(name, "retry-after")) result.RetryAfter = value;
+  if (EqualsIgnoringCase(name, "cf-mitigated")) result.CfMitigated = value;
+  return n;
+}
+
+TransferError ErrorOf(CURLcode code, long os_errno) {
+  switch (code) {
+    case CURLE_OK:
+      return TransferError::None;
+    case CURLE_OPERATION_TIMEDOUT:
+      return TransferError::Timeout;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+      return TransferError::Resolve;
+    case CURLE_COULDNT_CONNECT:
+      if (os_errno == ENETUNREACH || os_errno == EHOSTUNREACH || os_errno == ENETDOWN) {
+        return TransferError::Unreachable;
+      }
+      return TransferError::Refused;
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+      return TransferError::Reset;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+      return TransferError::Tls;
+    default:
+      return TransferError::Other;
+  }
+}
+
+}  // namespace
+
+CurlTransport::CurlTransport(CurlTransportOptions options) : options_(std::move(options)) {
+  InitialiseCurlOnce();
+  multi_ = curl_multi_init();
+  curl_multi_setopt(Multi(multi_), CURLMOPT_MAX_TOTAL_CONNECTIONS,
+                    static_cast<long>(options_.Connections));
+  curl_multi_setopt(Multi(multi_), CURLMOPT_MAX_HOST_CONNECTIONS,
+                    static_cast<long>(options_.PerHost));
+}
+
+CurlTransport::~CurlTransport() {
+  CancelAll();
+  curl_multi_cleanup(Multi(multi_));
+}
+
+double CurlTransport::Now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void CurlTransport::Start(const TransferRequest& request) {
+  auto transfer = std::make_unique<Transfer>();
+  transfer->Id = request.Id;
+  transfer->Url = request.Url;
+  transfer->BodyLimit = options_.BodyLimit;
+  transfer->Result.Id = request.Id;
+  if (HasNameUnderInvalid(request.Url)) {
+    transfer->Result.Error = TransferError::Resolve;
+    ready_.push_back(transfer->Result);
+    return;
+  }
+  CURL* easy = curl_easy_init();
+  transfer->Easy = easy;
+  curl_easy_setopt(easy, CURLOPT_URL, transfer->Url.c_str());
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+  curl_easy_setopt(easy, CURLOPT_USERAGENT, options_.UserAgent.c_str());
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options_.Timeout * 1000));
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                   static_cast<long>(std::min(options_.ConnectTimeout, options_.Timeout) * 1000));
+  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+  curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
+  if (!options_.CaFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, options_.CaFile.c_str());
+  if (options_.Insecure) {
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 0L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 0L);
+  }
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
+  curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+  curl_multi_add_handle(Multi(multi_), easy);
+  transfers_[request.Id] = std::move(transfer);
+}
+
+std::vector<TransferResult> CurlTransport::Wait(double timeout_seconds) {
+  if (ready_.empty() && !transfers_.empty()) {
+    int running = 0;
+    curl_multi_perform(Multi(multi_), &running);
+    curl_multi_poll(Multi(multi_), nullptr, 0, static_cast<int>(timeout_seconds * 1000), nullptr);
+  } else if (ready_.empty() && timeout_seconds > 0) {
+    curl_multi_poll(Multi(multi_), nullptr, 0, static_cast<int>(timeout_seconds * 1000), nullptr);
+  }
+  int running = 0;
+  curl_multi_perform(Multi(multi_), &running);
+  int left = 0;
+  while (CURLMsg* message = curl_multi_info_read(Multi(multi_), &left)) {
+    if (message->msg != CURLMSG_DONE) continue;
+    Transfer* transfer = nullptr;
+    curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+    if (transfer == nullptr) continue;
+    long status = 0;
+    curl_easy_getinfo(transfer->Easy, CURLINFO_RESPONSE_CODE, &status);
+    long os_errno = 0;
+    curl_easy_getinfo(transfer->Easy, CURLINFO_OS_ERRNO, &os_errno);
+    CURLcode code = message->data.result;
+    // A body cut at the limit is an answer read far enough.
+    if (code == CURLE_WRITE_ERROR && transfer->BodyCut) code = CURLE_OK;
+    TransferResult result = transfer->Result;
+    result.Error = ErrorOf(code, os_errno);
+    result.Status = static_cast<int>(status);
+    if (result.Error == TransferError::Other) result.Text = curl_easy_strerror(code);
+    if (result.Error != TransferError::None) {
+      result.Location.clear();
+      result.RetryAfter.clear();
+    }
+    ready_.push_back(std::move(result));
+    Drop(*transfer);
+  }
+  std::vector<TransferResult> ended;
+  ended.swap(ready_);
+  return ended;
+}
+
+void CurlTransport::Drop(Transfer& transfer) {
+  if (transfer.Easy != nullptr) {
+    curl_multi_remove_handle(Multi(multi_), transfer.Easy);
+    curl_easy_cleanup(transfer.Easy);
+  }
+  transfers_.erase(transfer.Id);
+}
+
+void CurlTransport::CancelAll() {
+  while (!transfers_.empty()) Drop(*transfers_.begin()->second);
+  ready_.clear();
+}
+
+}  // namespace veltrane

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace veltrane {
+
+// `text` without the blanks, tabs and line ends around it, as a header's value is read.
+std::string_view TrimmedValue(std::string_view text);
+
+// Whether `text` equals `lower` (in lower case) with ASCII letter case ignored.
+bool EqualsIgnoringCase(std::string_view text, std::string_view lower);
+
+// The scheme of an absolute URL in lower case ("http"); empty when it has none.
+std::string UrlScheme(std::string_view url);
+
+// The host name of an absolute URL in lower case, without user info, port or the
+// brackets of an IPv6 address; empty when it has none.
+std::string UrlHost(std::string_view url);
+
+// Whether `url` is an http or https URL with a host: the only ones asked.
+bool IsWebAddress(std::string_view url);
+
+// The target of a Location header sent for `base` (RFC 9110 section 10.2.2: a URI
+// reference, resolved against the address asked as RFC 3986 section 5.2 does, dot
+// segments removed); its fragment dropped. Nothing for an empty one.
+std::optional<std::string> ResolveLocation(std::string_view base, std::string_view location);
+
+// The seconds a Retry-After header asks to wait (RFC 9110 section 10.2.3): a number of
+// seconds, or an HTTP date taken against `now` (seconds since 1970); a date past is 0.
+// Nothing for a text that is neither.
+std::optional<double> RetryAfterSeconds(std::string_view text, std::int64_t now);
+
+// A list of status codes and ranges such as "200-299,304"; nothing for a list that
+// names no code, or holds anything but codes of three digits, "-" and ",".
+std::optional<std::vector<std::pair<int, int>>> ParseStatusList(std::string_view text);
+
+}  // namespace veltrane
