@@ -12,30 +12,13 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+
+#include "file_list.h"
 
 namespace {
 
 constexpr std::size_t kBlock = 64 * 1024;  // the crawl's page buffer
-
-// The whole of `path`, NUL-terminated, or null; `size` its length.
-char* ReadWhole(const char* path, std::size_t& size) {
-  std::FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) return nullptr;
-  std::size_t capacity = kBlock;
-  char* text = static_cast<char*>(std::malloc(capacity + 1));
-  size = 0;
-  for (;;) {
-    size += std::fread(text + size, 1, capacity - size, file);
-    if (size < capacity) break;
-    capacity *= 2;
-    text = static_cast<char*>(std::realloc(text, capacity + 1));
-  }
-  std::fclose(file);
-  text[size] = '\0';
-  return text;
-}
 
 // Reads the open file to its end: once `size` bytes are read (a size the stat gave) it
 // stops without asking for more, as the crawl's page reader does; should the file end
@@ -80,12 +63,13 @@ const char* BelowDirectory(const char* name, const char* dir, std::size_t dir_le
 
 int main(int argc, char** argv) {
   if (argc != 3 || argv[1][0] == '-') {
+    const bool asked = argc == 2 && argv[1][0] == '-';
     std::fputs(
         "usage: veltrane-read-rules DIR LIST\n"
         "For every file named in LIST, one a line: a stat relative to DIR and, for a regular\n"
         "file, an open without blocking, a stat of the open file, reads to its end, a close.\n",
-        argc == 2 ? stdout : stderr);
-    return argc == 2 ? 0 : 2;
+        asked ? stdout : stderr);
+    return asked ? 0 : 2;
   }
   const char* dir_name = argv[1];
   std::size_t dir_length = std::strlen(dir_name);
@@ -95,29 +79,10 @@ int main(int argc, char** argv) {
     std::perror(dir_name);
     return 2;
   }
-  std::size_t size = 0;
-  char* names = ReadWhole(argv[2], size);
-  if (names == nullptr) {
-    std::perror(argv[2]);
-    return 2;
-  }
   static char buffer[kBlock];
-  unsigned long files = 0;
-  unsigned long failed = 0;
-  for (char* name = names; name < names + size;) {
-    char* end = std::strchr(name, '\n');
-    if (end == nullptr) end = names + size;
-    *end = '\0';
-    if (*name != '\0') {
-      if (ReadUnderRules(dir, BelowDirectory(name, dir_name, dir_length), buffer)) {
-        ++files;
-      } else {
-        ++failed;
-      }
-    }
-    name = end + 1;
-  }
+  const int code = veltrane::bench::ReadListedFiles(argv[2], [&](const char* name) {
+    return ReadUnderRules(dir, BelowDirectory(name, dir_name, dir_length), buffer);
+  });
   ::close(dir);
-  std::printf("%lu files read, %lu did not open\n", files, failed);
-  return failed == 0 ? 0 : 1;
+  return code;
 }
