@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "report/linked_target.h"
 #include "model/tree_walk.h"
+#include "report/linked_target.h"
 
 namespace veltrane {
 namespace {
