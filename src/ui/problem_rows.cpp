@@ -47,7 +47,7 @@ bool IsBrokenOffsite(const OffsiteAddresses& addresses, const LinkNode& node) {
 struct MapPlaces {
   std::unordered_map<std::string, std::int64_t> Missing;  // by file name, page and line
   std::unordered_map<std::string, std::int64_t> Anchors;  // by decoded fragment, page, line
-  std::unordered_map<std::string, std::int64_t> Folded;   // by Path: the first such link
+  std::unordered_map<std::string, std::int64_t> Folded;   // by SiteName: the first such link
   std::unordered_map<std::string, std::int64_t> Offsite;  // broken: by address id, page, line
 
   std::int64_t Find(const std::unordered_map<std::string, std::int64_t>& places,
@@ -64,7 +64,7 @@ MapPlaces FindPlaces(const SiteMap& map, const MapLineIndex& lines,
     const LinkNode& node = lines.Node(line);
     const bool missing = ReportKindOf(node) == NodeKind::Missing;
     const bool anchor = anchor_nodes.count(&node) != 0;
-    if (node.FoundIgnoringCase) places.Folded.emplace(node.Path.ToString(), line);
+    if (node.FoundIgnoringCase) places.Folded.emplace(SiteName(map, node), line);
     if (IsBrokenOffsite(map.OffsiteUrls, node)) {
       const std::string id = std::to_string(map.OffsiteUrls.IdOf(node));
       places.Offsite.emplace(LinkKey(id, PageOf(map, node), node.Line), line);
@@ -124,7 +124,7 @@ std::vector<ProblemRow> CollectProblemRows(const SiteMap& map, const MapLineInde
   const MapPlaces places = FindPlaces(map, lines, anchor_nodes);
 
   for (const MissingTarget& target : CollectMissingTargets(map)) {
-    ProblemRow row{ProblemRowKind::MissingLink, target.LinkCount, target.Name, target.Path};
+    ProblemRow row{ProblemRowKind::MissingLink, target.LinkCount, target.Name, target.Written};
     if (target.From.empty()) {
       row.MapLine = 1;  // the home page itself
       rows.push_back(row);
