@@ -1,12 +1,11 @@
 #include "ui/printer_font.h"
 
-#include <algorithm>
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <algorithm>
 
 #include "platform/fixed_size_dialog.h"
 #include "platform/input_hand_back.h"
