@@ -30,6 +30,19 @@ void InitialiseCurlOnce() {
 
 CURLM* Multi(void* multi) { return static_cast<CURLM*>(multi); }
 
+// Whether a transfer went to a loopback address: the one connected to
+// (CURLINFO_PRIMARY_IP, empty when no connection was made), else the host's own
+// address, or a name under "localhost" (RFC 6761 section 6.3).
+bool IsLoopback(const char* connected, const std::string& url) {
+  std::string_view ip = connected != nullptr ? connected : "";
+  const std::string host = UrlHost(url);
+  if (ip.empty()) ip = host;
+  if (ip.substr(0, 7) == "::ffff:") ip.remove_prefix(7);
+  const bool localhost = host == "localhost" ||
+                         (host.size() > 10 && host.compare(host.size() - 10, 10, ".localhost") == 0);
+  return localhost || ip.substr(0, 4) == "127." || ip == "::1";
+}
+
 bool HasNameUnderInvalid(const std::string& url) {
   std::string host = UrlHost(url);
   while (!host.empty() && host.back() == '.') host.pop_back();
@@ -147,7 +160,10 @@ void CurlTransport::Start(const TransferRequest& request) {
   curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options_.Timeout * 1000));
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
                    static_cast<long>(std::min(options_.ConnectTimeout, options_.Timeout) * 1000));
+  // Compressed bodies are welcome and, being dropped, never decoded: a body that
+  // does not decode does not make a good answer a failure.
   curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+  curl_easy_setopt(easy, CURLOPT_HTTP_CONTENT_DECODING, 0L);
   curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
   if (!options_.CaFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, options_.CaFile.c_str());
   if (options_.Insecure) {
@@ -186,7 +202,10 @@ std::vector<TransferResult> CurlTransport::Wait(double timeout_seconds) {
     CURLcode code = message->data.result;
     // A body cut at the limit is an answer read far enough.
     if (code == CURLE_WRITE_ERROR && transfer->BodyCut) code = CURLE_OK;
+    const char* ip = nullptr;
+    curl_easy_getinfo(transfer->Easy, CURLINFO_PRIMARY_IP, &ip);
     TransferResult result = transfer->Result;
+    result.Loopback = IsLoopback(ip, transfer->Url);
     result.Error = ErrorOf(code, os_errno);
     result.Status = static_cast<int>(status);
     if (result.Error == TransferError::Other) result.Text = curl_easy_strerror(code);

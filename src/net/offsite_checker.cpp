@@ -181,11 +181,17 @@ class CheckRun {
     --active_;
     // After redirects, the address that answered last is where they led.
     if (!work.Result.Hops.empty()) work.Result.FinalUrl = work.Url;
-    if (result.Error == TransferError::None || result.Error == TransferError::Refused ||
-        result.Error == TransferError::Reset || result.Error == TransferError::Tls) {
+    // A loopback address answers without any network, so it is no sign of one.
+    if (!result.Loopback &&
+        (result.Error == TransferError::None || result.Error == TransferError::Refused ||
+         result.Error == TransferError::Reset || result.Error == TransferError::Tls)) {
       reached_server_ = true;
     }
-    if (result.Error != TransferError::Resolve && result.Error != TransferError::Timeout &&
+    // A name shows that names resolve once a server it leads to has answered: a name
+    // of /etc/hosts resolves offline too, and is then refused or has no route.
+    if (!result.Loopback &&
+        (result.Error == TransferError::None || result.Error == TransferError::Reset ||
+         result.Error == TransferError::Tls) &&
         !IsAddressLiteral(UrlHost(work.Url))) {
       name_resolved_ = true;
     }

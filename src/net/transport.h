@@ -34,6 +34,10 @@ struct TransferResult {
   std::string RetryAfter;
   std::string CfMitigated;
   std::string Text;  // a description of the error, for Other
+  // The address connected to was a loopback one (127.0.0.0/8, ::1), as `localhost`
+  // and the names of /etc/hosts give without any network: its answer tells nothing
+  // of whether names resolve or servers elsewhere can be reached.
+  bool Loopback = false;
 };
 
 // Makes GET requests, several at once, and tells when each ends. The rules of the

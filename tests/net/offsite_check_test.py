@@ -190,10 +190,11 @@ class OffsiteCheckTest(unittest.TestCase):
             "tls-failure": (UNTRUSTED, "/status/200", "unchecked", "TLS failure", None, {}),
             "refused": (REFUSING, "/status/200", "unchecked", "refused", None, {}),
             "excluded": (HTTP, "/status/200?excluded", "unchecked", "excluded", None, {}),
-            # A name that does not resolve is broken while another name resolves.
+            # The one name that resolves is localhost, which resolves offline too: a
+            # name that does not resolve is not judged beside it.
             "host-name": (LOCAL, "/status/200?named", "ok", 200, None, {"/status/200?named": 1}),
-            "no-such-host": (None, "http://nowhere.invalid/x", "broken", "does not resolve",
-                             None, {}),
+            "no-such-host": (None, "http://nowhere.invalid/x", "unchecked",
+                             "network unavailable", None, {}),
         }
         urls = {}
         for name, (address, path, *_rest) in cases.items():

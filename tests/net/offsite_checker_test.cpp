@@ -196,6 +196,26 @@ TEST(OffsiteChecker, AHostThatDoesNotResolveIsBrokenOnlyWhileOthersAnswer) {
     EXPECT_EQ(results[0].Reason, "network unavailable");
     EXPECT_EQ(results[1].Kind, OffsiteKind::Ok);
   }
+  {
+    // Offline, `localhost` and the names of /etc/hosts still resolve, to loopback
+    // addresses or to ones without a route or that refuse: none of them makes another
+    // name that does not resolve broken.
+    FakeTransport transport;
+    TransferResult local = Status(200);
+    local.Loopback = true;
+    transport.Script("http://localhost:8080/", {local});
+    transport.Script("http://lan.test/", {Failure(TransferError::Unreachable)});
+    transport.Script("http://host.test/", {Failure(TransferError::Refused)});
+    transport.Script("http://far.test/", {Failure(TransferError::Resolve)});
+    transport.Script("http://10.1.2.3/", {Failure(TransferError::Unreachable)});
+    const auto results =
+        CheckAll(transport, {"http://localhost:8080/", "http://lan.test/", "http://far.test/",
+                             "http://10.1.2.3/", "http://host.test/"});
+    EXPECT_EQ(results[0].Kind, OffsiteKind::Ok);
+    EXPECT_EQ(results[2].Kind, OffsiteKind::Unchecked);
+    EXPECT_EQ(results[2].Reason, "network unavailable");
+    EXPECT_EQ(results[4].Reason, "refused");
+  }
 }
 
 TEST(OffsiteChecker, KnownExcludedAndCancelledAddressesAreNotAsked) {
