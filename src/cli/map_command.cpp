@@ -134,11 +134,14 @@ bool HasBrokenOffsite(const SiteMap& map) {
   return false;
 }
 
-// The check of the offsite addresses, its counts line, and the cache written anew.
+// The check of the offsite addresses, its counts line (followed by the line that
+// says so when a signal cut the check short), and the cache written anew.
 void CheckOffsite(SiteMap& map, const CliOptions& options, bool show_progress,
                   OffsiteCache& cache) {
+  const bool crawl_cut_short = CancelRequested;
   CheckOffsiteAddresses(map, options, show_progress, cache);
   PrintLine(OffsiteCountsLine(map.OffsiteUrls));
+  if (CancelRequested && !crawl_cut_short) PrintLine(kInterruptedText);
   std::string error;
   if (!options.OffsiteCache.empty() && !WriteOffsiteCache(options.OffsiteCache, cache, error)) {
     PrintLine("veltrane-map: could not write the offsite cache " + options.OffsiteCache + ": " +

@@ -441,7 +441,7 @@ ProgramRun RunWithoutPrivileges(const std::vector<std::string>& args) {
 
 // What cannot be read for want of permission says so: in the missing list, in the
 // reason why nothing was mapped, and in the orphans list, which names the
-// directories it could not read.
+// directories it could not read; a file a link names is no orphan, read or not.
 TEST_F(VeltraneMapTest, WhatCannotBeReadSaysPermissionDenied) {
   if (AsUserWithoutPrivileges({}).empty()) GTEST_SKIP() << "root, and no setpriv";
   Page("index.htm", "<A HREF=\"locked.htm\"> <A HREF=\"closed/a.htm\"> <A HREF=\"gone.htm\">\n");
@@ -462,8 +462,7 @@ TEST_F(VeltraneMapTest, WhatCannotBeReadSaysPermissionDenied) {
             "        in index.htm:1\n"
             "  1 link   locked.htm  (permission denied)\n"
             "        in index.htm:1\n"
-            "Orphans (files below the base directory that no link reaches): 1\n"
-            "  locked.htm\n"
+            "No orphans: every file below the base directory is linked\n"
             "Directories below the base directory that could not be read: 1\n"
             "  closed/  (permission denied)\n");
   const ProgramRun home = RunWithoutPrivileges({"--home", "locked.htm", site_.string()});

@@ -373,8 +373,10 @@ class OffsiteCheckTest(unittest.TestCase):
         self.stop()
         # Well within the 30 s the answers would take.
         self.assertLess(ended, 5.0)
-        self.assertIn("6 offsite addresses checked: 0 ok, 0 redirected, 0 broken, 6 unchecked",
-                      stderr)
+        self.assertIn("6 offsite addresses checked: 0 ok, 0 redirected, 0 broken, 6 unchecked\n"
+                      "Interrupted: the map holds the links found so far.\n", stderr)
+        self.assertEqual(stderr.count("Interrupted"), 1, stderr)
+        self.assertEqual(process.returncode, 130)
         with open(output) as written:
             document = json.load(written)
         self.assertTrue(document["options"]["cancelled"])
