@@ -314,6 +314,7 @@ class CssReader {
 
   // The token at at_ (blanks and comments skipped first count as none).
   void ReadToken() {
+    token_start_ = at_;
     const int c = Next();
     if (c == '/' && At(at_ + 1) == '*') return SkipComment();
     if (IsWhitespace(c)) return SkipWhitespace();
@@ -341,11 +342,12 @@ class CssReader {
 
   // The target read, unless it is empty (which names nothing).
   void Keep(std::string url, bool import) {
-    if (!url.empty()) found_.push_back({std::move(url), import});
+    if (!url.empty()) found_.push_back({std::move(url), import, token_start_});
   }
 
   std::string_view in_;
   std::size_t at_ = 0;
+  std::size_t token_start_ = 0;
   Rule rule_ = Rule::None;
   // After "url(" and before the string that is its target; and whether that string
   // is the target of an @import.

@@ -11,6 +11,13 @@ namespace {
 constexpr std::array<std::string_view, 4> kPageExtensions = {"htm", "html", "xhtml", "shtml"};
 constexpr std::string_view kStylesheetExtension = "css";
 
+// The part of `path` before its query or fragment.
+std::string_view BeforeQuery(std::string_view path) {
+  std::size_t end = 0;
+  while (end < path.size() && path[end] != '#' && path[end] != '?') ++end;
+  return path.substr(0, end);
+}
+
 bool IsWordIgnoringCase(std::string_view text, std::string_view lower_word) {
   if (text.size() != lower_word.size()) return false;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -22,7 +29,6 @@ bool IsWordIgnoringCase(std::string_view text, std::string_view lower_word) {
 
 // The last component of the file's name, as the file system gets it.
 std::string LastComponent(std::string_view path) {
-  path = path.substr(0, path.find_first_of("#?"));
   std::string slashed(path);
   for (char& c : slashed) {
     if (c == '\\') c = '/';
@@ -34,10 +40,19 @@ std::string LastComponent(std::string_view path) {
 }  // namespace
 
 WebFileKind WebFileKindOf(std::string_view path) {
-  const std::string name = LastComponent(path);
+  const std::string_view cut = BeforeQuery(path);
+  // Without escapes the last component is a part of the path itself.
+  std::string decoded;
+  std::size_t start = cut.size();
+  while (start > 0 && cut[start - 1] != '/' && cut[start - 1] != '\\') --start;
+  std::string_view name = cut.substr(start);
+  if (cut.find('%') != std::string_view::npos) {
+    decoded = LastComponent(cut);
+    name = decoded;
+  }
   const std::size_t dot = name.rfind('.');
-  if (dot == std::string::npos) return WebFileKind::Other;
-  const std::string_view extension = std::string_view(name).substr(dot + 1);
+  if (dot == std::string_view::npos) return WebFileKind::Other;
+  const std::string_view extension = name.substr(dot + 1);
   for (std::string_view page : kPageExtensions) {
     if (IsWordIgnoringCase(extension, page)) return WebFileKind::Page;
   }

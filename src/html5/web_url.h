@@ -25,6 +25,9 @@ struct WebUrl {
 // for a reference of a scheme without "//" other than the base's own special scheme
 // (mailto:, javascript:, data:, tel:), which names no file or page of a host.
 std::optional<WebUrl> ResolveUrl(const WebUrl& base, std::string_view reference);
+// The same into `url`, whose texts' room is used again; false for no value (`url`
+// then holds anything).
+bool ResolveUrlInto(const WebUrl& base, std::string_view reference, WebUrl& url);
 
 // The host of `authority` ("user@host:port", the part of a URL between "//" and the
 // path) as URLs compare it: lower case, and an IPv6 address in brackets written in
