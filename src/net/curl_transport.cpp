@@ -38,8 +38,9 @@ bool IsLoopback(const char* connected, const std::string& url) {
   const std::string host = UrlHost(url);
   if (ip.empty()) ip = host;
   if (ip.substr(0, 7) == "::ffff:") ip.remove_prefix(7);
-  const bool localhost = host == "localhost" ||
-                         (host.size() > 10 && host.compare(host.size() - 10, 10, ".localhost") == 0);
+  const bool localhost =
+      host == "localhost" ||
+      (host.size() > 10 && host.compare(host.size() - 10, 10, ".localhost") == 0);
   return localhost || ip.substr(0, 4) == "127." || ip == "::1";
 }
 
