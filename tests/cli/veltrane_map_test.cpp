@@ -380,9 +380,10 @@ TEST_F(VeltraneMapTest, UnwritableMapFileExitsThreeBeforeTheCrawlWithTheReason) 
   ::close(reader);
 }
 
-// An --exclude-file is read as every file beside the site is: a FIFO nobody writes,
-// a device that never ends and a directory are refused at once, as usage errors.
-TEST_F(VeltraneMapTest, AnExcludeFileThatIsNoRegularFileIsAUsageError) {
+// An --exclude-file and an --offsite-ca-file are read as every file beside the site
+// is: a FIFO nobody writes, a device that never ends and a directory are refused at
+// once, as usage errors.
+TEST_F(VeltraneMapTest, AnExcludeOrCaFileThatIsNoRegularFileIsAUsageError) {
   SmallSite();
   fs::create_directory(dir_ / "taken");
   const std::string fifo = (dir_ / "fifo").string();
@@ -400,6 +401,16 @@ TEST_F(VeltraneMapTest, AnExcludeFileThatIsNoRegularFileIsAUsageError) {
     const ProgramRun run = Run({"--no-map", "--exclude-file", c.name, site_.string()});
     EXPECT_EQ(run.exit_code, 2);
     EXPECT_EQ(run.err, "veltrane-map: --exclude-file " + c.name + ": " + c.reason + "\n");
+  }
+  // So is the --offsite-ca-file, before the crawl and before any socket: libcurl
+  // would wait on the FIFO for ever, past Ctrl+C.
+  for (const auto& c : cases) {
+    SCOPED_TRACE("--offsite-ca-file " + c.name);
+    const ProgramRun run =
+        Run({"--no-map", "--check-offsite", "--offsite-ca-file", c.name, site_.string()});
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_EQ(run.err,
+              "veltrane-map: cannot read the --offsite-ca-file " + c.name + ": " + c.reason + "\n");
   }
 }
 
