@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <mutex>
@@ -18,6 +19,7 @@ struct CurlTransport::Transfer {
   std::size_t BodyLimit = 0;
   std::size_t BodyRead = 0;
   bool BodyCut = false;
+  int Sent = 0;
   TransferResult Result;
 };
 
@@ -61,6 +63,15 @@ extern "C" std::size_t OnBody(char*, std::size_t size, std::size_t count, void* 
     return 0;
   }
   return n;
+}
+
+// Counts the requests sent, each a block of headers that begins with the method
+// (libcurl hands them here only with CURLOPT_VERBOSE; nothing is printed).
+extern "C" int OnDebug(CURL*, curl_infotype type, char* bytes, std::size_t size, void* data) {
+  if (type == CURLINFO_HEADER_OUT && std::string_view(bytes, size).substr(0, 4) == "GET ") {
+    ++static_cast<CurlTransport::Transfer*>(data)->Sent;
+  }
+  return 0;
 }
 
 // The headers wanted of the last answer (a 1xx answer before it is forgotten).
@@ -175,6 +186,9 @@ void CurlTransport::Start(const TransferRequest& request) {
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
   curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
+  curl_easy_setopt(easy, CURLOPT_DEBUGFUNCTION, OnDebug);
+  curl_easy_setopt(easy, CURLOPT_DEBUGDATA, transfer.get());
+  curl_easy_setopt(easy, CURLOPT_VERBOSE, 1L);
   curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
   curl_multi_add_handle(Multi(multi_), easy);
   transfers_[request.Id] = std::move(transfer);
@@ -207,6 +221,7 @@ std::vector<TransferResult> CurlTransport::Wait(double timeout_seconds) {
     curl_easy_getinfo(transfer->Easy, CURLINFO_PRIMARY_IP, &ip);
     TransferResult result = transfer->Result;
     result.Loopback = IsLoopback(ip, transfer->Url);
+    result.Sent = std::max(1, transfer->Sent);
     result.Error = ErrorOf(code, os_errno);
     result.Status = static_cast<int>(status);
     if (result.Error == TransferError::Other) result.Text = curl_easy_strerror(code);

@@ -179,6 +179,10 @@ class CheckRun {
     Host& host = hosts_[UrlHost(work.Url)];
     --host.Active;
     --active_;
+    // A request that libcurl sent again by itself has had a retry.
+    const int resent = std::max(0, result.Sent - 1);
+    work.Result.Requests += resent;
+    work.Retries += resent;
     // After redirects, the address that answered last is where they led.
     if (!work.Result.Hops.empty()) work.Result.FinalUrl = work.Url;
     // A loopback address answers without any network, so it is no sign of one.

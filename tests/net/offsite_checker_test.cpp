@@ -69,6 +69,10 @@ TEST(OffsiteChecker, TellsEachAnswerItsKind) {
   };
   TransferResult wall = Status(403);
   wall.CfMitigated = "challenge";
+  TransferResult resent_reset = Failure(TransferError::Reset);
+  resent_reset.Sent = 2;
+  TransferResult resent_ok = Status(200);
+  resent_ok.Sent = 2;
   const std::vector<Case> cases = {
       {"ok", {Status(200)}, OffsiteKind::Ok, "", 1},
       {"not-found", {Status(404)}, OffsiteKind::Broken, "404", 1},
@@ -81,6 +85,13 @@ TEST(OffsiteChecker, TellsEachAnswerItsKind) {
       {"rate-limited-too-long", {Status(429, "", "61")}, OffsiteKind::Unchecked, "rate limited", 1},
       {"timeout", {Failure(TransferError::Timeout)}, OffsiteKind::Unchecked, "timeout", 3},
       {"reset", {Failure(TransferError::Reset)}, OffsiteKind::Unchecked, "reset", 3},
+      // libcurl sent it again on a new connection: that was a retry.
+      {"reset-sent-twice",
+       {resent_reset, Failure(TransferError::Reset)},
+       OffsiteKind::Unchecked,
+       "reset",
+       3},
+      {"ok-sent-twice", {resent_ok}, OffsiteKind::Ok, "", 2},
       {"refused", {Failure(TransferError::Refused)}, OffsiteKind::Unchecked, "refused", 1},
       {"unreachable-while-others-answer",
        {Failure(TransferError::Unreachable)},
