@@ -99,10 +99,10 @@ std::optional<std::int64_t> HttpDate(std::string_view text) {
   return static_cast<std::int64_t>(timegm(&tm));
 }
 
-// `url` with each byte that a URL may not hold past its host percent-encoded (the
-// C0 controls, space, `"`, `<`, `>`, `` ` ``, `{`, `}` and the bytes above 0x7E, as
-// the URL standard's path percent-encode set has them), as a browser sends a
-// Location such as "/a b": libcurl refuses such an address whole.
+std::optional<std::string> ResolvedLocation(std::string_view base, std::string_view location);
+
+}  // namespace
+
 std::string PercentEncodedAfterHost(std::string url) {
   const std::size_t start = AuthorityStart(url);
   const std::size_t from = url.find_first_of("/?", start == std::string::npos ? 0 : start);
@@ -121,10 +121,6 @@ std::string PercentEncodedAfterHost(std::string url) {
   }
   return out;
 }
-
-std::optional<std::string> ResolvedLocation(std::string_view base, std::string_view location);
-
-}  // namespace
 
 std::string_view TrimmedValue(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);

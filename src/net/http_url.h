@@ -25,6 +25,12 @@ std::string UrlHost(std::string_view url);
 // Whether `url` is an http or https URL with a host: the only ones asked.
 bool IsWebAddress(std::string_view url);
 
+// `url` with each byte that a URL may not hold past its host percent-encoded (the
+// C0 controls, space, `"`, `<`, `>`, `` ` ``, `{`, `}` and the bytes above 0x7E, as
+// the URL standard's path percent-encode set has them), as a browser sends a link or
+// a Location such as "/a b": libcurl refuses such an address whole.
+std::string PercentEncodedAfterHost(std::string url);
+
 // The target of a Location header sent for `base` (RFC 9110 section 10.2.2: a URI
 // reference, resolved against the address asked as RFC 3986 section 5.2 does, dot
 // segments removed); its fragment dropped, and each byte past the host that a URL

@@ -80,8 +80,8 @@ class CheckRun {
       : transport_(transport), options_(options), works_(urls.size()) {
     for (std::size_t i = 0; i < urls.size(); ++i) {
       Work& work = works_[i];
-      work.Url = urls[i];
-      work.Seen.insert(urls[i]);
+      work.Url = PercentEncodedAfterHost(urls[i]);
+      work.Seen.insert(work.Url);
       if (i < known.size() && known[i].Cached) {
         Finish(i, known[i]);
       } else if (IsExcluded(urls[i])) {

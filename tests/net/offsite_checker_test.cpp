@@ -113,6 +113,15 @@ TEST(OffsiteChecker, TellsEachAnswerItsKind) {
   }
 }
 
+// An address is asked as a browser asks it, its spaces and other bytes a URL may not
+// hold percent-encoded (libcurl refuses them), whatever the page wrote.
+TEST(OffsiteChecker, AsksAnAddressWithItsSpacesPercentEncoded) {
+  FakeTransport transport;
+  const auto results = CheckAll(transport, {"http://h.test/a b?c\"d"});
+  EXPECT_EQ(results[0].Kind, OffsiteKind::Ok);
+  EXPECT_EQ(transport.StartsOf("http://h.test/a%20b?c%22d").size(), 1u);
+}
+
 TEST(OffsiteChecker, FollowsRedirectsAndRecordsEachHop) {
   FakeTransport transport;
   transport.Script("http://a.test/old", {Status(302, "/mid?x=1")});
