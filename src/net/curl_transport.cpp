@@ -32,6 +32,9 @@ void InitialiseCurlOnce() {
 
 CURLM* Multi(void* multi) { return static_cast<CURLM*>(multi); }
 
+// A time for libcurl, at least 1 ms: 0 would mean no limit at all.
+long Milliseconds(double seconds) { return std::max(1L, static_cast<long>(seconds * 1000)); }
+
 // Whether a transfer went to a loopback address: the one connected to
 // (CURLINFO_PRIMARY_IP, empty when no connection was made), else the host's own
 // address, or a name under "localhost" (RFC 6761 section 6.3).
@@ -169,9 +172,9 @@ void CurlTransport::Start(const TransferRequest& request) {
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
   curl_easy_setopt(easy, CURLOPT_USERAGENT, options_.UserAgent.c_str());
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options_.Timeout * 1000));
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(options_.Timeout));
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
-                   static_cast<long>(std::min(options_.ConnectTimeout, options_.Timeout) * 1000));
+                   Milliseconds(std::min(options_.ConnectTimeout, options_.Timeout)));
   // Compressed bodies are welcome and, being dropped, never decoded: a body that
   // does not decode does not make a good answer a failure.
   curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");

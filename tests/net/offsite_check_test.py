@@ -383,6 +383,16 @@ class OffsiteCheckTest(unittest.TestCase):
         reasons = {check["reason"] for check in offsite_nodes(document).values()}
         self.assertEqual(reasons, {"cancelled"})
 
+    def test_a_timeout_under_a_millisecond_is_still_a_limit(self):
+        # libcurl takes 0 ms for no limit at all.
+        site = write_site(self.dir, {"index.htm": [self.server.url(SLOW, "/slow/30/tiny")]})
+        result = run(["--format", "json", "--check-offsite", "--offsite-timeout", "0.0001",
+                      "--offsite-retries", "0", site])
+        self.stop()
+        self.assertEqual(result.returncode, 0, result.stderr)
+        reasons = [c["reason"] for c in offsite_nodes(json.loads(result.stdout)).values()]
+        self.assertEqual(reasons, ["timeout"])
+
     def test_without_the_option_nothing_is_asked(self):
         s = self.server
         site = write_site(self.dir, {"index.htm": [s.url(HTTP, "/status/200"),
