@@ -269,7 +269,7 @@ int RunMapCommand(const CliOptions& given, bool show_progress, MapKeptToExit& ke
   // Cut short by a signal: what was found is still written, even the home page alone.
   const bool interrupted = CancelRequested;
   if (map.LinkCount <= 1 && !interrupted) {
-    PrintLine(MissingHomePageText(map.BaseDir, map.Root->Path).View());
+    PrintLine(MissingHomePageText(map.BaseDir, map.Root->Path.Text()).View());
     const std::string reason = NoLinksReason(options, map);
     if (!reason.empty()) PrintLine(reason);
     return kExitNoLinks;

@@ -125,7 +125,7 @@ void CheckOffsiteAddresses(SiteMap& map, const CliOptions& options, bool show_pr
         options.Offsite, "veltrane-map", plan,
         [] {
           if (InterruptRequested != 0) CancelRequested = true;
-          return CancelRequested;
+          return CancelRequested.load();
         },
         [&line](const OffsiteCheckProgress& progress) { line.Show(progress); });
   }

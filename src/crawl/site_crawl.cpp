@@ -48,13 +48,14 @@ std::size_t FirstDot(std::string_view text) {
 
 char ToCapital(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// Keeps ActiveProgressWindow on the crawl's progress window while the crawl runs
-// and destroys the window at the end, however the crawl ends.
+// Keeps ActiveProgressWindow on the crawl's progress window while the crawl runs, where
+// the window shows progress, and destroys the window at the end, however the crawl ends.
 class ProgressScope {
  public:
   ProgressScope(const CrawlProgressFactory& make_progress, const Str255& title) {
     if (make_progress) progress_ = make_progress(title);
-    ActiveProgressWindow = progress_.get();
+    shows_ = progress_ != nullptr && progress_->ShowsProgress();
+    ActiveProgressWindow = shows_ ? progress_.get() : nullptr;
   }
   ProgressScope(const ProgressScope&) = delete;
   ProgressScope& operator=(const ProgressScope&) = delete;
@@ -67,11 +68,12 @@ class ProgressScope {
   void ShowStatus(const Str255& path) {
     if (progress_ == nullptr) return;
     progress_->SetStatus(path);
-    progress_->InvalidateStatus();
+    if (shows_) progress_->InvalidateStatus();
   }
 
  private:
   std::unique_ptr<CrawlProgress> progress_;
+  bool shows_ = false;
 };
 
 // A directory as the file system knows it, however it is named.
@@ -154,9 +156,14 @@ class SiteCrawler {
   // crawl keeps these keys itself, so that the index is searched only for a key it has
   // not parsed in this spelling. False when no page was parsed under the key.
   bool IsParsedUnderThisPath(LinkNode& node, std::string_view key) {
-    const bool* found_ignoring_case = parsed_.Find(key);
-    if (found_ignoring_case == nullptr) return false;
-    node.FoundIgnoringCase = *found_ignoring_case;
+    const std::uint8_t mark = map_.PathMark(node);
+    bool found_ignoring_case = mark == kParsedIgnoringCase;
+    if (mark == kNotMarked) {
+      const bool* parsed = parsed_.Find(key);
+      if (parsed == nullptr) return false;
+      found_ignoring_case = *parsed;
+    }
+    node.FoundIgnoringCase = found_ignoring_case;
     node.Circular = true;
     ++map_.CircularCount;
     return true;
@@ -173,6 +180,10 @@ class SiteCrawler {
       return;
     }
     parsed_.Insert(key, node.FoundIgnoringCase);
+    // A path that is its own key, read as itself, is marked for every node of that path.
+    if (key.size() == path.Length() && node.Path == path) {
+      map_.PathMark(node) = node.FoundIgnoringCase ? kParsedIgnoringCase : kParsed;
+    }
     for (;;) {
       ClearAddress(address_);
       if (!FindNextLink(path)) break;
@@ -303,7 +314,7 @@ class SiteCrawler {
     std::vector<WrittenLink> forms;
     for (const LinkNode* page : PagesWithMissingLinks()) {
       const auto index = index_pages_.find(page);
-      const Str255& path = index != index_pages_.end() ? index->second : page->Path;
+      const Str255 path = index != index_pages_.end() ? index->second : page->Path.Text();
       name_.Assign(map_.FileBaseDir(), path.View());
       bool found_ignoring_case = false;
       std::size_t size = 0;
@@ -337,8 +348,12 @@ class SiteCrawler {
   // The whole address of the scanner's last link, when the crawl keeps them.
   std::string whole_address_;
   // Each page parsed, by its key exactly as found: whether its file was found only
-  // ignoring letter case.
+  // ignoring letter case. A path that is a key of its own carries the same in its mark,
+  // so that the nodes of that path need not look it up.
   FlatStringMap<bool> parsed_;
+  static constexpr std::uint8_t kNotMarked = 0;
+  static constexpr std::uint8_t kParsed = 1;
+  static constexpr std::uint8_t kParsedIgnoringCase = 2;
   // With written forms kept: the page each directory's node was read at.
   std::unordered_map<const LinkNode*, Str255> index_pages_;
   // The nodes read as the index page of a directory, with that directory, and every
@@ -358,8 +373,9 @@ void Crawl(SiteMap& map, LinkAddress home, const CrawlProgressFactory& make_prog
   progress.ShowStatus(home.Path);
   SiteCrawler crawler(map, links, options);
   for (;;) {
-    progress.ShowStatus(map.Cursor->Path);
-    if (!map.Cursor->Offsite && !map.IsExcluded(*map.Cursor)) crawler.ProcessFile(map.Cursor->Path);
+    const Str255 path = map.Cursor->Path.Text();
+    progress.ShowStatus(path);
+    if (!map.Cursor->Offsite && !map.IsExcluded(*map.Cursor)) crawler.ProcessFile(path);
     // The walk stops at its end, or after a move once a cancel is requested.
     if (!map.WalkStep() || CancelRequested) break;
   }

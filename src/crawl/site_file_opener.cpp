@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "model/regular_file.h"
@@ -20,12 +21,17 @@ int OpenRegularFile(BaseDirectory::Lookup name, int& error, std::size_t& size) {
 
 bool NoSuchName(int error) { return error == ENOENT || error == ENOTDIR; }
 
-std::string Folded(std::string_view text) {
-  std::string folded(text);
-  for (char& c : folded) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+char Folded(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The order of two names with a to z taken as A to Z: negative, zero or positive.
+int CompareFolded(std::string_view a, std::string_view b) {
+  const std::size_t common = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    const auto x = static_cast<unsigned char>(Folded(a[i]));
+    const auto y = static_cast<unsigned char>(Folded(b[i]));
+    if (x != y) return x < y ? -1 : 1;
   }
-  return folded;
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
 }  // namespace
@@ -78,9 +84,9 @@ std::string SiteFileOpener::MatchIgnoringCase(const SiteFileName& name) {
     const std::string_view component = below.substr(start, end - start);
     if (!component.empty()) {
       bool folded = false;
-      const std::string* entry = MatchEntry(matched, component, folded);
-      if (entry == nullptr) return {};
-      matched.append(*entry);
+      const std::string_view entry = MatchEntry(matched, component, folded);
+      if (entry.empty()) return {};
+      matched.append(entry);
       any_folded = any_folded || folded;
     }
     if (end < below.size()) matched.push_back('/');
@@ -89,15 +95,23 @@ std::string SiteFileOpener::MatchIgnoringCase(const SiteFileName& name) {
   return any_folded ? matched : std::string();
 }
 
-const std::string* SiteFileOpener::MatchEntry(const std::string& dir, std::string_view component,
-                                              bool& folded) {
+std::string_view SiteFileOpener::MatchEntry(const std::string& dir, std::string_view component,
+                                            bool& folded) {
   const Listing& listing = ListingOf(dir);
-  const auto exact = listing.Names.find(std::string(component));
-  if (exact != listing.Names.end()) return &*exact;
-  const auto it = listing.FirstByFolded.find(Folded(component));
-  if (it == listing.FirstByFolded.end()) return nullptr;
+  const auto exact = std::lower_bound(listing.ByName.begin(), listing.ByName.end(), component,
+                                      [&listing](std::uint32_t entry, std::string_view name) {
+                                        return listing.Name(entry) < name;
+                                      });
+  if (exact != listing.ByName.end() && listing.Name(*exact) == component) return component;
+  const auto first = std::lower_bound(listing.ByFolded.begin(), listing.ByFolded.end(), component,
+                                      [&listing](std::uint32_t entry, std::string_view name) {
+                                        return CompareFolded(listing.Name(entry), name) < 0;
+                                      });
+  if (first == listing.ByFolded.end() || CompareFolded(listing.Name(*first), component) != 0) {
+    return {};
+  }
   folded = true;
-  return &it->second;
+  return listing.Name(*first);
 }
 
 const SiteFileOpener::Listing& SiteFileOpener::ListingOf(const std::string& dir) {
@@ -109,11 +123,23 @@ const SiteFileOpener::Listing& SiteFileOpener::ListingOf(const std::string& dir)
   while (const dirent* entry = ::readdir(stream)) {
     const std::string_view entry_name(entry->d_name);
     if (entry_name == "." || entry_name == "..") continue;
-    listing.Names.emplace(entry_name);
-    std::string& first = listing.FirstByFolded[Folded(entry_name)];
-    if (first.empty() || entry_name < std::string_view(first)) first.assign(entry_name);
+    listing.Starts.push_back(static_cast<std::uint32_t>(listing.Names.size()));
+    listing.Names.append(entry_name);
   }
   ::closedir(stream);
+  const auto entries = static_cast<std::uint32_t>(listing.Starts.size());
+  listing.Starts.push_back(static_cast<std::uint32_t>(listing.Names.size()));
+  listing.ByName.resize(entries);
+  for (std::uint32_t i = 0; i < entries; ++i) listing.ByName[i] = i;
+  std::sort(
+      listing.ByName.begin(), listing.ByName.end(),
+      [&listing](std::uint32_t a, std::uint32_t b) { return listing.Name(a) < listing.Name(b); });
+  // Sorted from the byte order, stably: names equal when folded stay in byte order.
+  listing.ByFolded = listing.ByName;
+  std::stable_sort(listing.ByFolded.begin(), listing.ByFolded.end(),
+                   [&listing](std::uint32_t a, std::uint32_t b) {
+                     return CompareFolded(listing.Name(a), listing.Name(b)) < 0;
+                   });
   return listing;
 }
 

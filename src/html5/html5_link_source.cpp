@@ -268,9 +268,9 @@ void Html5LinkSource::KeepAnchors(const SiteMap& map, const Str255& page_path,
   const std::string_view base = map.FileBaseDir();
   anchors_->Add(SiteFileName(base, page_path.View()).BelowBase(), names);
   // A directory's index page is also known by the directory's name.
-  const Str255& node_path = map.Cursor->Path;
-  if (node_path != page_path) {
-    anchors_->Add(SiteFileName(base, node_path.View()).BelowBase(), names);
+  const std::string_view node_path = map.Cursor->Path.View();
+  if (node_path != page_path.View()) {
+    anchors_->Add(SiteFileName(base, node_path).BelowBase(), names);
   }
 }
 
@@ -283,8 +283,7 @@ void Html5LinkSource::RememberStylesheets() {
 }
 
 bool Html5LinkSource::FindNextLink(PageReader& file, LinkAddress& address, const SiteMap& map) {
-  static const Str255 kNoPath;
-  return FindNextLinkAt(file, address, map, map.Cursor ? map.Cursor->Path : kNoPath);
+  return FindNextLinkAt(file, address, map, map.Cursor ? map.Cursor->Path.Text() : Str255());
 }
 
 bool Html5LinkSource::FindNextLinkAt(PageReader& file, LinkAddress& address, const SiteMap& map,

@@ -57,6 +57,10 @@ class SiteMap {
   // given to SetBaseDir while BaseDir holds its beginning, else BaseDir.
   std::string_view FileBaseDir() const;
 
+  // A byte kept for the Path of `node`, shared by every node of the map whose Path is
+  // equal to it, 0 until it is set; the crawl notes in it what it found of the path.
+  std::uint8_t& PathMark(const LinkNode& node) { return nodes_.PathMark(node); }
+
   // The bytes of node memory taken from the system rather than from the heap.
   std::size_t MappedNodeBytes() const { return nodes_.MappedBytes(); }
 
