@@ -1,5 +1,6 @@
 #include "cli/map_command.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,6 +29,7 @@
 #include "model/base_dir.h"
 #include "model/cancel_requested.h"
 #include "model/link_address.h"
+#include "model/regular_file.h"
 #include "model/site_map.h"
 #include "report/junit_report.h"
 #include "report/map_diff.h"
@@ -134,11 +136,14 @@ bool HasBrokenOffsite(const SiteMap& map) {
   return false;
 }
 
-// The check of the offsite addresses, its counts line, and the cache written anew.
+// The check of the offsite addresses, its counts line (followed by the line that
+// says so when a signal cut the check short), and the cache written anew.
 void CheckOffsite(SiteMap& map, const CliOptions& options, bool show_progress,
                   OffsiteCache& cache) {
+  const bool crawl_cut_short = CancelRequested;
   CheckOffsiteAddresses(map, options, show_progress, cache);
   PrintLine(OffsiteCountsLine(map.OffsiteUrls));
+  if (CancelRequested && !crawl_cut_short) PrintLine(kInterruptedText);
   std::string error;
   if (!options.OffsiteCache.empty() && !WriteOffsiteCache(options.OffsiteCache, cache, error)) {
     PrintLine("veltrane-map: could not write the offsite cache " + options.OffsiteCache + ": " +
@@ -172,6 +177,21 @@ void CrawlSite(SiteMap& map, const CliOptions& options, bool show_progress, Page
   } else {
     SiteCrawl(map, home, make_progress, nullptr, crawl_options);
   }
+}
+
+// Whether the --offsite-ca-file opens as every file beside the site does: only a
+// regular file, never waiting (libcurl would wait on a FIFO for ever, and read a
+// device until it ends), found before the crawl.
+bool CaFileOpens(const std::string& file_name, std::string& error) {
+  int reason = 0;
+  std::size_t size = 0;
+  const int fd = OpenRegularFileAt(AT_FDCWD, file_name.c_str(), reason, size);
+  if (fd >= 0) {
+    ::close(fd);
+    return true;
+  }
+  error = "cannot read the --offsite-ca-file " + file_name + ": " + FileErrorText(reason);
+  return false;
 }
 
 // The lines after the counts line that tell how to read them: links whose scheme
@@ -213,6 +233,11 @@ int RunMapCommand(const CliOptions& given, bool show_progress, MapKeptToExit& ke
   std::string cache_error;
   if (!given.OffsiteCache.empty() && !ReadOffsiteCache(given.OffsiteCache, cache, cache_error)) {
     PrintLine("veltrane-map: " + cache_error);
+    return kExitUsage;
+  }
+  std::string ca_error;
+  if (!given.OffsiteCaFile.empty() && !CaFileOpens(given.OffsiteCaFile, ca_error)) {
+    PrintLine("veltrane-map: " + ca_error);
     return kExitUsage;
   }
   LinkExclusion exclusion;

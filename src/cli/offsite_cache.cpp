@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "mapfile/output_buffer.h"
 #include "model/regular_file.h"
 #include "report/json_reader.h"
 #include "report/report_text.h"
@@ -100,16 +101,6 @@ bool ParseCache(std::string_view text, OffsiteCache& cache) {
   return !reader.Failed() && format_seen && reader.AtEnd();
 }
 
-bool WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
 std::string CacheText(const OffsiteCache& cache) {
   std::vector<const OffsiteCache::value_type*> entries;
   for (const auto& entry : cache) entries.push_back(&entry);
@@ -160,8 +151,10 @@ bool WriteOffsiteCache(const std::string& file_name, const OffsiteCache& cache,
     error = std::strerror(errno);
     return false;
   }
-  const bool written = WriteAll(fd, CacheText(cache));
-  const int saved = errno;
+  OutputBuffer out(fd);
+  out.Append(CacheText(cache));
+  const bool written = out.Flush();
+  const int saved = out.Error();
   const bool closed = ::close(fd) == 0;
   if (!written || !closed || ::rename(temporary.c_str(), file_name.c_str()) != 0) {
     error = std::strerror(written ? errno : saved);

@@ -3,12 +3,16 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "crawl/crawl_progress.h"
 #include "model/site_map.h"
 #include "model/str255.h"
 
 namespace veltrane {
+
+// Writes `text` to `fd` as far as the writes go: a progress line is not worth a retry.
+void WriteProgressText(int fd, std::string_view text);
 
 // The crawl's progress on a terminal: one line on `fd` with the pages parsed and the
 // file being read, redrawn at most ten times a second and cleared when the crawl ends.

@@ -25,9 +25,17 @@ std::string UrlHost(std::string_view url);
 // Whether `url` is an http or https URL with a host: the only ones asked.
 bool IsWebAddress(std::string_view url);
 
+// `url` with each byte that a URL may not hold past its host percent-encoded (the
+// C0 controls, space, `"`, `<`, `>`, `` ` ``, `{`, `}` and the bytes above 0x7E, as
+// the URL standard's path percent-encode set has them), as a browser sends a link or
+// a Location such as "/a b": libcurl refuses such an address whole.
+std::string PercentEncodedAfterHost(std::string url);
+
 // The target of a Location header sent for `base` (RFC 9110 section 10.2.2: a URI
 // reference, resolved against the address asked as RFC 3986 section 5.2 does, dot
-// segments removed); its fragment dropped. Nothing for an empty one.
+// segments removed); its fragment dropped, and each byte past the host that a URL
+// may not hold (a space, a control, a byte above 0x7E) percent-encoded. Nothing for
+// an empty one.
 std::optional<std::string> ResolveLocation(std::string_view base, std::string_view location);
 
 // The seconds a Retry-After header asks to wait (RFC 9110 section 10.2.3): a number of

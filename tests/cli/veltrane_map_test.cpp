@@ -465,9 +465,10 @@ TEST_F(VeltraneMapTest, UnwritableMapFileExitsThreeBeforeTheCrawlWithTheReason) 
   ::close(reader);
 }
 
-// An --exclude-file is read as every file beside the site is: a FIFO nobody writes,
-// a device that never ends and a directory are refused at once, as usage errors.
-TEST_F(VeltraneMapTest, AnExcludeFileThatIsNoRegularFileIsAUsageError) {
+// An --exclude-file and an --offsite-ca-file are read as every file beside the site
+// is: a FIFO nobody writes, a device that never ends and a directory are refused at
+// once, as usage errors.
+TEST_F(VeltraneMapTest, AnExcludeOrCaFileThatIsNoRegularFileIsAUsageError) {
   SmallSite();
   fs::create_directory(dir_ / "taken");
   const std::string fifo = (dir_ / "fifo").string();
@@ -485,6 +486,16 @@ TEST_F(VeltraneMapTest, AnExcludeFileThatIsNoRegularFileIsAUsageError) {
     const ProgramRun run = Run({"--no-map", "--exclude-file", c.name, site_.string()});
     EXPECT_EQ(run.exit_code, 2);
     EXPECT_EQ(run.err, "veltrane-map: --exclude-file " + c.name + ": " + c.reason + "\n");
+  }
+  // So is the --offsite-ca-file, before the crawl and before any socket: libcurl
+  // would wait on the FIFO for ever, past Ctrl+C.
+  for (const auto& c : cases) {
+    SCOPED_TRACE("--offsite-ca-file " + c.name);
+    const ProgramRun run =
+        Run({"--no-map", "--check-offsite", "--offsite-ca-file", c.name, site_.string()});
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_EQ(run.err,
+              "veltrane-map: cannot read the --offsite-ca-file " + c.name + ": " + c.reason + "\n");
   }
 }
 
@@ -526,7 +537,7 @@ ProgramRun RunWithoutPrivileges(const std::vector<std::string>& args) {
 
 // What cannot be read for want of permission says so: in the missing list, in the
 // reason why nothing was mapped, and in the orphans list, which names the
-// directories it could not read.
+// directories it could not read; a file a link names is no orphan, read or not.
 TEST_F(VeltraneMapTest, WhatCannotBeReadSaysPermissionDenied) {
   if (AsUserWithoutPrivileges({}).empty()) GTEST_SKIP() << "root, and no setpriv";
   Page("index.htm", "<A HREF=\"locked.htm\"> <A HREF=\"closed/a.htm\"> <A HREF=\"gone.htm\">\n");
@@ -547,8 +558,7 @@ TEST_F(VeltraneMapTest, WhatCannotBeReadSaysPermissionDenied) {
             "        in index.htm:1\n"
             "  1 link   locked.htm  (permission denied)\n"
             "        in index.htm:1\n"
-            "Orphans (files below the base directory that no link reaches): 1\n"
-            "  locked.htm\n"
+            "No orphans: every file below the base directory is linked\n"
             "Directories below the base directory that could not be read: 1\n"
             "  closed/  (permission denied)\n");
   const ProgramRun home = RunWithoutPrivileges({"--home", "locked.htm", site_.string()});

@@ -220,6 +220,22 @@ class Install(unittest.TestCase):
                 for tree in trees:
                     self.assertFalse(tree in data, "%s names %s" % (name, tree.decode()))
 
+    def test_the_window_program_without_a_display_says_so_in_one_line(self):
+        if not WINDOW_PROGRAM or SANITIZED:
+            self.skipTest("built without the window program, or sanitized")
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+        # No display named, and one named that no X server answers at (an ssh
+        # session whose forwarding is gone).
+        for display in (None, "unix:/nonexistent/veltrane-test:0"):
+            with self.subTest(display=display):
+                if display is not None:
+                    env["DISPLAY"] = display
+                result = run([self.path("bin", "veltrane")], env)
+                self.assertEqual((result.returncode, result.stderr),
+                                 (1, "veltrane: no display; veltrane-map maps from the "
+                                     "command line\n"))
+
     def test_menu_entry_and_appstream_file_validate(self):
         if not WINDOW_PROGRAM:
             self.skipTest("built without the window program")
