@@ -49,13 +49,6 @@ bool IsLoopback(const char* connected, const std::string& url) {
   return localhost || ip.substr(0, 4) == "127." || ip == "::1";
 }
 
-bool HasNameUnderInvalid(const std::string& url) {
-  std::string host = UrlHost(url);
-  while (!host.empty() && host.back() == '.') host.pop_back();
-  return host == "invalid" ||
-         (host.size() > 8 && host.compare(host.size() - 8, 8, ".invalid") == 0);
-}
-
 // The body is counted and dropped; past the limit the transfer ends.
 extern "C" std::size_t OnBody(char*, std::size_t size, std::size_t count, void* data) {
   auto& transfer = *static_cast<CurlTransport::Transfer*>(data);

@@ -156,6 +156,13 @@ std::string UrlHost(std::string_view url) {
   return Lowered(authority.substr(0, authority.find(':')));
 }
 
+bool HasNameUnderInvalid(std::string_view url) {
+  std::string host = UrlHost(url);
+  while (!host.empty() && host.back() == '.') host.pop_back();
+  return host == "invalid" ||
+         (host.size() > 8 && host.compare(host.size() - 8, 8, ".invalid") == 0);
+}
+
 bool IsWebAddress(std::string_view url) {
   const std::string scheme = UrlScheme(url);
   return (scheme == "http" || scheme == "https") && !UrlHost(url).empty();

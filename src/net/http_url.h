@@ -22,6 +22,10 @@ std::string UrlScheme(std::string_view url);
 // brackets of an IPv6 address; empty when it has none.
 std::string UrlHost(std::string_view url);
 
+// Whether `url`'s host is `invalid` or a name under it, which never resolves
+// (RFC 6761 section 6.4).
+bool HasNameUnderInvalid(std::string_view url);
+
 // Whether `url` is an http or https URL with a host: the only ones asked.
 bool IsWebAddress(std::string_view url);
 

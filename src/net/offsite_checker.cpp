@@ -204,6 +204,11 @@ class CheckRun {
       return;
     }
     if (result.Error == TransferError::Resolve) {
+      // A name under "invalid" never resolves anywhere: broken whatever the network.
+      if (HasNameUnderInvalid(work.Url)) {
+        Broken(i, ReasonOf(result));
+        return;
+      }
       work.ResolveFailed = true;
       work.Result.Reason = ReasonOf(result);
       Unchecked(i, work.Result.Reason);

@@ -191,11 +191,10 @@ class OffsiteCheckTest(unittest.TestCase):
             "tls-failure": (UNTRUSTED, "/status/200", "unchecked", "TLS failure", None, {}),
             "refused": (REFUSING, "/status/200", "unchecked", "refused", None, {}),
             "excluded": (HTTP, "/status/200?excluded", "unchecked", "excluded", None, {}),
-            # The one name that resolves is localhost, which resolves offline too: a
-            # name that does not resolve is not judged beside it.
             "host-name": (LOCAL, "/status/200?named", "ok", 200, None, {"/status/200?named": 1}),
-            "no-such-host": (None, "http://nowhere.invalid/x", "unchecked",
-                             "network unavailable", None, {}),
+            # A name under .invalid never resolves, whatever else does.
+            "no-such-host": (None, "http://nowhere.invalid/x", "broken",
+                             "does not resolve", None, {}),
         }
         urls = {}
         for name, (address, path, *_rest) in cases.items():
@@ -452,19 +451,20 @@ class OffsiteCheckTest(unittest.TestCase):
         self.assertEqual(len(excluded), 1)
         self.assertNotIn("offsite_check", excluded[0])
 
-    def test_no_host_resolving_is_no_broken_link(self):
-        # Answers from addresses alone tell nothing of names.
+    def test_a_name_under_invalid_is_broken_with_no_other_name_resolving(self):
+        # Answers from addresses alone tell nothing of names, but a name under .invalid
+        # never resolves anywhere (names that may resolve elsewhere are held unchecked
+        # then: the checker's own tests show it over a transport of their own).
         site = write_site(self.dir, {"index.htm": ["http://one.invalid/", "http://two.invalid/x",
                                                    self.server.url(HTTP, "/status/200")]})
         result = run(["--check-offsite", "--fail-on-offsite", "--missing", "--no-map", site])
         document = json.loads(run(["--format", "json", "--check-offsite", site]).stdout)
         self.stop()
-        self.assertEqual(result.returncode, 0, result.stderr)
-        self.assertIn("3 offsite addresses checked: 1 ok, 0 redirected, 0 broken, 2 unchecked",
+        self.assertEqual(result.returncode, 6, result.stderr)
+        self.assertIn("3 offsite addresses checked: 1 ok, 0 redirected, 2 broken, 0 unchecked",
                       result.stderr)
-        self.assertIn("No broken offsite links", result.stderr)
         reasons = [c["reason"] for c in offsite_nodes(document).values() if c["kind"] != "ok"]
-        self.assertEqual(reasons, ["network unavailable"] * 2)
+        self.assertEqual(reasons, ["does not resolve"] * 2)
 
     def test_a_file_of_this_machine_is_asked_by_stat_alone(self):
         # A site read as file: URLs: links by absolute path name files of the machine.

@@ -236,6 +236,16 @@ TEST(OffsiteChecker, AHostThatDoesNotResolveIsBrokenOnlyWhileOthersAnswer) {
     EXPECT_EQ(results[2].Reason, "network unavailable");
     EXPECT_EQ(results[4].Reason, "refused");
   }
+  {
+    // A name under "invalid" never resolves, network or not: broken even alone.
+    FakeTransport transport;
+    transport.Script("http://gone.invalid/", {Failure(TransferError::Resolve)});
+    transport.Script("http://a.test/", {Failure(TransferError::Resolve)});
+    const auto results = CheckAll(transport, {"http://gone.invalid/", "http://a.test/"});
+    EXPECT_EQ(results[0].Kind, OffsiteKind::Broken);
+    EXPECT_EQ(results[0].Reason, "does not resolve");
+    EXPECT_EQ(results[1].Kind, OffsiteKind::Unchecked);
+  }
 }
 
 TEST(OffsiteChecker, KnownExcludedAndCancelledAddressesAreNotAsked) {
