@@ -11,6 +11,7 @@
 #endif
 
 #include "crawl/crawl_progress.h"
+#include "model/ascii.h"
 #include "model/cancel_requested.h"
 
 namespace veltrane {
@@ -357,9 +358,7 @@ class ScanCall {
   // the fragment cut off.
   void MakeWholeAddress(std::string_view port, std::string_view path) {
     std::string& whole = *whole_;
-    for (const char c : address_.Scheme.View()) {
-      whole.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
-    }
+    for (const char c : address_.Scheme.View()) whole.push_back(AsciiLower(c));
     whole += "://";
     std::string authority(address_.Host.View());
     authority.append(port);

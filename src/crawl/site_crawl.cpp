@@ -6,10 +6,6 @@
 #include <memory>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "crawl/directory_index.h"
 #include "crawl/flat_string_map.h"
 #include "crawl/link_exclusion.h"
@@ -17,6 +13,8 @@
 #include "crawl/page_reader.h"
 #include "crawl/site_file_name.h"
 #include "crawl/site_file_opener.h"
+#include "model/ascii.h"
+#include "model/byte_scan.h"
 #include "model/cancel_requested.h"
 
 namespace veltrane {
@@ -24,23 +22,6 @@ namespace {
 
 constexpr std::string_view kTitlePrefix = "Home Page : ";
 constexpr std::size_t kTitleLength = 124;
-// Where the first "." of `text` stands; its size when there is none. Sixteen bytes at
-// a time where the machine can.
-std::size_t FirstDot(std::string_view text) {
-  std::size_t at = 0;
-#if defined(__SSE2__)
-  const __m128i dots = _mm_set1_epi8('.');
-  for (; at + 16 <= text.size(); at += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-    const int found = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, dots));
-    if (found != 0) return at + static_cast<std::size_t>(__builtin_ctz(found));
-  }
-#endif
-  while (at < text.size() && text[at] != '.') ++at;
-  return at;
-}
-
-char ToCapital(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Keeps ActiveProgressWindow on the crawl's progress window while the crawl runs
 // and destroys the window at the end, however the crawl ends.
@@ -263,13 +244,13 @@ void SiteCrawl(SiteMap& map, LinkAddress home, const CrawlProgressFactory& make_
 bool IsHtmlName(std::string_view path) {
   // The text after the first dot (all of it when there is none), letter case ignored
   // for a to z: "HTM" whole, or "HTML" followed by anything ("html5" is one).
-  const std::size_t dot = FirstDot(path);
+  const std::size_t dot = FindByte(path, '.');
   const std::string_view word = dot == path.size() ? path : path.substr(dot + 1);
-  if (word.size() < 3 || ToCapital(word[0]) != 'H' || ToCapital(word[1]) != 'T' ||
-      ToCapital(word[2]) != 'M') {
+  if (word.size() < 3 || AsciiUpper(word[0]) != 'H' || AsciiUpper(word[1]) != 'T' ||
+      AsciiUpper(word[2]) != 'M') {
     return false;
   }
-  return word.size() == 3 || ToCapital(word[3]) == 'L';
+  return word.size() == 3 || AsciiUpper(word[3]) == 'L';
 }
 
 }  // namespace veltrane

@@ -7,6 +7,8 @@
 
 #include <cerrno>
 
+#include "model/ascii.h"
+
 namespace veltrane {
 namespace {
 
@@ -41,14 +43,6 @@ int OpenRegularFile(BaseDirectory::Lookup name, int& error, std::size_t& size) {
 }
 
 bool NoSuchName(int error) { return error == ENOENT || error == ENOTDIR; }
-
-std::string Folded(std::string_view text) {
-  std::string folded(text);
-  for (char& c : folded) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return folded;
-}
 
 }  // namespace
 
@@ -116,7 +110,7 @@ const std::string* SiteFileOpener::MatchEntry(const std::string& dir, std::strin
   const Listing& listing = ListingOf(dir);
   const auto exact = listing.Names.find(std::string(component));
   if (exact != listing.Names.end()) return &*exact;
-  const auto it = listing.FirstByFolded.find(Folded(component));
+  const auto it = listing.FirstByFolded.find(AsciiUppered(component));
   if (it == listing.FirstByFolded.end()) return nullptr;
   folded = true;
   return &it->second;
@@ -132,7 +126,7 @@ const SiteFileOpener::Listing& SiteFileOpener::ListingOf(const std::string& dir)
     const std::string_view entry_name(entry->d_name);
     if (entry_name == "." || entry_name == "..") continue;
     listing.Names.emplace(entry_name);
-    std::string& first = listing.FirstByFolded[Folded(entry_name)];
+    std::string& first = listing.FirstByFolded[AsciiUppered(entry_name)];
     if (first.empty() || entry_name < std::string_view(first)) first.assign(entry_name);
   }
   ::closedir(stream);

@@ -1,5 +1,7 @@
 #include "html5/css_tokenizer.h"
 
+#include "model/ascii.h"
+
 namespace veltrane {
 namespace {
 
@@ -10,7 +12,7 @@ constexpr std::size_t kMaxHexDigits = 6;
 bool IsNewline(int c) { return c == '\n' || c == '\r' || c == '\f'; }
 bool IsWhitespace(int c) { return IsNewline(c) || c == ' ' || c == '\t'; }
 bool IsDigit(int c) { return c >= '0' && c <= '9'; }
-bool IsHexDigit(int c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool IsHexDigit(int c) { return HexDigitValue(c) >= 0; }
 bool IsLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 // A NUL counts as the U+FFFD it stands for.
 bool IsNameStart(int c) { return IsLetter(c) || c == '_' || c >= 0x80 || c == 0; }
@@ -20,29 +22,6 @@ bool IsNonPrintable(int c) {
   return (c >= 0x01 && c <= 0x08) || c == 0x0B || (c >= 0x0E && c <= 0x1F) || c == 0x7F;
 }
 
-int HexValue(int c) {
-  if (IsDigit(c)) return c - '0';
-  return (c | 0x20) - 'a' + 10;
-}
-
-void AppendUtf8(std::string& out, unsigned code) {
-  if (code < 0x80) {
-    out.push_back(static_cast<char>(code));
-  } else if (code < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  } else if (code < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  }
-}
-
 // A byte of the text as the tokenizer reads it: a NUL stands for U+FFFD.
 void AppendByte(std::string& out, char c) {
   if (c == '\0') {
@@ -50,15 +29,6 @@ void AppendByte(std::string& out, char c) {
   } else {
     out.push_back(c);
   }
-}
-
-bool IsAsciiWord(std::string_view text, std::string_view lower_word) {
-  if (text.size() != lower_word.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = IsLetter(text[i]) ? static_cast<char>(text[i] | 0x20) : text[i];
-    if (c != lower_word[i]) return false;
-  }
-  return true;
 }
 
 // Reads the tokens of a stylesheet one after another and keeps the references among
@@ -138,7 +108,7 @@ class CssReader {
     }
     unsigned code = 0;
     for (std::size_t digits = 0; digits < kMaxHexDigits && IsHexDigit(Next()); ++digits) {
-      code = code * 16 + static_cast<unsigned>(HexValue(in_[at_++]));
+      code = code * 16 + static_cast<unsigned>(HexDigitValue(in_[at_++]));
     }
     if (IsNewline(Next())) {
       SkipNewline();
@@ -244,7 +214,7 @@ class CssReader {
     const std::string name = ReadName();
     if (Next() != '(') return OtherToken();
     ++at_;
-    if (!IsAsciiWord(name, "url")) return OtherToken();
+    if (!EqualsIgnoringAsciiCase(name, "url")) return OtherToken();
     const bool importing = rule_ == Rule::Import;
     SkipWhitespace();
     if (Next() == '"' || Next() == '\'') {
@@ -302,8 +272,8 @@ class CssReader {
   void AtKeyword() {
     const std::string name = ReadName();
     OtherToken();
-    if (IsAsciiWord(name, "import")) rule_ = Rule::Import;
-    if (IsAsciiWord(name, "namespace")) rule_ = Rule::Namespace;
+    if (EqualsIgnoringAsciiCase(name, "import")) rule_ = Rule::Import;
+    if (EqualsIgnoringAsciiCase(name, "namespace")) rule_ = Rule::Namespace;
   }
 
   void Punctuation(char c) {

@@ -9,6 +9,7 @@
 #include "html5/css_tokenizer.h"
 #include "html5/html_link_collector.h"
 #include "html5/web_file_kind.h"
+#include "model/byte_scan.h"
 #include "model/cancel_requested.h"
 
 namespace veltrane {
@@ -72,11 +73,6 @@ bool AddressOf(const WebUrl& base, std::string_view reference, const LinkAddress
   return true;
 }
 
-// `path` without its query and fragment.
-std::string_view FilePart(std::string_view path) {
-  return path.substr(0, path.find_first_of("#?"));
-}
-
 // The references of a stylesheet, as the links of a page without <base>.
 HtmlLinks StylesheetLinks(std::string_view css) {
   HtmlLinks links;
@@ -102,7 +98,7 @@ Html5LinkSource::Html5LinkSource(unsigned parse_ahead_workers, std::string path_
 
 bool Html5LinkSource::IsPage(std::string_view path) const {
   if (WebFileKindOf(path) != WebFileKind::Other) return true;
-  return stylesheets_.count(std::string(FilePart(path))) != 0;
+  return stylesheets_.count(std::string(BeforeQueryOrFragment(path))) != 0;
 }
 
 std::vector<FoundLink> Html5LinkSource::AddressesOf(const HtmlLinks& links, const LinkAddress& page,
@@ -198,7 +194,7 @@ void Html5LinkSource::KeepAnchors(const SiteMap& map, const Str255& page_path,
 void Html5LinkSource::RememberStylesheets() {
   for (const FoundLink& link : links_) {
     if (link.Stylesheet && !link.Offsite) {
-      stylesheets_.emplace(FilePart(link.Address.Path.View()));
+      stylesheets_.emplace(BeforeQueryOrFragment(link.Address.Path.View()));
     }
   }
 }

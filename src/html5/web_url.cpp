@@ -3,6 +3,8 @@
 #include <array>
 #include <vector>
 
+#include "model/ascii.h"
+
 namespace veltrane {
 namespace {
 
@@ -16,17 +18,8 @@ bool IsSpecial(std::string_view scheme) {
   return false;
 }
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string Lowered(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = Lower(c);
-  return out;
-}
-
-bool IsAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsSchemeChar(char c) {
-  return IsAlpha(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+  return IsAsciiLetter(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
 }
 
 // Leading and trailing C0 controls and blanks dropped; tab, LF and CR removed.
@@ -43,9 +36,9 @@ std::string Cleaned(std::string_view text) {
 
 // The scheme before the first ":", lower case, or empty when the text has none.
 std::string SchemeOf(std::string_view text) {
-  if (text.empty() || !IsAlpha(text[0])) return {};
+  if (text.empty() || !IsAsciiLetter(text[0])) return {};
   for (std::size_t i = 1; i < text.size(); ++i) {
-    if (text[i] == ':') return Lowered(text.substr(0, i));
+    if (text[i] == ':') return AsciiLowered(text.substr(0, i));
     if (!IsSchemeChar(text[i])) return {};
   }
   return {};
@@ -69,14 +62,14 @@ void SplitQueryAndFragment(std::string& text, std::string& query, std::string& f
 
 // "." or its encoded form "%2e", in either case.
 bool IsSingleDot(std::string_view segment) {
-  return segment == "." || (segment.size() == 3 && Lowered(segment) == "%2e");
+  return segment == "." || (segment.size() == 3 && AsciiLowered(segment) == "%2e");
 }
 
 // "..", or with either dot encoded: ".%2e", "%2e.", "%2e%2e", in either case.
 bool IsDoubleDot(std::string_view segment) {
   if (segment == "..") return true;
   if (segment.size() != 4 && segment.size() != 6) return false;
-  const std::string lowered = Lowered(segment);
+  const std::string lowered = AsciiLowered(segment);
   return lowered == ".%2e" || lowered == "%2e." || lowered == "%2e%2e";
 }
 
@@ -144,7 +137,7 @@ WebUrl WithAuthority(std::string scheme, std::string_view rest, bool special) {
     authority = authority.substr(0, colon);
   }
   if (IsDefaultPort(url.Scheme, url.Port)) url.Port.clear();
-  url.Host = Lowered(authority);
+  url.Host = AsciiLowered(authority);
   std::string path = Slashed(rest.substr(end), special);
   SplitQueryAndFragment(path, url.Query, url.Fragment);
   if (path.empty() || path[0] != '/') path.insert(path.begin(), '/');
@@ -176,34 +169,12 @@ WebUrl Relative(const WebUrl& base, std::string_view reference, bool special) {
   return url;
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 }  // namespace
 
 std::string AddressWithoutFragment(const WebUrl& url) {
   std::string address = url.Scheme + "://" + url.Host;
   if (!url.Port.empty()) address.append(":").append(url.Port);
   return address + url.Path + url.Query;
-}
-
-std::string PercentDecoded(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
-        HexValue(text[i + 2]) >= 0) {
-      out.push_back(static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2])));
-      i += 2;
-      continue;
-    }
-    out.push_back(text[i]);
-  }
-  return out;
 }
 
 std::optional<WebUrl> ResolveUrl(const WebUrl& base, std::string_view reference) {

@@ -30,7 +30,4 @@ std::optional<WebUrl> ResolveUrl(const WebUrl& base, std::string_view reference)
 // port when it has one, path and query.
 std::string AddressWithoutFragment(const WebUrl& url);
 
-// `text` with each "%" and two hex digits turned into that byte; any other "%" kept.
-std::string PercentDecoded(std::string_view text);
-
 }  // namespace veltrane

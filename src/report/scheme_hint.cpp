@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/ascii.h"
 #include "report/linked_target.h"
 #include "report/node_facts.h"
 
@@ -17,13 +18,6 @@ constexpr std::string_view kSchemes[] = {
     "ws",   "wss",   "gopher", "telnet", "xmpp", "geo",    "magnet",     "webcal", "callto",
 };
 
-std::string Lower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
-
 bool IsSchemeName(const std::string& name) {
   return std::find(std::begin(kSchemes), std::end(kSchemes), name) != std::end(kSchemes);
 }
@@ -35,7 +29,7 @@ std::string SchemeAsFileNameText(const SiteMap& map) {
   std::vector<std::string> schemes;
   ForEachNodeFacts(map, nullptr, [&](const NodeFacts& facts) {
     if (facts.Kind != NodeKind::Missing) return;
-    const std::string name = Lower(SiteName(map, *facts.Node));
+    const std::string name = AsciiLowered(SiteName(map, *facts.Node));
     if (!IsSchemeName(name)) return;
     ++links;
     if (std::find(schemes.begin(), schemes.end(), name) == schemes.end()) schemes.push_back(name);
