@@ -14,10 +14,10 @@ namespace {
 
 constexpr std::ptrdiff_t kWordBytes = sizeof(swar::Word);
 
+// A load and a bit test: the processor's features are read once, before main.
 bool HasAvx2() {
 #if defined(VELTRANE_AVX2_PATH)
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
+  return __builtin_cpu_supports("avx2");
 #else
   return false;
 #endif
