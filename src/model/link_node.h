@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "link_address.h"
-#include "shared_text.h"
+#include "model/link_address.h"
+#include "model/shared_text.h"
 
 namespace veltrane {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "str255.h"
+#include "model/str255.h"
 
 namespace veltrane {
 

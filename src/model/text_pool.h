@@ -4,8 +4,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "shared_text.h"
-#include "str255.h"
+#include "model/shared_text.h"
+#include "model/str255.h"
 
 namespace veltrane {
 
