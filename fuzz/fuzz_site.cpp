@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "crawl/index_file_names.h"
+
 namespace veltrane::fuzz {
 namespace {
 
@@ -34,11 +36,33 @@ bool StaysInside(std::string_view name) {
   return true;
 }
 
-bool AllowedTarget(std::string_view target) {
+// True when the relative `target` of a symbolic link at `link` (below the site's
+// directory) names something inside the site: its ".." never climbs above it.
+bool LinkStaysInside(std::string_view link, std::string_view target) {
+  if (target.empty() || target.size() > kMaxName || target.front() == '/') return false;
+  if (target.find('\0') != std::string_view::npos) return false;
+  long depth = 0;
+  for (char c : link) depth += c == '/';
+  std::size_t start = 0;
+  while (start <= target.size()) {
+    std::size_t end = target.find('/', start);
+    if (end == std::string_view::npos) end = target.size();
+    const std::string_view component = target.substr(start, end - start);
+    if (component == "..") {
+      if (--depth < 0) return false;
+    } else if (!component.empty() && component != ".") {
+      ++depth;
+    }
+    start = end + 1;
+  }
+  return true;
+}
+
+bool AllowedTarget(std::string_view link, std::string_view target) {
   for (std::string_view outside : kOutsideTargets) {
     if (target == outside) return true;
   }
-  return StaysInside(target);
+  return LinkStaysInside(link, target);
 }
 
 // Makes every directory above `path` (relative to dir); false when one cannot be.
@@ -102,7 +126,16 @@ FuzzSite FuzzSite::Parse(std::string_view input) {
       const std::string_view last = after.substr(tab2 + 1);
       const std::size_t tab3 = last.find('\t');
       site.Scheme = std::string(last.substr(0, tab3));
-      if (tab3 != std::string_view::npos) site.CancelAtPump = Number(last.substr(tab3 + 1));
+      if (tab3 != std::string_view::npos) {
+        const std::string_view cancel_and_index = last.substr(tab3 + 1);
+        site.CancelAtPump = Number(cancel_and_index);
+        const std::size_t tab4 = cancel_and_index.find('\t');
+        std::string refused;
+        if (tab4 != std::string_view::npos) {
+          site.IndexFilesGiven =
+              ParseIndexFileList(cancel_and_index.substr(tab4 + 1), site.IndexFiles, refused);
+        }
+      }
     }
   }
   if (header_end == std::string_view::npos) return site;
@@ -145,7 +178,7 @@ void FuzzSite::Make(const std::string& dir) const {
         break;
       case 'l': {
         const std::string target = entry.Content.substr(0, entry.Content.find('\n'));
-        if (AllowedTarget(target)) (void)::symlink(target.c_str(), path.c_str());
+        if (AllowedTarget(entry.Name, target)) (void)::symlink(target.c_str(), path.c_str());
         break;
       }
       case 'p':

@@ -15,12 +15,16 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "crawl/crawl_progress.h"
 #include "crawl/directory_index.h"
 #include "crawl/site_crawl.h"
 #include "crawl/site_file_name.h"
+#include "crawl/site_file_opener.h"
 #include "fuzz_site.h"
 #include "mapfile/map_file_writer.h"
 #include "mapfile/map_text_style.h"
@@ -138,27 +142,101 @@ class CancellingProgress : public CrawlProgress {
   long cancel_at_pump_;
 };
 
+// A key as the visited index compares it: a to z taken as A to Z.
+std::string Folded(std::string_view key) {
+  std::string folded(key);
+  for (char& c : folded) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return folded;
+}
+
+// The keys of the visited index, folded, read once from its tree (a search of the
+// unbalanced tree can take as many steps as it has entries).
+std::unordered_set<std::string> VisitedKeys(const SiteMap& map) {
+  std::unordered_set<std::string> keys;
+  std::vector<const VisitedEntry*> pending;
+  if (map.Visited.RootEntry != nullptr) pending.push_back(map.Visited.RootEntry);
+  while (!pending.empty()) {
+    const VisitedEntry* entry = pending.back();
+    pending.pop_back();
+    keys.insert(Folded(entry->Key.View()));
+    if (entry->Left != nullptr) pending.push_back(entry->Left);
+    if (entry->Right != nullptr) pending.push_back(entry->Right);
+  }
+  return keys;
+}
+
 // Whether the circular `node`'s page is in the index: under its Path, or as the
 // index page of the directory it names.
-bool CircularPageIndexed(SiteMap& map, const LinkNode& node,
-                         const std::vector<std::string>& index_files) {
+bool CircularPageIndexed(const SiteMap& map, const std::unordered_set<std::string>& keys,
+                         const LinkNode& node, const std::vector<std::string>& index_files) {
   // A page is indexed by its path without fragment and query.
   const std::string_view path = node.Path.View();
-  if (map.Visited.Find(path.substr(0, path.find_first_of("#?")))) return true;
+  if (keys.count(Folded(path.substr(0, path.find_first_of("#?")))) > 0) return true;
+  const SiteFileName name(map.FileBaseDir(), node.Path.View());
   for (const std::string& index : index_files) {
-    const SiteFileName name(map.FileBaseDir(), node.Path.View());
-    if (map.Visited.Find(IndexPagePath(name.BelowBase(), index).View())) return true;
+    if (keys.count(Folded(IndexPagePath(name.BelowBase(), index).View())) > 0) return true;
   }
   return false;
 }
 
+using DirectoryId = std::pair<dev_t, ino_t>;
+
+// The directory `node` names, found as the crawl finds it (letter case ignored
+// where the exact name is not there); false when it names none.
+bool DirectoryOf(const SiteMap& map, const LinkNode& node, SiteFileOpener& opener,
+                 DirectoryId& id) {
+  const SiteFileName name(map.FileBaseDir(), node.Path.View());
+  struct stat info;
+  if (::stat(name.Text().c_str(), &info) != 0) {
+    const std::string matched = opener.MatchIgnoringCase(name);
+    if (matched.empty() || ::stat(matched.c_str(), &info) != 0) return false;
+  }
+  if (!S_ISDIR(info.st_mode)) return false;
+  id = {info.st_dev, info.st_ino};
+  return true;
+}
+
+// The directories named by the nodes on the path from the root to the node the walk
+// is at, with how many of them name each.
+class DirectoriesAbove {
+ public:
+  // Moves to a node at `depth`: the directories of nodes at that depth or deeper go.
+  void MoveTo(std::int32_t depth) {
+    while (!path_.empty() && path_.back().first >= depth) {
+      const auto it = counts_.find(path_.back().second);
+      if (--it->second == 0) counts_.erase(it);
+      path_.pop_back();
+    }
+  }
+  void Add(std::int32_t depth, const DirectoryId& id) {
+    path_.emplace_back(depth, id);
+    ++counts_[id];
+  }
+  bool Holds(const DirectoryId& id) const { return counts_.count(id) > 0; }
+
+ private:
+  struct Hash {
+    std::size_t operator()(const DirectoryId& id) const {
+      return std::hash<std::uint64_t>()(static_cast<std::uint64_t>(id.second) * 31u + id.first);
+    }
+  };
+  std::vector<std::pair<std::int32_t, DirectoryId>> path_;
+  std::unordered_map<DirectoryId, int, Hash> counts_;
+};
+
 // Walks the finished tree and holds its flags against the counters, and the const
-// walk of its readers against the Cursor walk, stop by stop.
+// walk of its readers against the Cursor walk, stop by stop. Each node is looked at
+// once, the index read once: the check takes time in step with the tree.
 void CheckTree(SiteMap& map, bool cancelled, const std::vector<std::string>& index_files) {
   if (!cancelled && (map.Cursor != map.Root || map.Depth != 0)) {
     Fail("a finished crawl ends on the root");
   }
   std::int32_t nodes = 0, missing = 0, circular = 0, offsite = 0;
+  const std::unordered_set<std::string> keys = VisitedKeys(map);
+  SiteFileOpener opener;
+  DirectoriesAbove above;
   const TreeWalk readers_walk(map);
   TreeWalk::Iterator stop = readers_walk.begin();
   map.StartWalk();
@@ -179,9 +257,17 @@ void CheckTree(SiteMap& map, bool cancelled, const std::vector<std::string>& ind
     if (map.Cursor != map.Root && node.Offsite != (node.Host != map.SiteHost)) {
       Fail("offsite flag does not follow the host");
     }
-    if (node.Circular && !CircularPageIndexed(map, node, index_files)) {
+    // A directory is read as an index page once on each path from the root: met
+    // again below itself (through a symbolic link) it is circular.
+    DirectoryId dir;
+    const bool names_dir =
+        !index_files.empty() && node.Exists && !node.Offsite && DirectoryOf(map, node, opener, dir);
+    above.MoveTo(map.Depth);
+    if (node.Circular && !CircularPageIndexed(map, keys, node, index_files) &&
+        !(names_dir && above.Holds(dir))) {
       Fail("circular page not indexed");
     }
+    if (names_dir && !node.Circular) above.Add(map.Depth, dir);
   } while (map.WalkStep());
   if (stop != readers_walk.end()) Fail("the const walk goes on past the Cursor walk");
   if (nodes != map.LinkCount || missing != map.MissingCount || circular != map.CircularCount ||
@@ -212,10 +298,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     home.Path = site.Home;
     ProgressLog log;
     const long cancel_at_pump = site.CancelAtPump;
-    // Half the inputs have directories read as index pages; the last index file
-    // climbs out of any directory less than two deep, and must not be opened there.
+    // The input's own list of index files where it gives one the program takes, else
+    // half the inputs have directories read as index pages.
     SiteCrawlOptions options;
-    if (size % 2 == 1) options.IndexFiles = {"index.htm", "a.htm", "..\\..\\index.htm"};
+    if (site.IndexFilesGiven) {
+      options.IndexFiles = site.IndexFiles;
+    } else if (size % 2 == 1) {
+      options.IndexFiles = {"index.htm", "a.htm"};
+    }
     SiteCrawl(
         map, home,
         [&log, cancel_at_pump](const Str255&) {

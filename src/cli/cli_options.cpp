@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "crawl/index_file_names.h"
 #include "crawl/link_exclusion.h"
 #include "html5/base_url.h"
 #include "html5/html5_index_files.h"
@@ -346,6 +347,15 @@ class Parser {
     return true;
   }
 
+  // Each index file is a plain file name, as it names an entry of the directory.
+  bool TakeIndexFiles() {
+    if (!options_.IndexFilesGiven) return true;
+    std::vector<std::string> names;
+    std::string problem;
+    if (ParseIndexFileList(options_.IndexFiles, names, problem)) return true;
+    return Fail("--index-files " + problem);
+  }
+
   bool Check() {
     if (options_.WriteFile && options_.NoMap) return Fail("-o and --no-map exclude each other");
     if (!TakeFormat()) return false;
@@ -366,6 +376,7 @@ class Parser {
       }
     }
     if (!TakeOffsiteOptions()) return false;
+    if (!TakeIndexFiles()) return false;
     if (!has_base_dir_) return Fail("BASE_DIR is missing");
     return true;
   }
@@ -381,71 +392,84 @@ class Parser {
 }  // namespace
 
 const std::string_view kCliUsage =
-    "usage: veltrane-map [--home FILE] [--host HOST] [--scheme SCHEME] [-o FILE | --no-map]\n"
-    "                    [--quiet] [--format text|json|csv|dot] [--missing] [--orphans]\n"
-    "                    [--fail-on-missing] [--diff OLD.json] [--html5 [--base-url URL]]\n"
+    "usage: veltrane-map [--home FILE] [--host HOST] [--scheme SCHEME]\n"
+    "                    [-o FILE | --no-map] [--quiet] [--format text|json|csv|dot]\n"
+    "                    [--missing] [--orphans] [--fail-on-missing]\n"
+    "                    [--diff OLD.json] [--html5 [--base-url URL]]\n"
     "                    [--index-files LIST] [--check-anchors] [--fail-on-new]\n"
     "                    [--case-sensitive] [--exclude REGEX]...\n"
     "                    [--exclude-file FILE]... [--problems] [--junit FILE]\n"
-    "                    [--check-offsite [OFFSITE OPTIONS] [--fail-on-offsite]] BASE_DIR\n"
+    "                    [--check-offsite [OFFSITE OPTIONS] [--fail-on-offsite]]\n"
+    "                    BASE_DIR\n"
     "\n"
     "Maps the links of the site whose files lie in BASE_DIR, from its home page on.\n"
     "\n"
     "  --home FILE      the home page, relative to BASE_DIR (default index.htm, or\n"
     "                   index.html where there is no index.htm)\n"
-    "  --host HOST      the site's own host; links to other hosts are offsite (default empty)\n"
+    "  --host HOST      the site's own host; links to other hosts are offsite\n"
+    "                   (default empty)\n"
     "  --scheme SCHEME  the site's scheme (default http)\n"
-    "  -o FILE          write the map text file (code page 437 pieces, CR LF) to FILE\n"
+    "  -o FILE          write the map to FILE (\"-\": standard output); the map text\n"
+    "                   file has code page 437 pieces and CR LF\n"
     "  --no-map         write no map, only the counts line\n"
     "  --quiet          show no progress line\n"
     "  --format FORMAT  text (the map text, default), json, csv or dot (Graphviz)\n"
-    "  --missing        list each missing target with the pages that link to it, and the\n"
-    "                   links found only by ignoring letter case\n"
+    "  --missing        list each missing target with the pages that link to it,\n"
+    "                   and the links found only by ignoring letter case\n"
     "  --orphans        list the files below BASE_DIR that no link reaches\n"
     "  --fail-on-missing  exit 4 when a link is missing\n"
-    "  --diff OLD.json  name the links missing now but not in OLD.json, and those fixed\n"
-    "  --fail-on-new    with --diff, exit 4 when a link is missing that was not so in\n"
-    "                   OLD.json\n"
+    "  --diff OLD.json  name the links missing now but not in OLD.json, and those\n"
+    "                   fixed since\n"
+    "  --fail-on-new    with --diff, exit 4 when a link is missing that was not so\n"
+    "                   in OLD.json\n"
     "  --case-sensitive  a link whose file is found only by ignoring letter case is\n"
     "                   missing, as on a case-sensitive web server\n"
     "  --exclude REGEX  record the links whose target REGEX (ECMAScript regular\n"
-    "                   expression) matches as excluded: never opened, never missing;\n"
-    "                   may be given again\n"
+    "                   expression) matches as excluded: never opened, never\n"
+    "                   missing; may be given again\n"
     "  --exclude-file FILE  exclude with each line of FILE (# comments, blank lines)\n"
     "  --problems       print each problem as PAGE:LINE: missing link TARGET\n"
-    "  --junit FILE     write a JUnit XML report to FILE: a test case a page, a failure\n"
-    "                   a problem\n"
-    "  --html5          find links with an HTML5 parser instead of the classic scanner\n"
-    "  --base-url URL   with --html5: the site's scheme, host and the directory it is\n"
-    "                   published under (https://docs.python.org/3/)\n"
-    "  --index-files LIST  the pages that stand for a directory a link names, tried in\n"
-    "                   this order (default index.html,index.htm with --html5, else none)\n"
-    "  --check-anchors  with --html5, check that each link's #fragment names an id or an\n"
-    "                   <a name> of its page\n"
-    "  --check-offsite  after the crawl, ask each http and https offsite address whether\n"
-    "                   it still works (GET, redirects followed) and report what it is\n"
+    "  --junit FILE     write a JUnit XML report to FILE: a test case a page, a\n"
+    "                   failure a problem\n"
+    "  --html5          find links with an HTML5 parser, not the classic scanner\n"
+    "  --base-url URL   with --html5: the site's scheme, host and the directory it\n"
+    "                   is published under (https://docs.python.org/3/)\n"
+    "  --index-files LIST  the file names that stand for a directory a link names,\n"
+    "                   tried in this order (default index.html,index.htm with\n"
+    "                   --html5, else none)\n"
+    "  --check-anchors  with --html5, check that each link's #fragment names an id\n"
+    "                   or an <a name> of its page\n"
+    "  --check-offsite  after the crawl, ask each http and https offsite address\n"
+    "                   whether it still works (GET, redirects followed) and report\n"
+    "                   what it is\n"
     "  --offsite-connections N  requests at once, all hosts together (default 64)\n"
     "  --offsite-per-host N  requests at once to one host name (default 4)\n"
-    "  --offsite-timeout SECONDS  the time a request has (default 20; 10 to connect)\n"
-    "  --offsite-retries N  retries after a timeout, a reset, 5xx, 408 or 429 (default 2)\n"
-    "  --offsite-accept LIST  the statuses that are ok, codes and ranges (default 200-299)\n"
-    "  --offsite-exclude REGEX  do not ask the addresses it matches (may be repeated)\n"
-    "  --offsite-ca-file FILE  trust the certificates in FILE instead of the system's\n"
+    "  --offsite-timeout SECONDS  the time a request has (default 20; 10 to\n"
+    "                   connect)\n"
+    "  --offsite-retries N  retries after a timeout, a reset, 5xx, 408 or 429\n"
+    "                   (default 2)\n"
+    "  --offsite-accept LIST  the statuses that are ok, codes and ranges\n"
+    "                   (default 200-299)\n"
+    "  --offsite-exclude REGEX  do not ask the addresses it matches (may be\n"
+    "                   repeated)\n"
+    "  --offsite-ca-file FILE  trust the certificates in FILE instead of the\n"
+    "                   system's\n"
     "  --offsite-insecure  check no certificate or host name of a TLS connection\n"
-    "  --offsite-user-agent TEXT  the User-Agent sent (default veltrane-map/VERSION)\n"
+    "  --offsite-user-agent TEXT  the User-Agent sent (default\n"
+    "                   veltrane-map/VERSION)\n"
     "  --offsite-cache FILE  keep ok and redirected answers in FILE and reuse them\n"
-    "  --offsite-cache-age DURATION  how long an answer is reused: 90s, 30m, 12h, 1d\n"
-    "                   (default 1d)\n"
+    "  --offsite-cache-age DURATION  how long an answer is reused: 90s, 30m, 12h,\n"
+    "                   1d (default 1d)\n"
     "  --fail-on-offsite  exit 6 when an offsite address is broken\n"
     "  -h, --help       show this text and exit\n"
     "  --version        show the version and exit\n"
     "\n"
-    "Without -o the map goes to standard output, the map text with Unicode box characters.\n"
-    "Lists go to standard error, or into the document with --format json.\n"
-    "Exit codes: 0 mapped, 1 the home page is missing or has no links, 2 usage error,\n"
-    "3 the map could not be written, 4 a link is missing (with --fail-on-missing),\n"
-    "5 out of memory, 6 an offsite address is broken (with --fail-on-offsite),\n"
-    "130 interrupted (Ctrl+C), 143 stopped by SIGTERM.\n";
+    "Without -o the map goes to standard output, the map text with Unicode box\n"
+    "characters. Lists go to standard error, or into the document with --format\n"
+    "json. Exit codes: 0 mapped, 1 the home page is missing or has no links,\n"
+    "2 usage error, 3 the map or a list could not be written, 4 a link is missing\n"
+    "(with --fail-on-missing), 5 out of memory, 6 an offsite address is broken\n"
+    "(with --fail-on-offsite), 130 interrupted (Ctrl+C), 143 stopped by SIGTERM.\n";
 
 const std::string_view kCliTryHelp = "Try 'veltrane-map --help' for more information.\n";
 
@@ -456,15 +480,10 @@ std::vector<std::string> IndexFilesOf(const CliOptions& options) {
     if (options.Html5) return Html5IndexFiles();
     return {};
   }
+  // The parse refused a list with a name that is not a file name.
   std::vector<std::string> files;
-  std::string_view rest = options.IndexFiles;
-  while (!rest.empty()) {
-    const std::size_t comma = rest.find(',');
-    const std::string_view name = rest.substr(0, comma);
-    if (!name.empty()) files.emplace_back(name);
-    if (comma == std::string_view::npos) break;
-    rest.remove_prefix(comma + 1);
-  }
+  std::string unused;
+  ParseIndexFileList(options.IndexFiles, files, unused);
   return files;
 }
 

@@ -97,10 +97,11 @@ struct CliParse {
 // of the offsite check without --check-offsite, a count that is not a whole number
 // (at least 1; 0 too for --offsite-retries), a timeout that is not a positive number
 // of seconds, an --offsite-accept list that is not of codes and ranges, an
-// --offsite-exclude that is not a regular expression, and an --offsite-cache-age that
-// is not a duration (a number with s, m, h or d) or is given without
-// --offsite-cache; a BASE_DIR of any length is taken. "-h" or "--help" before any
-// such error asks for the usage, "--version" for the version.
+// --offsite-exclude that is not a regular expression, an --offsite-cache-age that is
+// not a duration (a number with s, m, h or d) or is given without --offsite-cache,
+// and an --index-files name that is not a plain file name (IndexFileNameProblem); a
+// BASE_DIR of any length is taken. "-h" or "--help" before any such error asks for
+// the usage, "--version" for the version.
 CliParse ParseCliOptions(int argc, const char* const* argv);
 
 // The usage text, ending in a line end.

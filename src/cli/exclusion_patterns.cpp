@@ -1,11 +1,10 @@
 #include "cli/exclusion_patterns.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstring>
+#include <cstddef>
 #include <sstream>
+
+#include "model/regular_file.h"
 
 namespace veltrane {
 namespace {
@@ -14,19 +13,16 @@ bool IsBlank(std::string_view line) {
   return line.find_first_not_of(" \t") == std::string_view::npos;
 }
 
+// The most an exclude file is taken to hold: a list of expressions, never a dump.
+constexpr std::size_t kMaxExcludeFileBytes = std::size_t{64} << 20;
+
+// Reads the exclude file as every file beside the site is read: only a regular file,
+// never waiting (a FIFO, a device or a directory is refused unopened).
 bool ReadWhole(const std::string& file_name, std::string& text, std::string& error) {
-  const int fd = ::open(file_name.c_str(), O_RDONLY | O_CLOEXEC);
-  ssize_t n = fd < 0 ? -1 : 0;
-  char block[65536];
-  while (fd >= 0 && (n = ::read(fd, block, sizeof block)) != 0) {
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) break;
-    text.append(block, static_cast<std::size_t>(n));
-  }
-  const int reason = errno;
-  if (fd >= 0) ::close(fd);
-  if (n == 0) return true;
-  error = "--exclude-file " + file_name + ": " + std::strerror(reason);
+  int reason = 0;
+  if (ReadRegularFile(file_name, kMaxExcludeFileBytes, text, reason)) return true;
+  error = "--exclude-file " + file_name + ": " +
+          (reason == EFBIG ? std::string("larger than 64 MiB") : FileErrorText(reason));
   return false;
 }
 

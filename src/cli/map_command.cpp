@@ -1,6 +1,5 @@
 #include "cli/map_command.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +10,7 @@
 
 #include "cli/exclusion_patterns.h"
 #include "cli/interrupt.h"
+#include "cli/map_output.h"
 #include "cli/map_reports.h"
 #include "cli/no_links_reason.h"
 #include "cli/offsite_cache.h"
@@ -22,7 +22,6 @@
 #include "crawl/site_crawl.h"
 #include "html5/html5_link_source.h"
 #include "html5/parse_ahead_workers.h"
-#include "mapfile/map_file_writer.h"
 #include "mapfile/map_text_style.h"
 #include "mapfile/map_text_writer.h"
 #include "mapfile/output_buffer.h"
@@ -30,7 +29,6 @@
 #include "model/cancel_requested.h"
 #include "model/link_address.h"
 #include "model/site_map.h"
-#include "model/str255.h"
 #include "report/junit_report.h"
 #include "report/map_diff.h"
 #include "report/map_format_writer.h"
@@ -40,16 +38,18 @@
 namespace veltrane {
 namespace {
 
-void PrintLine(std::string_view text) {
+// Writes `text` and a line end to standard error; false when a write fails.
+bool PrintLine(std::string_view text) {
   std::string line(text);
   line += '\n';
   std::string_view rest = line;
   while (!rest.empty()) {
     const ssize_t n = ::write(STDERR_FILENO, rest.data(), rest.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
+    if (n <= 0) return false;
     rest.remove_prefix(static_cast<std::size_t>(n));
   }
+  return true;
 }
 
 // With links excluded, the line ends in their count.
@@ -59,26 +59,6 @@ std::string CountsLine(const SiteMap& map, bool excluding) {
                      std::to_string(map.OffsiteCount) + " offsite";
   if (excluding) line += ", " + std::to_string(map.Excluded.size()) + " excluded";
   return line;
-}
-
-// The map text file; a failure goes to standard error, a success is not announced,
-// so that standard error holds the counts line alone.
-int WriteMapFile(const SiteMap& map, const std::string& file_name) {
-  const MapFileOutcome outcome = MapFileWriter(map, file_name);
-  if (outcome.Saved()) return kExitMapped;
-  Str255 text("Could not write the file ");
-  text.Append(outcome.FileName);
-  PrintLine(text.View());
-  return kExitNotWritten;
-}
-
-int WriteToStandardOutput(const SiteMap& map) {
-  OutputBuffer out(STDOUT_FILENO);
-  MapTextWriter(kTerminalStyle).Write(map, out);
-  if (out.Flush()) return kExitMapped;
-  PrintLine(std::string("Could not write the map to standard output: ") +
-            std::strerror(out.Error()));
-  return kExitNotWritten;
 }
 
 // The writer of the map file format that `format` names.
@@ -96,33 +76,28 @@ MapFileFormat FileFormatOf(MapFormat format) {
   return MapFileFormat::Utf8Text;
 }
 
-// A machine-readable map, to the -o file (replaced) or to standard output.
-int WriteMachineMap(const SiteMap& map, const CliOptions& options, const MapReports& reports) {
-  const ReportContext context = MakeReportContext(options, reports);
-  int fd = STDOUT_FILENO;
-  if (options.WriteFile) {
-    fd = ::open(options.OutputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
-      PrintLine("Could not write the file " + options.OutputFile + ": " + std::strerror(errno));
-      return kExitNotWritten;
-    }
-  }
-  OutputBuffer out(fd);
-  WriteMapFormat(FileFormatOf(options.Format), map, context, out);
-  const bool flushed = out.Flush();
-  const bool closed = !options.WriteFile || ::close(fd) == 0;
-  if (flushed && closed) return kExitMapped;
-  const std::string where =
-      options.WriteFile ? "the file " + options.OutputFile : std::string("standard output");
-  PrintLine("Could not write " + where + ": " + std::strerror(flushed ? errno : out.Error()));
-  return kExitNotWritten;
-}
-
-int WriteMap(const SiteMap& map, const CliOptions& options, const MapReports& reports) {
+// The map in the format asked for, to the -o file or to standard output; a failure
+// goes to standard error, a success is not announced, so that standard error holds
+// the counts line alone. The map text is the map text file in a file, and drawn
+// with Unicode box characters on standard output.
+int WriteMap(const SiteMap& map, const CliOptions& options, const MapReports& reports,
+             MapOutput& output) {
   if (options.NoMap) return kExitMapped;
-  if (options.Format != MapFormat::Text) return WriteMachineMap(map, options, reports);
-  if (options.WriteFile) return WriteMapFile(map, options.OutputFile);
-  return WriteToStandardOutput(map);
+  std::string message;
+  bool written = false;
+  if (options.Format != MapFormat::Text) {
+    const ReportContext context = MakeReportContext(options, reports);
+    written = output.Write(
+        [&](OutputBuffer& out) { WriteMapFormat(FileFormatOf(options.Format), map, context, out); },
+        "standard output", message);
+  } else {
+    const MapTextStyle& style = output.ToFile() ? kMapFileStyle : kTerminalStyle;
+    written = output.Write([&](OutputBuffer& out) { MapTextWriter(style).Write(map, out); },
+                           "the map to standard output", message);
+  }
+  if (written) return kExitMapped;
+  PrintLine(message);
+  return kExitNotWritten;
 }
 
 bool AsksForReports(const CliOptions& options) {
@@ -130,22 +105,17 @@ bool AsksForReports(const CliOptions& options) {
          options.Problems || options.Junit || options.CheckOffsite;
 }
 
-// The --junit report, replacing the file; a failure is told on standard error.
-int WriteJunitReport(const SiteMap& map, const CliOptions& options, const MapReports& reports) {
+// The --junit report, into the file opened before the crawl; a failure is told on
+// standard error.
+int WriteJunitReport(const SiteMap& map, const CliOptions& options, const MapReports& reports,
+                     MapOutput& junit) {
   if (!options.Junit) return kExitMapped;
   const std::string text = JunitReportText(map, reports.Problems, "veltrane-map");
-  const int fd = ::open(options.JunitFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  int reason = fd < 0 ? errno : 0;
-  std::string_view rest = text;
-  while (fd >= 0 && reason == 0 && !rest.empty()) {
-    const ssize_t n = ::write(fd, rest.data(), rest.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) reason = n < 0 ? errno : EIO;
-    if (n > 0) rest.remove_prefix(static_cast<std::size_t>(n));
+  std::string message;
+  if (junit.Write([&text](OutputBuffer& out) { out.Append(text); }, "", message)) {
+    return kExitMapped;
   }
-  if (fd >= 0 && ::close(fd) != 0 && reason == 0) reason = errno;
-  if (reason == 0) return kExitMapped;
-  PrintLine("Could not write the file " + options.JunitFile + ": " + std::strerror(reason));
+  PrintLine(message);
   return kExitNotWritten;
 }
 
@@ -250,6 +220,17 @@ int RunMapCommand(const CliOptions& given, bool show_progress, MapKeptToExit& ke
     PrintLine("veltrane-map: " + exclusion_error);
     return kExitUsage;
   }
+  // An output file that cannot be written fails the run before the crawl.
+  MapOutput output;
+  MapOutput junit;
+  std::string output_error;
+  const bool opened =
+      (MapToStandardOutput(given) || given.NoMap || output.Open(given.OutputFile, output_error)) &&
+      (!given.Junit || junit.Open(given.JunitFile, output_error));
+  if (!opened) {
+    PrintLine(output_error);
+    return kExitNotWritten;
+  }
   SiteMap& map = keeper.Make();
   map.SetBaseDir(FormBaseDir(given.BaseDir));
   CliOptions options = given;
@@ -269,14 +250,21 @@ int RunMapCommand(const CliOptions& given, bool show_progress, MapKeptToExit& ke
   }
   if (options.CheckOffsite) CheckOffsite(map, options, show_progress, cache);
   MapReports reports;
+  // Lists that cannot be written fail the run as a map that cannot be written does.
+  bool lists_written = true;
   if (AsksForReports(options)) {
     reports = CollectMapReports(map, options, earlier, anchors);
-    if (options.CheckAnchors) PrintLine(MissingAnchorsLine(reports.MissingAnchorNodes.size()));
+    if (options.CheckAnchors) {
+      lists_written = PrintLine(MissingAnchorsLine(reports.MissingAnchorNodes.size()));
+    }
     const std::string text = MapReportsText(reports, options, map);
-    if (!text.empty()) PrintLine(std::string_view(text).substr(0, text.size() - 1));
+    if (!text.empty()) {
+      lists_written = PrintLine(std::string_view(text).substr(0, text.size() - 1)) && lists_written;
+    }
   }
-  int written = WriteMap(map, options, reports);
-  if (written == kExitMapped) written = WriteJunitReport(map, options, reports);
+  int written = WriteMap(map, options, reports, output);
+  if (written == kExitMapped) written = WriteJunitReport(map, options, reports, junit);
+  if (!lists_written) return AfterSignal(kExitNotWritten);
   if (written == kExitMapped && FailsForWhatItFound(map, options, reports)) {
     return AfterSignal(kExitMissing);
   }

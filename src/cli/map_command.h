@@ -10,7 +10,7 @@ enum ExitCode : int {
   kExitMapped = 0,
   kExitNoLinks = 1,  // the tree holds only the home page
   kExitUsage = 2,
-  kExitNotWritten = 3,  // the map file or standard output could not be written
+  kExitNotWritten = 3,  // the map file, standard output or a list could not be written
   kExitMissing = 4,     // with --fail-on-missing: the map was written, a link is missing
   kExitNoMemory = 5,    // the site's tree does not fit in memory
   // With --fail-on-offsite: the map was written, an offsite address is broken (a
@@ -26,7 +26,9 @@ enum ExitCode : int {
 // ask for go to standard error after the counts line (and into a JSON map as well). --html5 has the
 // crawl find links with the HTML5 parser. With --check-offsite the offsite addresses are asked
 // after the crawl and a second counts line tells what they are. An unreadable --diff map, and an
-// --offsite-cache file that is no cache, are usage errors, found before the crawl. Returns the
+// --offsite-cache file that is no cache, are usage errors, found before the crawl; an -o or
+// --junit file that cannot be opened for writing exits 3 before it too, the reason named; a list
+// that cannot be written to standard error exits 3 after the map is written. Returns the
 // exit code.
 int RunMapCommand(const CliOptions& options, bool show_progress, MapKeptToExit& keeper);
 

@@ -14,7 +14,9 @@ MapReports CollectMapReports(const SiteMap& map, const CliOptions& options,
     reports.Missing = CollectMissingTargets(map);
     reports.CaseMismatches = CollectCaseMismatches(map, name_on_disk);
   }
-  if (options.Orphans) reports.Orphans = FindOrphans(map, name_on_disk);
+  if (options.Orphans) {
+    reports.Orphans = FindOrphans(map, name_on_disk, &reports.UnreadDirectories);
+  }
   if (options.Diff)
     reports.Diff = CompareMissingLinks(options.DiffFile, earlier, MissingLinksOf(map));
   if (options.CheckAnchors) {
@@ -37,7 +39,7 @@ std::string MapReportsText(const MapReports& reports, const CliOptions& options,
     if (options.CheckAnchors) text += MissingAnchorsText(reports.MissingAnchors);
     if (options.CheckOffsite) text += OffsiteTargetsText(reports.Offsite, map.OffsiteUrls);
   }
-  if (options.Orphans) text += OrphansText(reports.Orphans);
+  if (options.Orphans) text += OrphansText(reports.Orphans, reports.UnreadDirectories);
   if (options.Diff) text += MapDiffText(reports.Diff);
   if (options.Problems) text += ProblemLinesText(reports.Problems);
   return text;

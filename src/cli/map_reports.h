@@ -12,6 +12,7 @@
 #include "report/missing_anchors.h"
 #include "report/missing_links.h"
 #include "report/offsite_links.h"
+#include "report/orphan_finder.h"
 #include "report/problem_list.h"
 #include "report/report_context.h"
 
@@ -19,10 +20,11 @@ namespace veltrane {
 
 // The lists a run of veltrane-map was asked for, gathered from the crawled map.
 struct MapReports {
-  std::vector<MissingTarget> Missing;        // with --missing
-  std::vector<CaseMismatch> CaseMismatches;  // with --missing
-  std::vector<std::string> Orphans;          // with --orphans
-  MapDiff Diff;                              // with --diff
+  std::vector<MissingTarget> Missing;              // with --missing
+  std::vector<CaseMismatch> CaseMismatches;        // with --missing
+  std::vector<std::string> Orphans;                // with --orphans
+  std::vector<UnreadDirectory> UnreadDirectories;  // with --orphans: not listed
+  MapDiff Diff;                                    // with --diff
   // With --check-anchors: the fragments that name no place, and their links' nodes.
   std::vector<MissingAnchor> MissingAnchors;
   std::unordered_set<const LinkNode*> MissingAnchorNodes;

@@ -13,6 +13,7 @@
 #include "crawl/site_file_opener.h"
 #include "model/ascii.h"
 #include "model/cancel_requested.h"
+#include "model/regular_file.h"
 
 namespace veltrane {
 namespace {
@@ -56,6 +57,13 @@ std::vector<std::string> NearNames(const std::string& dir, std::string_view name
 
 std::string NotThereReason(const std::string& home, const SiteFileName& name,
                            const CliOptions& options) {
+  // Not readable is not "not there": the base directory first, then the page.
+  if (PermissionDenied(std::string(name.Base()))) {
+    return "BASE_DIR " + options.BaseDir + " cannot be read: permission denied.";
+  }
+  if (PermissionDenied(name.Text())) {
+    return "The home page " + home + " cannot be read: permission denied.";
+  }
   if (IsDirectory(name.Text())) {
     if (IndexFilesOf(options).empty()) {
       return "The home page " + home + " is a directory, and no index files are tried.";
@@ -75,22 +83,21 @@ std::string NotThereReason(const std::string& home, const SiteFileName& name,
   return line + ".";
 }
 
-// True when the first bytes of the file hold a lower-case "<a " tag.
+// True when the first bytes of the file hold a lower-case "<a " tag. The file is
+// opened as the crawl opens pages: only a regular file.
 bool HoldsLowerCaseLinkTags(const std::string& file_name) {
-  const int fd = ::open(file_name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  int error = 0;
+  std::size_t size = 0;
+  const int fd = OpenRegularFileAt(AT_FDCWD, file_name.c_str(), error, size);
   if (fd < 0) return false;
-  struct stat st {};
-  std::string bytes;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-    bytes.resize(kHintBytes);
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-      const ssize_t n = ::read(fd, &bytes[got], bytes.size() - got);
-      if (n <= 0) break;
-      got += static_cast<std::size_t>(n);
-    }
-    bytes.resize(got);
+  std::string bytes(kHintBytes, '\0');
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = ::read(fd, &bytes[got], bytes.size() - got);
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
   }
+  bytes.resize(got);
   ::close(fd);
   return bytes.find("<a ") != std::string::npos;
 }
@@ -100,7 +107,11 @@ bool HoldsLowerCaseLinkTags(const std::string& file_name) {
 std::string NoLinksReason(const CliOptions& options, const SiteMap& map) {
   if (CancelRequested || map.Root == nullptr) return "";
   const std::string home = map.Root->Path.Empty() ? "/" : map.Root->Path.ToString();
-  if (!IsDirectory(std::string(SiteFileName(map.FileBaseDir(), "").Base()))) {
+  const std::string base(SiteFileName(map.FileBaseDir(), "").Base());
+  if (!IsDirectory(base)) {
+    if (PermissionDenied(base)) {
+      return "BASE_DIR " + options.BaseDir + " cannot be read: permission denied.";
+    }
     return "BASE_DIR " + options.BaseDir + " is not a directory.";
   }
   const SiteFileName name(map.FileBaseDir(), map.Root->Path.View());

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "model/regular_file.h"
 #include "report/json_reader.h"
 #include "report/report_text.h"
 
@@ -17,29 +18,20 @@ namespace {
 
 constexpr std::string_view kFormat = "veltrane-map offsite cache 1";
 
+// The most a cache is taken to hold, as a JSON map is.
+constexpr std::size_t kMaxCacheBytes = std::size_t{4} << 30;
+
+// Reads the cache as every file beside the site is read: only a regular file, never
+// waiting (a FIFO, a device or a directory is refused unopened). A cache that is not
+// there yet is empty.
 bool ReadWholeFile(const std::string& file_name, std::string& text, bool& exists,
                    std::string& error) {
   exists = true;
-  const int fd = ::open(file_name.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    exists = errno != ENOENT;
-    if (exists) error = std::strerror(errno);
-    return !exists;
-  }
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = std::strerror(errno);
-      ::close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    text.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return true;
+  int reason = 0;
+  if (ReadRegularFile(file_name, kMaxCacheBytes, text, reason)) return true;
+  exists = reason != ENOENT;
+  if (exists) error = reason == EFBIG ? "larger than 4 GiB" : FileErrorText(reason);
+  return !exists;
 }
 
 bool KindOfName(std::string_view name, OffsiteKind& kind) {

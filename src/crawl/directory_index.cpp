@@ -9,12 +9,9 @@ bool EndsInSeparator(std::string_view text) {
   return !text.empty() && (text.back() == '\\' || text.back() == '/');
 }
 
-}  // namespace
-
-std::string IndexFileBelowBase(std::string_view below_base, std::string_view index) {
-  std::string path;
-  path.reserve(below_base.size() + index.size() + 1);
-  for (const char c : below_base) {
+// Appends `text` with "%", "#", "?" and "\" written as percent escapes.
+void AppendEscaped(std::string& path, std::string_view text) {
+  for (const char c : text) {
     if (c == '%' || c == '#' || c == '?' || c == '\\') {
       const auto byte = static_cast<unsigned char>(c);
       path.push_back('%');
@@ -24,8 +21,16 @@ std::string IndexFileBelowBase(std::string_view below_base, std::string_view ind
       path.push_back(c);
     }
   }
+}
+
+}  // namespace
+
+std::string IndexFileBelowBase(std::string_view below_base, std::string_view index) {
+  std::string path;
+  path.reserve(below_base.size() + index.size() + 1);
+  AppendEscaped(path, below_base);
   if (!path.empty() && !EndsInSeparator(path)) path.push_back('/');
-  path.append(index);
+  AppendEscaped(path, index);
   return path;
 }
 

@@ -10,8 +10,8 @@ namespace veltrane {
 // The path, below the base directory and written as a link's path is, whose file
 // name is the directory `below_base` (a file name below the base directory, after
 // the cut and the decoding) followed by its index file `index`: "%", "#", "?" and
-// "\" of the directory are written as percent escapes, so that forming the name
-// gives the directory back byte for byte.
+// "\" of both are written as percent escapes, so that forming the name gives them
+// back byte for byte (the index file "a?b.htm" is not the page "a.htm" with a query).
 std::string IndexFileBelowBase(std::string_view below_base, std::string_view index);
 
 // Where the index page `index` of the directory `below_base` (as IndexFileBelowBase

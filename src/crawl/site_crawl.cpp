@@ -1,9 +1,14 @@
 #include "crawl/site_crawl.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "crawl/directory_index.h"
@@ -48,6 +53,33 @@ class ProgressScope {
  private:
   std::unique_ptr<CrawlProgress> progress_;
 };
+
+// A directory as the file system knows it, however it is named.
+struct DirectoryId {
+  dev_t Device = 0;
+  ino_t Inode = 0;
+  bool operator==(const DirectoryId& other) const {
+    return Device == other.Device && Inode == other.Inode;
+  }
+};
+
+struct DirectoryIdHash {
+  std::size_t operator()(const DirectoryId& id) const {
+    return std::hash<std::uint64_t>()(static_cast<std::uint64_t>(id.Inode) * 31u +
+                                      static_cast<std::uint64_t>(id.Device));
+  }
+};
+
+// The directory that holds the file `file_name`; false when it cannot be told.
+bool DirectoryHolding(const std::string& file_name, DirectoryId& id) {
+  const std::size_t slash = file_name.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : file_name.substr(0, slash + 1);
+  struct stat info;
+  if (::stat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
+  id.Device = info.st_dev;
+  id.Inode = info.st_ino;
+  return true;
+}
 
 // The file system, the scanner and the one open page of a crawl.
 class SiteCrawler {
@@ -136,7 +168,9 @@ class SiteCrawler {
   // A name that does not open may be a directory (a name ending in "/" names one):
   // the first index file that opens in it is read as the node's page, at the
   // directory's name below the base directory followed by the file's name, one path
-  // however the link spelled the directory. False when none opens, or none is listed.
+  // however the link spelled the directory. A directory that is the one of an index
+  // page read at an ancestor (a symbolic link loop) is circular instead. False when
+  // none opens, or none is listed.
   bool ReadIndexPage(LinkNode& node) {
     if (options_.IndexFiles.empty() || name_.IntoPage() || name_.ClimbsAboveBase() ||
         name_.HoldsNul()) {
@@ -150,10 +184,41 @@ class SiteCrawler {
       if (fd >= 0 && found_ignoring_case && options_.CaseSensitive) ::close(fd);
       if (fd < 0 || (found_ignoring_case && options_.CaseSensitive)) continue;
       node.FoundIgnoringCase = found_ignoring_case;
+      DirectoryId dir;
+      const bool dir_known = DirectoryOfIndexPage(found_ignoring_case, dir);
+      if (dir_known && IsIndexDirectoryOfAncestor(node, dir)) {
+        ::close(fd);
+        node.Circular = true;
+        ++map_.CircularCount;
+        return true;
+      }
       page_.Attach(fd, size);
       ReadPageOnce(node, IndexPagePath(name_.BelowBase(), index));
       page_.Close();
+      if (dir_known && !node.Circular) {
+        index_directories_.emplace(&node, dir);
+        directories_read_.insert(dir);
+      }
       return true;
+    }
+    return false;
+  }
+
+  // The directory of the index page that just opened as `index_name_`.
+  bool DirectoryOfIndexPage(bool found_ignoring_case, DirectoryId& dir) {
+    if (!found_ignoring_case) return DirectoryHolding(index_name_.Text(), dir);
+    return DirectoryHolding(opener_.MatchIgnoringCase(index_name_), dir);
+  }
+
+  // Whether `dir` is the directory of an index page read at an ancestor of `node`:
+  // reading it again under a longer name (a symbolic link to "." or "..") would
+  // only repeat that page, without end. The ancestors are walked only for a
+  // directory whose index page was read somewhere.
+  bool IsIndexDirectoryOfAncestor(const LinkNode& node, const DirectoryId& dir) const {
+    if (directories_read_.count(dir) == 0) return false;
+    for (const LinkNode* up = node.Parent; up != nullptr; up = up->Parent) {
+      const auto found = index_directories_.find(up);
+      if (found != index_directories_.end() && found->second == dir) return true;
     }
     return false;
   }
@@ -205,6 +270,10 @@ class SiteCrawler {
   // Each page parsed, by its key exactly as found: whether its file was found only
   // ignoring letter case.
   FlatStringMap<bool> parsed_;
+  // The nodes read as the index page of a directory, with that directory, and every
+  // directory whose index page was read.
+  std::unordered_map<const LinkNode*, DirectoryId> index_directories_;
+  std::unordered_set<DirectoryId, DirectoryIdHash> directories_read_;
 };
 
 void Crawl(SiteMap& map, LinkAddress home, const CrawlProgressFactory& make_progress,

@@ -8,38 +8,15 @@
 #include <cerrno>
 
 #include "model/ascii.h"
+#include "model/regular_file.h"
 
 namespace veltrane {
 namespace {
 
-// Opens `name` without blocking and keeps it only when it is a regular file; -1
-// otherwise, with `error` telling why (ENOENT and ENOTDIR: no such name), and `size`
-// the bytes the open file holds. A name that is not a regular file is never opened at
-// all (opening a device can act on it); the check after opening covers a file
-// replaced in between.
+// Opens `name` as every file beside the site is opened (OpenRegularFileAt): without
+// blocking, and only a regular file, anything else never opened at all.
 int OpenRegularFile(BaseDirectory::Lookup name, int& error, std::size_t& size) {
-  struct stat before;
-  if (::fstatat(name.Dir, name.Name, &before, 0) != 0) {
-    error = errno;
-    return -1;
-  }
-  if (!S_ISREG(before.st_mode)) {
-    error = EISDIR;
-    return -1;
-  }
-  const int fd = ::openat(name.Dir, name.Name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
-    error = errno;
-    return -1;
-  }
-  struct stat info;
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    error = EISDIR;
-    return -1;
-  }
-  size = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
-  return fd;
+  return OpenRegularFileAt(name.Dir, name.Name, error, size);
 }
 
 bool NoSuchName(int error) { return error == ENOENT || error == ENOTDIR; }

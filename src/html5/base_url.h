@@ -14,8 +14,9 @@ struct BaseUrl {
 };
 
 // Reads `text` as an absolute URL with a host, of any scheme but file:; its path is
-// the directory the site is published under, a final "/" implied. Nothing for a
-// text that is not such a URL, or that has a query or fragment.
+// the directory the site is published under, a final "/" implied; an IPv6 host in
+// its canonical form ("[::1]"). Nothing for a text that is not such a URL (an
+// unclosed "[", a port above 65535), or that has a query or fragment.
 std::optional<BaseUrl> ParseBaseUrl(std::string_view text);
 
 }  // namespace veltrane

@@ -1,37 +1,11 @@
 #include "html5/page_parse_ahead.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <limits>
 #include <utility>
 
+#include "model/regular_file.h"
+
 namespace veltrane {
-namespace {
-
-// The whole regular file `name`; false when it does not open or a read fails.
-bool ReadRegularFile(const std::string& name, std::string& bytes) {
-  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return false;
-  struct stat info;
-  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-  char block[64 * 1024];
-  while (ok) {
-    const ssize_t n = ::read(fd, block, sizeof block);
-    if (n > 0) {
-      bytes.append(block, static_cast<std::size_t>(n));
-    } else if (n == 0) {
-      break;
-    } else if (errno != EINTR) {
-      ok = false;
-    }
-  }
-  ::close(fd);
-  return ok;
-}
-
-}  // namespace
 
 PageParseAhead::PageParseAhead(unsigned workers, Expander expand, std::size_t max_waiting)
     : expand_(std::move(expand)), max_waiting_(max_waiting) {
@@ -158,7 +132,10 @@ void PageParseAhead::Work() {
     it->second.state = State::Parsing;
     lock.unlock();
     std::string bytes;
-    const bool read = ReadRegularFile(page.FileName, bytes);
+    // As the crawl's opener: checked first, and only a regular file opened.
+    int error = 0;
+    const bool read =
+        ReadRegularFile(page.FileName, std::numeric_limits<std::size_t>::max(), bytes, error);
     HtmlLinks links;
     std::vector<PageToParse> next;
     if (read) {

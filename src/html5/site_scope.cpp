@@ -107,6 +107,9 @@ SiteScope::SiteScope(std::string_view scheme, std::string host, std::string path
       lowered_host_(AsciiLowered(host_)),
       path_prefix_(std::move(path_prefix)),
       base_dirs_(AbsoluteBaseDirs(base_dir)) {
+  // An IPv6 host is compared in its canonical form, as links' hosts are.
+  std::string canonical;
+  if (ParseAuthority(host_, canonical)) lowered_host_ = canonical;
   if (path_prefix_.empty() || path_prefix_[0] != '/') path_prefix_.insert(0, "/");
   if (path_prefix_.back() != '/') path_prefix_.push_back('/');
 }

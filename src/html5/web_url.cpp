@@ -109,6 +109,123 @@ std::string Slashed(std::string_view path, bool special) {
   return out;
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+using Ipv6Pieces = std::array<unsigned, 8>;
+
+// The dotted IPv4 tail of an IPv6 address (URL Standard 3.5, IPv6 parser, step 6.5),
+// from `at` to the end, into pieces `piece` and `piece + 1`.
+bool ReadIpv4Tail(std::string_view text, std::size_t at, Ipv6Pieces& pieces, std::size_t& piece) {
+  if (piece > 6) return false;
+  int numbers_seen = 0;
+  while (at < text.size()) {
+    if (numbers_seen > 0) {
+      if (text[at] != '.' || numbers_seen >= 4) return false;
+      ++at;
+    }
+    if (at >= text.size() || !IsDigit(text[at])) return false;
+    int value = -1;
+    while (at < text.size() && IsDigit(text[at])) {
+      const int digit = text[at] - '0';
+      if (value == 0) return false;  // no leading zero
+      value = value < 0 ? digit : value * 10 + digit;
+      if (value > 255) return false;
+      ++at;
+    }
+    pieces[piece] = pieces[piece] * 0x100 + static_cast<unsigned>(value);
+    ++numbers_seen;
+    if (numbers_seen == 2 || numbers_seen == 4) ++piece;
+  }
+  return numbers_seen == 4;
+}
+
+// The IPv6 parser of URL Standard 3.5, on the text between the brackets.
+bool ParseIpv6(std::string_view text, Ipv6Pieces& pieces) {
+  pieces.fill(0);
+  std::size_t piece = 0;
+  long compress = -1;
+  std::size_t at = 0;
+  if (at < text.size() && text[at] == ':') {
+    if (text.size() < 2 || text[1] != ':') return false;
+    at += 2;
+    compress = static_cast<long>(++piece);
+  }
+  while (at < text.size()) {
+    if (piece == 8) return false;
+    if (text[at] == ':') {
+      if (compress >= 0) return false;
+      ++at;
+      compress = static_cast<long>(++piece);
+      continue;
+    }
+    unsigned value = 0;
+    std::size_t length = 0;
+    while (length < 4 && at < text.size() && HexDigitValue(text[at]) >= 0) {
+      value = value * 0x10 + static_cast<unsigned>(HexDigitValue(text[at]));
+      ++at;
+      ++length;
+    }
+    if (at < text.size() && text[at] == '.') {
+      if (length == 0) return false;
+      if (!ReadIpv4Tail(text, at - length, pieces, piece)) return false;
+      break;
+    }
+    if (at < text.size() && text[at] == ':') {
+      ++at;
+      if (at >= text.size()) return false;
+    } else if (at < text.size()) {
+      return false;
+    }
+    pieces[piece++] = value;
+  }
+  if (compress >= 0) {
+    std::size_t swaps = piece - static_cast<std::size_t>(compress);
+    std::size_t last = 7;
+    while (last != 0 && swaps > 0) {
+      std::swap(pieces[last], pieces[static_cast<std::size_t>(compress) + swaps - 1]);
+      --last;
+      --swaps;
+    }
+    return true;
+  }
+  return piece == 8;
+}
+
+// The IPv6 serializer of URL Standard 3.6, in brackets.
+std::string SerializedIpv6(const Ipv6Pieces& pieces) {
+  // The first longest run of two or more zero pieces is written as "::".
+  std::size_t best_start = 8, best_length = 1;
+  for (std::size_t i = 0; i < 8;) {
+    std::size_t j = i;
+    while (j < 8 && pieces[j] == 0) ++j;
+    if (j - i > best_length) {
+      best_start = i;
+      best_length = j - i;
+    }
+    i = j == i ? i + 1 : j;
+  }
+  static constexpr char kHexDigits[] = "0123456789abcdef";
+  std::string out = "[";
+  for (std::size_t i = 0; i < 8; ++i) {
+    if (i == best_start) {
+      out += i == 0 ? "::" : ":";
+      i += best_length - 1;
+      continue;
+    }
+    char digits[4];
+    int n = 0;
+    unsigned value = pieces[i];
+    do {
+      digits[n++] = kHexDigits[value & 15];
+      value >>= 4;
+    } while (value != 0);
+    while (n > 0) out.push_back(digits[--n]);
+    if (i < 7) out.push_back(':');
+  }
+  out.push_back(']');
+  return out;
+}
+
 // An empty port, or the one the scheme is reached on without one.
 bool IsDefaultPort(std::string_view scheme, std::string_view port) {
   if (port.empty()) return true;
@@ -137,7 +254,9 @@ WebUrl WithAuthority(std::string scheme, std::string_view rest, bool special) {
     authority = authority.substr(0, colon);
   }
   if (IsDefaultPort(url.Scheme, url.Port)) url.Port.clear();
-  url.Host = AsciiLowered(authority);
+  // An IPv6 address takes its canonical form; a host the URL Standard refuses is
+  // kept as written, in lower case.
+  if (!ParseAuthority(authority, url.Host)) url.Host = AsciiLowered(authority);
   std::string path = Slashed(rest.substr(end), special);
   SplitQueryAndFragment(path, url.Query, url.Fragment);
   if (path.empty() || path[0] != '/') path.insert(path.begin(), '/');
@@ -170,6 +289,43 @@ WebUrl Relative(const WebUrl& base, std::string_view reference, bool special) {
 }
 
 }  // namespace
+
+bool ParseAuthority(std::string_view authority, std::string& host) {
+  const std::size_t at = authority.rfind('@');
+  if (at != std::string_view::npos) authority.remove_prefix(at + 1);
+  std::string_view name = authority;
+  std::string_view port;
+  const std::size_t bracket = authority.find(']');
+  if (!authority.empty() && authority.front() == '[') {
+    if (bracket == std::string_view::npos) return false;
+    name = authority.substr(0, bracket + 1);
+    const std::string_view after = authority.substr(bracket + 1);
+    if (!after.empty() && after.front() != ':') return false;
+    if (!after.empty()) port = after.substr(1);
+  } else {
+    if (bracket != std::string_view::npos) return false;
+    const std::size_t colon = authority.rfind(':');
+    if (colon != std::string_view::npos) {
+      name = authority.substr(0, colon);
+      port = authority.substr(colon + 1);
+    }
+    if (name.find('[') != std::string_view::npos) return false;
+  }
+  unsigned long value = 0;
+  for (const char c : port) {
+    if (!IsDigit(c)) return false;
+    value = value * 10 + static_cast<unsigned long>(c - '0');
+    if (value > 65535) return false;
+  }
+  if (!name.empty() && name.front() == '[') {
+    Ipv6Pieces pieces;
+    if (!ParseIpv6(name.substr(1, name.size() - 2), pieces)) return false;
+    host = SerializedIpv6(pieces);
+    return true;
+  }
+  host = AsciiLowered(name);
+  return true;
+}
 
 std::string AddressWithoutFragment(const WebUrl& url) {
   std::string address = url.Scheme + "://" + url.Host;

@@ -26,6 +26,15 @@ struct WebUrl {
 // (mailto:, javascript:, data:, tel:), which names no file or page of a host.
 std::optional<WebUrl> ResolveUrl(const WebUrl& base, std::string_view reference);
 
+// The host of `authority` ("user@host:port", the part of a URL between "//" and the
+// path) as URLs compare it: lower case, and an IPv6 address in brackets written in
+// its one canonical form (URL Standard 3.6: hex digits in lower case, no leading
+// zeros, the first longest run of zero pieces as "::"), so "[0:0:0:0:0:0:0:1]" is
+// "[::1]". False, `host` left as it was, for a "[" without its "]", a bracketed text
+// that is no IPv6 address (3.5's IPv6 parser), and a port that is not all digits
+// or is above 65535 (4.4's port state); an empty port is none.
+bool ParseAuthority(std::string_view authority, std::string& host);
+
 // The whole address of `url` without its fragment: scheme "://" host, ":" and the
 // port when it has one, path and query.
 std::string AddressWithoutFragment(const WebUrl& url);

@@ -7,25 +7,18 @@
 #include <cerrno>
 #include <string>
 
+#include "model/regular_file.h"
+
 namespace veltrane {
 namespace {
 
-// Opens `name` for writing, created or emptied; -1 when it cannot be. The open
-// does not wait: a FIFO that nobody reads does not open (instead of blocking
-// until someone does); once open, writes block as usual.
+// Opens `name` for writing, created or emptied; -1 when it cannot be. As every file
+// written beside the site (OpenRegularFileForWriting): the open does not wait, and
+// only a regular file is written (a FIFO, a device or a directory is refused).
 int CreateFile(const std::string& name) {
-  int fd;
-  do {
-    fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY,
-                0666);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return -1;
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
+  bool created = false;
+  int error = 0;
+  return OpenRegularFileForWriting(name, true, created, error);
 }
 
 // Takes back a cancelled file: `name` goes when it is still the regular file

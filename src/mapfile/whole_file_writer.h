@@ -16,8 +16,9 @@ enum class FileOutcome {
 };
 
 // Creates or empties `file_name` (handed to the file system whole), has `write`
-// fill it through an OutputBuffer, and closes it. The open does not wait: a FIFO
-// that nobody reads does not open. When the file cannot be created nothing is
+// fill it through an OutputBuffer, and closes it. The open does not wait, and only a
+// regular file is written: a FIFO, a device or a directory of that name is not
+// opened. When the file cannot be created nothing is
 // changed; when a write or the close fails the file keeps what was written.
 // With `progress` (may be null) every block written is reported to it; when it
 // stops the writing, the partly written file is removed (a name that is a

@@ -38,13 +38,15 @@ void RecordLinkFrom(const SiteMap& map, const LinkNode& node, std::vector<LinkFr
 }
 
 void AppendLinkedTarget(std::string& text, std::int64_t links, std::string_view name,
-                        std::string_view written, const std::vector<LinkFrom>& from) {
+                        std::string_view written, const std::vector<LinkFrom>& from,
+                        std::string_view note) {
   const std::string count = std::to_string(links);
   text.append(count.size() < 3 ? 3 - count.size() : 0, ' ');
   text.append(count).append(LinkWord(links)).append("  ").append(name);
   const std::string as_written = WithSlashes(written);
   if (!as_written.empty() && as_written != name)
     text.append("  (written ").append(as_written).append(")");
+  if (!note.empty()) text.append("  (").append(note).append(")");
   text.append("\n");
   std::unordered_set<std::string_view> pages;
   std::size_t shown = 0;

@@ -30,9 +30,11 @@ void RecordLinkFrom(const SiteMap& map, const LinkNode& node, std::vector<LinkFr
 
 // The lines that a report list gives one target: the number of links, the target's
 // name and, where the link as written (`written`, its "\" shown as "/") says
-// something else, that too; then each linking page once, with the line of its first
-// link, at most five, and "and N more pages" for the rest. Appended to `text`.
+// something else, that too, and `note` in brackets when it is not empty; then each
+// linking page once, with the line of its first link, at most five, and "and N more
+// pages" for the rest. Appended to `text`.
 void AppendLinkedTarget(std::string& text, std::int64_t links, std::string_view name,
-                        std::string_view written, const std::vector<LinkFrom>& from);
+                        std::string_view written, const std::vector<LinkFrom>& from,
+                        std::string_view note = {});
 
 }  // namespace veltrane

@@ -1,13 +1,12 @@
 #include "report/map_diff.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
+#include <cstddef>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "model/regular_file.h"
 #include "report/json_reader.h"
 #include "report/node_facts.h"
 
@@ -95,23 +94,9 @@ std::vector<PageLink> Minus(const MissingLinkSet& a, const MissingLinkSet& b) {
   return result;
 }
 
-// Reads all of `name`; false when it does not open or a read fails (a directory
-// opens but cannot be read). The library's file streams throw on such a read.
-bool ReadWholeFile(const std::string& name, std::string& text) {
-  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  char buffer[1 << 16];
-  bool ok = true;
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
-    if (n <= 0) break;
-    text.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return ok;
-}
+// The most a JSON map is taken to hold: larger, it is no map of a site that fits
+// in memory, and reading it would only fill the memory.
+constexpr std::size_t kMaxMapBytes = std::size_t{4} << 30;
 
 }  // namespace
 
@@ -129,8 +114,15 @@ MissingLinkSet MissingLinksOf(const SiteMap& map) {
 
 bool ReadMissingLinks(const std::string& json_file, MissingLinkSet& links, std::string& error) {
   std::string text;
-  if (!ReadWholeFile(json_file, text)) {
-    error = "cannot read " + json_file;
+  int read_error = 0;
+  if (!ReadRegularFile(json_file, kMaxMapBytes, text, read_error)) {
+    if (read_error == EFBIG) {
+      error = json_file + " is larger than 4 GiB, more than a JSON map of veltrane-map holds";
+    } else if (read_error == kNotRegularFile || read_error == EISDIR) {
+      error = "cannot read " + json_file + ": " + FileErrorText(read_error);
+    } else {
+      error = "cannot read " + json_file;
+    }
     return false;
   }
   JsonReader reader(text);

@@ -40,7 +40,9 @@ std::string BaselineMismatchText(const std::string& against, const MapRun& then,
 MissingLinkSet MissingLinksOf(const SiteMap& map);
 
 // Reads the missing links from a JSON map that veltrane-map wrote. False, with a
-// reason in `error`, when the file cannot be read or is not such a map.
+// reason in `error`, when the file cannot be read (only a regular file is read: a
+// FIFO, a device or a directory is not opened), holds more than 4 GiB, or is not
+// such a map.
 bool ReadMissingLinks(const std::string& json_file, MissingLinkSet& links, std::string& error);
 
 // How the missing links changed between an earlier map and this one.

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "model/regular_file.h"
 #include "report/node_facts.h"
 
 namespace veltrane {
@@ -34,7 +35,10 @@ std::vector<MissingTarget> CollectMissingTargets(const SiteMap& map) {
   });
   std::vector<MissingTarget> targets;
   targets.reserve(groups.size());
-  for (Group& group : groups) targets.push_back(std::move(group.Target));
+  for (Group& group : groups) {
+    group.Target.PermissionDenied = PermissionDenied(group.Target.FileName);
+    targets.push_back(std::move(group.Target));
+  }
   std::stable_sort(targets.begin(), targets.end(),
                    [](const MissingTarget& a, const MissingTarget& b) {
                      if (a.LinkCount != b.LinkCount) return a.LinkCount > b.LinkCount;
@@ -47,7 +51,8 @@ std::string MissingTargetsText(const std::vector<MissingTarget>& targets) {
   if (targets.empty()) return "No missing links\n";
   std::string text = "Missing links, most linked first:\n";
   for (const MissingTarget& target : targets) {
-    AppendLinkedTarget(text, target.LinkCount, target.Name, target.Path, target.From);
+    AppendLinkedTarget(text, target.LinkCount, target.Name, target.Path, target.From,
+                       target.PermissionDenied ? "permission denied" : "");
   }
   return text;
 }

@@ -20,6 +20,9 @@ struct MissingTarget {
   std::vector<std::string> Pages;
   // Every link to it, in walk order: the SiteName of its page and its line there.
   std::vector<LinkFrom> From;
+  // The file is there, but the crawl had no permission to read it (or a directory
+  // on its way).
+  bool PermissionDenied = false;
 };
 
 // The missing links of a map grouped by the file they name: most linked first, then

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <set>
 #include <unordered_set>
 #include <utility>
@@ -42,7 +44,8 @@ std::set<FileId> ReachedFiles(const SiteMap& map, const NameOnDiskLookup& name_o
 
 // Lists every regular file below `base` (not following symbolic links) whose id
 // is not in `reached`.
-std::vector<std::string> UnreachedFiles(const std::string& base, const std::set<FileId>& reached) {
+std::vector<std::string> UnreachedFiles(const std::string& base, const std::set<FileId>& reached,
+                                        std::vector<UnreadDirectory>& unread) {
   std::vector<std::string> orphans;
   std::set<FileId> seen_dirs;
   std::vector<std::string> pending{""};  // directories below base, "" is base itself
@@ -54,7 +57,10 @@ std::vector<std::string> UnreachedFiles(const std::string& base, const std::set<
     // Base itself may be given through a symbolic link; nothing below it is followed.
     int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (rel.empty() ? 0 : O_NOFOLLOW);
     int fd = open(dir_name.c_str(), flags);
-    if (fd < 0) continue;
+    if (fd < 0) {
+      unread.push_back({rel.empty() ? std::string("/") : rel, errno});
+      continue;
+    }
     struct stat dir_st;
     if (fstat(fd, &dir_st) != 0 || !seen_dirs.insert({dir_st.st_dev, dir_st.st_ino}).second) {
       close(fd);
@@ -84,18 +90,37 @@ std::vector<std::string> UnreachedFiles(const std::string& base, const std::set<
 
 }  // namespace
 
-std::vector<std::string> FindOrphans(const SiteMap& map, const NameOnDiskLookup& name_on_disk) {
+std::vector<std::string> FindOrphans(const SiteMap& map, const NameOnDiskLookup& name_on_disk,
+                                     std::vector<UnreadDirectory>* unread) {
   std::string base(SiteFileName(map.FileBaseDir(), "").Base());
   if (!base.empty() && base.back() != '/') base.push_back('/');
   std::set<FileId> reached = ReachedFiles(map, name_on_disk, base);
-  return UnreachedFiles(base, reached);
+  std::vector<UnreadDirectory> not_read;
+  std::vector<std::string> orphans = UnreachedFiles(base, reached, not_read);
+  std::sort(not_read.begin(), not_read.end(),
+            [](const UnreadDirectory& a, const UnreadDirectory& b) { return a.Name < b.Name; });
+  if (unread != nullptr) *unread = std::move(not_read);
+  return orphans;
 }
 
-std::string OrphansText(const std::vector<std::string>& orphans) {
-  if (orphans.empty()) return "No orphans: every file below the base directory is linked\n";
-  std::string text = "Orphans (files below the base directory that no link reaches): ";
-  text.append(std::to_string(orphans.size())).append("\n");
-  for (const std::string& name : orphans) text.append("  ").append(name).append("\n");
+std::string OrphansText(const std::vector<std::string>& orphans,
+                        const std::vector<UnreadDirectory>& unread) {
+  std::string text;
+  if (orphans.empty()) {
+    text = "No orphans: every file below the base directory is linked\n";
+  } else {
+    text = "Orphans (files below the base directory that no link reaches): ";
+    text.append(std::to_string(orphans.size())).append("\n");
+    for (const std::string& name : orphans) text.append("  ").append(name).append("\n");
+  }
+  if (unread.empty()) return text;
+  text.append("Directories below the base directory that could not be read: ")
+      .append(std::to_string(unread.size()))
+      .append("\n");
+  for (const UnreadDirectory& dir : unread) {
+    const std::string why = dir.Error == EACCES ? "permission denied" : std::strerror(dir.Error);
+    text.append("  ").append(dir.Name).append("  (").append(why).append(")\n");
+  }
   return text;
 }
 

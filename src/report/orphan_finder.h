@@ -15,10 +15,17 @@ namespace veltrane {
 // link. Symbolic links are never followed while listing, so nothing outside the
 // base directory is listed and a link loop cannot hang it; a symbolic link itself,
 // a directory, FIFO, socket or device is never listed. Directories that cannot be
-// read are passed over.
-std::vector<std::string> FindOrphans(const SiteMap& map, const NameOnDiskLookup& name_on_disk);
+// read are passed over, and named in `unread` when it is given.
+struct UnreadDirectory {
+  std::string Name;  // below the base directory, ending in "/"; "/" for the base itself
+  int Error = 0;     // the errno of its opening
+};
+std::vector<std::string> FindOrphans(const SiteMap& map, const NameOnDiskLookup& name_on_disk,
+                                     std::vector<UnreadDirectory>* unread = nullptr);
 
-// Text summary: "Orphans (...): N" then one name a line.
-std::string OrphansText(const std::vector<std::string>& orphans);
+// Text summary: "Orphans (...): N" then one name a line; then, when some directories
+// could not be read, "Directories ... could not be read: N" and one a line with why.
+std::string OrphansText(const std::vector<std::string>& orphans,
+                        const std::vector<UnreadDirectory>& unread = {});
 
 }  // namespace veltrane

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "crawl/index_file_names.h"
 #include "html5/html5_index_files.h"
 #include "model/cancel_requested.h"
 #include "ui/new_map_fields.h"
@@ -20,8 +21,12 @@ ReportRunOptions NewMapRunOptions() {
 }
 
 std::vector<std::string> NewMapIndexFiles() {
-  if (!NewMapFields.ReadPagesAsHtml5) return {};
-  return Html5IndexFiles();
+  std::vector<std::string> files;
+  if (!NewMapFields.ReadPagesAsHtml5) return files;
+  for (const std::string& name : Html5IndexFiles()) {
+    if (IndexFileNameProblem(name).empty()) files.push_back(name);
+  }
+  return files;
 }
 
 }  // namespace veltrane

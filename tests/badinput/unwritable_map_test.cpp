@@ -1,12 +1,12 @@
-// Map files that cannot be written: veltrane-map says so and exits 3, never
-// reports a half-written map as saved, and never hangs.
+// Map files that cannot be written: veltrane-map says so, with the reason, and exits
+// 3 before the crawl, never reports a half-written map as saved, and never hangs.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
-#include <thread>
 
 #include "hostile_site.h"
 #include "mapfile/map_file_writer.h"
@@ -32,7 +32,7 @@ void MakeChain(const ScratchDir& dir) {
 
 const std::string kChainCounts = "400 links, 0 missing, 0 circular, 0 offsite\n";
 
-TEST(UnwritableMap, EachEndsWithTheWritersMessageAndExitThree) {
+TEST(UnwritableMap, EachEndsWithTheReasonAndExitThreeBeforeTheCrawl) {
   ScratchDir dir;
   MakeChain(dir);
   ::mkdir(dir.Path("a-directory").c_str(), 0755);
@@ -41,14 +41,15 @@ TEST(UnwritableMap, EachEndsWithTheWritersMessageAndExitThree) {
   struct Case {
     const char* name;
     std::string file;
+    const char* reason;
   };
   const Case cases[] = {
-      {"directory-of-that-name", dir.Path("a-directory")},
-      {"full-disk", "/dev/full"},
-      {"below-a-regular-file", dir.Path("a-file/map.txt")},
-      {"no-such-directory", dir.Path("nowhere/map.txt")},
-      {"fifo-without-reader", dir.Path("fifo-without-reader")},
-      {"empty-name", ""},
+      {"directory-of-that-name", dir.Path("a-directory"), "Is a directory"},
+      {"a-device", "/dev/full", "not a regular file"},
+      {"below-a-regular-file", dir.Path("a-file/map.txt"), "Not a directory"},
+      {"no-such-directory", dir.Path("nowhere/map.txt"), "No such file or directory"},
+      {"fifo-without-reader", dir.Path("fifo-without-reader"), "not a regular file"},
+      {"empty-name", "", "No such file or directory"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -58,7 +59,7 @@ TEST(UnwritableMap, EachEndsWithTheWritersMessageAndExitThree) {
         RunProgram(kProgram, {"--home", "p0.htm", "-o", c.file, dir.Path("site")}, "", -1, 60);
     ASSERT_FALSE(run.timed_out) << "hangs";
     EXPECT_EQ(run.exit_code, 3);
-    EXPECT_EQ(run.err, kChainCounts + "Could not write the file " + c.file + "\n");
+    EXPECT_EQ(run.err, "Could not write the file " + c.file + ": " + c.reason + "\n");
   }
 }
 
@@ -75,26 +76,24 @@ TEST(UnwritableMap, ReadOnlyFileIsNotWrittenUnlessRootMayWriteIt) {
   EXPECT_EQ(ReadFile(dir.Path("read-only.txt")), "keep");
 }
 
-TEST(UnwritableMap, FifoWithAReaderReceivesTheWholeMap) {
+// Only a regular file is written: a FIFO is refused even while someone reads it,
+// and the reader receives nothing.
+TEST(UnwritableMap, FifoWithAReaderIsNotWritten) {
   ScratchDir dir;
   const std::string fifo = dir.Path("fifo");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
-  std::string received;
-  std::thread reader([&] { received = ReadFile(fifo); });
-  // The writer finds no reader until the thread has opened its end: retry until then.
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
   SiteMap map;
   LinkAddress home;
   home.Path = "index.htm";
   map.AddLink(home);
-  MapFileOutcome outcome;
-  for (int attempt = 0; attempt < 2000 && !outcome.Saved(); ++attempt) {
-    outcome = MapFileWriter(map, fifo);
-    if (!outcome.Saved()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  reader.join();
-  EXPECT_TRUE(outcome.Saved());
+  const MapFileOutcome outcome = MapFileWriter(map, fifo);
+  EXPECT_FALSE(outcome.Saved());
   EXPECT_EQ(outcome.FileName, fifo);
-  EXPECT_EQ(received, testing::MapFileText({{0, "-", "index.htm"}}));
+  char byte;
+  EXPECT_LE(::read(reader, &byte, 1), 0);
+  ::close(reader);
 }
 
 }  // namespace

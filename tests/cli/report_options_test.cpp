@@ -63,6 +63,14 @@ TEST(ReportOptions, UsageErrors) {
       {"index-files-twice",
        {"--index-files=a", "--index-files", "b", "site"},
        "--index-files is given more than once"},
+      {"index-file-climbing",
+       {"--index-files", "index.htm,..\\..\\index.htm", "site"},
+       "--index-files ..\\..\\index.htm is not a file name: it holds \"\\\""},
+      {"index-file-in-a-directory",
+       {"--index-files=docs/index.html", "site"},
+       "--index-files docs/index.html is not a file name: it holds \"/\""},
+      {"index-file-dot-dot", {"--index-files", "a.htm,..", "site"}, ".. is not a file name"},
+      {"index-file-dot", {"--index-files", ".", "site"}, ". is not a file name"},
   };
   for (const Case& c : cases) {
     const CliParse p = ParseCommandLine(c.args);

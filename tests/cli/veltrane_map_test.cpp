@@ -1,7 +1,9 @@
 // Runs the built veltrane-map on tiny sites.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -337,16 +339,183 @@ TEST_F(VeltraneMapTest, LinksWithASchemeTheClassicScannerReadsAsAFileNameAreCoun
   EXPECT_EQ(html5.err, "5 links, 1 missing, 1 circular, 2 offsite\n");
 }
 
-TEST_F(VeltraneMapTest, UnwritableMapFileExitsThreeWithTheWritersMessage) {
+// The -o file is opened before the crawl: one that cannot be written fails the run
+// at once, in every format, with the reason; only a regular file is written, so a
+// FIFO (read or not) or a device is refused without being opened.
+TEST_F(VeltraneMapTest, UnwritableMapFileExitsThreeBeforeTheCrawlWithTheReason) {
   SmallSite();
   fs::create_directory(dir_ / "taken");
-  for (const std::string& name :
-       {(dir_ / "taken").string(), (dir_ / "nowhere" / "map.txt").string(),
-        std::string("/dev/full")}) {
-    SCOPED_TRACE(name);
-    const ProgramRun run = Run({"-o", name, site_.string()});
+  const std::string fifo = (dir_ / "fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  // A reader on the FIFO: a writer that opened it would not even fail at once.
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  const struct {
+    std::string name;
+    const char* reason;
+  } cases[] = {
+      {(dir_ / "taken").string(), "Is a directory"},
+      {(dir_ / "nowhere" / "map.txt").string(), "No such file or directory"},
+      {"/dev/full", "not a regular file"},
+      {"/dev/zero", "not a regular file"},
+      {fifo, "not a regular file"},
+  };
+  for (const auto& c : cases) {
+    for (const char* format : {"text", "json", "csv", "dot"}) {
+      SCOPED_TRACE(c.name + " " + format);
+      const ProgramRun run = Run({"--format", format, "-o", c.name, site_.string()});
+      EXPECT_EQ(run.exit_code, 3);
+      EXPECT_EQ(run.err, "Could not write the file " + c.name + ": " + c.reason + "\n");
+    }
+  }
+  // The --junit report's file is opened as the map's is.
+  for (const auto& c : cases) {
+    SCOPED_TRACE("--junit " + c.name);
+    const ProgramRun run = Run({"--no-map", "--junit", c.name, site_.string()});
     EXPECT_EQ(run.exit_code, 3);
-    EXPECT_EQ(run.err, kSmallCounts + "Could not write the file " + name + "\n");
+    EXPECT_EQ(run.err, "Could not write the file " + c.name + ": " + c.reason + "\n");
+  }
+  char byte;
+  EXPECT_LE(::read(reader, &byte, 1), 0) << "the FIFO was written";
+  ::close(reader);
+}
+
+// An --exclude-file is read as every file beside the site is: a FIFO nobody writes,
+// a device that never ends and a directory are refused at once, as usage errors.
+TEST_F(VeltraneMapTest, AnExcludeFileThatIsNoRegularFileIsAUsageError) {
+  SmallSite();
+  fs::create_directory(dir_ / "taken");
+  const std::string fifo = (dir_ / "fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  const struct {
+    std::string name;
+    const char* reason;
+  } cases[] = {
+      {fifo, "not a regular file"},
+      {"/dev/zero", "not a regular file"},
+      {(dir_ / "taken").string(), "Is a directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProgramRun run = Run({"--no-map", "--exclude-file", c.name, site_.string()});
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_EQ(run.err, "veltrane-map: --exclude-file " + c.name + ": " + c.reason + "\n");
+  }
+}
+
+// A run that writes no map leaves a file that was there as it was, and makes none.
+TEST_F(VeltraneMapTest, AMapFileIsOnlyTouchedWhenTheMapIsWritten) {
+  SmallSite();
+  const fs::path kept = dir_ / "kept.txt";
+  std::ofstream(kept) << "earlier";
+  const fs::path fresh = dir_ / "fresh.txt";
+  for (const fs::path& file : {kept, fresh}) {
+    const ProgramRun run = Run({"--home", "nothere.htm", "-o", file.string(), site_.string()});
+    EXPECT_EQ(run.exit_code, 1);
+  }
+  EXPECT_EQ(ReadFile(kept), "earlier");
+  EXPECT_FALSE(fs::exists(fresh));
+  const ProgramRun run = Run({"--format", "json", "-o", kept.string(), site_.string()});
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(ReadFile(kept).rfind("{\n\"format\"", 0), 0u);
+}
+
+// The program run by a user who may not read what mode 000 closes: as it is, or,
+// for root (who reads anything), as nobody through setpriv; empty when neither can be.
+std::vector<std::string> AsUserWithoutPrivileges(std::vector<std::string> args) {
+  if (::geteuid() != 0) {
+    args.insert(args.begin(), kProgram);
+    return args;
+  }
+  if (::access("/usr/bin/setpriv", X_OK) != 0) return {};
+  args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", "--", kProgram});
+  return args;
+}
+
+ProgramRun RunWithoutPrivileges(const std::vector<std::string>& args) {
+  std::vector<std::string> command = AsUserWithoutPrivileges(args);
+  const std::string program = ::geteuid() == 0 ? "/usr/bin/setpriv" : command.front();
+  if (::geteuid() != 0) command.erase(command.begin());
+  return RunProgram(program, command);
+}
+
+// What cannot be read for want of permission says so: in the missing list, in the
+// reason why nothing was mapped, and in the orphans list, which names the
+// directories it could not read.
+TEST_F(VeltraneMapTest, WhatCannotBeReadSaysPermissionDenied) {
+  if (AsUserWithoutPrivileges({}).empty()) GTEST_SKIP() << "root, and no setpriv";
+  Page("index.htm", "<A HREF=\"locked.htm\"> <A HREF=\"closed/a.htm\"> <A HREF=\"gone.htm\">\n");
+  Page("locked.htm", "x");
+  Page("closed/a.htm", "y");
+  fs::permissions(dir_, fs::perms(0755));
+  ::chmod((site_ / "locked.htm").c_str(), 0);
+  ::chmod((site_ / "closed").c_str(), 0);
+  const ProgramRun lists =
+      RunWithoutPrivileges({"--missing", "--orphans", "--no-map", site_.string()});
+  EXPECT_EQ(lists.exit_code, 0);
+  EXPECT_EQ(lists.err,
+            "4 links, 3 missing, 0 circular, 0 offsite\n"
+            "Missing links, most linked first:\n"
+            "  1 link   closed/a.htm  (permission denied)\n"
+            "        in index.htm:1\n"
+            "  1 link   gone.htm\n"
+            "        in index.htm:1\n"
+            "  1 link   locked.htm  (permission denied)\n"
+            "        in index.htm:1\n"
+            "Orphans (files below the base directory that no link reaches): 1\n"
+            "  locked.htm\n"
+            "Directories below the base directory that could not be read: 1\n"
+            "  closed/  (permission denied)\n");
+  const ProgramRun home = RunWithoutPrivileges({"--home", "locked.htm", site_.string()});
+  EXPECT_EQ(home.exit_code, 1);
+  EXPECT_NE(home.err.find("The home page locked.htm cannot be read: permission denied.\n"),
+            std::string::npos)
+      << home.err;
+  const ProgramRun base = RunWithoutPrivileges({(site_ / "closed").string()});
+  EXPECT_EQ(base.exit_code, 1);
+  EXPECT_NE(base.err.find("BASE_DIR " + (site_ / "closed").string() +
+                          " cannot be read: permission denied.\n"),
+            std::string::npos)
+      << base.err;
+  ::chmod((site_ / "closed").c_str(), 0755);
+}
+
+// "-o -" is standard output, as no -o is, in every format.
+TEST_F(VeltraneMapTest, OutputDashIsStandardOutput) {
+  SmallSite();
+  for (const char* format : {"text", "json", "csv", "dot"}) {
+    SCOPED_TRACE(format);
+    const ProgramRun without = Run({"--format", format, site_.string()});
+    const ProgramRun dash = Run({"--format", format, "-o", "-", site_.string()});
+    EXPECT_EQ(dash.exit_code, 0);
+    EXPECT_EQ(dash.out, without.out);
+    EXPECT_EQ(dash.err, without.err);
+    EXPECT_FALSE(fs::exists(fs::current_path() / "-"));
+  }
+  EXPECT_EQ(Run({"-o", "-", "--no-map", site_.string()}).exit_code, 2);
+}
+
+// Lists that are lost fail the run as a lost map does: standard error full.
+TEST_F(VeltraneMapTest, ListsThatCannotBeWrittenExitThree) {
+  SmallSite();
+  const struct {
+    const char* name;
+    std::vector<std::string> options;
+    int exit_code;
+  } cases[] = {
+      {"counts-line-only", {}, 0},
+      {"missing", {"--missing"}, 3},
+      {"orphans", {"--orphans"}, 3},
+      {"problems", {"--problems"}, 3},
+      {"missing-failing-on-missing", {"--missing", "--fail-on-missing"}, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args{"-c", "exec \"$0\" \"$@\" 2>/dev/full", kProgram, "--no-map"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    args.push_back(site_.string());
+    const ProgramRun run = RunProgram("/bin/sh", args);
+    EXPECT_EQ(run.exit_code, c.exit_code);
   }
 }
 
@@ -398,6 +567,14 @@ TEST_F(VeltraneMapTest, HelpPrintsTheUsageOnStandardOutput) {
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.out.rfind("usage: veltrane-map [--home FILE]", 0), 0u);
   EXPECT_EQ(run.err, "");
+  // It fits a terminal of 80 columns.
+  std::size_t start = 0;
+  while (start < run.out.size()) {
+    const std::size_t end = run.out.find('\n', start);
+    const std::string line = run.out.substr(start, end - start);
+    EXPECT_LT(line.size(), 80u) << line;
+    start = end == std::string::npos ? run.out.size() : end + 1;
+  }
 }
 
 TEST(VeltraneMapExample, SampleSiteGivesTheExpectedMapFile) {

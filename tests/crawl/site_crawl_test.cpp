@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -252,6 +253,59 @@ TEST(SiteCrawl, ADirectoryIsReadAsItsIndexPage) {
     SiteCrawl(map, Home("index.htm"), nullptr, nullptr, options);
     EXPECT_EQ(Tree(map), c.tree);
   }
+}
+
+// An index file's name is a name, whatever it holds: "p.htm?x.htm" is not the page
+// p.htm with a query, so the directory's index page is read, not taken as p.htm.
+TEST(SiteCrawl, AnIndexFileNameWithAQuestionMarkIsItsOwnPage) {
+  TempSite site;
+  site.Write("index.htm", "<A HREF=\"docs/p.htm\">p</A> <A HREF=\"docs/\">d</A>");
+  site.Write("docs/p.htm", "");
+  site.Write("docs/p.htm?x.htm", "<A HREF=\"q.htm\">q</A>");
+  SiteMap map;
+  map.BaseDir = site.BaseDir();
+  SiteCrawlOptions options;
+  options.IndexFiles = {"p.htm?x.htm"};
+  SiteCrawl(map, Home("index.htm"), nullptr, nullptr, options);
+  EXPECT_EQ(Tree(map), (std::vector<std::string>{"0 - index.htm", "1 - docs/p.htm", "1 - docs/",
+                                                 "2 M docs\\q.htm"}));
+}
+
+// Symbolic links to "." and ".." make every path through them new: a directory
+// whose index page was read at an ancestor is circular where it is met again below
+// it, so the crawl ends; the same directory met beside itself (an alias, not below
+// it) is read once under each name, as a browser fetches both.
+TEST(SiteCrawl, ADirectoryMetAgainBelowItsOwnIndexPageIsCircular) {
+  TempSite site;
+  site.Write("index.htm", "<A HREF=\"loop/\">l</A> <A HREF=\"alias/\">a</A>");
+  site.Write("loop/index.htm",
+             "<A HREF=\"self/\">s</A> <A HREF=\"up/\">u</A> <A HREF=\"self/a.htm\">a</A>");
+  site.Write("loop/a.htm", "<A HREF=\"self/self/\">s</A>");
+  ASSERT_EQ(::symlink(".", site.Path("loop/self").c_str()), 0);
+  ASSERT_EQ(::symlink("..", site.Path("loop/up").c_str()), 0);
+  ASSERT_EQ(::symlink("loop", site.Path("alias").c_str()), 0);
+  SiteMap map;
+  map.BaseDir = site.BaseDir();
+  SiteCrawlOptions options;
+  options.IndexFiles = {"index.htm"};
+  SiteCrawl(map, Home("index.htm"), nullptr, nullptr, options);
+  EXPECT_EQ(Tree(map), (std::vector<std::string>{
+                           "0 - index.htm",
+                           "1 - loop/",
+                           "2 C loop\\self/",
+                           "2 - loop\\up/",
+                           "3 C loop\\up\\loop/",
+                           "3 C loop\\up\\alias/",
+                           "2 - loop\\self/a.htm",
+                           "3 C loop\\self/self/",
+                           "1 - alias/",
+                           "2 C alias\\self/",
+                           "2 - alias\\up/",
+                           "3 C alias\\up\\loop/",
+                           "3 C alias\\up\\alias/",
+                           "2 - alias\\self/a.htm",
+                           "3 C alias\\self/self/",
+                       }));
 }
 
 // As a case-sensitive web server answers: a name whose exact spelling is not there

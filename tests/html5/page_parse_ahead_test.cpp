@@ -1,8 +1,14 @@
 #include "html5/page_parse_ahead.h"
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "crawl/crawl_test_support.h"
@@ -40,6 +46,50 @@ TEST(PageParseAhead, TheLinksAreThoseOfTheBytesTheCrawlRead) {
     EXPECT_TRUE(order.empty());
     EXPECT_FALSE(ahead_done);
   }
+}
+
+// The names opened in the watched directory since the last call.
+std::vector<std::string> OpenedNames(int watch) {
+  std::vector<std::string> names;
+  alignas(inotify_event) char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(watch, buffer, sizeof buffer);
+    if (n <= 0) break;
+    for (ssize_t at = 0; at < n;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+      if (event->len > 0) names.emplace_back(event->name);
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+  }
+  return names;
+}
+
+// A worker checks a page's name before it opens it, as the crawl's opener does: a
+// FIFO or a directory named like a page is never opened (opening a FIFO can wake
+// its writer, a device can act on it).
+TEST(PageParseAhead, OnlyARegularFileIsOpened) {
+  TempSite site;
+  ASSERT_EQ(::mkfifo(site.Path("pipe.html").c_str(), 0644), 0);
+  site.MakeDir("dir.html");
+  site.Write("last.html", "<a href=x>");
+  const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(::inotify_add_watch(watch, site.Path().c_str(), IN_OPEN), 0);
+  std::vector<std::string> opened;
+  {
+    PageParseAhead ahead(1, nullptr);
+    ahead.Queue({}, Pages({site.Path("pipe.html"), site.Path("dir.html"), site.Path("last.html")}));
+    // The one worker takes the pages in their order: once the last is open, it has
+    // passed the others. A generous bound, should it never get there.
+    for (int wait = 0; wait < 2000; ++wait) {
+      const std::vector<std::string> now = OpenedNames(watch);
+      opened.insert(opened.end(), now.begin(), now.end());
+      if (std::find(opened.begin(), opened.end(), "last.html") != opened.end()) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  ::close(watch);
+  EXPECT_EQ(opened, std::vector<std::string>{"last.html"});
 }
 
 TEST(PageParseAhead, AParseDoneAheadIsTakenWhenTheBytesAgree) {

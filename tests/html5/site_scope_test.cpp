@@ -96,8 +96,11 @@ TEST(SiteScope, AFilePageHasTheFileUrlOfItsFile) {
 }
 
 TEST(ParseBaseUrl, NeedsAnAbsoluteUrlWithAHost) {
-  for (const char* bad : {"", "docs.python.org/3/", "/3/", "file:///srv/site/", "mailto:a@b",
-                          "https://host/3/?q=1", "https://host/3/#top", "https:///3/"}) {
+  for (const char* bad :
+       {"", "docs.python.org/3/", "/3/", "file:///srv/site/", "mailto:a@b", "https://host/3/?q=1",
+        "https://host/3/#top", "https:///3/", "http://[::1", "http://[::1/3/", "http://[::1]x/",
+        "http://[1:2]/", "http://[::1::2]/", "http://[::1.2.3]/", "http://ho[st/",
+        "http://host:99999/", "http://host:65536/", "http://host:8o/", "http://[::1]:70000/"}) {
     EXPECT_FALSE(ParseBaseUrl(bad).has_value()) << bad;
   }
   const std::optional<BaseUrl> base = ParseBaseUrl("HTTP://me@Host.Test:8080/a/./b/../c/");
@@ -105,6 +108,32 @@ TEST(ParseBaseUrl, NeedsAnAbsoluteUrlWithAHost) {
   EXPECT_EQ(base->Scheme, "http");
   EXPECT_EQ(base->Host, "host.test");
   EXPECT_EQ(base->PathPrefix, "/a/c/");
+}
+
+// An IPv6 host takes its one canonical form (URL Standard 3.6), in the base and in
+// every link, so that two spellings of one address are one host.
+TEST(ParseBaseUrl, AnIpv6HostIsComparedInItsCanonicalForm) {
+  const struct {
+    const char* url;
+    const char* host;
+  } cases[] = {
+      {"http://[0:0:0:0:0:0:0:1]/", "[::1]"},
+      {"http://[::1]:65535/", "[::1]"},
+      {"http://[2001:DB8:0:0:1:0:0:1]:/", "[2001:db8::1:0:0:1]"},
+      {"http://[1:0:0:2:0:0:0:3]/", "[1:0:0:2::3]"},
+      {"http://[::ffff:192.0.2.1]/", "[::ffff:c000:201]"},
+      {"http://[0001:2:3:4:5:6:7:8]/", "[1:2:3:4:5:6:7:8]"},
+      {"http://[::]/", "[::]"},
+  };
+  for (const auto& c : cases) {
+    const std::optional<BaseUrl> base = ParseBaseUrl(c.url);
+    ASSERT_TRUE(base.has_value()) << c.url;
+    EXPECT_EQ(base->Host, c.host) << c.url;
+  }
+  const SiteScope scope("http", "[0::1]", "/", "/srv/site");
+  const std::optional<WebUrl> link = ResolveUrl(WebUrl{}, "http://[0:0:0:0:0:0:0:1]:80/a.htm");
+  ASSERT_TRUE(link.has_value());
+  EXPECT_EQ(scope.PathOnSite(*link), std::optional<std::string>("a.htm"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // made from a crawl of a small site on disk.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -195,6 +196,38 @@ TEST(MapDiff, AFileThatIsNoJsonMapOrCannotBeReadIsRefused) {
     EXPECT_FALSE(ReadMissingLinks(file, links, error)) << c.name;
     EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
     EXPECT_NE(error.find(file), std::string::npos) << c.name << ": the file is named";
+  }
+}
+
+// Only a regular file is read, opened without waiting: a FIFO nobody writes, a
+// device that never ends and a directory are refused at once, and so is a file
+// larger than any JSON map (made sparse: it takes no room on the disk).
+TEST(MapDiff, OnlyARegularFileOfAtMostFourGibibytesIsRead) {
+  TempSite dir;
+  ASSERT_EQ(::mkfifo(dir.Path("fifo.json").c_str(), 0644), 0);
+  dir.MakeDir("dir.json");
+  const std::string huge = dir.Path("huge.json");
+  dir.Write("huge.json", "");
+  ASSERT_EQ(::truncate(huge.c_str(), (off_t{4} << 30) + 1), 0);
+  const struct {
+    const char* name;
+    std::string file;
+    std::string error;
+  } cases[] = {
+      {"fifo", dir.Path("fifo.json"),
+       "cannot read " + dir.Path("fifo.json") + ": not a regular file"},
+      {"endless-device", "/dev/zero", "cannot read /dev/zero: not a regular file"},
+      {"directory", dir.Path("dir.json"),
+       "cannot read " + dir.Path("dir.json") + ": Is a directory"},
+      {"over-4-gib", huge,
+       huge + " is larger than 4 GiB, more than a JSON map of veltrane-map holds"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MissingLinkSet links;
+    std::string error;
+    EXPECT_FALSE(ReadMissingLinks(c.file, links, error));
+    EXPECT_EQ(error, c.error);
   }
 }
 
