@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/scratch_directory.h"
 #include "run_program.h"
 
 namespace veltrane {
@@ -28,13 +29,9 @@ const std::string kLegend = "#...# Missing Link File, (...) Circular Link, \"...
 class VeltraneMapTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "veltrane-cli-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     site_ = dir_ / "site";
     fs::create_directory(site_);
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   void Page(const std::string& name, const std::string& text) {
     const fs::path path = site_ / name;
@@ -56,7 +53,8 @@ class VeltraneMapTest : public ::testing::Test {
     return RunProgram(kProgram, args, stdout_path);
   }
 
-  fs::path dir_;
+  const testing::ScratchDirectory scratch_{"veltrane-cli"};
+  const fs::path dir_ = scratch_.Root();
   fs::path site_;
 };
 

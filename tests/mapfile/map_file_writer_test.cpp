@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/scratch_directory.h"
 #include "map_tree_builder.h"
 #include "mapfile/map_legend.h"
 
@@ -36,13 +37,7 @@ std::string ReadFile(const fs::path& path) {
 
 class MapFileWriterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "veltrane-mapfile-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    PrepareMap(map_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { PrepareMap(map_); }
 
   // Saves map_ to `name`, which must succeed, and returns the file's bytes.
   std::string SaveAndRead(const fs::path& name) {
@@ -61,7 +56,8 @@ class MapFileWriterTest : public ::testing::Test {
     AddUnder(map_, &a, "b.htm").Exists = false;
   }
 
-  fs::path dir_;
+  const testing::ScratchDirectory scratch_{"veltrane-mapfile"};
+  const fs::path dir_ = scratch_.Root();
   SiteMap map_;
 };
 

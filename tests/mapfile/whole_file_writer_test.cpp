@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/scratch_directory.h"
 #include "map_tree_builder.h"
 #include "mapfile/map_file_writer.h"
 
@@ -39,13 +40,8 @@ void WriteBlocks(OutputBuffer& out, int blocks) {
 
 class WholeFileWriterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "veltrane-wholefile-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
+  const testing::ScratchDirectory scratch_{"veltrane-wholefile"};
+  const fs::path dir_ = scratch_.Root();
 };
 
 TEST_F(WholeFileWriterTest, ReportsEveryBlockAsItReachesTheFile) {
