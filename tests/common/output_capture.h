@@ -1,8 +1,7 @@
 #pragma once
 
-#include <stdio.h>
-
 #include <gtest/gtest.h>
+#include <stdio.h>
 
 #include <cstdio>
 #include <string>
