@@ -190,15 +190,7 @@ class HostileNewMapTest : public ::testing::Test {
     ScratchDirectory dir;
     c.make(dir);
     const std::string base_dir = c.base_dir(dir);
-    testing::AnswerNextModal([&](QWidget* modal) {
-      auto* dialog = dynamic_cast<NewMapDialog*>(modal);
-      ASSERT_NE(dialog, nullptr);
-      dialog->Edit(NewMapDialog::kHomePageId)->setText(QString::fromStdString(c.home_page));
-      dialog->Edit(NewMapDialog::kBaseDirectoryId)->setText(QString::fromStdString(base_dir));
-      dialog->Edit(NewMapDialog::kSiteAddressId)->setText(QString::fromStdString(c.host));
-      dialog->Edit(NewMapDialog::kServerTypeId)->setText(QString::fromStdString(c.scheme));
-      testing::ClickButton(dialog, "Draw Map");
-    });
+    testing::AnswerNewMap({c.home_page, base_dir, true, c.host, c.scheme});
     MessageBoxRecorder boxes;
     frame_->NewMap();
     QCoreApplication::processEvents();
@@ -359,14 +351,7 @@ TEST_F(HostileNewMapTest, SaveMapToOddPlaces) {
   std::string expected;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    testing::AnswerNextModal([&](QWidget* modal) {
-      auto* dialog = dynamic_cast<NewMapDialog*>(modal);
-      ASSERT_NE(dialog, nullptr);
-      dialog->Edit(NewMapDialog::kHomePageId)->setText("index.htm");
-      dialog->Edit(NewMapDialog::kBaseDirectoryId)
-          ->setText(QString::fromStdString(dir.Path("site")));
-      testing::ClickButton(dialog, "Draw Map");
-    });
+    testing::AnswerNewMap({"index.htm", dir.Path("site"), true, std::nullopt, std::nullopt});
     frame_->NewMap();
     const auto windows = testing::MapWindowsOf(*frame_);
     ASSERT_EQ(windows.size(), 1u);
@@ -457,14 +442,7 @@ TEST_F(HostileNewMapTest, PrintMapToOddFiles) {
   if (made_device) cases.push_back({"full-device", dir.Path("full"), false});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    testing::AnswerNextModal([&](QWidget* modal) {
-      auto* dialog = dynamic_cast<NewMapDialog*>(modal);
-      ASSERT_NE(dialog, nullptr);
-      dialog->Edit(NewMapDialog::kHomePageId)->setText("index.htm");
-      dialog->Edit(NewMapDialog::kBaseDirectoryId)
-          ->setText(QString::fromStdString(dir.Path("site")));
-      testing::ClickButton(dialog, "Draw Map");
-    });
+    testing::AnswerNewMap({"index.htm", dir.Path("site"), true, std::nullopt, std::nullopt});
     frame_->NewMap();
     ASSERT_EQ(testing::MapWindowsOf(*frame_).size(), 1u);
     const bool was_there = fs::exists(fs::symlink_status(c.file));
