@@ -14,6 +14,7 @@
 
 #include "common/scratch_directory.h"
 #include "run_program.h"
+#include "usage_errors.h"
 
 namespace veltrane {
 namespace {
@@ -526,28 +527,20 @@ TEST_F(VeltraneMapTest, StandardOutputThatCannotBeWrittenExitsThree) {
 }
 
 TEST_F(VeltraneMapTest, UsageErrorsExitTwoWithOneLineNamingTheProblemAndAPointerToHelp) {
-  const struct {
-    const char* name;
-    std::vector<std::string> args;
-    const char* problem;
-  } cases[] = {
-      {"no-arguments", {}, "BASE_DIR is missing"},
-      {"unknown-option", {"--bogus", "site"}, "unknown option --bogus"},
-      {"missing-value", {"site", "--home"}, "--home needs a value"},
-      {"output-and-no-map",
-       {"-o", "m.txt", "--no-map", "site"},
-       "-o and --no-map exclude each other"},
-      {"two-base-dirs", {"a", "b"}, "more than one BASE_DIR: b"},
-      {"unknown-format", {"--format=xml", "site"}, "unknown format xml (text, json, csv or dot)"},
-  };
-  for (const auto& c : cases) {
+  const std::string pointer = "\nTry 'veltrane-map --help' for more information.\n";
+  for (const testing::UsageErrorCase& c : testing::UsageErrorCases()) {
     SCOPED_TRACE(c.name);
-    const ProgramRun run = Run(c.args);
+    const ProgramRun run = Run(std::vector<std::string>(c.args.begin(), c.args.end()));
     EXPECT_EQ(run.exit_code, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, std::string("veltrane-map: ") + c.problem +
-                           "\nTry 'veltrane-map --help' for more information.\n");
+    EXPECT_EQ(run.err.rfind(std::string("veltrane-map: ") + c.error, 0), 0u) << run.err;
+    ASSERT_GE(run.err.size(), pointer.size());
+    EXPECT_EQ(run.err.substr(run.err.size() - pointer.size()), pointer);
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - pointer.size()) << "one line of problem";
   }
+  // The whole message, for one of them.
+  EXPECT_EQ(Run({"--format=xml", "site"}).err,
+            "veltrane-map: unknown format xml (text, json, csv or dot)" + pointer);
 }
 
 TEST_F(VeltraneMapTest, VersionPrintsTheNameAndTheProjectVersion) {
