@@ -16,7 +16,7 @@ std::string CouldNotWriteFile(const std::string& name, int error) {
 }  // namespace
 
 bool MapToStandardOutput(const CliOptions& options) {
-  return !options.NoMap && (!options.WriteFile || options.OutputFile == "-");
+  return !options.NoMap && (!options.OutputFile || *options.OutputFile == "-");
 }
 
 MapOutput::~MapOutput() {

@@ -127,7 +127,7 @@ std::string NoLinksReason(const CliOptions& options, const SiteMap& map) {
 }
 
 std::string HomePageOf(const CliOptions& options, const SiteMap& map) {
-  if (options.HomeGiven) return options.Home;
+  if (options.Home) return *options.Home;
   SiteFileOpener opener;
   const SiteFileOpener::Check check =
       opener.CheckOpens(SiteFileName(map.FileBaseDir(), "index.htm"));

@@ -17,10 +17,10 @@ using testing::ParseCommandLine;
 TEST(CliOptions, DefaultsWithBaseDirAlone) {
   const CliParse p = ParseCommandLine({"site"});
   ASSERT_EQ(p.Request, CliRequest::Run) << p.Error;
-  EXPECT_EQ(p.Options.Home, "index.htm");
+  EXPECT_FALSE(p.Options.Home.has_value()) << "the run picks the home page";
   EXPECT_EQ(p.Options.Host, "");
   EXPECT_EQ(p.Options.Scheme, "http");
-  EXPECT_FALSE(p.Options.WriteFile);
+  EXPECT_FALSE(p.Options.OutputFile.has_value());
   EXPECT_FALSE(p.Options.NoMap);
   EXPECT_FALSE(p.Options.Quiet);
   EXPECT_EQ(p.Options.BaseDir, "site");
@@ -45,7 +45,6 @@ TEST(CliOptions, EveryOptionInBothSpellings) {
     EXPECT_EQ(p.Options.Home, "start.html");
     EXPECT_EQ(p.Options.Host, "www.example.test");
     EXPECT_EQ(p.Options.Scheme, "File");
-    EXPECT_TRUE(p.Options.WriteFile);
     EXPECT_EQ(p.Options.OutputFile, "-map.txt") << "a value may begin with a dash";
     EXPECT_TRUE(p.Options.Quiet);
     EXPECT_EQ(p.Options.BaseDir, "--odd-dir") << "after -- everything is BASE_DIR";
@@ -85,8 +84,7 @@ TEST(CliOptions, OptionsForCiAndEditors) {
   EXPECT_TRUE(p.Options.FailOnNew);
   EXPECT_TRUE(p.Options.CaseSensitive);
   EXPECT_TRUE(p.Options.Problems);
-  EXPECT_TRUE(p.Options.Junit);
-  EXPECT_EQ(p.Options.JunitFile, "report.xml");
+  EXPECT_EQ(p.Options.Junit, "report.xml");
 }
 
 TEST(CliOptions, BaseDirOfAnyLengthIsTakenWhole) {

@@ -19,7 +19,7 @@ TEST(ReportOptions, DefaultIsTheMapTextWithNoLists) {
   ASSERT_EQ(p.Request, CliRequest::Run) << p.Error;
   EXPECT_EQ(p.Options.Format, MapFormat::Text);
   EXPECT_FALSE(p.Options.Missing || p.Options.Orphans || p.Options.FailOnMissing ||
-               p.Options.Html5 || p.Options.Diff);
+               p.Options.Html5 || p.Options.Diff.has_value());
 }
 
 TEST(ReportOptions, EachFormatByName) {
@@ -39,9 +39,8 @@ TEST(ReportOptions, EveryFlagAndTheDiffFile) {
       ParseCommandLine({"--missing", "--orphans", "--fail-on-missing", "--html5", "--diff",
                         "old.json", "--format", "json", "-o", "map.json", "site"});
   ASSERT_EQ(p.Request, CliRequest::Run) << p.Error;
-  EXPECT_TRUE(p.Options.Missing && p.Options.Orphans && p.Options.FailOnMissing &&
-              p.Options.Html5 && p.Options.Diff);
-  EXPECT_EQ(p.Options.DiffFile, "old.json");
+  EXPECT_TRUE(p.Options.Missing && p.Options.Orphans && p.Options.FailOnMissing && p.Options.Html5);
+  EXPECT_EQ(p.Options.Diff, "old.json");
   EXPECT_EQ(p.Options.OutputFile, "map.json");
 }
 
