@@ -17,12 +17,14 @@ bool IsLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); 
 // A NUL counts as the U+FFFD it stands for.
 bool IsNameStart(int c) { return IsLetter(c) || c == '_' || c >= 0x80 || c == 0; }
 bool IsNameChar(int c) { return IsNameStart(c) || IsDigit(c) || c == '-'; }
-// The controls that make an unquoted url() bad.
+// The controls that make an unquoted url() bad: the non-printable code points (CSS
+// Syntax 3, 4.2).
 bool IsNonPrintable(int c) {
   return (c >= 0x01 && c <= 0x08) || c == 0x0B || (c >= 0x0E && c <= 0x1F) || c == 0x7F;
 }
 
-// A byte of the text as the tokenizer reads it: a NUL stands for U+FFFD.
+// A byte of the text as the tokenizer reads it: a NUL stands for U+FFFD (CSS Syntax 3,
+// 3.3, preprocessing the input stream).
 void AppendByte(std::string& out, char c) {
   if (c == '\0') {
     AppendUtf8(out, kReplacement);
@@ -51,10 +53,11 @@ class CssReader {
   }
   int Next() const { return At(at_); }
 
-  // A "\" that does not stand before a line end starts an escape (one at the end too).
+  // A "\" that does not stand before a line end starts an escape (one at the end too):
+  // CSS Syntax 3, 4.3.8, check if two code points are a valid escape.
   bool IsEscapeAt(std::size_t pos) const { return At(pos) == '\\' && !IsNewline(At(pos + 1)); }
 
-  // The text at `pos` would start an identifier.
+  // The text at `pos` would start an identifier (CSS Syntax 3, 4.3.9).
   bool StartsIdentAt(std::size_t pos) const {
     const int c = At(pos);
     if (c == '-') {
@@ -65,7 +68,7 @@ class CssReader {
     return IsNameStart(c) || IsEscapeAt(pos);
   }
 
-  // The text at `pos` would start a number.
+  // The text at `pos` would start a number (CSS Syntax 3, 4.3.10).
   bool StartsNumberAt(std::size_t pos) const {
     int c = At(pos);
     if (c == '+' || c == '-') c = At(++pos);
@@ -73,12 +76,14 @@ class CssReader {
     return c == '.' && IsDigit(At(pos + 1));
   }
 
-  // Consumes one line end, CR LF counting as one.
+  // Consumes one line end, CR LF counting as one (CSS Syntax 3, 3.3, which turns CR LF
+  // into one newline).
   void SkipNewline() {
     if (Next() == '\r' && At(at_ + 1) == '\n') ++at_;
     ++at_;
   }
 
+  // Whitespace as CSS Syntax 3, 4.2 defines it.
   void SkipWhitespace() {
     while (IsWhitespace(Next())) {
       if (IsNewline(Next())) {
@@ -89,14 +94,15 @@ class CssReader {
     }
   }
 
-  // After "/*": to the next "*/", or to the end.
+  // After "/*": to the next "*/", or to the end (CSS Syntax 3, 4.3.2, consume comments).
   void SkipComment() {
     const std::size_t close = in_.find("*/", at_ + 2);
     at_ = close == std::string_view::npos ? in_.size() : close + 2;
   }
 
   // After a "\" that starts an escape: up to six hex digits and one blank after
-  // them, or the one character escaped.
+  // them, or the one character escaped (CSS Syntax 3, 4.3.7, consume an escaped code
+  // point).
   void ReadEscape(std::string& out) {
     if (at_ >= in_.size()) {
       AppendUtf8(out, kReplacement);
@@ -119,6 +125,7 @@ class CssReader {
     AppendUtf8(out, no_character ? kReplacement : code);
   }
 
+  // CSS Syntax 3, 4.3.11, consume an ident sequence.
   std::string ReadName() {
     std::string name;
     for (;;) {
@@ -134,7 +141,8 @@ class CssReader {
   }
 
   // At a quote: the string to the same quote. False for a string that a line end
-  // cuts off (the line end is left); the end of the text closes a string.
+  // cuts off (the line end is left); the end of the text closes a string (CSS Syntax 3,
+  // 4.3.5, consume a string token).
   bool ReadString(std::string& out) {
     const char quote = in_[at_++];
     while (at_ < in_.size()) {
@@ -159,7 +167,8 @@ class CssReader {
     return true;
   }
 
-  // The rest of a bad url(): to its ")" or the end, escapes skipped whole.
+  // The rest of a bad url(): to its ")" or the end, escapes skipped whole (CSS
+  // Syntax 3, 4.3.14, consume the remnants of a bad url).
   void SkipBadUrl() {
     while (at_ < in_.size()) {
       if (Next() == ')') {
@@ -177,7 +186,8 @@ class CssReader {
   }
 
   // After "url(" and its blanks, when no quote follows: the unquoted target to ")".
-  // False for a bad one; the end of the text closes it.
+  // False for a bad one; the end of the text closes it (CSS Syntax 3, 4.3.6, consume a
+  // url token).
   bool ReadUnquotedUrl(std::string& out) {
     while (at_ < in_.size()) {
       const int c = Next();
@@ -209,7 +219,8 @@ class CssReader {
     return true;
   }
 
-  // An identifier, a function or a url().
+  // An identifier, a function or a url() (CSS Syntax 3, 4.3.4, consume an ident-like
+  // token).
   void ReadIdentLike() {
     const std::string name = ReadName();
     if (Next() != '(') return OtherToken();
@@ -231,6 +242,8 @@ class CssReader {
     if (keep) Keep(std::move(url), importing);
   }
 
+  // A number, a percentage or a dimension (CSS Syntax 3, 4.3.3, consume a numeric
+  // token).
   void ReadNumeric() {
     if (Next() == '+' || Next() == '-') ++at_;
     while (IsDigit(Next())) ++at_;
@@ -282,7 +295,8 @@ class CssReader {
     OtherToken();
   }
 
-  // The token at at_ (blanks and comments skipped first count as none).
+  // The token at at_ (blanks and comments skipped first count as none): CSS Syntax 3,
+  // 4.3.1, consume a token.
   void ReadToken() {
     const int c = Next();
     if (c == '/' && At(at_ + 1) == '*') return SkipComment();

@@ -11,6 +11,7 @@ namespace {
 constexpr std::array<std::string_view, 6> kSpecialSchemes = {"http", "https", "ftp",
                                                              "ws",   "wss",   "file"};
 
+// A special scheme (URL Standard 4.1, URL representation).
 bool IsSpecial(std::string_view scheme) {
   for (std::string_view special : kSpecialSchemes) {
     if (scheme == special) return true;
@@ -34,7 +35,8 @@ std::string Cleaned(std::string_view text) {
   return out;
 }
 
-// The scheme before the first ":", lower case, or empty when the text has none.
+// The scheme before the first ":", lower case, or empty when the text has none (URL
+// Standard 4.4, scheme start and scheme states).
 std::string SchemeOf(std::string_view text) {
   if (text.empty() || !IsAsciiLetter(text[0])) return {};
   for (std::size_t i = 1; i < text.size(); ++i) {
@@ -60,12 +62,14 @@ void SplitQueryAndFragment(std::string& text, std::string& query, std::string& f
   }
 }
 
-// "." or its encoded form "%2e", in either case.
+// "." or its encoded form "%2e", in either case: a single-dot URL path segment (URL
+// Standard 4.1).
 bool IsSingleDot(std::string_view segment) {
   return segment == "." || (segment.size() == 3 && AsciiLowered(segment) == "%2e");
 }
 
-// "..", or with either dot encoded: ".%2e", "%2e.", "%2e%2e", in either case.
+// "..", or with either dot encoded: ".%2e", "%2e.", "%2e%2e", in either case: a
+// double-dot URL path segment (URL Standard 4.1).
 bool IsDoubleDot(std::string_view segment) {
   if (segment == "..") return true;
   if (segment.size() != 4 && segment.size() != 6) return false;
@@ -226,7 +230,8 @@ std::string SerializedIpv6(const Ipv6Pieces& pieces) {
   return out;
 }
 
-// An empty port, or the one the scheme is reached on without one.
+// An empty port, or the one the scheme is reached on without one: its default port
+// (URL Standard 4.1).
 bool IsDefaultPort(std::string_view scheme, std::string_view port) {
   if (port.empty()) return true;
   while (port.size() > 1 && port[0] == '0') port.remove_prefix(1);
@@ -235,7 +240,8 @@ bool IsDefaultPort(std::string_view scheme, std::string_view port) {
          (scheme == "ftp" && port == "21");
 }
 
-// Reads "host[:port]" (user info dropped) and what follows it.
+// Reads "host[:port]" (user info dropped) and what follows it (URL Standard 4.4,
+// authority, host and port states).
 WebUrl WithAuthority(std::string scheme, std::string_view rest, bool special) {
   WebUrl url;
   url.Scheme = std::move(scheme);

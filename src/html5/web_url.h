@@ -23,7 +23,8 @@ struct WebUrl {
 // removed; for http, https, ftp, ws, wss and file a "\" counts as "/"; "." and ".."
 // segments are removed and never climb above the top directory. Nothing (no value)
 // for a reference of a scheme without "//" other than the base's own special scheme
-// (mailto:, javascript:, data:, tel:), which names no file or page of a host.
+// (mailto:, javascript:, data:, tel:), which names no file or page of a host. The
+// steps are the URL Standard's basic URL parser (4.4) for the URLs a site links to.
 std::optional<WebUrl> ResolveUrl(const WebUrl& base, std::string_view reference);
 
 // The host of `authority` ("user@host:port", the part of a URL between "//" and the
