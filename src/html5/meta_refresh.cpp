@@ -31,8 +31,8 @@ class ContentReader {
   std::size_t at_ = 0;
 };
 
-// Skips the time; false when there is none (steps 3 to 7 of the shared declarative
-// refresh steps: digits, then dots and digits).
+// Skips the time; false when there is none (as the shared declarative refresh steps
+// read it: digits, then dots and digits).
 bool SkipTime(ContentReader& in) {
   in.SkipBlanks();
   bool digits = false;
