@@ -298,6 +298,7 @@ class CssReader {
   // The token at at_ (blanks and comments skipped first count as none): CSS Syntax 3,
   // 4.3.1, consume a token.
   void ReadToken() {
+    token_start_ = at_;
     const int c = Next();
     if (c == '/' && At(at_ + 1) == '*') return SkipComment();
     if (IsWhitespace(c)) return SkipWhitespace();
@@ -325,11 +326,12 @@ class CssReader {
 
   // The target read, unless it is empty (which names nothing).
   void Keep(std::string url, bool import) {
-    if (!url.empty()) found_.push_back({std::move(url), import});
+    if (!url.empty()) found_.push_back({std::move(url), import, token_start_});
   }
 
   std::string_view in_;
   std::size_t at_ = 0;
+  std::size_t token_start_ = 0;
   Rule rule_ = Rule::None;
   // After "url(" and before the string that is its target; and whether that string
   // is the target of an @import.

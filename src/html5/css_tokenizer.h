@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,8 @@ namespace veltrane {
 struct CssReference {
   std::string Url;  // escapes decoded
   bool Import = false;
+  // Where the url() or the string that names it starts in the text.
+  std::size_t Offset = 0;
 };
 
 // The references of the stylesheet text `css` in their order, read as the CSS

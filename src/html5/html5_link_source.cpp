@@ -1,6 +1,8 @@
 #include "html5/html5_link_source.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "crawl/crawl_progress.h"
 #include "crawl/link_scanner.h"
@@ -8,6 +10,7 @@
 #include "crawl/site_file_name.h"
 #include "html5/css_tokenizer.h"
 #include "html5/html_link_collector.h"
+#include "html5/page_lines.h"
 #include "html5/web_file_kind.h"
 #include "model/byte_scan.h"
 #include "model/cancel_requested.h"
@@ -25,8 +28,12 @@ std::string ReadWhole(PageReader& file) {
   std::string text;
   std::size_t since_pump = 0;
   while (!file.AtEnd()) {
-    text.push_back(file.Read());
-    if (++since_pump == kBytesPerPump) {
+    const std::string_view buffered = file.Buffered();
+    const std::size_t take = std::min(buffered.size(), kBytesPerPump - since_pump);
+    text.append(buffered.data(), take);
+    file.Skip(take);
+    since_pump += take;
+    if (since_pump == kBytesPerPump) {
       since_pump = 0;
       Pump();
       if (CancelRequested) break;
@@ -42,10 +49,16 @@ bool IsFragmentOnly(std::string_view reference) {
   return !reference.empty() && reference.front() == '#';
 }
 
+// Texts AddressOf uses again from link to link.
+struct AddressRoom {
+  WebUrl Url;
+  std::string Below;
+};
+
 // The link `reference` of page `page` as the crawl records it, resolved against
 // `base`; false for a reference that is left out.
 bool AddressOf(const WebUrl& base, std::string_view reference, const LinkAddress& page,
-               const SiteScope& scope, FoundLink& link) {
+               const SiteScope& scope, FoundLink& link, AddressRoom& room) {
   LinkAddress& address = link.Address;
   if (IsFragmentOnly(reference)) {
     Str255 path(reference.substr(reference.find('#')));
@@ -55,30 +68,34 @@ bool AddressOf(const WebUrl& base, std::string_view reference, const LinkAddress
     address.Path = path;
     return true;
   }
-  const std::optional<WebUrl> url = ResolveUrl(base, reference);
-  if (!url) return false;
-  address.Scheme = url->Scheme;
-  if (std::optional<std::string> below = scope.PathOnSite(*url)) {
-    for (char& c : *below) {
+  WebUrl& url = room.Url;
+  if (!ResolveUrlInto(base, reference, url)) return false;
+  address.Scheme = url.Scheme;
+  std::string& below = room.Below;
+  if (scope.PathOnSite(url, below)) {
+    for (char& c : below) {
       if (c == '/') c = '\\';
     }
     address.Host = scope.Host();
-    address.Path = *below;
+    address.Path = below;
     return true;
   }
   link.Offsite = true;
-  link.WholeAddress = AddressWithoutFragment(*url);
-  address.Host = url->Host;
-  address.Path = url->Path.substr(1) + url->Query + url->Fragment;
+  link.WholeAddress = AddressWithoutFragment(url);
+  address.Host = url.Host;
+  address.Path = url.Path.substr(1) + url.Query + url.Fragment;
   return true;
 }
 
-// The references of a stylesheet, as the links of a page without <base>.
+// The references of a stylesheet, as the links of a page without <base>, each on
+// the line it stands on.
 HtmlLinks StylesheetLinks(std::string_view css) {
   HtmlLinks links;
+  PageLines lines(css);
   for (CssReference& reference : CssReferences(css)) {
     if (reference.Import) links.Stylesheets.push_back(links.Urls.size());
     links.Urls.push_back(std::move(reference.Url));
+    links.Lines.push_back(lines.LineAt(reference.Offset));
   }
   return links;
 }
@@ -111,15 +128,16 @@ std::vector<FoundLink> Html5LinkSource::AddressesOf(const HtmlLinks& links, cons
   std::vector<FoundLink> found;
   found.reserve(links.Urls.size());
   std::size_t next_stylesheet = 0;
+  AddressRoom room;
   for (std::size_t i = 0; i < links.Urls.size(); ++i) {
     FoundLink link;
     const bool stylesheet =
         next_stylesheet < links.Stylesheets.size() && links.Stylesheets[next_stylesheet] == i;
     if (stylesheet) ++next_stylesheet;
     link.Stylesheet = stylesheet;
-    if (!AddressOf(base, links.Urls[i], page, scope, link)) continue;
+    if (!AddressOf(base, links.Urls[i], page, scope, link, room)) continue;
     if (i < links.Lines.size()) link.Address.Line = links.Lines[i];
-    found.push_back(link);
+    found.push_back(std::move(link));
   }
   return found;
 }
@@ -177,7 +195,9 @@ void Html5LinkSource::LoadPage(const std::string& html, const LinkAddress& page,
   const HtmlLinks found = ahead_->Links(file_name, html, order_, parsed_ahead);
   links_ = AddressesOf(found, page, *scope_);
   if (anchors_ != nullptr) KeepAnchors(map, page.Path, found.Anchors);
-  if (!parsed_ahead) ahead_->Queue(order_, PagesToParse(links_, base_dir, exclusion_));
+  if (!parsed_ahead && parse_ahead_workers_ > 0) {
+    ahead_->Queue(order_, PagesToParse(links_, base_dir, exclusion_));
+  }
 }
 
 void Html5LinkSource::KeepAnchors(const SiteMap& map, const Str255& page_path,

@@ -1,132 +1,229 @@
 #include "html5/html_link_collector.h"
 
-#include <gumbo.h>
-
 #include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <string_view>
+#include <utility>
 
 #include "html5/css_tokenizer.h"
+#include "html5/html_tokenizer.h"
+#include "html5/html_tokenizer_bytes.h"
 #include "html5/meta_refresh.h"
+#include "html5/page_lines.h"
 #include "html5/srcset_urls.h"
 
 namespace veltrane {
 namespace {
 
-// Bytes that are not valid UTF-8 would reach the parser's texts as U+FFFD and be
-// lost, and so would the characters the parser replaces although a browser keeps
-// them (controls, noncharacters). Each such byte b is handed over as the private-use
-// character U+F700 + b instead, and turned back into b in the texts taken from the
-// parser. Characters of that range written in the page are handed over byte by byte
-// the same way, so that they come back as they were written.
-constexpr unsigned kKeptByteBase = 0xF700;
+using namespace std::string_view_literals;
 
-// The length of the valid UTF-8 sequence at `at` and its character, or 0.
-std::size_t Utf8Sequence(std::string_view text, std::size_t at, unsigned& code) {
-  const auto c = static_cast<unsigned char>(text[at]);
-  std::size_t extra = 0;
-  unsigned min = 0;
-  if (c < 0x80) {
-    code = c;
-    return 1;
+enum class Space : std::uint8_t { Html, Svg, MathMl };
+
+// How the value of a link attribute is taken.
+enum class Take : std::uint8_t {
+  Href,         // as it is, even empty (a link to the page itself)
+  Source,       // unless empty: a browser fetches nothing for it
+  Srcset,       // each candidate's URL
+  XlinkHref,    // as Href, where the element has no href
+  XlinkSource,  // as Source, where the element has no href
+};
+
+// The element and attribute pairs whose values a browser follows or fetches, in the
+// order an element's links are taken.
+struct LinkAttribute {
+  Space In;
+  std::string_view Element;
+  std::string_view Attribute;
+  Take How;
+};
+
+constexpr LinkAttribute kLinkAttributes[] = {
+    {Space::Html, "a", "href", Take::Href},
+    {Space::Html, "area", "href", Take::Href},
+    {Space::Html, "link", "href", Take::Source},
+    {Space::Html, "img", "src", Take::Source},
+    {Space::Html, "img", "srcset", Take::Srcset},
+    {Space::Html, "source", "src", Take::Source},
+    {Space::Html, "source", "srcset", Take::Srcset},
+    {Space::Html, "script", "src", Take::Source},
+    {Space::Html, "iframe", "src", Take::Source},
+    {Space::Html, "frame", "src", Take::Source},
+    {Space::Html, "embed", "src", Take::Source},
+    {Space::Html, "audio", "src", Take::Source},
+    {Space::Html, "track", "src", Take::Source},
+    {Space::Html, "video", "src", Take::Source},
+    {Space::Html, "video", "poster", Take::Source},
+    {Space::Html, "object", "data", Take::Source},
+    {Space::Html, "input", "src", Take::Source},  // of type=image only
+    {Space::Html, "body", "background", Take::Source},
+    {Space::Html, "table", "background", Take::Source},
+    {Space::Html, "td", "background", Take::Source},
+    {Space::Html, "th", "background", Take::Source},
+    {Space::Svg, "a", "href", Take::Href},
+    {Space::Svg, "a", "xlink:href", Take::XlinkHref},
+    {Space::Svg, "image", "href", Take::Source},
+    {Space::Svg, "image", "xlink:href", Take::XlinkSource},
+};
+
+// Start tags that end SVG and MathML content (13.2.6.5, "A start tag whose tag name
+// is one of"), and "font" with color, face or size.
+constexpr std::string_view kBreakoutTags[] = {
+    "b",      "big",  "blockquote", "body",  "br",   "center", "code",    "dd",   "div",
+    "dl",     "dt",   "em",         "embed", "h1",   "h2",     "h3",      "h4",   "h5",
+    "h6",     "head", "hr",         "i",     "img",  "li",     "listing", "menu", "meta",
+    "nobr",   "ol",   "p",          "pre",   "ruby", "s",      "small",   "span", "strong",
+    "strike", "sub",  "sup",        "table", "tt",   "u",      "ul",      "var",
+};
+
+// HTML elements that hold no content (13.1.2 Elements, void elements).
+constexpr std::string_view kVoidTags[] = {
+    "area", "base",  "basefont", "bgsound", "br",   "col",   "embed",  "frame", "hr", "image",
+    "img",  "input", "keygen",   "link",    "meta", "param", "source", "track", "wbr"};
+
+template <std::size_t N>
+bool IsOneOf(std::string_view name, const std::string_view (&names)[N]) {
+  for (const std::string_view candidate : names) {
+    if (name == candidate) return true;
   }
-  if (c >= 0xC2 && c <= 0xDF) {
-    extra = 1, code = c & 0x1F, min = 0x80;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    extra = 2, code = c & 0x0F, min = 0x800;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    extra = 3, code = c & 0x07, min = 0x10000;
-  } else {
-    return 0;
-  }
-  if (at + extra >= text.size()) return 0;
-  for (std::size_t i = 1; i <= extra; ++i) {
-    const auto next = static_cast<unsigned char>(text[at + i]);
-    if ((next & 0xC0) != 0x80) return 0;
-    code = (code << 6) | (next & 0x3F);
-  }
-  if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-  return extra + 1;
+  return false;
 }
 
-// The characters the parser turns into U+FFFD wherever they stand.
-bool ReplacedByParser(unsigned code) {
-  return (code >= 0x01 && code <= 0x08) || code == 0x0B || (code >= 0x0E && code <= 0x1F) ||
-         (code >= 0x7F && code <= 0x9F) || (code >= 0xFDD0 && code <= 0xFDEF) ||
-         (code & 0xFFFF) >= 0xFFFE;
-}
+// The text state the tree builder puts the tokenizer in after a start tag of HTML
+// (13.2.6.4.4 "in head" and 13.2.6.4.7 "in body"). Scripting is taken as off, so
+// <noscript> holds markup.
+constexpr std::pair<std::string_view, HtmlTextState> kTextElements[] = {
+    {"title", HtmlTextState::Rcdata},        {"textarea", HtmlTextState::Rcdata},
+    {"style", HtmlTextState::Rawtext},       {"xmp", HtmlTextState::Rawtext},
+    {"iframe", HtmlTextState::Rawtext},      {"noembed", HtmlTextState::Rawtext},
+    {"noframes", HtmlTextState::Rawtext},    {"script", HtmlTextState::ScriptData},
+    {"plaintext", HtmlTextState::Plaintext},
+};
 
-// True when the UTF-8 text starts with a kept byte, U+F700 to U+F7FF.
-bool IsKeptByte(std::string_view utf8) {
-  return utf8.size() >= 3 && static_cast<unsigned char>(utf8[0]) == 0xEF &&
-         (static_cast<unsigned char>(utf8[1]) & 0xFC) == 0x9C;
-}
+// The elements that end the scope an end tag looks for its element in (13.2.4.2,
+// "has an element in scope").
+constexpr std::string_view kScopeBounds[] = {"applet", "caption", "html",     "marquee", "object",
+                                             "table",  "td",      "template", "th"};
 
-void AppendKeptByte(std::string& out, unsigned char byte) {
-  const unsigned code = kKeptByteBase + byte;
-  out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-  out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-  out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-}
+// The special category of 13.2.4.2, as far as HTML elements go.
+constexpr std::string_view kSpecialCategory[] = {
+    "address",    "applet",   "area",   "article", "aside",     "base",     "basefont", "bgsound",
+    "blockquote", "body",     "br",     "button",  "caption",   "center",   "col",      "colgroup",
+    "dd",         "details",  "dir",    "div",     "dl",        "dt",       "embed",    "fieldset",
+    "figcaption", "figure",   "footer", "form",    "frame",     "frameset", "h1",       "h2",
+    "h3",         "h4",       "h5",     "h6",      "head",      "header",   "hgroup",   "hr",
+    "html",       "iframe",   "img",    "input",   "keygen",    "li",       "link",     "listing",
+    "main",       "marquee",  "menu",   "meta",    "nav",       "noembed",  "noframes", "noscript",
+    "object",     "ol",       "p",      "param",   "plaintext", "pre",      "script",   "search",
+    "section",    "select",   "source", "style",   "summary",   "table",    "tbody",    "td",
+    "template",   "textarea", "tfoot",  "th",      "thead",     "title",    "tr",       "track",
+    "ul",         "wbr",      "xmp",
+};
 
-// `html` with every byte that would be lost made a kept byte; the text itself when
-// no byte would be.
-std::string ParserText(std::string_view html) {
-  std::string out;
-  out.reserve(html.size());
-  for (std::size_t at = 0; at < html.size();) {
-    const auto c = static_cast<unsigned char>(html[at]);
-    if (c >= 0x20 && c < 0x7F) {
-      out.push_back(static_cast<char>(c));
-      ++at;
-      continue;
+// The formatting elements (13.2.4.3), whose end tags look in scope as well.
+constexpr std::string_view kFormattingElements[] = {"a",      "b",      "big",  "code", "em",
+                                                    "font",   "i",      "nobr", "s",    "small",
+                                                    "strike", "strong", "tt",   "u"};
+
+// The start tags that close an open <p> first (13.2.6.4.7).
+constexpr std::string_view kClosingP[] = {
+    "address", "article",   "aside", "blockquote", "center",   "dd",         "details", "dialog",
+    "dir",     "div",       "dl",    "dt",         "fieldset", "figcaption", "figure",  "footer",
+    "form",    "h1",        "h2",    "h3",         "h4",       "h5",         "h6",      "header",
+    "hgroup",  "hr",        "li",    "listing",    "main",     "menu",       "nav",     "ol",
+    "p",       "plaintext", "pre",   "search",     "section",  "summary",    "ul",      "xmp",
+};
+
+// What reading a start tag of HTML does beyond its id and style attribute, for the
+// names that do anything more.
+struct HtmlElement {
+  // Its rows of kLinkAttributes, which stand together.
+  std::size_t FirstRow = 0;
+  std::size_t Rows = 0;
+  bool SwitchesText = false;
+  HtmlTextState Text = HtmlTextState::Data;
+  bool Void = false;
+  // Read by a step of its own: svg, math, template, meta, base, input, link.
+  bool OwnStep = false;
+  // Of the special category (13.2.4.2), which ends the search of an end tag without
+  // a rule of its own ("any other end tag", 13.2.6.4.7).
+  bool SpecialCategory = false;
+  // Ends the scope an end tag of HTML looks for its element in (13.2.4.2).
+  bool BoundsScope = false;
+  // Closes an open <p> first (13.2.6.4.7, "close a p element").
+  bool ClosesP = false;
+  // Its end tag looks for its element in scope.
+  bool EndsInScope = false;
+};
+
+// The elements of kLinkAttributes, kTextElements, kVoidTags and those with a step of
+// their own, found by name through a small open-addressed table.
+class HtmlElements {
+ public:
+  HtmlElements() {
+    for (std::size_t row = 0; row < std::size(kLinkAttributes); ++row) {
+      if (kLinkAttributes[row].In != Space::Html) continue;
+      HtmlElement& element = Add(kLinkAttributes[row].Element);
+      if (element.Rows == 0) element.FirstRow = row;
+      ++element.Rows;
     }
-    unsigned code = 0;
-    const std::size_t length = Utf8Sequence(html, at, code);
-    if (length == 0 || ReplacedByParser(code) || IsKeptByte(html.substr(at, length))) {
-      const std::size_t bytes = length == 0 ? 1 : length;
-      for (std::size_t i = 0; i < bytes; ++i)
-        AppendKeptByte(out, static_cast<unsigned char>(html[at + i]));
-      at += bytes;
-      continue;
+    for (const auto& [name, text] : kTextElements) {
+      Add(name).SwitchesText = true;
+      Add(name).Text = text;
     }
-    out.append(html.substr(at, length));
-    at += length;
-  }
-  return out;
-}
-
-// A text from the parser with its kept bytes turned back.
-std::string FromParser(const char* text) {
-  std::string out;
-  for (std::string_view rest(text); !rest.empty();) {
-    if (IsKeptByte(rest)) {
-      const unsigned code = ((rest[0] & 0x0F) << 12) | ((rest[1] & 0x3F) << 6) | (rest[2] & 0x3F);
-      out.push_back(static_cast<char>(code - kKeptByteBase));
-      rest.remove_prefix(3);
-      continue;
+    for (const std::string_view name : kVoidTags) Add(name).Void = true;
+    for (const std::string_view name :
+         {"svg"sv, "math"sv, "template"sv, "meta"sv, "base"sv, "input"sv, "link"sv}) {
+      Add(name).OwnStep = true;
     }
-    out.push_back(rest[0]);
-    rest.remove_prefix(1);
+    for (const std::string_view name : kSpecialCategory) {
+      Add(name).SpecialCategory = true;
+      Add(name).EndsInScope = true;
+    }
+    for (const std::string_view name : kFormattingElements) Add(name).EndsInScope = true;
+    for (const std::string_view name : kScopeBounds) Add(name).BoundsScope = true;
+    for (const std::string_view name : kClosingP) Add(name).ClosesP = true;
   }
-  return out;
+
+  const HtmlElement* Find(std::string_view name) const {
+    if (name.empty()) return nullptr;
+    for (std::size_t slot = SlotOf(name);; slot = (slot + 1) % kSlots) {
+      const Entry& entry = slots_[slot];
+      if (entry.Name.empty()) return nullptr;
+      if (entry.Name == name) return &entry.Element;
+    }
+  }
+
+ private:
+  static constexpr std::size_t kSlots = 256;
+
+  struct Entry {
+    std::string_view Name;
+    HtmlElement Element;
+  };
+
+  static std::size_t SlotOf(std::string_view name) {
+    return (name.size() * 31 + static_cast<unsigned char>(name.front()) * 7 +
+            static_cast<unsigned char>(name.back())) %
+           kSlots;
+  }
+
+  HtmlElement& Add(std::string_view name) {
+    std::size_t slot = SlotOf(name);
+    while (!slots_[slot].Name.empty() && slots_[slot].Name != name) slot = (slot + 1) % kSlots;
+    slots_[slot].Name = name;
+    return slots_[slot].Element;
+  }
+
+  Entry slots_[kSlots];
+};
+
+// The element named `name`, or nullptr for one that does nothing more.
+const HtmlElement* HtmlElementNamed(std::string_view name) {
+  static const HtmlElements elements;
+  return elements.Find(name);
 }
 
-const char* AttributeValue(const GumboElement& element, const char* name) {
-  const GumboAttribute* attribute = gumbo_get_attribute(&element.attributes, name);
-  return attribute == nullptr ? nullptr : attribute->value;
-}
-
-void TakeUrl(HtmlLinks& links, const GumboElement& element, const char* name) {
-  if (const char* value = AttributeValue(element, name)) links.Urls.push_back(FromParser(value));
-}
-
-// A browser fetches nothing for an empty src, or an empty href of a <link>; a link
-// to "" (the page itself) can still be followed.
-void TakeSource(HtmlLinks& links, const GumboElement& element, const char* name) {
-  const char* value = AttributeValue(element, name);
-  if (value != nullptr && *value != '\0') links.Urls.push_back(FromParser(value));
-}
-
-// True when `text` is `lower_word` in any letter case.
 bool IsWord(std::string_view text, std::string_view lower_word) {
   if (text.size() != lower_word.size()) return false;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -136,17 +233,8 @@ bool IsWord(std::string_view text, std::string_view lower_word) {
   return true;
 }
 
-// True when the element has the attribute `name` and its value is `lower_word` in
-// any letter case.
-bool AttributeIs(const GumboElement& element, const char* name, std::string_view lower_word) {
-  const char* value = AttributeValue(element, name);
-  return value != nullptr && IsWord(value, lower_word);
-}
-
 // True when the blank-separated list `rel` holds "stylesheet" in any letter case.
-bool NamesStylesheet(const char* rel) {
-  if (rel == nullptr) return false;
-  std::string_view rest(rel);
+bool NamesStylesheet(std::string_view rest) {
   while (!rest.empty()) {
     const std::size_t start = rest.find_first_not_of(" \t\n\f\r");
     if (start == std::string_view::npos) return false;
@@ -158,181 +246,471 @@ bool NamesStylesheet(const char* rel) {
   return false;
 }
 
-void TakeLinkHref(HtmlLinks& links, const GumboElement& element) {
-  const std::size_t before = links.Urls.size();
-  TakeSource(links, element, "href");
-  if (links.Urls.size() > before && NamesStylesheet(AttributeValue(element, "rel"))) {
-    links.Stylesheets.push_back(before);
+// An element the reading keeps open: those of SVG and MathML, and those of HTML
+// inside them.
+struct OpenElement {
+  Space In;
+  // An HTML integration point (SVG foreignObject, desc, title; a MathML
+  // annotation-xml of HTML), or a MathML text integration point (mi, mo, mn, ms,
+  // mtext); 13.2.6.5.
+  bool HtmlPoint;
+  bool TextPoint;
+  bool AnnotationXml;
+  std::uint32_t NameHash;
+};
+
+std::uint32_t NameHash(std::string_view name) {
+  std::uint32_t hash = 2166136261u;
+  for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  return hash;
+}
+
+constexpr std::size_t kLinksReserved = 32;
+
+// Open elements beyond this many are counted, not kept: memory stays bounded
+// whatever a page nests.
+constexpr std::size_t kMostOpenKept = 4096;
+
+// An end tag closes the element of its name only when that is among the latest this
+// many open elements: time stays linear whatever the page leaves open.
+constexpr std::size_t kEndTagSearch = 64;
+
+// The latest open elements of HTML outside foreign content, as far as end tags
+// tell: the ones a foreign element may lie in. Elements that end without an end
+// tag (a <p> before another) stay on it until pushed out by kEndTagSearch more.
+class RecentOpenElements {
+ public:
+  void Open(std::uint32_t hash, const HtmlElement* element) {
+    entries_[top_++ % kEndTagSearch] = {hash, element != nullptr && element->BoundsScope,
+                                        element != nullptr && element->SpecialCategory};
+    if (size_ < kEndTagSearch) ++size_;
   }
-}
 
-void TakeCss(HtmlLinks& links, std::string_view css) {
-  for (CssReference& reference : CssReferences(css)) {
-    if (reference.Import) links.Stylesheets.push_back(links.Urls.size());
-    links.Urls.push_back(std::move(reference.Url));
-  }
-}
+  // How far an end tag looks for its element: in scope (past elements that do not
+  // bound it), past elements not of the special category (an end tag without a rule
+  // of its own), or anywhere (</template>).
+  enum class Search { InScope, PastOrdinary, Anywhere };
 
-// The text of a <style> element, as the parser keeps it.
-void TakeStyleText(HtmlLinks& links, const GumboElement& element) {
-  std::string text;
-  for (unsigned i = 0; i < element.children.length; ++i) {
-    const auto* child = static_cast<const GumboNode*>(element.children.data[i]);
-    if (child->type == GUMBO_NODE_TEXT || child->type == GUMBO_NODE_WHITESPACE ||
-        child->type == GUMBO_NODE_CDATA) {
-      text += child->v.text.text;
-    }
-  }
-  TakeCss(links, FromParser(text.c_str()));
-}
-
-void TakeStyleAttribute(HtmlLinks& links, const GumboElement& element) {
-  if (const char* style = AttributeValue(element, "style")) TakeCss(links, FromParser(style));
-}
-
-void TakeRefresh(HtmlLinks& links, const GumboElement& element) {
-  if (!AttributeIs(element, "http-equiv", "refresh")) return;
-  const char* content = AttributeValue(element, "content");
-  if (content == nullptr) return;
-  std::string url = RefreshTarget(FromParser(content));
-  if (!url.empty()) links.Urls.push_back(std::move(url));
-}
-
-void TakeSrcset(HtmlLinks& links, const GumboElement& element) {
-  const char* value = AttributeValue(element, "srcset");
-  if (value == nullptr) return;
-  for (std::string& url : SrcsetUrls(FromParser(value))) links.Urls.push_back(std::move(url));
-}
-
-// An element the tree builder made itself, as a copy of a formatting element that
-// was left open (an unclosed <a> is repeated in the next paragraph): its link is the
-// one of the element written in the page, and is not taken twice.
-bool IsParserCopy(const GumboNode& node) {
-  return (node.parse_flags & (GUMBO_INSERTION_RECONSTRUCTED_FORMATTING_ELEMENT |
-                              GUMBO_INSERTION_ADOPTION_AGENCY_CLONED)) != 0;
-}
-
-// The links of an element of HTML.
-void TakeHtmlElement(HtmlLinks& links, const GumboElement& element) {
-  switch (element.tag) {
-    case GUMBO_TAG_A:
-    case GUMBO_TAG_AREA:
-      TakeUrl(links, element, "href");
-      return;
-    case GUMBO_TAG_LINK:
-      TakeLinkHref(links, element);
-      return;
-    case GUMBO_TAG_IMG:
-    case GUMBO_TAG_SOURCE:
-      TakeSource(links, element, "src");
-      TakeSrcset(links, element);
-      return;
-    case GUMBO_TAG_SCRIPT:
-    case GUMBO_TAG_IFRAME:
-    case GUMBO_TAG_FRAME:
-    case GUMBO_TAG_EMBED:
-    case GUMBO_TAG_AUDIO:
-    case GUMBO_TAG_TRACK:
-      TakeSource(links, element, "src");
-      return;
-    case GUMBO_TAG_VIDEO:
-      TakeSource(links, element, "src");
-      TakeSource(links, element, "poster");
-      return;
-    case GUMBO_TAG_OBJECT:
-      TakeSource(links, element, "data");
-      return;
-    case GUMBO_TAG_INPUT:
-      if (AttributeIs(element, "type", "image")) TakeSource(links, element, "src");
-      return;
-    case GUMBO_TAG_META:
-      TakeRefresh(links, element);
-      return;
-    case GUMBO_TAG_BODY:
-    case GUMBO_TAG_TABLE:
-    case GUMBO_TAG_TD:
-    case GUMBO_TAG_TH:
-      TakeSource(links, element, "background");
-      return;
-    case GUMBO_TAG_STYLE:
-      TakeStyleText(links, element);
-      return;
-    case GUMBO_TAG_BASE:
-      if (!links.HasBase) {
-        if (const char* href = AttributeValue(element, "href")) {
-          links.BaseHref = FromParser(href);
-          links.HasBase = true;
-        }
+  // Closes the latest open element of the name with `hash` and those opened after
+  // it; false when it finds none.
+  bool Close(std::uint32_t hash, Search search) {
+    for (std::size_t depth = 0; depth < size_; ++depth) {
+      const Entry& entry = entries_[(top_ - 1 - depth) % kEndTagSearch];
+      if (entry.Hash != hash) {
+        if (search == Search::InScope && entry.BoundsScope) return false;
+        if (search == Search::PastOrdinary && entry.Special) return false;
+        continue;
       }
+      top_ -= depth + 1;
+      size_ -= depth + 1;
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  struct Entry {
+    std::uint32_t Hash = 0;
+    bool BoundsScope = false;
+    bool Special = false;
+  };
+  Entry entries_[kEndTagSearch];
+  std::size_t top_ = 0;  // counts on; taken modulo kEndTagSearch
+  std::size_t size_ = 0;
+};
+
+// Reads a page's tokens and collects its links, taking from the tree builder
+// (13.2.6) only what decides the tokens and what an element is: the text state a
+// start tag switches to, whether an element is of SVG or MathML, and <template>.
+class LinkReader {
+ public:
+  explicit LinkReader(std::string_view page) : tokenizer_(page), lines_(page) {
+    tokenizer_.KeepComments(false);
+    tokenizer_.KeepText(false);
+    // Room for the links of a page of a few kilobytes, without growing.
+    links_.Urls.reserve(kLinksReserved);
+    links_.Lines.reserve(kLinksReserved);
+  }
+
+  HtmlLinks Read() {
+    for (;;) {
+      const HtmlTokenKind kind = tokenizer_.Next();
+      if (kind == HtmlTokenKind::EndOfFile) break;
+      if (kind == HtmlTokenKind::StartTag) {
+        // An element in an SVG <style> ends the text read as its CSS.
+        if (in_style_) TakeStyleText();
+        StartTag();
+      } else if (kind == HtmlTokenKind::EndTag) {
+        EndTag();
+      } else if (kind == HtmlTokenKind::Characters && in_style_) {
+        style_pieces_.push_back({style_.size(), tokenizer_.TokenOffset()});
+        style_.append(tokenizer_.Text());
+      }
+      tokenizer_.SetForeignContent(InForeignContent());
+    }
+    if (in_style_) TakeStyleText();
+    return std::move(links_);
+  }
+
+ private:
+  bool InForeignContent() const { return !open_.empty() && open_.back().In != Space::Html; }
+
+  // 13.2.6 Tree construction: whether a token is read by the rules of HTML content
+  // rather than those of foreign content.
+  bool ReadAsHtml(bool start_tag, std::string_view name) const {
+    if (open_.empty()) return true;
+    const OpenElement& node = open_.back();
+    if (node.In == Space::Html) return true;
+    if (!start_tag || overflow_ > 0) return false;
+    if (node.TextPoint && name != "mglyph" && name != "malignmark") return true;
+    if (node.AnnotationXml && name == "svg") return true;
+    return node.HtmlPoint;
+  }
+
+  void Push(const OpenElement& element) {
+    if (open_.size() < kMostOpenKept && overflow_ == 0) {
+      open_.push_back(element);
+      if (BoundsScope(element)) ++scope_bounds_;
+    } else {
+      ++overflow_;
+    }
+  }
+
+  // The integration points of SVG and MathML end the scope of an end tag of HTML
+  // (13.2.4.2).
+  static bool BoundsScope(const OpenElement& element) {
+    return element.HtmlPoint || element.TextPoint || element.AnnotationXml;
+  }
+
+  // Closes the open elements from the `size`th on.
+  void PopTo(std::size_t size) {
+    while (open_.size() > size) {
+      if (BoundsScope(open_.back())) --scope_bounds_;
+      open_.pop_back();
+    }
+    if (in_style_ && style_open_ > open_.size()) TakeStyleText();
+  }
+
+  // Pops the elements of SVG and MathML down to an integration point or an HTML
+  // element (13.2.6.5, a start tag that ends foreign content).
+  void BreakOut() {
+    overflow_ = 0;
+    std::size_t size = open_.size();
+    while (size > 0 && open_[size - 1].In != Space::Html && !open_[size - 1].HtmlPoint &&
+           !open_[size - 1].TextPoint) {
+      --size;
+    }
+    PopTo(size);
+  }
+
+  void StartTag() {
+    std::string_view name = tokenizer_.TagName();
+    if (!ReadAsHtml(true, name)) {
+      const bool breakout = IsOneOf(name, kBreakoutTags) ||
+                            (name == "font" && (tokenizer_.Attribute("color") != nullptr ||
+                                                tokenizer_.Attribute("face") != nullptr ||
+                                                tokenizer_.Attribute("size") != nullptr));
+      if (!breakout) return ForeignStartTag(name);
+      BreakOut();
+      if (!ReadAsHtml(true, name)) return ForeignStartTag(name);
+    }
+    HtmlStartTag(name == "image" ? std::string_view("img") : name);
+  }
+
+  void ForeignStartTag(std::string_view name) {
+    const Space in = open_.empty() ? Space::Html : open_.back().In;
+    const std::size_t at = tokenizer_.TokenOffset();
+    TakeForeignLinks(in, name, at);
+    TakeCommon(false, name, at);
+    if (tokenizer_.SelfClosing()) return;
+    if (in == Space::Svg && name == "style" && open_.size() < kMostOpenKept && overflow_ == 0) {
+      BeginStyle();
+      style_open_ = open_.size() + 1;
+    }
+    OpenElement element{in, false, false, false, NameHash(name)};
+    if (in == Space::Svg) {
+      element.HtmlPoint = name == "foreignobject" || name == "desc" || name == "title";
+    } else if (name == "annotation-xml") {
+      element.AnnotationXml = true;
+      const HtmlAttribute* encoding = tokenizer_.Attribute("encoding");
+      if (encoding != nullptr) {
+        std::string value;
+        const std::string_view text =
+            DecodeAttributeValue(encoding->RawValue, encoding->Offset, value);
+        element.HtmlPoint = IsWord(text, "text/html") || IsWord(text, "application/xhtml+xml");
+      }
+    } else {
+      element.TextPoint =
+          name == "mi" || name == "mo" || name == "mn" || name == "ms" || name == "mtext";
+    }
+    Push(element);
+  }
+
+  void HtmlStartTag(std::string_view name) {
+    const std::size_t at = tokenizer_.TokenOffset();
+    const HtmlElement* element = HtmlElementNamed(name);
+    if (element == nullptr) {
+      TakeCommon(true, name, at);
+      OpenHtml(name, nullptr);
       return;
-    default:
+    }
+    if (name == "svg" || name == "math") {
+      const Space in = name == "svg" ? Space::Svg : Space::MathMl;
+      TakeCommon(false, name, at);
+      if (!tokenizer_.SelfClosing()) Push({in, false, false, false, NameHash(name)});
       return;
+    }
+    TakeHtmlLinks(*element, name, at);
+    TakeCommon(true, name, at);
+    if (element->OwnStep && name == "template") ++templates_;
+    if (element->SwitchesText) {
+      if (name == "style") BeginStyle();
+      tokenizer_.SwitchTo(element->Text);
+    }
+    if (element->ClosesP) HtmlEndTag("p");
+    if (!element->Void) OpenHtml(name, element);
   }
-}
 
-void TakeElement(HtmlLinks& links, const GumboElement& element) {
-  if (element.tag_namespace == GUMBO_NAMESPACE_HTML) TakeHtmlElement(links, element);
-  if (element.tag_namespace == GUMBO_NAMESPACE_SVG && element.tag == GUMBO_TAG_A) {
-    TakeUrl(links, element, "href");
-  }
-  if (element.tag_namespace == GUMBO_NAMESPACE_SVG && element.tag == GUMBO_TAG_STYLE) {
-    TakeStyleText(links, element);
-  }
-  TakeStyleAttribute(links, element);
-}
-
-// The names a fragment finds the element by: its id, and the name of an <a>.
-void TakeAnchors(HtmlLinks& links, const GumboElement& element) {
-  if (const char* id = AttributeValue(element, "id")) links.Anchors.push_back(FromParser(id));
-  if (element.tag_namespace == GUMBO_NAMESPACE_HTML && element.tag == GUMBO_TAG_A) {
-    if (const char* name = AttributeValue(element, "name")) {
-      links.Anchors.push_back(FromParser(name));
+  void OpenHtml(std::string_view name, const HtmlElement* element) {
+    if (open_.empty()) {
+      open_html_.Open(NameHash(name), element);
+    } else {
+      Push({Space::Html, false, false, false, NameHash(name)});
     }
   }
-}
 
-// Visits the element nodes in document order without recursion; the content of
-// <template> is inert and not visited.
-void CollectFrom(const GumboNode* root, HtmlLinks& links) {
-  std::vector<const GumboNode*> pending{root};
-  while (!pending.empty()) {
-    const GumboNode* node = pending.back();
-    pending.pop_back();
-    if (node->type == GUMBO_NODE_TEMPLATE) continue;
-    if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_DOCUMENT) continue;
-    const GumboVector& children =
-        node->type == GUMBO_NODE_DOCUMENT ? node->v.document.children : node->v.element.children;
-    if (node->type == GUMBO_NODE_ELEMENT && !IsParserCopy(*node)) {
-      TakeElement(links, node->v.element);
-      links.Lines.resize(links.Urls.size(), node->v.element.start_pos.line);
-      TakeAnchors(links, node->v.element);
+  void EndTag() {
+    const std::string_view name = tokenizer_.TagName();
+    if (in_style_ && name == "style") TakeStyleText();
+    if (!ReadAsHtml(false, name)) return ForeignEndTag(name);
+    HtmlEndTag(name);
+  }
+
+  // 13.2.6.5, an end tag in foreign content: closes the element of its name, else
+  // the HTML element of its name that holds the foreign content.
+  void ForeignEndTag(std::string_view name) {
+    if (name == "br" || name == "p") {
+      BreakOut();
+      return HtmlEndTag(name);
     }
-    for (unsigned i = children.length; i > 0; --i) {
-      pending.push_back(static_cast<const GumboNode*>(children.data[i - 1]));
+    if (overflow_ > 0) {
+      --overflow_;
+      return;
+    }
+    const std::uint32_t hash = NameHash(name);
+    const std::size_t last = open_.size() > kEndTagSearch ? open_.size() - kEndTagSearch : 0;
+    for (std::size_t i = open_.size(); i > last; --i) {
+      const OpenElement& element = open_[i - 1];
+      if (element.In == Space::Html) return HtmlEndTag(name);
+      if (element.NameHash == hash) {
+        PopTo(i - 1);
+        return;
+      }
+    }
+    // By the rules of HTML content: an end tag of an HTML element open below the
+    // foreign content, and found there, closes it with all inside; any other is
+    // ignored. An integration point among the open elements ends the search, being
+    // of the special category and bounding the scope.
+    if (name == "template") return HtmlEndTag(name);
+    if (scope_bounds_ > 0) return;
+    if (open_html_.Close(hash, HtmlSearch(name))) PopTo(0);
+  }
+
+  static bool EndsInScope(std::string_view name) {
+    const HtmlElement* element = HtmlElementNamed(name);
+    return element != nullptr && element->EndsInScope;
+  }
+
+  static RecentOpenElements::Search HtmlSearch(std::string_view name) {
+    return EndsInScope(name) ? RecentOpenElements::Search::InScope
+                             : RecentOpenElements::Search::PastOrdinary;
+  }
+
+  void HtmlEndTag(std::string_view name) {
+    const std::uint32_t hash = NameHash(name);
+    if (name == "template") return TemplateEndTag(hash);
+    if (open_.empty()) {
+      open_html_.Close(hash, HtmlSearch(name));
+      return;
+    }
+    if (overflow_ > 0) {
+      --overflow_;
+      return;
+    }
+    const std::size_t last = open_.size() > kEndTagSearch ? open_.size() - kEndTagSearch : 0;
+    for (std::size_t i = open_.size(); i > last && open_[i - 1].In == Space::Html; --i) {
+      if (open_[i - 1].NameHash == hash) {
+        PopTo(i - 1);
+        return;
+      }
     }
   }
-}
 
-// The parser records no parse errors: nothing reads them, and it copies the names
-// of all open elements into each, so a page that breaks the rules on every tag, deep
-// down, cost time and memory growing with the square of its tags.
-GumboOptions ParserOptions() {
-  GumboOptions options = kGumboDefaultOptions;
-  options.max_errors = 0;
-  return options;
-}
+  // </template> (13.2.6.4.4 "in head"): closes the latest <template> and all inside,
+  // foreign content too; nothing when none is open.
+  void TemplateEndTag(std::uint32_t hash) {
+    if (templates_ == 0) return;
+    --templates_;
+    overflow_ = 0;
+    const std::size_t last = open_.size() > kEndTagSearch ? open_.size() - kEndTagSearch : 0;
+    for (std::size_t i = open_.size(); i > last; --i) {
+      if (open_[i - 1].In == Space::Html && open_[i - 1].NameHash == hash) {
+        PopTo(i - 1);
+        return;
+      }
+    }
+    PopTo(0);
+    open_html_.Close(hash, RecentOpenElements::Search::Anywhere);
+  }
+
+  std::string Value(const HtmlAttribute& attribute) {
+    return std::string(DecodeAttributeValue(attribute.RawValue, attribute.Offset, scratch_));
+  }
+
+  // A link of the element or CSS text at `at` in the page.
+  void Add(std::string url, std::size_t at) {
+    links_.Urls.push_back(std::move(url));
+    links_.Lines.push_back(lines_.LineAt(at));
+  }
+
+  void TakeAttribute(const HtmlAttribute& attribute, Take how, std::size_t at) {
+    if (how == Take::Srcset) {
+      for (std::string& url : SrcsetUrls(Value(attribute))) Add(std::move(url), at);
+      return;
+    }
+    if (how == Take::XlinkHref || how == Take::XlinkSource) {
+      if (tokenizer_.Attribute("href") != nullptr) return;
+    }
+    std::string url = Value(attribute);
+    if ((how == Take::Source || how == Take::XlinkSource) && url.empty()) return;
+    Add(std::move(url), at);
+  }
+
+  void TakeRows(std::size_t first, std::size_t end, std::size_t at) {
+    for (std::size_t row = first; row < end; ++row) {
+      if (const HtmlAttribute* attribute = tokenizer_.Attribute(kLinkAttributes[row].Attribute)) {
+        TakeAttribute(*attribute, kLinkAttributes[row].How, at);
+      }
+    }
+  }
+
+  void TakeHtmlLinks(const HtmlElement& element, std::string_view name, std::size_t at) {
+    if (element.OwnStep) {
+      if (name == "input") {
+        const HtmlAttribute* type = tokenizer_.Attribute("type");
+        if (type == nullptr || !IsWord(Value(*type), "image")) return;
+      }
+      if (name == "meta") return TakeRefresh(at);
+      if (name == "base") return TakeBase();
+    }
+    const std::size_t before = links_.Urls.size();
+    TakeRows(element.FirstRow, element.FirstRow + element.Rows, at);
+    if (element.OwnStep && name == "link" && links_.Urls.size() > before) {
+      const HtmlAttribute* rel = tokenizer_.Attribute("rel");
+      if (rel != nullptr && NamesStylesheet(Value(*rel))) links_.Stylesheets.push_back(before);
+    }
+  }
+
+  void TakeForeignLinks(Space in, std::string_view name, std::size_t at) {
+    if (in != Space::Svg) return;
+    for (std::size_t row = 0; row < std::size(kLinkAttributes); ++row) {
+      if (kLinkAttributes[row].In == Space::Svg && kLinkAttributes[row].Element == name) {
+        TakeRows(row, row + 1, at);
+      }
+    }
+  }
+
+  void TakeRefresh(std::size_t at) {
+    const HtmlAttribute* equiv = tokenizer_.Attribute("http-equiv");
+    const HtmlAttribute* content = tokenizer_.Attribute("content");
+    if (equiv == nullptr || content == nullptr || !IsWord(Value(*equiv), "refresh")) return;
+    std::string url = RefreshTarget(Value(*content));
+    if (!url.empty()) Add(std::move(url), at);
+  }
+
+  // The first <base href> of the document; one inside a <template> is no part of it.
+  void TakeBase() {
+    if (links_.HasBase || templates_ > 0) return;
+    if (const HtmlAttribute* href = tokenizer_.Attribute("href")) {
+      links_.BaseHref = Value(*href);
+      links_.HasBase = true;
+    }
+  }
+
+  // What every element has: the CSS of its style attribute, and its id (with the
+  // name of an HTML <a>) as a place a fragment finds, unless in a <template>.
+  void TakeCommon(bool html, std::string_view name, std::size_t at) {
+    const HtmlAttribute* style = nullptr;
+    const HtmlAttribute* id = nullptr;
+    const HtmlAttribute* a_name = nullptr;
+    for (const HtmlAttribute& attribute : tokenizer_.Attributes()) {
+      if (attribute.Name == "id") id = &attribute;
+      if (attribute.Name == "style") style = &attribute;
+      if (attribute.Name == "name" && html && name == "a") a_name = &attribute;
+    }
+    if (style != nullptr) TakeCss(Value(*style), [at](std::size_t) { return at; });
+    if (templates_ > 0) return;
+    if (id != nullptr) links_.Anchors.push_back(Value(*id));
+    if (a_name != nullptr) links_.Anchors.push_back(Value(*a_name));
+  }
+
+  template <typename LineOf>
+  void TakeCss(std::string_view css, LineOf line_of) {
+    for (CssReference& reference : CssReferences(css)) {
+      if (reference.Import) links_.Stylesheets.push_back(links_.Urls.size());
+      Add(std::move(reference.Url), line_of(reference.Offset));
+    }
+  }
+
+  void BeginStyle() {
+    in_style_ = true;
+    tokenizer_.KeepText(true);
+    style_.clear();
+    style_pieces_.clear();
+  }
+
+  // The url() and @import targets of a <style> element's text, each on the line it
+  // stands on.
+  void TakeStyleText() {
+    in_style_ = false;
+    tokenizer_.KeepText(false);
+    style_open_ = 0;
+    TakeCss(style_, [this](std::size_t offset) {
+      const auto piece =
+          std::upper_bound(style_pieces_.begin(), style_pieces_.end(), offset,
+                           [](std::size_t at, const StylePiece& p) { return at < p.TextOffset; });
+      if (piece == style_pieces_.begin()) return std::size_t{0};
+      const StylePiece& found = piece[-1];
+      return found.PageOffset + (offset - found.TextOffset);
+    });
+  }
+
+  // Where a piece of a <style> text starts in the text and in the page.
+  struct StylePiece {
+    std::size_t TextOffset;
+    std::size_t PageOffset;
+  };
+
+  HtmlTokenizer tokenizer_;
+  PageLines lines_;
+  HtmlLinks links_;
+  std::string scratch_;
+  std::vector<OpenElement> open_;
+  std::size_t overflow_ = 0;
+  // The integration points among open_.
+  std::size_t scope_bounds_ = 0;
+  RecentOpenElements open_html_;
+  // How many elements are open with an SVG <style> among them, the <style> last;
+  // 0 when no SVG <style> is read.
+  std::size_t style_open_ = 0;
+  std::size_t templates_ = 0;
+  bool in_style_ = false;
+  std::string style_;
+  std::vector<StylePiece> style_pieces_;
+};
 
 }  // namespace
 
-HtmlLinks CollectHtmlLinks(std::string_view html) {
-  static const GumboOptions options = ParserOptions();
-  HtmlLinks links;
-  const std::string text = ParserText(html);
-  GumboOutput* output = gumbo_parse_with_options(&options, text.data(), text.size());
-  if (output == nullptr) return links;
-  CollectFrom(output->document, links);
-  gumbo_destroy_output(&options, output);
-  return links;
-}
+HtmlLinks CollectHtmlLinks(std::string_view html) { return LinkReader(html).Read(); }
 
 }  // namespace veltrane

@@ -1,6 +1,7 @@
 #include "html5/page_parse_ahead.h"
 
 #include <limits>
+#include <new>
 #include <utility>
 
 #include "model/regular_file.h"
@@ -134,13 +135,22 @@ void PageParseAhead::Work() {
     std::string bytes;
     // As the crawl's opener: checked first, and only a regular file opened.
     int error = 0;
-    const bool read =
-        ReadRegularFile(page.FileName, std::numeric_limits<std::size_t>::max(), bytes, error);
     HtmlLinks links;
     std::vector<PageToParse> next;
-    if (read) {
-      links = CollectHtmlLinks(bytes);
-      if (expand_) next = expand_(page.Page, links);
+    bool read = false;
+    try {
+      read = ReadRegularFile(page.FileName, std::numeric_limits<std::size_t>::max(), bytes, error);
+      if (read) {
+        links = CollectHtmlLinks(bytes);
+        if (expand_) next = expand_(page.Page, links);
+      }
+    } catch (const std::bad_alloc&) {
+      // Left to the crawl, which reads the page itself: out of memory there ends
+      // the program as it should, not this thread with an abort.
+      read = false;
+      bytes = std::string();
+      links = HtmlLinks();
+      next.clear();
     }
     lock.lock();
     // The entry stays where it is: only Links erases an entry that is Done.

@@ -2,9 +2,11 @@
 
 namespace veltrane {
 
-// The threads that parse pages ahead of an HTML5 crawl: as many as help, never
-// more than the machine's cores. On the Python documentation two gave twice the
-// speed of none and eight the most; more gained nothing.
+// The threads that parse pages ahead of an HTML5 crawl: none. With the tokenizer the
+// crawl reads a page faster than a worker hands one over: on the generated
+// 100,000-page site, 1.3 s with none against 5.3 s with two and 5.5 s with eight
+// (wall time; the CPU time four to five times the wall); on the Python
+// documentation eight took 0.12 s against 0.19 s, but 0.33 s of CPU against 0.19 s.
 unsigned DefaultParseAheadWorkers();
 
 }  // namespace veltrane

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "model/ascii.h"
 #include "model/byte_scan.h"
@@ -115,14 +116,29 @@ SiteScope::SiteScope(std::string_view scheme, std::string host, std::string path
 }
 
 std::optional<std::string> SiteScope::PathOnSite(const WebUrl& url) const {
-  if (url.Scheme == "file") return FilePathOnSite(url);
-  if (!SameScheme(url.Scheme, scheme_) || url.Host != lowered_host_) return std::nullopt;
-  const std::string rest = url.Query + url.Fragment;
-  if (url.Path.compare(0, path_prefix_.size(), path_prefix_) == 0) {
-    return url.Path.substr(path_prefix_.size()) + rest;
+  std::string below;
+  if (!PathOnSite(url, below)) return std::nullopt;
+  return below;
+}
+
+bool SiteScope::PathOnSite(const WebUrl& url, std::string& below) const {
+  if (url.Scheme == "file") {
+    std::optional<std::string> path = FilePathOnSite(url);
+    if (path) below = std::move(*path);
+    return path.has_value();
   }
-  if (url.Path.size() + 1 == path_prefix_.size() && url.Path + "/" == path_prefix_) return rest;
-  return std::nullopt;
+  if (!SameScheme(url.Scheme, scheme_) || url.Host != lowered_host_) return false;
+  if (url.Path.compare(0, path_prefix_.size(), path_prefix_) == 0) {
+    below.assign(url.Path, path_prefix_.size(), std::string::npos);
+  } else if (url.Path.size() + 1 == path_prefix_.size() &&
+             path_prefix_.compare(0, url.Path.size(), url.Path) == 0) {
+    below.clear();
+  } else {
+    return false;
+  }
+  below += url.Query;
+  below += url.Fragment;
+  return true;
 }
 
 std::optional<std::string> SiteScope::FilePathOnSite(const WebUrl& url) const {

@@ -31,6 +31,8 @@ class SiteScope {
   // query and fragment kept; nothing when `url` is not on the site. A path that is the
   // published directory without its final "/" is the top ("").
   std::optional<std::string> PathOnSite(const WebUrl& url) const;
+  // The same into `below`; false when `url` is not on the site.
+  bool PathOnSite(const WebUrl& url, std::string& below) const;
 
   // The URL of the site's file `path` ("\" or "/" between directories, a query or
   // fragment split off), reached with `scheme`: below the published directory on the

@@ -15,7 +15,6 @@ constexpr std::string_view kStylesheetExtension = "css";
 
 // The last component of the file's name, as the file system gets it.
 std::string LastComponent(std::string_view path) {
-  path = BeforeQueryOrFragment(path);
   std::string slashed(path);
   for (char& c : slashed) {
     if (c == '\\') c = '/';
@@ -27,10 +26,19 @@ std::string LastComponent(std::string_view path) {
 }  // namespace
 
 WebFileKind WebFileKindOf(std::string_view path) {
-  const std::string name = LastComponent(path);
+  const std::string_view cut = BeforeQueryOrFragment(path);
+  // Without escapes the last component is a part of the path itself.
+  std::string decoded;
+  std::size_t start = cut.size();
+  while (start > 0 && cut[start - 1] != '/' && cut[start - 1] != '\\') --start;
+  std::string_view name = cut.substr(start);
+  if (cut.find('%') != std::string_view::npos) {
+    decoded = LastComponent(cut);
+    name = decoded;
+  }
   const std::size_t dot = name.rfind('.');
-  if (dot == std::string::npos) return WebFileKind::Other;
-  const std::string_view extension = std::string_view(name).substr(dot + 1);
+  if (dot == std::string_view::npos) return WebFileKind::Other;
+  const std::string_view extension = name.substr(dot + 1);
   for (std::string_view page : kPageExtensions) {
     if (EqualsIgnoringAsciiCase(extension, page)) return WebFileKind::Page;
   }

@@ -1,6 +1,7 @@
 #include "html5/web_url.h"
 
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "model/ascii.h"
@@ -23,11 +24,14 @@ bool IsSchemeChar(char c) {
   return IsAsciiLetter(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
 }
 
-// Leading and trailing C0 controls and blanks dropped; tab, LF and CR removed.
-std::string Cleaned(std::string_view text) {
+// Leading and trailing C0 controls and blanks dropped; tab, LF and CR removed: a part
+// of `text`, or the text written to `out`.
+std::string_view Cleaned(std::string_view text, std::string& out) {
   while (!text.empty() && static_cast<unsigned char>(text.front()) <= 0x20) text.remove_prefix(1);
   while (!text.empty() && static_cast<unsigned char>(text.back()) <= 0x20) text.remove_suffix(1);
-  std::string out;
+  bool plain = true;
+  for (const char c : text) plain = plain && c != '\t' && c != '\n' && c != '\r';
+  if (plain) return text;
   out.reserve(text.size());
   for (char c : text) {
     if (c != '\t' && c != '\n' && c != '\r') out.push_back(c);
@@ -52,12 +56,12 @@ bool IsSlash(char c, bool special) { return c == '/' || (special && c == '\\'); 
 void SplitQueryAndFragment(std::string& text, std::string& query, std::string& fragment) {
   const std::size_t hash = text.find('#');
   if (hash != std::string::npos) {
-    fragment = text.substr(hash);
+    fragment.assign(text, hash, std::string::npos);
     text.resize(hash);
   }
   const std::size_t question = text.find('?');
   if (question != std::string::npos) {
-    query = text.substr(question);
+    query.assign(text, question, std::string::npos);
     text.resize(question);
   }
 }
@@ -77,15 +81,29 @@ bool IsDoubleDot(std::string_view segment) {
   return lowered == ".%2e" || lowered == "%2e." || lowered == "%2e%2e";
 }
 
+// True when a segment of `path` may be "." or "..", plain or encoded: one starts
+// with "." or "%".
+bool MayHoldDotSegments(std::string_view path) {
+  for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+    if (path[i] == '/' && (path[i + 1] == '.' || path[i + 1] == '%')) return true;
+  }
+  return false;
+}
+
 // Removes "." and ".." segments, encoded or not; ".." at the top stays at the top.
-std::string WithoutDotSegments(std::string_view path) {
+std::string WithoutDotSegments(std::string path) {
+  if (!MayHoldDotSegments(path)) {
+    if (path.empty()) path = "/";
+    return path;
+  }
+  const std::string_view text = path;
   std::vector<std::string_view> segments;
   std::size_t start = 1;  // after the leading "/"
   bool ends_in_directory = false;
-  while (start <= path.size()) {
-    std::size_t end = path.find('/', start);
-    if (end == std::string_view::npos) end = path.size();
-    const std::string_view segment = path.substr(start, end - start);
+  while (start <= text.size()) {
+    std::size_t end = text.find('/', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view segment = text.substr(start, end - start);
     const bool single_dot = IsSingleDot(segment);
     const bool double_dot = IsDoubleDot(segment);
     ends_in_directory = single_dot || double_dot;
@@ -266,7 +284,7 @@ WebUrl WithAuthority(std::string scheme, std::string_view rest, bool special) {
   std::string path = Slashed(rest.substr(end), special);
   SplitQueryAndFragment(path, url.Query, url.Fragment);
   if (path.empty() || path[0] != '/') path.insert(path.begin(), '/');
-  url.Path = WithoutDotSegments(path);
+  url.Path = WithoutDotSegments(std::move(path));
   return url;
 }
 
@@ -276,22 +294,31 @@ std::string_view DirectoryOf(std::string_view path) {
   return slash == std::string_view::npos ? std::string_view("/") : path.substr(0, slash + 1);
 }
 
-// A reference without scheme and authority, resolved against `base`.
-WebUrl Relative(const WebUrl& base, std::string_view reference, bool special) {
-  WebUrl url;
+// A reference without scheme and authority, resolved against `base`, into `url`
+// (whose texts' room is used again).
+void Relative(const WebUrl& base, std::string_view reference, bool special, WebUrl& url) {
   url.Scheme = base.Scheme;
   url.Host = base.Host;
   url.Port = base.Port;
-  std::string path = Slashed(reference, special);
-  SplitQueryAndFragment(path, url.Query, url.Fragment);
-  if (path.empty()) {
-    url.Path = base.Path;
-    if (url.Query.empty() && reference.find('?') == std::string_view::npos) url.Query = base.Query;
-    return url;
+  url.Query.clear();
+  url.Fragment.clear();
+  std::string& path = url.Path;
+  const bool from_top = !reference.empty() && IsSlash(reference[0], special);
+  const std::string_view directory = from_top ? std::string_view() : DirectoryOf(base.Path);
+  path.assign(directory);
+  path.append(reference);
+  if (special) {
+    for (std::size_t i = directory.size(); i < path.size(); ++i) {
+      if (path[i] == '\\') path[i] = '/';
+    }
   }
-  if (path[0] != '/') path.insert(0, DirectoryOf(base.Path));
-  url.Path = WithoutDotSegments(path);
-  return url;
+  SplitQueryAndFragment(path, url.Query, url.Fragment);
+  if (path.size() == directory.size()) {
+    path = base.Path;
+    if (url.Query.empty() && reference.find('?') == std::string_view::npos) url.Query = base.Query;
+    return;
+  }
+  if (MayHoldDotSegments(path)) path = WithoutDotSegments(std::move(path));
 }
 
 }  // namespace
@@ -340,32 +367,49 @@ std::string AddressWithoutFragment(const WebUrl& url) {
 }
 
 std::optional<WebUrl> ResolveUrl(const WebUrl& base, std::string_view reference) {
-  const std::string text = Cleaned(reference);
+  WebUrl url;
+  if (!ResolveUrlInto(base, reference, url)) return std::nullopt;
+  return url;
+}
+
+bool ResolveUrlInto(const WebUrl& base, std::string_view reference, WebUrl& url) {
+  std::string cleaned;
+  const std::string_view text = Cleaned(reference, cleaned);
   std::string scheme = SchemeOf(text);
   const bool base_special = IsSpecial(base.Scheme);
   if (scheme.empty()) {
     const std::string_view rest = text;
     if (rest.size() >= 2 && IsSlash(rest[0], base_special) && IsSlash(rest[1], base_special)) {
-      return WithAuthority(base.Scheme, rest.substr(2), base_special);
+      url = WithAuthority(base.Scheme, rest.substr(2), base_special);
+      return true;
     }
-    return Relative(base, rest, base_special);
+    Relative(base, rest, base_special, url);
+    return true;
   }
   const bool special = IsSpecial(scheme);
-  std::string_view rest = std::string_view(text).substr(scheme.size() + 1);
+  std::string_view rest = text.substr(scheme.size() + 1);
   const bool has_slashes =
       rest.size() >= 2 && IsSlash(rest[0], special) && IsSlash(rest[1], special);
-  if (has_slashes) return WithAuthority(std::move(scheme), rest.substr(2), special);
-  if (!special) return std::nullopt;
-  if (scheme == base.Scheme) return Relative(base, rest, special);
+  if (has_slashes) {
+    url = WithAuthority(std::move(scheme), rest.substr(2), special);
+    return true;
+  }
+  if (!special) return false;
+  if (scheme == base.Scheme) {
+    Relative(base, rest, special, url);
+    return true;
+  }
   if (scheme == "file") {
     // "file:/x" and "file:x" name a file of this machine: the host is empty.
     std::string path(rest);
     if (path.empty() || !IsSlash(path[0], special)) path.insert(0, "/");
-    return WithAuthority(std::move(scheme), path, special);
+    url = WithAuthority(std::move(scheme), path, special);
+    return true;
   }
   // "http:host/x" from a page of another scheme: the slashes may be left out.
   while (!rest.empty() && IsSlash(rest[0], special)) rest.remove_prefix(1);
-  return WithAuthority(std::move(scheme), rest, special);
+  url = WithAuthority(std::move(scheme), rest, special);
+  return true;
 }
 
 }  // namespace veltrane

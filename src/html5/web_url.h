@@ -26,6 +26,9 @@ struct WebUrl {
 // (mailto:, javascript:, data:, tel:), which names no file or page of a host. The
 // steps are the URL Standard's basic URL parser (4.4) for the URLs a site links to.
 std::optional<WebUrl> ResolveUrl(const WebUrl& base, std::string_view reference);
+// The same into `url`, whose texts' room is used again; false for no value (`url`
+// then holds anything).
+bool ResolveUrlInto(const WebUrl& base, std::string_view reference, WebUrl& url);
 
 // The host of `authority` ("user@host:port", the part of a URL between "//" and the
 // path) as URLs compare it: lower case, and an IPv6 address in brackets written in

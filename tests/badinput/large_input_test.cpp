@@ -124,5 +124,25 @@ TEST(LargeInput, TreeThatDoesNotFitInMemoryEndsWithAMessage) {
   EXPECT_FALSE(std::filesystem::exists(map));
 }
 
+// The HTML5 reading of a page of millions of links runs out of memory as the
+// classic one does: with the message and exit 5, not a signal.
+TEST(LargeInput, Html5PageThatDoesNotFitInMemoryEndsWithAMessage) {
+  if (std::getenv("ASAN_OPTIONS") != nullptr)
+    GTEST_SKIP() << "the sanitizers need all address space";
+  if (::access("/usr/bin/prlimit", X_OK) != 0) GTEST_SKIP() << "no prlimit";
+  ScratchDir dir;
+  std::string page;
+  for (int i = 0; i < 4'000'000; ++i) page += "<a href=x>";
+  dir.Write("index.htm", page);
+  const std::string map = dir.Path("map.txt");
+  const ProgramRun run =
+      RunProgram("/usr/bin/prlimit", {"--as=268435456", kProgram, "--html5", "-o", map, dir.Path()},
+                 "", -1, 120);
+  ASSERT_FALSE(run.timed_out);
+  EXPECT_EQ(run.exit_code, 5) << run.err;
+  EXPECT_EQ(run.err, "veltrane-map: out of memory; no map was written\n");
+  EXPECT_FALSE(std::filesystem::exists(map));
+}
+
 }  // namespace
 }  // namespace veltrane

@@ -46,6 +46,22 @@ std::vector<std::string> LinksOf(const std::string& html, const char* page_path)
   return links;
 }
 
+// Each link of a stylesheet has the line its url() or @import string stands on.
+TEST(Html5LinkSource, EachLinkOfAStylesheetHasItsLine) {
+  SiteMap map;
+  map.SiteHost = "Site.Test";
+  map.AddLink(Address("http", "Site.Test", "style.css"));
+  Html5LinkSource source;
+  PageReader page(MemoryPage("@import 'a.css';\r\nb { c: url(d.png) }\r\n\ne { f: url(g.png) }"));
+  std::vector<std::uint32_t> lines;
+  LinkAddress address;
+  while (source.FindNextLink(page, address, map)) {
+    lines.push_back(address.Line);
+    ClearAddress(address);
+  }
+  EXPECT_EQ(lines, (std::vector<std::uint32_t>{1, 2, 4}));
+}
+
 TEST(Html5LinkSource, PathsAreBelowTheTopDirectoryWithBackslashes) {
   EXPECT_EQ(LinksOf("<a href=/top.htm></a><a href=b.htm></a><a href='../up.gif'></a>"
                     "<a href=HTTP://SITE.TEST/Docs/X.htm></a><a href=http://site.test:81/></a>",

@@ -27,13 +27,109 @@ TEST(CollectHtmlLinks, AnEmptySourceIsNoLink) {
   EXPECT_EQ(links.Urls, (Urls{"", "", " "}));
 }
 
-TEST(CollectHtmlLinks, NothingFromCommentsScriptStyleOrTemplate) {
+// Links in <template> are kept: its content is a page's too, once the page's
+// script puts it in.
+TEST(CollectHtmlLinks, NothingFromCommentsScriptOrStyleText) {
   const HtmlLinks links = CollectHtmlLinks(
       "<!-- <a href=\"comment.htm\"> --><script>var s = '<a href=\"script.htm\">';</script>"
       "<style>/* <a href=\"style.htm\"> */</style><template><a href=\"template.htm\"></a>"
       "</template><svg><image href=\"svg.png\"/><a href=\"svg.htm\"></a></svg>"
       "<textarea><a href=\"text.htm\"></textarea><!--> <a href=\"real.htm\">real</a>");
-  EXPECT_EQ(links.Urls, (Urls{"svg.htm", "real.htm"}));
+  EXPECT_EQ(links.Urls, (Urls{"template.htm", "svg.png", "svg.htm", "real.htm"}));
+}
+
+// The text states the tree builder switches to after a start tag, and what SVG
+// and MathML change: each case's page holds links to "yes*" only.
+TEST(CollectHtmlLinks, TextAndForeignContentAsTheTreeBuilderReadsThem) {
+  const struct {
+    const char* name;
+    const char* page;
+    Urls urls;
+  } cases[] = {
+      {"title-is-rcdata", "<title><a href=no></title><a href=yes>", {"yes"}},
+      {"textarea-decodes-references", "<textarea>&lt;a href=no></textarea><a href=yes>", {"yes"}},
+      {"rawtext-elements",
+       "<xmp><a href=no1></xmp><iframe><a href=no2></iframe><noembed><a href=no3></noembed>"
+       "<noframes><a href=no4></noframes><a href=yes>",
+       {"yes"}},
+      {"noscript-holds-markup", "<noscript><a href=yes></noscript>", {"yes"}},
+      {"script-comment-like-text",
+       "<script><!-- <script> </script> <a href=no> --></script><a href=yes>",
+       {"yes"}},
+      {"end-tag-in-any-case", "<STYLE>a{}</StYlE ><a href=yes>", {"yes"}},
+      {"plaintext-to-the-end", "<a href=yes><plaintext></plaintext><a href=no>", {"yes"}},
+      {"svg-a-xlink-href",
+       "<svg><a xlink:href=yes1></a><a href=yes2 xlink:href=no></a></svg>",
+       {"yes1", "yes2"}},
+      {"svg-image-href",
+       "<svg><image xlink:href='yes1'/><image href=yes2 /><image href=''/></svg>",
+       {"yes1", "yes2"}},
+      {"html-image-is-img", "<image src=yes href=no>", {"yes"}},
+      {"svg-title-is-no-rcdata",
+       "<svg><title><a href=yes1></a></title></svg><a href=yes2>",
+       {"yes1", "yes2"}},
+      {"cdata-only-in-svg",
+       "<svg><![CDATA[ > <a href=no> ]]></svg><![CDATA[ > <a href=yes1> ]]><a href=yes2>",
+       {"yes1", "yes2"}},
+      {"svg-style-decodes-references", "<svg><style>a{b:url(yes&amp;1)}</style></svg>", {"yes&1"}},
+      {"breakout-tag-ends-svg",
+       "<svg><g><p><image src=yes1><svg><image href=yes2>",
+       {"yes1", "yes2"}},
+      {"html-in-foreign-object",
+       "<svg><foreignObject><div><style>a{b:url(yes1)}</style><image src=yes2></div>"
+       "</foreignObject><image href=yes3></svg>",
+       {"yes1", "yes2", "yes3"}},
+      {"math-text-point",
+       "<math><mi><svg><image href=yes1></svg><image src=yes2></mi></math>",
+       {"yes1", "yes2"}},
+      {"annotation-xml-of-html",
+       "<math><annotation-xml encoding=Text/HTML><style>x{y:url(yes)}</style></annotation-xml>"
+       "</math>",
+       {"yes"}},
+      {"end-tag-of-html-ends-svg", "<div><svg><g></div><image src=yes>", {"yes"}},
+      {"stray-end-tag-keeps-svg", "<svg><g></x><image href=yes></g></svg>", {"yes"}},
+      {"stray-end-tag-keeps-math", "<math></x><style>a{b:url(no.png)}</style></math>", {}},
+      {"end-tag-out-of-scope-past-mi", "<div><math><mi><svg></div><link href=no>", {}},
+      {"end-tag-out-of-scope-past-foreign-object",
+       "<a><svg><foreignObject><math></a><a href=no.htm>",
+       {}},
+      {"end-tag-out-of-scope-past-object", "<a><object><math></a><a href=no.htm>", {}},
+      {"template-end-closes-math-in-it", "<template><math></template><a href=yes>", {"yes"}},
+      {"template-end-closes-svg-past-mi",
+       "<template><math><mi><svg></template><a xlink:href=no.htm>",
+       {}},
+      {"svg-style-ends-with-its-svg", "<svg><style>a{b:url(yes.png</svg>-tail", {"yes.png"}},
+      {"svg-style-text-ends-at-an-element",
+       "<svg><style>a{b:url(yes.png)}<r>c{d:url(no.png)}</r></style></svg>",
+       {"yes.png"}},
+      {"self-closing-svg", "<svg/><image src=yes>", {"yes"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CollectHtmlLinks(c.page).Urls, c.urls) << c.name;
+}
+
+// A stray end tag inside SVG leaves it open, so <textarea> there holds markup; an
+// end tag without a rule of its own stops at an element of the special category
+// (the <p>), so the <math> stays open and its <plaintext> holds markup too.
+TEST(CollectHtmlLinks, AStrayEndTagInForeignContentEndsNothing) {
+  EXPECT_EQ(CollectHtmlLinks("<svg></x><textarea><p id=kept>").Anchors, Urls{"kept"});
+  EXPECT_EQ(
+      CollectHtmlLinks("<annotation-xml><p><math></annotation-xml><plaintext><p id=x>").Anchors,
+      Urls{"x"});
+}
+
+// A block start tag closes the <p> inside a MathML text integration point, so the
+// <malignmark> after it is MathML's, and the <base> in it too.
+TEST(CollectHtmlLinks, ABlockStartTagClosesAParagraph) {
+  EXPECT_FALSE(CollectHtmlLinks("<math><mi><p><div></div><malignmark><base href=b/>").HasBase);
+}
+
+// <base> and ids in a <template> are no part of the document.
+TEST(CollectHtmlLinks, TheTemplateHoldsNoBaseNorAnchors) {
+  const HtmlLinks links = CollectHtmlLinks(
+      "<template><base href=/no/><p id=no><template></template><a name=no2></a></template>"
+      "<p id=yes><base href=/yes/>");
+  EXPECT_EQ(links.BaseHref, "/yes/");
+  EXPECT_EQ(links.Anchors, Urls{"yes"});
 }
 
 TEST(CollectHtmlLinks, DecodesCharacterReferences) {
@@ -143,6 +239,17 @@ TEST(CollectHtmlLinks, EachLinkHasTheLineOfItsElement) {
       "srcset='c.png 1x, d.png 2x'>\n\n<a href=e.htm>e</a>");
   EXPECT_EQ(links.Urls, (Urls{"a.htm", "b.png", "c.png", "d.png", "e.htm"}));
   EXPECT_EQ(links.Lines, (std::vector<std::uint32_t>{2, 4, 4, 4, 8}));
+}
+
+// A url() of a <style> text is on the line it stands on; one in a style
+// attribute on its element's.
+TEST(CollectHtmlLinks, EachUrlOfAStyleHasItsOwnLine) {
+  const HtmlLinks links = CollectHtmlLinks(
+      "<style>\n@import 'one.css';\r\np { background: url(two.png) }\r"
+      "q { background: url(&amp;three.png) }</style>\n<p\nstyle='a: url(four.png)'>"
+      "<svg><style>\n\nx { y: url(five&#46;png) }\n</style></svg>");
+  EXPECT_EQ(links.Urls, (Urls{"one.css", "two.png", "&amp;three.png", "four.png", "five.png"}));
+  EXPECT_EQ(links.Lines, (std::vector<std::uint32_t>{2, 3, 4, 5, 8}));
 }
 
 // A fragment finds an element by its id, or an <a> by its name; names in SVG keep

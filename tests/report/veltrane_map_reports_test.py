@@ -323,7 +323,7 @@ class Html5(TempSite):
 <a href="/top.htm">top</a> <a href="http://other.example/a/b.htm">away</a>
 <a href="mailto:x@example.test">mail</a> <a href="javascript:void(0)">js</a>
 <a href="caf&eacute;%20menu.htm">entity in a name</a>
-<template><a href="inert.htm">inert</a></template>
+<template><a href="template.htm">kept: the page's script may put it in</a></template>
 <svg><a href="svg.htm"><text>svg</text></a></svg>
 <!--> an empty comment ends at once; <a href="after.htm">after</a>
 <title><a href="in-title.htm">text, not a tag</a></title>
@@ -349,6 +349,7 @@ class Html5(TempSite):
             "top.htm",
             "http://other.example/a/b.htm",
             "docs\\guide\\café%20menu.htm",
+            "docs\\guide\\template.htm",
             "docs\\guide\\svg.htm",
             "docs\\guide\\after.htm",
         ])

@@ -1,0 +1,28 @@
+# SPDX-License-Identifier: Apache-2.0
+# Writes the named character references of named_character_references.txt as the
+# rows of a C++ array: cmake -DIN=<txt> -DOUT=<inc> -P named_character_references.cmake
+# A ";" of a name is held as "|" while the text is a CMake list.
+file(READ "${IN}" text)
+string(REPLACE ";" "|" text "${text}")
+string(REPLACE "\n" ";" lines "${text}")
+set(rows "")
+foreach(line IN LISTS lines)
+  if(line STREQUAL "" OR line MATCHES "^#")
+    continue()
+  endif()
+  if(NOT line MATCHES "^([A-Za-z0-9]+[|]?) ([0-9A-F]+)( ([0-9A-F]+))?$")
+    message(FATAL_ERROR "${IN}: not a named character reference: ${line}")
+  endif()
+  set(name "${CMAKE_MATCH_1}")
+  set(first "${CMAKE_MATCH_2}")
+  set(second "0")
+  if(CMAKE_MATCH_4)
+    set(second "${CMAKE_MATCH_4}")
+  endif()
+  string(LENGTH "${name}" length)
+  string(REPLACE "|" ";" name "${name}")
+  string(APPEND rows "{\"${name}\", ${length}, 0x${first}, 0x${second}},\n")
+endforeach()
+file(WRITE "${OUT}.tmp" "${rows}")
+file(COPY_FILE "${OUT}.tmp" "${OUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUT}.tmp")

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace veltrane {
+
+// The lines of a page's bytes, asked for offsets in increasing order (an earlier
+// one costs a count from the start): each byte is looked at once.
+class PageLines {
+ public:
+  explicit PageLines(std::string_view page);
+
+  // The line the byte at `offset` stands on: one, and one more for each line end
+  // before it (CR LF, LF or CR alone, as a browser counts them). An offset past the
+  // end counts as the end.
+  std::uint32_t LineAt(std::size_t offset);
+
+ private:
+  std::string_view page_;
+  bool has_cr_;
+  std::size_t at_ = 0;
+  std::uint32_t line_ = 1;
+};
+
+}  // namespace veltrane
