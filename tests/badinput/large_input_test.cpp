@@ -130,7 +130,7 @@ TEST(LargeInput, Html5PageThatDoesNotFitInMemoryEndsWithAMessage) {
   if (std::getenv("ASAN_OPTIONS") != nullptr)
     GTEST_SKIP() << "the sanitizers need all address space";
   if (::access("/usr/bin/prlimit", X_OK) != 0) GTEST_SKIP() << "no prlimit";
-  ScratchDir dir;
+  ScratchDirectory dir;
   std::string page;
   for (int i = 0; i < 4'000'000; ++i) page += "<a href=x>";
   dir.Write("index.htm", page);
