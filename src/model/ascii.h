@@ -18,6 +18,10 @@ constexpr char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<
 
 constexpr bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
+constexpr bool IsAsciiUpper(char c) { return c >= 'A' && c <= 'Z'; }
+
+constexpr bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
 // `text` with A to Z as a to z; an empty text gives an empty one.
 inline std::string AsciiLowered(std::string_view text) {
   std::string out(text);
@@ -50,24 +54,36 @@ constexpr int HexDigitValue(int c) {
   return -1;
 }
 
-// Appends the UTF-8 bytes of the code point `code` (at most 0x10FFFF; a surrogate is
-// written as its three bytes, which the callers never hand over).
-inline void AppendUtf8(std::string& out, unsigned code) {
+// Writes the UTF-8 bytes of the code point `code` (at most 0x10FFFF; a surrogate is
+// written as its three bytes, which the callers never hand over) to `out`, which has
+// room for four; returns how many were written.
+inline std::size_t WriteUtf8(char* out, unsigned code) {
   if (code < 0x80) {
-    out.push_back(static_cast<char>(code));
-  } else if (code < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  } else if (code < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    out[0] = static_cast<char>(code);
+    return 1;
   }
+  if (code < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (code >> 6));
+    out[1] = static_cast<char>(0x80 | (code & 0x3F));
+    return 2;
+  }
+  if (code < 0x10000) {
+    out[0] = static_cast<char>(0xE0 | (code >> 12));
+    out[1] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (code & 0x3F));
+    return 3;
+  }
+  out[0] = static_cast<char>(0xF0 | (code >> 18));
+  out[1] = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+  out[2] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+  out[3] = static_cast<char>(0x80 | (code & 0x3F));
+  return 4;
+}
+
+// Appends the UTF-8 bytes of `code`, as WriteUtf8 writes them.
+inline void AppendUtf8(std::string& out, unsigned code) {
+  char bytes[4];
+  out.append(bytes, WriteUtf8(bytes, code));
 }
 
 // `text` with each "%" followed by two hex digits (either case) turned into that byte,

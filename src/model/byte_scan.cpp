@@ -76,6 +76,80 @@ std::size_t FindInBlocks(std::string_view text, std::size_t at, char a, char b, 
 }
 #endif
 
+std::size_t FindInSetBytewise(std::string_view text, std::size_t at, const ByteSet& set) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  while (at < text.size() && !set.Holds(bytes[at])) ++at;
+  return at;
+}
+
+// FindFirstOf a word at a time while no word holds a byte of `set`.
+std::size_t SkipWordsWithoutSet(std::string_view text, std::size_t at, const ByteSet& set) {
+  const unsigned char* b = set.Bytes();
+  while (text.size() - at >= sizeof(swar::Word)) {
+    const swar::Word word = swar::LoadWord(text.data() + at);
+    if ((swar::BytesEqual(word, b[0]) | swar::BytesEqual(word, b[1]) |
+         swar::BytesEqual(word, b[2]) | swar::BytesEqual(word, b[3])) != 0) {
+      break;
+    }
+    at += sizeof(swar::Word);
+  }
+  return at;
+}
+
+#if defined(__SSE2__)
+// FindFirstOf sixteen bytes at a time, as FindInBlocks.
+std::size_t FindSetInBlocks(std::string_view text, std::size_t at, const ByteSet& set,
+                            bool& found) {
+  const unsigned char* b = set.Bytes();
+  const __m128i n0 = _mm_set1_epi8(static_cast<char>(b[0]));
+  const __m128i n1 = _mm_set1_epi8(static_cast<char>(b[1]));
+  const __m128i n2 = _mm_set1_epi8(static_cast<char>(b[2]));
+  const __m128i n3 = _mm_set1_epi8(static_cast<char>(b[3]));
+  for (; at + 16 <= text.size(); at += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    const __m128i hits =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, n0), _mm_cmpeq_epi8(bytes, n1)),
+                     _mm_or_si128(_mm_cmpeq_epi8(bytes, n2), _mm_cmpeq_epi8(bytes, n3)));
+    const int marks = _mm_movemask_epi8(hits);
+    if (marks != 0) {
+      found = true;
+      return at + static_cast<std::size_t>(LowestSetBit(static_cast<unsigned>(marks)));
+    }
+  }
+  found = false;
+  return at;
+}
+
+// The bytes equal to `byte` among the whole blocks from `at` on; moves `at` past them.
+std::size_t CountByteInBlocks(const char*& at, const char* end, char byte) {
+  const __m128i needle = _mm_set1_epi8(byte);
+  std::size_t count = 0;
+  while (end - at >= 16) {
+    __m128i sums = _mm_setzero_si128();
+    // Each lane counts up to 255 blocks' matches before the lanes are summed.
+    for (int blocks = 0; blocks < 255 && end - at >= 16; ++blocks, at += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+      sums = _mm_sub_epi8(sums, _mm_cmpeq_epi8(bytes, needle));  // a match is -1
+    }
+    const __m128i halves = _mm_sad_epu8(sums, _mm_setzero_si128());
+    count += static_cast<std::size_t>(_mm_cvtsi128_si32(halves)) +
+             static_cast<std::size_t>(_mm_extract_epi16(halves, 4));
+  }
+  return count;
+}
+#endif
+
+// The bytes equal to `byte` among the whole words from `at` on; moves `at` past them.
+std::size_t CountByteInWords(const char*& at, const char* end, char byte) {
+  std::size_t count = 0;
+  const swar::Word pattern = swar::kOnes * static_cast<unsigned char>(byte);
+  for (; end - at >= kWordBytes; at += kWordBytes) {
+    count += static_cast<std::size_t>(
+        __builtin_popcountll(swar::ExactZeroBytes(swar::LoadWord(at) ^ pattern)));
+  }
+  return count;
+}
+
 // Counts the line ends of the bytes from `at` to `end` one by one, given whether the
 // byte before them was a CR; leaves `after_cr` telling whether the last one was.
 std::uint64_t CountBytewise(const char* at, const char* end, bool& after_cr) {
@@ -214,6 +288,44 @@ std::size_t FindEitherByte(std::string_view text, char a, char b, std::size_t fr
 #endif
   if (path != ScanPath::kBytes) at = SkipWordsWithout(text, at, a, b);
   return FindBytewise(text, at, a, b);
+}
+
+std::size_t FindFirstOf(std::string_view text, const ByteSet& set, std::size_t from,
+                        ScanPath path) {
+  if (from >= text.size()) return text.size();
+  // One byte: the C library's own search.
+  if (path == ScanPath::kBest && set.Count() == 1) {
+    const void* found = std::memchr(text.data() + from, set.Bytes()[0], text.size() - from);
+    return found == nullptr
+               ? text.size()
+               : static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+  }
+  path = Runnable(path == ScanPath::kBest ? ScanPath::kSse2 : path);
+  std::size_t at = from;
+#if defined(__SSE2__)
+  if (path == ScanPath::kAvx2 || path == ScanPath::kSse2) {
+    bool found = false;
+    at = FindSetInBlocks(text, at, set, found);
+    if (found) return at;
+    // The rest is shorter than a block: the table reads it fastest.
+    return FindInSetBytewise(text, at, set);
+  }
+#endif
+  if (path == ScanPath::kSwar) at = SkipWordsWithoutSet(text, at, set);
+  return FindInSetBytewise(text, at, set);
+}
+
+std::size_t CountByte(std::string_view text, char byte, ScanPath path) {
+  path = Runnable(path == ScanPath::kBest ? ScanPath::kSse2 : path);
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  std::size_t count = 0;
+#if defined(__SSE2__)
+  if (path == ScanPath::kAvx2 || path == ScanPath::kSse2) count += CountByteInBlocks(at, end, byte);
+#endif
+  if (path == ScanPath::kSwar) count += CountByteInWords(at, end, byte);
+  for (; at < end; ++at) count += static_cast<std::size_t>(*at == byte);
+  return count;
 }
 
 // Blocks without a CR are counted a block at a time; a CR (rare, but old pages end

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string_view>
 
 namespace veltrane {
@@ -69,6 +70,37 @@ inline std::size_t FindByte(std::string_view text, char a, std::size_t from = 0,
 inline std::string_view BeforeQueryOrFragment(std::string_view path) {
   return path.substr(0, FindEitherByte(path, '#', '?'));
 }
+
+// Up to four bytes that stop a scan, with a table for the byte loop.
+class ByteSet {
+ public:
+  static constexpr int kMaxBytes = 4;
+  // `bytes` holds one to kMaxBytes bytes.
+  ByteSet(std::initializer_list<unsigned char> bytes) {
+    for (const unsigned char c : bytes) {
+      holds_[c] = true;
+      bytes_[count_++] = c;
+    }
+    for (int i = count_; i < kMaxBytes; ++i) bytes_[i] = bytes_[0];
+  }
+  bool Holds(unsigned char c) const { return holds_[c]; }
+  // The bytes, the first repeated where fewer than kMaxBytes were given.
+  const unsigned char* Bytes() const { return bytes_; }
+  int Count() const { return count_; }
+
+ private:
+  bool holds_[256] = {};
+  unsigned char bytes_[kMaxBytes] = {};
+  int count_ = 0;
+};
+
+// The position of the first byte of `set` in `text` at or after `from`, or
+// text.size() when there is none.
+std::size_t FindFirstOf(std::string_view text, const ByteSet& set, std::size_t from = 0,
+                        ScanPath path = ScanPath::kBest);
+
+// How many bytes of `text` are `byte`.
+std::size_t CountByte(std::string_view text, char byte, ScanPath path = ScanPath::kBest);
 
 // The line ends among the bytes from `at` to `end` (CR LF, LF or CR alone, as a
 // browser counts them), given in `after_cr` whether the byte before `at` was a CR;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -89,6 +90,34 @@ TEST(ByteScan, EveryPathCountsLineEndsAsAByteLoopDoes) {
   }
 }
 
+// The sets the HTML tokenizer stops at, and a single byte; every path, every start.
+TEST(ByteScan, EveryPathFindsTheFirstOfASetAndCountsAByteAsAByteLoopDoes) {
+  const ByteSet sets[] = {
+      {'<', '&', '\r', '\0'}, {'<', '\r', '\0'}, {']', '\r'}, {'\r', '\0'}, {'<'}, {0xE9}};
+  for (const std::string& text : Texts("<&\r\0]-\n\xE9", 1500)) {
+    for (std::size_t from = 0; from <= text.size() + 1; ++from) {
+      for (const ByteSet& set : sets) {
+        std::size_t expected = from;
+        while (expected < text.size() && !set.Holds(static_cast<unsigned char>(text[expected]))) {
+          ++expected;
+        }
+        expected = std::min(expected, text.size());
+        for (const ScanPath path : kPaths) {
+          ASSERT_EQ(FindFirstOf(text, set, from, path), expected)
+              << "path " << static_cast<int>(path) << " from " << from;
+        }
+      }
+    }
+    for (const ScanPath path : kPaths) {
+      for (const char byte : {'\n', '\xE9', '\0'}) {
+        ASSERT_EQ(CountByte(text, byte, path),
+                  static_cast<std::size_t>(std::count(text.begin(), text.end(), byte)))
+            << "path " << static_cast<int>(path);
+      }
+    }
+  }
+}
+
 TEST(ByteScan, CountsMoreLineEndsThanOneLaneOfBytesHolds) {
   const std::string lines(100000, '\n');
   for (const ScanPath path : kPaths) {
@@ -96,6 +125,7 @@ TEST(ByteScan, CountsMoreLineEndsThanOneLaneOfBytesHolds) {
     EXPECT_EQ(
         CountLineEnds(lines.data(), lines.data(), lines.data() + lines.size(), after_cr, path),
         lines.size());
+    EXPECT_EQ(CountByte(lines, '\n', path), lines.size());
   }
 }
 
