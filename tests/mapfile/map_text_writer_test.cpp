@@ -100,5 +100,21 @@ TEST(OutputBuffer, StopsWritingAfterTheFirstFailure) {
   ::close(fds[1]);
 }
 
+// A buffer that writes nowhere counts what a buffer on a file writes, whatever its
+// block size; the map is long enough to fill many small blocks.
+TEST(OutputBuffer, CountingOnlyGivesTheSizeTheFileGets) {
+  SiteMap map;
+  PrepareMap(map);
+  for (const std::size_t capacity : {std::size_t{1}, std::size_t{7}, std::size_t{1} << 20}) {
+    SCOPED_TRACE(capacity);
+    const std::string written = CaptureOutput(
+        capacity, [&](OutputBuffer& out) { MapTextWriter(kMapFileStyle).Write(map, out); });
+    OutputBuffer counting(OutputBuffer::CountOnly{}, capacity);
+    MapTextWriter(kMapFileStyle).Write(map, counting);
+    EXPECT_TRUE(counting.Flush());
+    EXPECT_EQ(counting.BytesWritten(), written.size());
+  }
+}
+
 }  // namespace
 }  // namespace veltrane
