@@ -3,17 +3,11 @@
 #include <functional>
 #include <string_view>
 
+#include "mapfile/map_file_outcome.h"
 #include "mapfile/output_buffer.h"
 #include "mapfile/write_progress.h"
 
 namespace veltrane {
-
-// What became of a file written by WriteWholeFile.
-enum class FileOutcome {
-  Written,     // every byte reached the file and it was closed
-  NotWritten,  // it could not be created, or a write or the close failed
-  Cancelled,   // the progress stopped it; the partly written file is gone
-};
 
 // Creates or empties `file_name` (handed to the file system whole), has `write`
 // fill it through an OutputBuffer, and closes it. The open does not wait, and only a

@@ -42,7 +42,7 @@ class MapFileWriterTest : public ::testing::Test {
   // Saves map_ to `name`, which must succeed, and returns the file's bytes.
   std::string SaveAndRead(const fs::path& name) {
     const MapFileOutcome outcome = MapFileWriter(map_, name.string());
-    EXPECT_EQ(outcome.What, MapFileOutcome::Result::Saved);
+    EXPECT_EQ(outcome.What, FileOutcome::Written);
     EXPECT_EQ(outcome.FileName, name.string());
     return ReadFile(name);
   }
@@ -156,7 +156,7 @@ TEST_F(MapFileWriterTest, NameThatCannotBeCreatedIsReportedWithTheWholeName) {
     SCOPED_TRACE(c.name);
     const std::string name = c.file_name(dir_);
     const MapFileOutcome outcome = MapFileWriter(map_, name);
-    EXPECT_EQ(outcome.What, MapFileOutcome::Result::CouldNotWrite);
+    EXPECT_EQ(outcome.What, FileOutcome::NotWritten);
     EXPECT_EQ(outcome.FileName, name);
   }
   EXPECT_TRUE(fs::is_directory(dir_ / "taken"));
@@ -175,7 +175,7 @@ TEST_F(MapFileWriterTest, FullDiskIsReportedAsNotWritten) {
   if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
   BuildExample();
   const MapFileOutcome outcome = MapFileWriter(map_, "/dev/full");
-  EXPECT_EQ(outcome.What, MapFileOutcome::Result::CouldNotWrite);
+  EXPECT_EQ(outcome.What, FileOutcome::NotWritten);
   EXPECT_EQ(outcome.FileName, "/dev/full");
 }
 

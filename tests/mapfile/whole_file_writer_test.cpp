@@ -103,7 +103,7 @@ TEST_F(WholeFileWriterTest, MapFileWriterStoppedIsReportedStoppedAndLeavesNoFile
   StoppingProgress progress(kBlock);
   const fs::path name = dir_ / "MAP.TXT";
   const MapFileOutcome outcome = MapFileWriter(map, name.string(), &progress);
-  EXPECT_EQ(outcome.What, MapFileOutcome::Result::Stopped) << "neither saved nor not written";
+  EXPECT_EQ(outcome.What, FileOutcome::Cancelled) << "neither saved nor not written";
   EXPECT_FALSE(fs::exists(name));
 }
 
