@@ -24,11 +24,11 @@ constexpr std::size_t kMaxCacheBytes = std::size_t{4} << 30;
 // Reads the cache as every file beside the site is read: only a regular file, never
 // waiting (a FIFO, a device or a directory is refused unopened). A cache that is not
 // there yet is empty.
-bool ReadWholeFile(const std::string& file_name, std::string& text, bool& exists,
+bool ReadCacheFile(const std::string& file_name, std::string& text, bool& exists,
                    std::string& error) {
   exists = true;
   int reason = 0;
-  if (ReadRegularFile(file_name, kMaxCacheBytes, text, reason)) return true;
+  if (ReadWholeFile(file_name, kMaxCacheBytes, text, reason)) return true;
   exists = reason != ENOENT;
   if (exists) error = reason == EFBIG ? "larger than 4 GiB" : FileErrorText(reason);
   return !exists;
@@ -139,7 +139,7 @@ std::string CacheText(const OffsiteCache& cache) {
 bool ReadOffsiteCache(const std::string& file_name, OffsiteCache& cache, std::string& error) {
   std::string text;
   bool exists = false;
-  if (!ReadWholeFile(file_name, text, exists, error)) {
+  if (!ReadCacheFile(file_name, text, exists, error)) {
     error = "cannot read the offsite cache " + file_name + ": " + error;
     return false;
   }

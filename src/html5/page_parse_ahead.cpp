@@ -139,7 +139,7 @@ void PageParseAhead::Work() {
     std::vector<PageToParse> next;
     bool read = false;
     try {
-      read = ReadRegularFile(page.FileName, std::numeric_limits<std::size_t>::max(), bytes, error);
+      read = ReadWholeFile(page.FileName, std::numeric_limits<std::size_t>::max(), bytes, error);
       if (read) {
         links = CollectHtmlLinks(bytes);
         if (expand_) next = expand_(page.Page, links);
