@@ -18,8 +18,16 @@ namespace veltrane {
 // stops the writing, the partly written file is removed (a name that is a
 // symbolic link is left, its file emptied; nothing but a regular file is ever
 // removed or emptied).
+// With `error`, the errno of what failed is left there (0 when written).
 FileOutcome WriteWholeFile(std::string_view file_name,
                            const std::function<void(OutputBuffer&)>& write,
-                           WriteProgress* progress = nullptr);
+                           WriteProgress* progress = nullptr, int* error = nullptr);
+
+// The same for a file opened before its bytes were known (with
+// OpenRegularFileForWriting, not emptied): empties it, has `write` fill it and
+// closes it, whatever becomes of the writing. `error` is the errno of what failed, or
+// 0 when written.
+FileOutcome WriteOpenedFile(int fd, const std::string& name,
+                            const std::function<void(OutputBuffer&)>& write, int& error);
 
 }  // namespace veltrane

@@ -11,6 +11,7 @@
 #include "common/scratch_directory.h"
 #include "map_tree_builder.h"
 #include "mapfile/map_file_writer.h"
+#include "model/regular_file.h"
 
 namespace veltrane {
 namespace {
@@ -105,6 +106,40 @@ TEST_F(WholeFileWriterTest, MapFileWriterStoppedIsReportedStoppedAndLeavesNoFile
   const MapFileOutcome outcome = MapFileWriter(map, name.string(), &progress);
   EXPECT_EQ(outcome.What, FileOutcome::Cancelled) << "neither saved nor not written";
   EXPECT_FALSE(fs::exists(name));
+}
+
+// What failed is told by its errno: the open of a name in no directory, a write to
+// a full device; 0 for a file written.
+TEST_F(WholeFileWriterTest, TellsTheErrorOfWhatFailed) {
+  const auto write = [](OutputBuffer& out) { WriteBlocks(out, 2); };
+  int error = -99;
+  EXPECT_EQ(WriteWholeFile((dir_ / "map.txt").string(), write, nullptr, &error),
+            FileOutcome::Written);
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(WriteWholeFile((dir_ / "none" / "map.txt").string(), write, nullptr, &error),
+            FileOutcome::NotWritten);
+  EXPECT_EQ(error, ENOENT);
+  if (fs::exists("/dev/full")) {
+    // A device is no regular file: it is refused unopened.
+    EXPECT_EQ(WriteWholeFile("/dev/full", write, nullptr, &error), FileOutcome::NotWritten);
+    EXPECT_EQ(error, kNotRegularFile);
+  }
+}
+
+// A file opened before its bytes are known is emptied, filled and closed.
+TEST_F(WholeFileWriterTest, AnOpenedFileIsEmptiedAndFilled) {
+  const fs::path name = dir_ / "map.txt";
+  std::ofstream(name, std::ios::binary) << std::string(5 * kBlock, 'o');
+  bool created = true;
+  int error = 0;
+  const int fd = OpenRegularFileForWriting(name.string(), false, created, error);
+  ASSERT_GE(fd, 0);
+  EXPECT_FALSE(created);
+  EXPECT_EQ(WriteOpenedFile(
+                fd, name.string(), [](OutputBuffer& out) { WriteBlocks(out, 1); }, error),
+            FileOutcome::Written);
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(fs::file_size(name), kBlock + kBlock / 2);
 }
 
 }  // namespace
