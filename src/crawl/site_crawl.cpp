@@ -101,13 +101,7 @@ class SiteCrawler {
     if (name_.IntoPage()) return;
     // A page's file is opened to be read, or to be checked when it is another spelling
     // of a page parsed already; it need not be remembered.
-    SiteFileOpener::Check check;
-    if (html) {
-      check.Fd = opener_.Open(name_, check.FoundIgnoringCase, check.Size);
-      check.Opens = check.Fd >= 0;
-    } else {
-      check = opener_.CheckOpens(name_);
-    }
+    SiteFileOpener::Check check = html ? opener_.Open(name_) : opener_.CheckOpens(name_);
     if (check.Opens && check.FoundIgnoringCase && options_.CaseSensitive) Refuse(check);
     if (!check.Opens) {
       if (ReadIndexPage(node)) return;
@@ -178,9 +172,10 @@ class SiteCrawler {
     }
     for (const std::string& index : options_.IndexFiles) {
       index_name_.Assign(map_.FileBaseDir(), IndexFileBelowBase(name_.BelowBase(), index));
-      bool found_ignoring_case = false;
-      std::size_t size = 0;
-      const int fd = opener_.Open(index_name_, found_ignoring_case, size);
+      const SiteFileOpener::Check found = opener_.Open(index_name_);
+      const int fd = found.Fd;
+      const bool found_ignoring_case = found.FoundIgnoringCase;
+      const std::size_t size = found.Size;
       if (fd >= 0 && found_ignoring_case && options_.CaseSensitive) ::close(fd);
       if (fd < 0 || (found_ignoring_case && options_.CaseSensitive)) continue;
       node.FoundIgnoringCase = found_ignoring_case;

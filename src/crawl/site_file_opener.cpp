@@ -31,30 +31,26 @@ SiteFileOpener::Check SiteFileOpener::CheckOpens(const SiteFileName& name) {
     check.FoundIgnoringCase = known->FoundIgnoringCase;
     return check;
   }
-  check.Fd = Open(name, check.FoundIgnoringCase, check.Size);
-  check.Opens = check.Fd >= 0;
+  check = Open(name);
   outcomes_.Insert(name.Text(), Outcome{check.Opens, check.FoundIgnoringCase});
   return check;
 }
 
-int SiteFileOpener::Open(const SiteFileName& name, bool& found_ignoring_case) {
-  std::size_t size = 0;
-  return Open(name, found_ignoring_case, size);
-}
-
-int SiteFileOpener::Open(const SiteFileName& name, bool& found_ignoring_case, std::size_t& size) {
-  found_ignoring_case = false;
-  size = 0;
-  if (!name.MayOpen()) return -1;
-  int fd = -1;
+SiteFileOpener::Check SiteFileOpener::Open(const SiteFileName& name) {
+  Check found;
+  if (!name.MayOpen()) return found;
   int error = 0;
-  fd = OpenRegularFile(base_.Resolve(name.Base(), name.Text()), error, size);
-  if (fd < 0 && NoSuchName(error)) {
+  found.Fd = OpenRegularFile(base_.Resolve(name.Base(), name.Text()), error, found.Size);
+  if (found.Fd < 0 && NoSuchName(error)) {
     const std::string matched = MatchIgnoringCase(name);
-    if (!matched.empty()) fd = OpenRegularFile(base_.Resolve(name.Base(), matched), error, size);
-    found_ignoring_case = fd >= 0;
+    if (!matched.empty()) {
+      found.Fd = OpenRegularFile(base_.Resolve(name.Base(), matched), error, found.Size);
+    }
+    found.FoundIgnoringCase = found.Fd >= 0;
   }
-  return fd;
+  found.Opens = found.Fd >= 0;
+  if (!found.Opens) found.Size = 0;
+  return found;
 }
 
 std::string SiteFileOpener::MatchIgnoringCase(const SiteFileName& name) {
