@@ -232,7 +232,11 @@ class Parser {
         return Fail("--offsite-exclude " + pattern + " is not a regular expression: " + error);
       }
     }
-    CliOptions::OffsiteSettings& settings = options_.Offsite;
+    OffsiteCheckSettings& settings = options_.Offsite;
+    settings.Exclude = options_.OffsiteExclude;
+    settings.CaFile = options_.OffsiteCaFile;
+    settings.Insecure = options_.OffsiteInsecure;
+    settings.UserAgent = options_.OffsiteUserAgent;
     if (Given("--offsite-connections") &&
         !TakeCount("--offsite-connections", options_.OffsiteConnections, 1, settings.Connections)) {
       return false;

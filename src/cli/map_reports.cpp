@@ -51,6 +51,7 @@ ReportContext MakeReportContext(const CliOptions& options, const MapReports& rep
   context.Run.Host = options.Host;
   context.Run.Scheme = options.Scheme;
   context.Run.Html5 = options.Html5;
+  context.Run.CheckOffsite = options.CheckOffsite;
   context.Run.Cancelled = CancelRequested;
   context.Run.Excluding = Excluding(options);
   context.NameOnDisk = MakeNameOnDiskLookup();

@@ -130,6 +130,10 @@ void AppendHead(std::string& out, const SiteMap& map, const ReportRunOptions& ru
   AppendTextMember(out, "scheme", run.Scheme);
   out.push_back(',');
   AppendBoolMember(out, "html5", run.Html5);
+  if (run.CheckOffsite) {
+    out.push_back(',');
+    AppendBoolMember(out, "check_offsite", true);
+  }
   out.push_back(',');
   AppendBoolMember(out, "cancelled", run.Cancelled);
   out.append("},\n\"nodes\": [");
