@@ -102,6 +102,15 @@ std::size_t FindFirstOf(std::string_view text, const ByteSet& set, std::size_t f
 // How many bytes of `text` are `byte`.
 std::size_t CountByte(std::string_view text, char byte, ScanPath path = ScanPath::kBest);
 
+// The bytes past its text that ReplaceByte's `out` must have room for: it writes a
+// whole block at a time.
+constexpr std::size_t kReplaceRoom = 16;
+
+// Writes `text` to `out` (room for text.size() + kReplaceRoom bytes) with every byte
+// `from` written as `to`; `had_from` and `had_to` tell whether `text` held each.
+void ReplaceByte(std::string_view text, char from, char to, char* out, bool& had_from, bool& had_to,
+                 ScanPath path = ScanPath::kBest);
+
 // The line ends among the bytes from `at` to `end` (CR LF, LF or CR alone, as a
 // browser counts them), given in `after_cr` whether the byte before `at` was a CR;
 // leaves in it whether the last byte was. The bytes from `readable` to `at` may be

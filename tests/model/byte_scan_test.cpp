@@ -94,7 +94,7 @@ TEST(ByteScan, EveryPathCountsLineEndsAsAByteLoopDoes) {
 TEST(ByteScan, EveryPathFindsTheFirstOfASetAndCountsAByteAsAByteLoopDoes) {
   const ByteSet sets[] = {
       {'<', '&', '\r', '\0'}, {'<', '\r', '\0'}, {']', '\r'}, {'\r', '\0'}, {'<'}, {0xE9}};
-  for (const std::string& text : Texts("<&\r\0]-\n\xE9", 1500)) {
+  for (const std::string& text : Texts(std::string_view("<&\r\0]-\n\xE9", 8), 1500)) {
     for (std::size_t from = 0; from <= text.size() + 1; ++from) {
       for (const ByteSet& set : sets) {
         std::size_t expected = from;
@@ -113,6 +113,27 @@ TEST(ByteScan, EveryPathFindsTheFirstOfASetAndCountsAByteAsAByteLoopDoes) {
         ASSERT_EQ(CountByte(text, byte, path),
                   static_cast<std::size_t>(std::count(text.begin(), text.end(), byte)))
             << "path " << static_cast<int>(path);
+      }
+    }
+  }
+}
+
+TEST(ByteScan, EveryPathReplacesAByteAsAByteLoopDoes) {
+  const std::pair<char, char> pairs[] = {{'/', '\\'}, {'\0', '\x01'}, {'\xE9', 'e'}};
+  for (const std::string& text : Texts(std::string_view("/\\\0\x01\xE9" "e", 6), 1500)) {
+    for (const auto& [from, to] : pairs) {
+      std::string expected = text;
+      for (char& c : expected) c = c == from ? to : c;
+      const bool expect_from = text.find(from) != std::string::npos;
+      const bool expect_to = text.find(to) != std::string::npos;
+      for (const ScanPath path : kPaths) {
+        std::string out(text.size() + kReplaceRoom, '?');
+        bool had_from = !expect_from;
+        bool had_to = !expect_to;
+        ReplaceByte(text, from, to, out.data(), had_from, had_to, path);
+        ASSERT_EQ(out.substr(0, text.size()), expected) << "path " << static_cast<int>(path);
+        ASSERT_EQ(had_from, expect_from);
+        ASSERT_EQ(had_to, expect_to);
       }
     }
   }
