@@ -120,7 +120,10 @@ TEST(ByteScan, EveryPathFindsTheFirstOfASetAndCountsAByteAsAByteLoopDoes) {
 
 TEST(ByteScan, EveryPathReplacesAByteAsAByteLoopDoes) {
   const std::pair<char, char> pairs[] = {{'/', '\\'}, {'\0', '\x01'}, {'\xE9', 'e'}};
-  for (const std::string& text : Texts(std::string_view("/\\\0\x01\xE9" "e", 6), 1500)) {
+  for (const std::string& text : Texts(std::string_view("/\\\0\x01\xE9"
+                                                        "e",
+                                                        6),
+                                       1500)) {
     for (const auto& [from, to] : pairs) {
       std::string expected = text;
       for (char& c : expected) c = c == from ? to : c;
