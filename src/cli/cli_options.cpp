@@ -5,10 +5,12 @@
 #include <utility>
 #include <vector>
 
+#include "cli/file_below_base.h"
 #include "crawl/index_file_names.h"
 #include "crawl/link_exclusion.h"
 #include "html5/base_url.h"
 #include "html5/html5_index_files.h"
+#include "model/ascii.h"
 #include "net/http_url.h"
 
 namespace veltrane {
@@ -335,12 +337,26 @@ class Parser {
     const std::optional<BaseUrl> base = ParseBaseUrl(options_.BaseUrl);
     if (!base) {
       return Fail("--base-url " + options_.BaseUrl +
-                  " is not an absolute URL with a host, such as https://docs.python.org/3/");
+                  " is not an absolute URL with a host, such as https://docs.python.org/3/, nor "
+                  "a file: URL of this machine");
+    }
+    if (base->Scheme == "file" && !NamesBaseDir(base->PathPrefix)) {
+      return Fail("--base-url " + options_.BaseUrl +
+                  " names another directory than BASE_DIR: a file: URL names BASE_DIR itself");
     }
     options_.Scheme = base->Scheme;
     options_.Host = base->Host;
     options_.PathPrefix = base->PathPrefix;
     return true;
+  }
+
+  // True when the directory of a file: URL's path is BASE_DIR, symbolic links
+  // resolved in both.
+  bool NamesBaseDir(const std::string& url_path) const {
+    if (!has_base_dir_) return true;  // BASE_DIR is missing is said instead
+    const std::optional<std::string> dir = ResolvedDirectory(PercentDecoded(url_path));
+    const std::optional<std::string> base = ResolvedDirectory(options_.BaseDir);
+    return dir && base && *dir == *base;
   }
 
   // Each index file is a plain file name, as it names an entry of the directory.
@@ -374,6 +390,18 @@ class Parser {
     if (!TakeOffsiteOptions()) return false;
     if (!TakeIndexFiles()) return false;
     if (!has_base_dir_) return Fail("BASE_DIR is missing");
+    return TakeHome();
+  }
+
+  // An absolute --home is taken below BASE_DIR when it lies there.
+  bool TakeHome() {
+    if (!options_.Home || options_.Home->empty() || options_.Home->front() != '/') return true;
+    const std::optional<std::string> below = FileBelowBase(options_.BaseDir, *options_.Home);
+    if (!below) {
+      return Fail("--home names a file below BASE_DIR, and " + *options_.Home + " is not below " +
+                  options_.BaseDir);
+    }
+    options_.Home = *below;
     return true;
   }
 
@@ -390,8 +418,9 @@ class Parser {
 const std::vector<CliOptionSpec>& CliOptionTable() {
   static const std::vector<CliOptionSpec> table = {
       {"--home", "", "FILE",
-       "the home page, relative to BASE_DIR (default index.htm, or\n"
-       "index.html where there is no index.htm)",
+       "the home page, relative to BASE_DIR or an absolute name\n"
+       "below it (default index.htm, or index.html where there is\n"
+       "no index.htm)",
        Given(&CliOptions::Home)},
       {"--host", "", "HOST",
        "the site's own host; links to other hosts are offsite\n"
@@ -443,7 +472,8 @@ const std::vector<CliOptionSpec>& CliOptionTable() {
        Flag(&CliOptions::Html5)},
       {"--base-url", "", "URL",
        "with --html5: the site's scheme, host and the directory it\n"
-       "is published under (https://docs.python.org/3/)",
+       "is published under (https://docs.python.org/3/); or\n"
+       "file:///BASE_DIR/, the site read from disk as a browser does",
        Text(&CliOptions::BaseUrl)},
       {"--index-files", "", "LIST",
        "the file names that stand for a directory a link names,\n"

@@ -162,6 +162,7 @@ void CrawlSite(SiteMap& map, const CliOptions& options, bool show_progress, Page
   crawl_options.CaseSensitive = options.CaseSensitive;
   if (!exclusion.Empty()) crawl_options.Exclusion = &exclusion;
   crawl_options.KeepOffsiteAddresses = options.CheckOffsite;
+  crawl_options.KeepWrittenForms = options.Missing;
   if (options.Html5) {
     // Its threads end with the crawl.
     Html5LinkSource html5_links(DefaultParseAheadWorkers(), options.PathPrefix);
@@ -243,7 +244,7 @@ int RunMapCommand(const CliOptions& given, bool show_progress, MapKeptToExit& ke
   // Cut short by a signal: what was found is still written, even the home page alone.
   const bool interrupted = CancelRequested;
   if (map.LinkCount <= 1 && !interrupted) {
-    PrintLine(MissingHomePageText(map.BaseDir, map.Root->Path).View());
+    PrintLine(MissingHomePageText(map.BaseDir, map.Root->Path.Text()).View());
     const std::string reason = NoLinksReason(options, map);
     if (!reason.empty()) PrintLine(reason);
     return kExitNoLinks;

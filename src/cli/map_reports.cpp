@@ -15,7 +15,8 @@ MapReports CollectMapReports(const SiteMap& map, const CliOptions& options,
     reports.CaseMismatches = CollectCaseMismatches(map, name_on_disk);
   }
   if (options.Orphans) {
-    reports.Orphans = FindOrphans(map, name_on_disk, &reports.UnreadDirectories);
+    reports.Orphans =
+        FindOrphans(map, name_on_disk, &reports.UnreadDirectories, &reports.LinkedDirectories);
   }
   if (options.Diff) reports.Diff = CompareMissingLinks(*options.Diff, earlier, MissingLinksOf(map));
   if (options.CheckAnchors) {
@@ -34,11 +35,14 @@ std::string MapReportsText(const MapReports& reports, const CliOptions& options,
   std::string text;
   if (options.Missing) {
     text += MissingTargetsText(reports.Missing);
+    text += ParentDirectoryHint(reports.Missing, options.BaseDir);
     text += CaseMismatchesText(reports.CaseMismatches);
     if (options.CheckAnchors) text += MissingAnchorsText(reports.MissingAnchors);
     if (options.CheckOffsite) text += OffsiteTargetsText(reports.Offsite, map.OffsiteUrls);
   }
-  if (options.Orphans) text += OrphansText(reports.Orphans, reports.UnreadDirectories);
+  if (options.Orphans) {
+    text += OrphansText(reports.Orphans, reports.UnreadDirectories, &reports.LinkedDirectories);
+  }
   if (options.Diff) text += MapDiffText(reports.Diff);
   if (options.Problems) text += ProblemLinesText(reports.Problems);
   return text;

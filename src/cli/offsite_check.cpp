@@ -1,13 +1,17 @@
 #include "cli/offsite_check.h"
 
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <vector>
 
 #include "cli/interrupt.h"
+#include "model/ascii.h"
 #include "model/cancel_requested.h"
 #include "net/offsite_check_run.h"
 
@@ -61,6 +65,50 @@ class CheckProgressLine {
   std::chrono::steady_clock::time_point next_draw_;
 };
 
+constexpr std::string_view kFileScheme = "file://";
+
+// The file of a file: address of this machine (host empty or "localhost"), its path
+// percent-decoded; false for any other address.
+bool FileOfAddress(std::string_view url, std::string& file) {
+  if (url.size() < kFileScheme.size() || url.substr(0, kFileScheme.size()) != kFileScheme) {
+    return false;
+  }
+  url.remove_prefix(kFileScheme.size());
+  const std::size_t slash = url.find('/');
+  if (slash == std::string_view::npos) return false;
+  const std::string_view host = url.substr(0, slash);
+  if (!host.empty() && host != "localhost") return false;
+  std::string_view path = url.substr(slash);
+  path = path.substr(0, path.find('?'));
+  file = PercentDecoded(path);
+  return file.find('\0') == std::string::npos;
+}
+
+// A file of this machine is asked by stat alone, never opened: a regular file is ok,
+// anything else (no such file, a directory, a device) broken, with the reason.
+OffsiteResult StatFile(const std::string& file) {
+  OffsiteResult result;
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) {
+    result.Kind = OffsiteKind::Broken;
+    result.Reason = std::strerror(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    result.Kind = OffsiteKind::Broken;
+    result.Reason = S_ISDIR(st.st_mode) ? "a directory" : "not a regular file";
+  } else {
+    result.Kind = OffsiteKind::Ok;
+  }
+  return result;
+}
+
+// Checks each file: address of this machine in `addresses` by stat.
+void StatFileAddresses(OffsiteAddresses& addresses) {
+  std::string file;
+  for (std::uint32_t id = 0; id < addresses.Size(); ++id) {
+    if (FileOfAddress(addresses.Address(id), file)) addresses.Results[id] = StatFile(file);
+  }
+}
+
 }  // namespace
 
 void CheckOffsiteAddresses(SiteMap& map, const CliOptions& options, bool show_progress,
@@ -84,7 +132,7 @@ void CheckOffsiteAddresses(SiteMap& map, const CliOptions& options, bool show_pr
         options.Offsite, "veltrane-map", plan,
         [] {
           if (InterruptRequested != 0) CancelRequested = true;
-          return CancelRequested;
+          return CancelRequested.load();
         },
         [&line](const OffsiteCheckProgress& progress) { line.Show(progress); });
   }
@@ -95,6 +143,7 @@ void CheckOffsiteAddresses(SiteMap& map, const CliOptions& options, bool show_pr
     if (!keep) cache.erase(plan.Urls[i]);
   }
   RecordOffsiteCheck(addresses, plan, results);
+  StatFileAddresses(addresses);
 }
 
 }  // namespace veltrane

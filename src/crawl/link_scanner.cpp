@@ -51,11 +51,6 @@ struct EndsHost {
   bool operator()(char c) const { return c == kColon || c == kSlash || c == kQuote; }
 };
 
-const Str255& EmptyText() {
-  static const Str255 empty;
-  return empty;
-}
-
 bool Holds(std::string_view text, char c) {
   return !text.empty() && std::memchr(text.data(), c, text.size()) != nullptr;
 }
@@ -109,8 +104,8 @@ class ScanCall {
       : file_(file),
         address_(address),
         map_(map),
-        page_host_(map.Cursor ? map.Cursor->Host.Text() : EmptyText()),
-        page_scheme_(map.Cursor ? map.Cursor->Scheme.Text() : EmptyText()),
+        page_host_(map.Cursor ? map.Cursor->Host.View() : std::string_view()),
+        page_scheme_(map.Cursor ? map.Cursor->Scheme.View() : std::string_view()),
         page_path_(page_path),
         whole_(whole) {}
 
@@ -142,7 +137,8 @@ class ScanCall {
     return next.empty() || next[0] == kBlank || next[0] == 'A' || next[0] == 'I';
   }
 
-  // The buffered bytes up to and including the next "<", or all of them.
+  // The buffered bytes up to and including the next "<", or all of them; their lines
+  // are counted in the same pass.
   std::string_view TopLevelRun() const {
     const std::string_view buffered = file_.Buffered();
     const void* less = std::memchr(buffered.data(), kLess, buffered.size());
@@ -382,8 +378,9 @@ class ScanCall {
   PageReader& file_;
   LinkAddress& address_;
   const SiteMap& map_;
-  const Str255& page_host_;
-  const Str255& page_scheme_;
+  // The page's host and scheme, as its node holds them.
+  std::string_view page_host_;
+  std::string_view page_scheme_;
   const Str255& page_path_;
   std::string* whole_;
   char current_ = '\0';
@@ -393,7 +390,7 @@ class ScanCall {
 }  // namespace
 
 bool LinkScanner::FindNextLink(PageReader& file, LinkAddress& address, const SiteMap& map) const {
-  return FindNextLink(file, address, map, map.Cursor ? map.Cursor->Path : EmptyText());
+  return FindNextLink(file, address, map, map.Cursor ? map.Cursor->Path.Text() : Str255());
 }
 
 bool LinkScanner::FindNextLink(PageReader& file, LinkAddress& address, const SiteMap& map,

@@ -21,6 +21,7 @@
 #include "model/ascii.h"
 #include "model/byte_scan.h"
 #include "model/cancel_requested.h"
+#include "model/tree_walk.h"
 
 namespace veltrane {
 namespace {
@@ -28,13 +29,14 @@ namespace {
 constexpr std::string_view kTitlePrefix = "Home Page : ";
 constexpr std::size_t kTitleLength = 124;
 
-// Keeps ActiveProgressWindow on the crawl's progress window while the crawl runs
-// and destroys the window at the end, however the crawl ends.
+// Keeps ActiveProgressWindow on the crawl's progress window while the crawl runs, where
+// the window shows progress, and destroys the window at the end, however the crawl ends.
 class ProgressScope {
  public:
   ProgressScope(const CrawlProgressFactory& make_progress, const Str255& title) {
     if (make_progress) progress_ = make_progress(title);
-    ActiveProgressWindow = progress_.get();
+    shows_ = progress_ != nullptr && progress_->ShowsProgress();
+    ActiveProgressWindow = shows_ ? progress_.get() : nullptr;
   }
   ProgressScope(const ProgressScope&) = delete;
   ProgressScope& operator=(const ProgressScope&) = delete;
@@ -47,11 +49,12 @@ class ProgressScope {
   void ShowStatus(const Str255& path) {
     if (progress_ == nullptr) return;
     progress_->SetStatus(path);
-    progress_->InvalidateStatus();
+    if (shows_) progress_->InvalidateStatus();
   }
 
  private:
   std::unique_ptr<CrawlProgress> progress_;
+  bool shows_ = false;
 };
 
 // A directory as the file system knows it, however it is named.
@@ -94,7 +97,7 @@ class SiteCrawler {
   // Any other file already tried under the same name is not opened again.
   void ProcessFile(const Str255& path) {
     LinkNode& node = *map_.Cursor;
-    const bool html = IsPageName(path);
+    const bool html = node.Parent == nullptr ? IsHomePageName(path) : IsPageName(path);
     // A page parsed under this path had a file name, not a link into a page.
     if (html && IsParsedUnderThisPath(node, VisitedKeyOf(path.View()))) return;
     name_.Assign(map_.FileBaseDir(), path.View());
@@ -128,9 +131,14 @@ class SiteCrawler {
   // crawl keeps these keys itself, so that the index is searched only for a key it has
   // not parsed in this spelling. False when no page was parsed under the key.
   bool IsParsedUnderThisPath(LinkNode& node, std::string_view key) {
-    const bool* found_ignoring_case = parsed_.Find(key);
-    if (found_ignoring_case == nullptr) return false;
-    node.FoundIgnoringCase = *found_ignoring_case;
+    const std::uint8_t mark = map_.PathMark(node);
+    bool found_ignoring_case = mark == kParsedIgnoringCase;
+    if (mark == kNotMarked) {
+      const bool* parsed = parsed_.Find(key);
+      if (parsed == nullptr) return false;
+      found_ignoring_case = *parsed;
+    }
+    node.FoundIgnoringCase = found_ignoring_case;
     node.Circular = true;
     ++map_.CircularCount;
     return true;
@@ -147,6 +155,10 @@ class SiteCrawler {
       return;
     }
     parsed_.Insert(key, node.FoundIgnoringCase);
+    // A path that is its own key, read as itself, is marked for every node of that path.
+    if (key.size() == path.Length() && node.Path == path) {
+      map_.PathMark(node) = node.FoundIgnoringCase ? kParsedIgnoringCase : kParsed;
+    }
     for (;;) {
       ClearAddress(address_);
       if (!FindNextLink(path)) break;
@@ -188,8 +200,10 @@ class SiteCrawler {
         return true;
       }
       page_.Attach(fd, size);
-      ReadPageOnce(node, IndexPagePath(name_.BelowBase(), index));
+      const Str255 page_path = IndexPagePath(name_.BelowBase(), index);
+      ReadPageOnce(node, page_path);
       page_.Close();
+      if (options_.KeepWrittenForms && !node.Circular) index_pages_.emplace(&node, page_path);
       if (dir_known && !node.Circular) {
         index_directories_.emplace(&node, dir);
         directories_read_.insert(dir);
@@ -197,6 +211,10 @@ class SiteCrawler {
       return true;
     }
     return false;
+  }
+
+  bool IsHomePageName(const Str255& path) const {
+    return links_ != nullptr ? links_->IsHomePage(path.View()) : IsHtmlName(path.View());
   }
 
   // The directory of the index page that just opened as `index_name_`.
@@ -251,6 +269,47 @@ class SiteCrawler {
     if (!whole.empty()) map_.OffsiteUrls.Record(link, whole);
   }
 
+  // The pages that hold a missing link, each once, in walk order.
+  std::vector<const LinkNode*> PagesWithMissingLinks() const {
+    std::vector<const LinkNode*> pages;
+    std::unordered_set<const LinkNode*> seen;
+    for (const WalkStop& stop : TreeWalk(map_)) {
+      const LinkNode& node = *stop.Node;
+      if (node.Exists || node.Offsite || node.Parent == nullptr) continue;
+      if (seen.insert(node.Parent).second) pages.push_back(node.Parent);
+    }
+    return pages;
+  }
+
+ public:
+  // Once the crawl is done, reads each page that holds a missing link again and keeps
+  // how its page wrote each missing link, in the map's WrittenForms: kept only for
+  // the few links that are missing, and never while the crawl runs.
+  void RecallWrittenForms() {
+    if (!options_.KeepWrittenForms || links_ == nullptr || map_.Root == nullptr) return;
+    std::vector<WrittenLink> forms;
+    for (const LinkNode* page : PagesWithMissingLinks()) {
+      const auto index = index_pages_.find(page);
+      const Str255 path = index != index_pages_.end() ? index->second : page->Path.Text();
+      name_.Assign(map_.FileBaseDir(), path.View());
+      const SiteFileOpener::Check found = opener_.Open(name_);
+      if (!found.Opens) continue;
+      page_.Attach(found.Fd, found.Size);
+      const bool read = links_->WrittenFormsOf(page_, map_, *page, path, forms);
+      page_.Close();
+      if (!read) continue;
+      // The crawl made one child of each link, in the order the source gave them.
+      std::size_t i = 0;
+      for (const LinkNode* child = page->FirstChild; child != nullptr && i < forms.size();
+           child = child->Next, ++i) {
+        if (!child->Exists && !child->Offsite)
+          map_.WrittenForms.emplace(child, std::move(forms[i]));
+      }
+      if (CancelRequested) return;
+    }
+  }
+
+ private:
   SiteMap& map_;
   LinkSource* links_;
   const SiteCrawlOptions& options_;
@@ -263,8 +322,14 @@ class SiteCrawler {
   // The whole address of the scanner's last link, when the crawl keeps them.
   std::string whole_address_;
   // Each page parsed, by its key exactly as found: whether its file was found only
-  // ignoring letter case.
+  // ignoring letter case. A path that is a key of its own carries the same in its mark,
+  // so that the nodes of that path need not look it up.
   FlatStringMap<bool> parsed_;
+  static constexpr std::uint8_t kNotMarked = 0;
+  static constexpr std::uint8_t kParsed = 1;
+  static constexpr std::uint8_t kParsedIgnoringCase = 2;
+  // With written forms kept: the page each directory's node was read at.
+  std::unordered_map<const LinkNode*, Str255> index_pages_;
   // The nodes read as the index page of a directory, with that directory, and every
   // directory whose index page was read.
   std::unordered_map<const LinkNode*, DirectoryId> index_directories_;
@@ -282,11 +347,13 @@ void Crawl(SiteMap& map, LinkAddress home, const CrawlProgressFactory& make_prog
   progress.ShowStatus(home.Path);
   SiteCrawler crawler(map, links, options);
   for (;;) {
-    progress.ShowStatus(map.Cursor->Path);
-    if (!map.Cursor->Offsite && !map.IsExcluded(*map.Cursor)) crawler.ProcessFile(map.Cursor->Path);
+    const Str255 path = map.Cursor->Path.Text();
+    progress.ShowStatus(path);
+    if (!map.Cursor->Offsite && !map.IsExcluded(*map.Cursor)) crawler.ProcessFile(path);
     // The walk stops at its end, or after a move once a cancel is requested.
     if (!map.WalkStep() || CancelRequested) break;
   }
+  if (!CancelRequested) crawler.RecallWrittenForms();
 }
 
 }  // namespace

@@ -49,6 +49,38 @@ bool IsFragmentOnly(std::string_view reference) {
   return !reference.empty() && reference.front() == '#';
 }
 
+// A directory name that no path of a site holds: set in front of a base's path, it
+// is still there after resolving a reference unless the reference's ".." climbed
+// above the top directory.
+constexpr std::string_view kAboveTopMark = "/%00veltrane-top%00";
+
+// True when `reference` is a relative path (URL standard: a path-relative URL string):
+// no scheme, and no "/" or "\\" first.
+bool IsPathRelative(std::string_view reference) {
+  while (!reference.empty() && static_cast<unsigned char>(reference.front()) <= 0x20) {
+    reference.remove_prefix(1);
+  }
+  if (reference.empty() || reference.front() == '/' || reference.front() == '\\') return false;
+  const std::size_t end = reference.find_first_of(":/\\?#");
+  if (end == std::string_view::npos || reference[end] != ':' || end == 0) return true;
+  const auto is_alpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  if (!is_alpha(reference.front())) return true;
+  for (const char c : reference.substr(0, end)) {
+    if (!is_alpha(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.') return true;
+  }
+  return false;
+}
+
+// True when resolving the relative path `reference` against `base` climbs above the
+// top directory, where resolving stops (URL standard, path state's "..").
+bool ClimbsAboveTop(const WebUrl& base, std::string_view reference) {
+  if (!IsPathRelative(reference)) return false;
+  WebUrl marked = base;
+  marked.Path.insert(0, kAboveTopMark);
+  const std::optional<WebUrl> url = ResolveUrl(marked, reference);
+  return url && url->Scheme == base.Scheme && url->Host == base.Host &&
+         url->Path.compare(0, kAboveTopMark.size(), kAboveTopMark) != 0;
+}
 // Texts AddressOf uses again from link to link.
 struct AddressRoom {
   WebUrl Url;
@@ -118,8 +150,12 @@ bool Html5LinkSource::IsPage(std::string_view path) const {
   return stylesheets_.count(std::string(BeforeQueryOrFragment(path))) != 0;
 }
 
+bool Html5LinkSource::IsHomePage(std::string_view path) const {
+  return WebFileKindOf(path) == WebFileKind::Page;
+}
+
 std::vector<FoundLink> Html5LinkSource::AddressesOf(const HtmlLinks& links, const LinkAddress& page,
-                                                    const SiteScope& scope) {
+                                                    const SiteScope& scope, bool keep_written) {
   const WebUrl page_url = scope.UrlOf(page.Scheme.View(), page.Path.View());
   WebUrl base = page_url;
   if (links.HasBase) {
@@ -137,6 +173,10 @@ std::vector<FoundLink> Html5LinkSource::AddressesOf(const HtmlLinks& links, cons
     link.Stylesheet = stylesheet;
     if (!AddressOf(base, links.Urls[i], page, scope, link, room)) continue;
     if (i < links.Lines.size()) link.Address.Line = links.Lines[i];
+    if (keep_written && !link.Offsite) {
+      link.Written = links.Urls[i];
+      link.AboveTop = ClimbsAboveTop(base, links.Urls[i]);
+    }
     found.push_back(std::move(link));
   }
   return found;
@@ -200,14 +240,31 @@ void Html5LinkSource::LoadPage(const std::string& html, const LinkAddress& page,
   }
 }
 
+bool Html5LinkSource::WrittenFormsOf(PageReader& file, const SiteMap& map, const LinkNode& page,
+                                     const Str255& page_path, std::vector<WrittenLink>& forms) {
+  const std::string bytes = ReadWhole(file);
+  if (CancelRequested || !scope_ || map.Root == nullptr) return false;
+  LinkAddress address = AddressOfNode(page);
+  // Read as Load reads it: a directory's index page is a page whatever its name.
+  const bool index_page = address.Path != page_path;
+  address.Path = page_path;
+  const bool as_page = index_page || WebFileKindOf(address.Path.View()) == WebFileKind::Page;
+  const std::vector<FoundLink> links = AddressesOf(
+      as_page ? CollectHtmlLinks(bytes) : StylesheetLinks(bytes), address, *scope_, true);
+  forms.clear();
+  forms.reserve(links.size());
+  for (const FoundLink& link : links) forms.push_back({link.Written, link.AboveTop});
+  return true;
+}
+
 void Html5LinkSource::KeepAnchors(const SiteMap& map, const Str255& page_path,
                                   const std::vector<std::string>& names) {
   const std::string_view base = map.FileBaseDir();
   anchors_->Add(SiteFileName(base, page_path.View()).BelowBase(), names);
   // A directory's index page is also known by the directory's name.
-  const Str255& node_path = map.Cursor->Path;
-  if (node_path != page_path) {
-    anchors_->Add(SiteFileName(base, node_path.View()).BelowBase(), names);
+  const std::string_view node_path = map.Cursor->Path.View();
+  if (node_path != page_path.View()) {
+    anchors_->Add(SiteFileName(base, node_path).BelowBase(), names);
   }
 }
 
@@ -220,8 +277,7 @@ void Html5LinkSource::RememberStylesheets() {
 }
 
 bool Html5LinkSource::FindNextLink(PageReader& file, LinkAddress& address, const SiteMap& map) {
-  static const Str255 kNoPath;
-  return FindNextLinkAt(file, address, map, map.Cursor ? map.Cursor->Path : kNoPath);
+  return FindNextLinkAt(file, address, map, map.Cursor ? map.Cursor->Path.Text() : Str255());
 }
 
 bool Html5LinkSource::FindNextLinkAt(PageReader& file, LinkAddress& address, const SiteMap& map,

@@ -46,6 +46,18 @@ constexpr bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+// Orders `a` and `b` byte by byte as unsigned values, a to z taken as A to Z; a text
+// that begins the other orders first. Returns <0, 0 or >0.
+constexpr int CompareIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  const std::size_t common = a.size() < b.size() ? a.size() : b.size();
+  for (std::size_t i = 0; i < common; ++i) {
+    const auto x = static_cast<unsigned char>(AsciiUpper(a[i]));
+    const auto y = static_cast<unsigned char>(AsciiUpper(b[i]));
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
 // The value of the hex digit `c` (0-9, a-f, A-F), or -1 for any other byte or value.
 constexpr int HexDigitValue(int c) {
   if (c >= '0' && c <= '9') return c - '0';

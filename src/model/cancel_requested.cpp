@@ -2,6 +2,6 @@
 
 namespace veltrane {
 
-bool CancelRequested = false;
+std::atomic<bool> CancelRequested{false};
 
 }  // namespace veltrane

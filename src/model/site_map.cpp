@@ -33,9 +33,7 @@ LinkNode& SiteMap::AddLink(const LinkAddress& address) {
   if (Cursor->FirstChild == nullptr) {
     Cursor->FirstChild = &node;
   } else {
-    LinkNode* last = LastChildOf(*Cursor);
-    node.Prev = last;
-    last->Next = &node;
+    LastChildOf(*Cursor)->Next = &node;
   }
   node.Parent = Cursor;
   appended_ = &node;

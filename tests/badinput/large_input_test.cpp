@@ -112,10 +112,10 @@ TEST(LargeInput, TreeThatDoesNotFitInMemoryEndsWithAMessage) {
   if (::access("/usr/bin/prlimit", X_OK) != 0) GTEST_SKIP() << "no prlimit";
   ScratchDirectory dir;
   std::string page;
-  for (int i = 0; i < 4'000'000; ++i) page += "<A\"\">";
+  for (int i = 0; i < 8'000'000; ++i) page += "<A\"\">";
   dir.Write("index.htm", page);
   const std::string map = dir.Path("map.txt");
-  // 4,000,000 nodes need about 500 MB; the program gets 256 MB of address space.
+  // 8,000,000 nodes need 256 MB and more; the program gets 256 MB of address space.
   const ProgramRun run = RunProgram(
       "/usr/bin/prlimit", {"--as=268435456", kProgram, "-o", map, dir.Path()}, "", -1, 120);
   ASSERT_FALSE(run.timed_out);

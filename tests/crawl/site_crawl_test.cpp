@@ -363,6 +363,43 @@ TEST(SiteCrawl, PumpsReachTheWindowMadeByTheFactory) {
   EXPECT_EQ(log.pumps, 3);
 }
 
+// A window that shows nothing is told each file and nothing else: never pumped, never
+// invalidated, never the active window. A cancel it sets when told a file (as Ctrl+C is
+// seen by the quiet terminal progress) stops the crawl there: that file is not read.
+TEST(SiteCrawl, AWindowThatShowsNothingIsOnlyToldEachFile) {
+  TempSite site;
+  site.Write("index.htm", "ab<A \"a.htm\">cd<A \"b.htm\">");
+  site.Write("a.htm", "<A \"c.htm\">");
+  for (const bool cancel : {false, true}) {
+    SCOPED_TRACE(cancel ? "cancelled" : "to the end");
+    SiteMap map;
+    map.BaseDir = site.BaseDir();
+    ProgressLog log;
+    bool active_seen = false;
+    SiteCrawl(map, Home("index.htm"), [&](const Str255&) {
+      struct Quiet : testing::FakeProgress {
+        Quiet(ProgressLog& l, bool& active, bool cancel)
+            : FakeProgress(l), active_(active), cancel_(cancel) {}
+        void SetStatus(const Str255& path) override {
+          active_ = active_ || ActiveProgressWindow != nullptr;
+          FakeProgress::SetStatus(path);
+          if (cancel_ && path == "a.htm") CancelRequested = true;
+        }
+        bool ShowsProgress() const override { return false; }
+        bool& active_;
+        bool cancel_;
+      };
+      return std::make_unique<Quiet>(log, active_seen, cancel);
+    });
+    EXPECT_EQ(log.pumps, 0);
+    EXPECT_EQ(log.invalidations, 0);
+    EXPECT_FALSE(active_seen);
+    const std::vector<std::string> all = {"index.htm", "index.htm", "a.htm", "c.htm", "b.htm"};
+    EXPECT_EQ(log.statuses, cancel ? std::vector<std::string>(all.begin(), all.begin() + 3) : all);
+    EXPECT_EQ(CountsOf(map), cancel ? (Counts{3, 0, 0, 0}) : (Counts{4, 2, 0, 0}));
+  }
+}
+
 TEST(SiteCrawl, TitleCutTo124Characters) {
   TempSite site;
   SiteMap map;
