@@ -23,7 +23,7 @@ namespace veltrane::testing {
 
 // What the next New Map dialog is answered with: the fields typed in (a field
 // without a value is left as the dialog shows it), its box "Read pages as HTML5"
-// set or left, and Draw Map or Cancel pressed.
+// and the offsite box set or left, and Draw Map or Cancel pressed.
 struct NewMapAnswer {
   std::string HomePage;
   std::string BaseDir;
@@ -31,6 +31,7 @@ struct NewMapAnswer {
   std::optional<std::string> SiteAddress = "www.club.org";
   std::optional<std::string> ServerType = "http";
   std::optional<bool> Html5;
+  std::optional<bool> CheckOffsite;  // the box "Check offsite links (uses the network)"
 };
 
 inline void AnswerNewMap(const NewMapAnswer& answer) {
@@ -45,6 +46,10 @@ inline void AnswerNewMap(const NewMapAnswer& answer) {
     if (answer.SiteAddress) type(NewMapDialog::kSiteAddressId, *answer.SiteAddress);
     if (answer.ServerType) type(NewMapDialog::kServerTypeId, *answer.ServerType);
     if (answer.Html5) dialog->ReadAsHtml5Box()->setChecked(*answer.Html5);
+    if (answer.CheckOffsite) {
+      ASSERT_NE(dialog->CheckOffsiteBox(), nullptr);
+      dialog->CheckOffsiteBox()->setChecked(*answer.CheckOffsite);
+    }
     ClickButton(dialog, answer.DrawMap ? "Draw Map" : "Cancel");
   });
 }
