@@ -103,8 +103,8 @@ int WriteMap(const SiteMap& map, const CliOptions& options, const MapReports& re
 }
 
 bool AsksForReports(const CliOptions& options) {
-  return options.Missing || options.Orphans || options.Diff || options.CheckAnchors ||
-         options.Problems || options.Junit || options.CheckOffsite;
+  return options.Missing || options.Orphans || options.Diff.has_value() || options.CheckAnchors ||
+         options.Problems || options.Junit.has_value() || options.CheckOffsite;
 }
 
 // The --junit report, into the file opened before the crawl; a failure is told on
@@ -158,7 +158,7 @@ void CrawlSite(SiteMap& map, const CliOptions& options, bool show_progress, Page
   LinkAddress home;
   home.Host = options.Host;
   home.Scheme = options.Scheme;
-  home.Path = HomePagePath(options.Home);
+  home.Path = HomePagePath(options.Home.value_or(""));
   const CrawlProgressFactory make_progress = [&map, show_progress](const Str255&) {
     return std::make_unique<TerminalProgress>(map, STDERR_FILENO, show_progress);
   };
@@ -206,9 +206,9 @@ void PrintRunNotes(const SiteMap& map, const CliOptions& options, const MapRun& 
   if (!options.Diff) return;
   MapRun now;
   now.BaseDir = options.BaseDir;
-  now.Home = options.Home;
+  now.Home = options.Home.value_or("");
   now.Html5 = options.Html5;
-  const std::string warning = BaselineMismatchText(options.DiffFile, earlier, now);
+  const std::string warning = BaselineMismatchText(*options.Diff, earlier, now);
   if (!warning.empty()) PrintLine(warning);
 }
 
@@ -225,7 +225,7 @@ int AfterSignal(int code) {
 int RunMapCommand(const CliOptions& given, bool show_progress, MapKeptToExit& keeper) {
   MissingLinkSet earlier;
   std::string diff_error;
-  if (given.Diff && !ReadMissingLinks(given.DiffFile, earlier, diff_error)) {
+  if (given.Diff && !ReadMissingLinks(*given.Diff, earlier, diff_error)) {
     PrintLine("veltrane-map: " + diff_error);
     return kExitUsage;
   }
@@ -251,8 +251,8 @@ int RunMapCommand(const CliOptions& given, bool show_progress, MapKeptToExit& ke
   MapOutput junit;
   std::string output_error;
   const bool opened =
-      (MapToStandardOutput(given) || given.NoMap || output.Open(given.OutputFile, output_error)) &&
-      (!given.Junit || junit.Open(given.JunitFile, output_error));
+      (MapToStandardOutput(given) || given.NoMap || output.Open(*given.OutputFile, output_error)) &&
+      (!given.Junit || junit.Open(*given.Junit, output_error));
   if (!opened) {
     PrintLine(output_error);
     return kExitNotWritten;

@@ -12,7 +12,7 @@
 
 #include "cli/interrupt.h"
 #include "cli/terminal_progress.h"
-#include "html5/web_url.h"
+#include "model/ascii.h"
 #include "model/cancel_requested.h"
 #include "net/offsite_check_run.h"
 

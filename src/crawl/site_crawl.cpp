@@ -11,10 +11,6 @@
 #include <unordered_set>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "crawl/directory_index.h"
 #include "crawl/flat_string_map.h"
 #include "crawl/link_exclusion.h"
@@ -22,6 +18,8 @@
 #include "crawl/page_reader.h"
 #include "crawl/site_file_name.h"
 #include "crawl/site_file_opener.h"
+#include "model/ascii.h"
+#include "model/byte_scan.h"
 #include "model/cancel_requested.h"
 #include "model/tree_walk.h"
 
@@ -30,23 +28,6 @@ namespace {
 
 constexpr std::string_view kTitlePrefix = "Home Page : ";
 constexpr std::size_t kTitleLength = 124;
-// Where the first "." of `text` stands; its size when there is none. Sixteen bytes at
-// a time where the machine can.
-std::size_t FirstDot(std::string_view text) {
-  std::size_t at = 0;
-#if defined(__SSE2__)
-  const __m128i dots = _mm_set1_epi8('.');
-  for (; at + 16 <= text.size(); at += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-    const int found = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, dots));
-    if (found != 0) return at + static_cast<std::size_t>(__builtin_ctz(found));
-  }
-#endif
-  while (at < text.size() && text[at] != '.') ++at;
-  return at;
-}
-
-char ToCapital(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Keeps ActiveProgressWindow on the crawl's progress window while the crawl runs, where
 // the window shows progress, and destroys the window at the end, however the crawl ends.
@@ -123,13 +104,7 @@ class SiteCrawler {
     if (name_.IntoPage()) return;
     // A page's file is opened to be read, or to be checked when it is another spelling
     // of a page parsed already; it need not be remembered.
-    SiteFileOpener::Check check;
-    if (html) {
-      check.Fd = opener_.Open(name_, check.FoundIgnoringCase, check.Size);
-      check.Opens = check.Fd >= 0;
-    } else {
-      check = opener_.CheckOpens(name_);
-    }
+    SiteFileOpener::Check check = html ? opener_.Open(name_) : opener_.CheckOpens(name_);
     if (check.Opens && check.FoundIgnoringCase && options_.CaseSensitive) Refuse(check);
     if (!check.Opens) {
       if (ReadIndexPage(node)) return;
@@ -209,9 +184,10 @@ class SiteCrawler {
     }
     for (const std::string& index : options_.IndexFiles) {
       index_name_.Assign(map_.FileBaseDir(), IndexFileBelowBase(name_.BelowBase(), index));
-      bool found_ignoring_case = false;
-      std::size_t size = 0;
-      const int fd = opener_.Open(index_name_, found_ignoring_case, size);
+      const SiteFileOpener::Check found = opener_.Open(index_name_);
+      const int fd = found.Fd;
+      const bool found_ignoring_case = found.FoundIgnoringCase;
+      const std::size_t size = found.Size;
       if (fd >= 0 && found_ignoring_case && options_.CaseSensitive) ::close(fd);
       if (fd < 0 || (found_ignoring_case && options_.CaseSensitive)) continue;
       node.FoundIgnoringCase = found_ignoring_case;
@@ -316,11 +292,9 @@ class SiteCrawler {
       const auto index = index_pages_.find(page);
       const Str255 path = index != index_pages_.end() ? index->second : page->Path.Text();
       name_.Assign(map_.FileBaseDir(), path.View());
-      bool found_ignoring_case = false;
-      std::size_t size = 0;
-      const int fd = opener_.Open(name_, found_ignoring_case, size);
-      if (fd < 0) continue;
-      page_.Attach(fd, size);
+      const SiteFileOpener::Check found = opener_.Open(name_);
+      if (!found.Opens) continue;
+      page_.Attach(found.Fd, found.Size);
       const bool read = links_->WrittenFormsOf(page_, map_, *page, path, forms);
       page_.Close();
       if (!read) continue;
@@ -401,13 +375,13 @@ void SiteCrawl(SiteMap& map, LinkAddress home, const CrawlProgressFactory& make_
 bool IsHtmlName(std::string_view path) {
   // The text after the first dot (all of it when there is none), letter case ignored
   // for a to z: "HTM" whole, or "HTML" followed by anything ("html5" is one).
-  const std::size_t dot = FirstDot(path);
+  const std::size_t dot = FindByte(path, '.');
   const std::string_view word = dot == path.size() ? path : path.substr(dot + 1);
-  if (word.size() < 3 || ToCapital(word[0]) != 'H' || ToCapital(word[1]) != 'T' ||
-      ToCapital(word[2]) != 'M') {
+  if (word.size() < 3 || AsciiUpper(word[0]) != 'H' || AsciiUpper(word[1]) != 'T' ||
+      AsciiUpper(word[2]) != 'M') {
     return false;
   }
-  return word.size() == 3 || ToCapital(word[3]) == 'L';
+  return word.size() == 3 || AsciiUpper(word[3]) == 'L';
 }
 
 }  // namespace veltrane

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "model/ascii.h"
 #include "model/regular_file.h"
 
 namespace veltrane {
@@ -21,19 +22,6 @@ int OpenRegularFile(BaseDirectory::Lookup name, int& error, std::size_t& size) {
 
 bool NoSuchName(int error) { return error == ENOENT || error == ENOTDIR; }
 
-char Folded(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// The order of two names with a to z taken as A to Z: negative, zero or positive.
-int CompareFolded(std::string_view a, std::string_view b) {
-  const std::size_t common = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < common; ++i) {
-    const auto x = static_cast<unsigned char>(Folded(a[i]));
-    const auto y = static_cast<unsigned char>(Folded(b[i]));
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
 }  // namespace
 
 SiteFileOpener::Check SiteFileOpener::CheckOpens(const SiteFileName& name) {
@@ -44,30 +32,26 @@ SiteFileOpener::Check SiteFileOpener::CheckOpens(const SiteFileName& name) {
     check.FoundIgnoringCase = known->FoundIgnoringCase;
     return check;
   }
-  check.Fd = Open(name, check.FoundIgnoringCase, check.Size);
-  check.Opens = check.Fd >= 0;
+  check = Open(name);
   outcomes_.Insert(name.Text(), Outcome{check.Opens, check.FoundIgnoringCase});
   return check;
 }
 
-int SiteFileOpener::Open(const SiteFileName& name, bool& found_ignoring_case) {
-  std::size_t size = 0;
-  return Open(name, found_ignoring_case, size);
-}
-
-int SiteFileOpener::Open(const SiteFileName& name, bool& found_ignoring_case, std::size_t& size) {
-  found_ignoring_case = false;
-  size = 0;
-  if (!name.MayOpen()) return -1;
-  int fd = -1;
+SiteFileOpener::Check SiteFileOpener::Open(const SiteFileName& name) {
+  Check found;
+  if (!name.MayOpen()) return found;
   int error = 0;
-  fd = OpenRegularFile(base_.Resolve(name.Base(), name.Text()), error, size);
-  if (fd < 0 && NoSuchName(error)) {
+  found.Fd = OpenRegularFile(base_.Resolve(name.Base(), name.Text()), error, found.Size);
+  if (found.Fd < 0 && NoSuchName(error)) {
     const std::string matched = MatchIgnoringCase(name);
-    if (!matched.empty()) fd = OpenRegularFile(base_.Resolve(name.Base(), matched), error, size);
-    found_ignoring_case = fd >= 0;
+    if (!matched.empty()) {
+      found.Fd = OpenRegularFile(base_.Resolve(name.Base(), matched), error, found.Size);
+    }
+    found.FoundIgnoringCase = found.Fd >= 0;
   }
-  return fd;
+  found.Opens = found.Fd >= 0;
+  if (!found.Opens) found.Size = 0;
+  return found;
 }
 
 std::string SiteFileOpener::MatchIgnoringCase(const SiteFileName& name) {
@@ -103,11 +87,13 @@ std::string_view SiteFileOpener::MatchEntry(const std::string& dir, std::string_
                                         return listing.Name(entry) < name;
                                       });
   if (exact != listing.ByName.end() && listing.Name(*exact) == component) return component;
-  const auto first = std::lower_bound(listing.ByFolded.begin(), listing.ByFolded.end(), component,
-                                      [&listing](std::uint32_t entry, std::string_view name) {
-                                        return CompareFolded(listing.Name(entry), name) < 0;
-                                      });
-  if (first == listing.ByFolded.end() || CompareFolded(listing.Name(*first), component) != 0) {
+  const auto first =
+      std::lower_bound(listing.ByFolded.begin(), listing.ByFolded.end(), component,
+                       [&listing](std::uint32_t entry, std::string_view name) {
+                         return CompareIgnoringAsciiCase(listing.Name(entry), name) < 0;
+                       });
+  if (first == listing.ByFolded.end() ||
+      CompareIgnoringAsciiCase(listing.Name(*first), component) != 0) {
     return {};
   }
   folded = true;
@@ -138,7 +124,7 @@ const SiteFileOpener::Listing& SiteFileOpener::ListingOf(const std::string& dir)
   listing.ByFolded = listing.ByName;
   std::stable_sort(listing.ByFolded.begin(), listing.ByFolded.end(),
                    [&listing](std::uint32_t a, std::uint32_t b) {
-                     return CompareFolded(listing.Name(a), listing.Name(b)) < 0;
+                     return CompareIgnoringAsciiCase(listing.Name(a), listing.Name(b)) < 0;
                    });
   return listing;
 }

@@ -23,7 +23,7 @@ namespace veltrane {
 // the outcome of each name tried.
 class SiteFileOpener {
  public:
-  // Whether a name opens, as Open decides it.
+  // Whether a name opens, as Open decides it, and what it found.
   struct Check {
     bool Opens = false;
     bool FoundIgnoringCase = false;
@@ -38,13 +38,11 @@ class SiteFileOpener {
   // the outcome of a first try is remembered.
   Check CheckOpens(const SiteFileName& name);
 
-  // The descriptor of the open regular file (the caller closes it), or -1 when the
-  // name does not open. `found_ignoring_case` is set when the file was found only by
-  // the case-blind match, cleared otherwise. Always tries, and leaves what CheckOpens
-  // remembers as it is.
-  int Open(const SiteFileName& name, bool& found_ignoring_case);
-  // The same, telling also the bytes the open file holds (0 when it does not open).
-  int Open(const SiteFileName& name, bool& found_ignoring_case, std::size_t& size);
+  // What `name` opens: the descriptor of the open regular file (the caller closes it)
+  // and the bytes it holds, and whether it was found only by the case-blind match;
+  // Opens false, Fd -1, when the name does not open. Always tries, and leaves what
+  // CheckOpens remembers as it is.
+  Check Open(const SiteFileName& name);
 
   // The existing name that matches `name` component by component, as Open would take
   // it where the exact name does not exist (the base directory as given, then the

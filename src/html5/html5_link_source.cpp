@@ -12,6 +12,7 @@
 #include "html5/html_link_collector.h"
 #include "html5/page_lines.h"
 #include "html5/web_file_kind.h"
+#include "model/byte_scan.h"
 #include "model/cancel_requested.h"
 
 namespace veltrane {
@@ -118,13 +119,6 @@ bool AddressOf(const WebUrl& base, std::string_view reference, const LinkAddress
   return true;
 }
 
-// `path` without its query and fragment.
-std::string_view FilePart(std::string_view path) {
-  std::size_t end = 0;
-  while (end < path.size() && path[end] != '#' && path[end] != '?') ++end;
-  return path.substr(0, end);
-}
-
 // The references of a stylesheet, as the links of a page without <base>, each on
 // the line it stands on.
 HtmlLinks StylesheetLinks(std::string_view css) {
@@ -153,7 +147,7 @@ Html5LinkSource::Html5LinkSource(unsigned parse_ahead_workers, std::string path_
 
 bool Html5LinkSource::IsPage(std::string_view path) const {
   if (WebFileKindOf(path) != WebFileKind::Other) return true;
-  return stylesheets_.count(std::string(FilePart(path))) != 0;
+  return stylesheets_.count(std::string(BeforeQueryOrFragment(path))) != 0;
 }
 
 bool Html5LinkSource::IsHomePage(std::string_view path) const {
@@ -277,7 +271,7 @@ void Html5LinkSource::KeepAnchors(const SiteMap& map, const Str255& page_path,
 void Html5LinkSource::RememberStylesheets() {
   for (const FoundLink& link : links_) {
     if (link.Stylesheet && !link.Offsite) {
-      stylesheets_.emplace(FilePart(link.Address.Path.View()));
+      stylesheets_.emplace(BeforeQueryOrFragment(link.Address.Path.View()));
     }
   }
 }

@@ -1,4 +1,4 @@
-#include "cancel_requested.h"
+#include "model/cancel_requested.h"
 
 namespace veltrane {
 

@@ -1,4 +1,4 @@
-#include "link_node.h"
+#include "model/link_node.h"
 
 namespace veltrane {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "link_address.h"
-#include "str255.h"
+#include "model/link_address.h"
+#include "model/str255.h"
 
 namespace veltrane {
 
@@ -140,4 +140,4 @@ std::string DisplayText(const LinkNode& node);
 
 }  // namespace veltrane
 
-#include "node_arena.h"
+#include "model/node_arena.h"

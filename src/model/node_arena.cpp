@@ -1,9 +1,9 @@
-#include "node_arena.h"
+#include "model/node_arena.h"
 
 #include <cstdlib>
 #include <new>
 
-#include "system_block.h"
+#include "model/system_block.h"
 
 namespace veltrane {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "link_address.h"
-#include "link_node.h"
-#include "text_pool.h"
+#include "model/link_address.h"
+#include "model/link_node.h"
+#include "model/text_pool.h"
 
 namespace veltrane {
 

@@ -1,6 +1,6 @@
-#include "site_map.h"
+#include "model/site_map.h"
 
-#include "cancel_requested.h"
+#include "model/cancel_requested.h"
 
 namespace veltrane {
 

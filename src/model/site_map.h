@@ -6,12 +6,12 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "link_address.h"
-#include "link_node.h"
-#include "node_arena.h"
-#include "offsite_addresses.h"
-#include "str255.h"
-#include "visited_index.h"
+#include "model/link_address.h"
+#include "model/link_node.h"
+#include "model/node_arena.h"
+#include "model/offsite_addresses.h"
+#include "model/str255.h"
+#include "model/visited_index.h"
 
 namespace veltrane {
 

@@ -1,4 +1,4 @@
-#include "str255.h"
+#include "model/str255.h"
 
 #include <algorithm>
 #include <cstring>

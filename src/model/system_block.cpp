@@ -1,4 +1,4 @@
-#include "system_block.h"
+#include "model/system_block.h"
 
 #include <sys/mman.h>
 

@@ -1,4 +1,4 @@
-#include "text_pool.h"
+#include "model/text_pool.h"
 
 #include <cstring>
 #include <new>

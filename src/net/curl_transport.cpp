@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string_view>
 
+#include "model/ascii.h"
 #include "net/http_url.h"
 
 namespace veltrane {
@@ -85,9 +86,9 @@ extern "C" std::size_t OnHeader(char* bytes, std::size_t size, std::size_t count
   if (colon == std::string_view::npos) return n;
   const std::string_view name = line.substr(0, colon);
   const std::string value(TrimmedValue(line.substr(colon + 1)));
-  if (EqualsIgnoringCase(name, "location")) result.Location = value;
-  if (EqualsIgnoringCase(name, "retry-after")) result.RetryAfter = value;
-  if (EqualsIgnoringCase(name, "cf-mitigated")) result.CfMitigated = value;
+  if (EqualsIgnoringAsciiCase(name, "location")) result.Location = value;
+  if (EqualsIgnoringAsciiCase(name, "retry-after")) result.RetryAfter = value;
+  if (EqualsIgnoringAsciiCase(name, "cf-mitigated")) result.CfMitigated = value;
   return n;
 }
 

@@ -4,16 +4,10 @@
 #include <cstring>
 #include <ctime>
 
+#include "model/ascii.h"
+
 namespace veltrane {
 namespace {
-
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string Lowered(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = Lower(c);
-  return out;
-}
 
 // Where the authority of `url` begins (after "scheme://"); npos when it has none.
 std::size_t AuthorityStart(std::string_view url) {
@@ -131,18 +125,10 @@ std::string_view TrimmedValue(std::string_view text) {
   return text;
 }
 
-bool EqualsIgnoringCase(std::string_view text, std::string_view lower) {
-  if (text.size() != lower.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (Lower(text[i]) != lower[i]) return false;
-  }
-  return true;
-}
-
 std::string UrlScheme(std::string_view url) {
   const std::size_t colon = url.find(':');
   if (colon == std::string_view::npos) return {};
-  return Lowered(url.substr(0, colon));
+  return AsciiLowered(url.substr(0, colon));
 }
 
 std::string UrlHost(std::string_view url) {
@@ -151,9 +137,9 @@ std::string UrlHost(std::string_view url) {
   if (at != std::string_view::npos) authority.remove_prefix(at + 1);
   if (!authority.empty() && authority.front() == '[') {
     const std::size_t close = authority.find(']');
-    return Lowered(authority.substr(1, close == std::string_view::npos ? close : close - 1));
+    return AsciiLowered(authority.substr(1, close == std::string_view::npos ? close : close - 1));
   }
-  return Lowered(authority.substr(0, authority.find(':')));
+  return AsciiLowered(authority.substr(0, authority.find(':')));
 }
 
 bool HasNameUnderInvalid(std::string_view url) {

@@ -12,9 +12,6 @@ namespace veltrane {
 // `text` without the blanks, tabs and line ends around it, as a header's value is read.
 std::string_view TrimmedValue(std::string_view text);
 
-// Whether `text` equals `lower` (in lower case) with ASCII letter case ignored.
-bool EqualsIgnoringCase(std::string_view text, std::string_view lower);
-
 // The scheme of an absolute URL in lower case ("http"); empty when it has none.
 std::string UrlScheme(std::string_view url);
 

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/ascii.h"
 #include "model/tree_walk.h"
 #include "report/linked_target.h"
 
@@ -16,13 +17,6 @@ constexpr std::string_view kSchemes[] = {
     "file", "news",  "nntp",   "irc",    "ircs", "sms",    "ssh",        "git",    "svn",
     "ws",   "wss",   "gopher", "telnet", "xmpp", "geo",    "magnet",     "webcal", "callto",
 };
-
-std::string Lower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
 
 bool IsSchemeName(const std::string& name) {
   return std::find(std::begin(kSchemes), std::end(kSchemes), name) != std::end(kSchemes);
@@ -37,7 +31,7 @@ std::string SchemeAsFileNameText(const SiteMap& map) {
   for (const WalkStop& stop : TreeWalk(map)) {
     const LinkNode& node = *stop.Node;
     if (KindOf(node) != LinkKind::Missing || map.IsExcluded(node)) continue;
-    const std::string name = Lower(SiteName(map, node));
+    const std::string name = AsciiLowered(SiteName(map, node));
     if (!IsSchemeName(name)) continue;
     ++links;
     if (std::find(schemes.begin(), schemes.end(), name) == schemes.end()) schemes.push_back(name);

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "crawl/site_file_name.h"
+#include "model/ascii.h"
 #include "report/case_mismatches.h"
 #include "report/linked_target.h"
 #include "report/missing_anchors.h"
@@ -73,7 +74,7 @@ MapPlaces FindPlaces(const SiteMap& map, const MapLineIndex& lines,
     const std::string page = PageOf(map, node);
     if (missing) places.Missing.emplace(LinkKey(FileNameOf(map, node), page, node.Line), line);
     if (anchor) {
-      const std::string fragment = PageAnchors::PercentDecoded(FragmentOf(node.Path.View()));
+      const std::string fragment = PercentDecoded(FragmentOf(node.Path.View()));
       places.Anchors.emplace(LinkKey(fragment, page, node.Line), line);
     }
   }
@@ -151,7 +152,7 @@ std::vector<ProblemRow> CollectProblemRows(const SiteMap& map, const MapLineInde
   for (const MissingAnchor& anchor : missing_anchors) {
     const ProblemRow row{ProblemRowKind::MissingAnchor, anchor.LinkCount,
                          anchor.Page + '#' + anchor.Fragment, anchor.Path};
-    const std::string fragment = PageAnchors::PercentDecoded(anchor.Fragment);
+    const std::string fragment = PercentDecoded(anchor.Fragment);
     AddPageRows(
         rows, row, anchor.From,
         [&fragment](const LinkFrom& link) { return LinkKey(fragment, link.Page, link.Line); },

@@ -29,8 +29,9 @@ struct Opened {
 };
 
 Opened OpenBelow(SiteFileOpener& opener, const std::string& base_dir, const std::string& path) {
-  bool ignoring_case = true;
-  const int fd = opener.Open(SiteFileName(base_dir, path), ignoring_case);
+  const SiteFileOpener::Check found = opener.Open(SiteFileName(base_dir, path));
+  const int fd = found.Fd;
+  const bool ignoring_case = found.FoundIgnoringCase;
   if (fd < 0) {
     EXPECT_FALSE(ignoring_case) << path;
     return {"(missing)", false};
@@ -146,8 +147,9 @@ TEST(SiteFileOpener, CheckOpensTriesEachNameOnce) {
   EXPECT_FALSE(opener.CheckOpens(missing).Opens);
   site.Write("b.htm", "B");
   EXPECT_FALSE(opener.CheckOpens(missing).Opens) << "remembered as missing";
-  bool ignoring_case = true;
-  const int fd = opener.Open(missing, ignoring_case);
+  const SiteFileOpener::Check opened = opener.Open(missing);
+  const int fd = opened.Fd;
+  const bool ignoring_case = opened.FoundIgnoringCase;
   ASSERT_GE(fd, 0) << "Open always tries";
   EXPECT_FALSE(ignoring_case);
   EXPECT_EQ(ReadAndClose(fd), "B");

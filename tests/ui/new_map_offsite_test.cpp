@@ -133,17 +133,9 @@ class NewMapOffsiteTest : public ::testing::Test {
 
   // Runs New Map on `site`, the offsite box set as `check`.
   void DrawMap(const QString& site, bool check) {
-    testing::AnswerNextModal([site, check](QWidget* modal) {
-      auto* dialog = dynamic_cast<NewMapDialog*>(modal);
-      ASSERT_NE(dialog, nullptr);
-      dialog->Edit(NewMapDialog::kHomePageId)->setText("index.htm");
-      dialog->Edit(NewMapDialog::kBaseDirectoryId)->setText(site);
-      dialog->Edit(NewMapDialog::kSiteAddressId)->setText("www.club.org");
-      dialog->Edit(NewMapDialog::kServerTypeId)->setText("http");
-      ASSERT_NE(dialog->CheckOffsiteBox(), nullptr);
-      dialog->CheckOffsiteBox()->setChecked(check);
-      testing::ClickButton(dialog, "Draw Map");
-    });
+    testing::NewMapAnswer answer{"index.htm", site.toStdString()};
+    answer.CheckOffsite = check;
+    testing::AnswerNewMap(answer);
     frame_->NewMap();
     QCoreApplication::processEvents();
   }
