@@ -336,6 +336,15 @@ TEST_F(HostileNewMapTest, SaveMapToOddPlaces) {
   fs::create_directory(dir.Path("caf\xC3\xA9 \xFF"));
   fs::create_directory(dir.Path("sub"));
   ASSERT_EQ(::mkfifo(dir.Path("sub/fifo.txt").c_str(), 0644), 0);
+  // Where HOME is no directory the dialog falls back to the working directory: one of
+  // the test's own, so that no other test's files meet these.
+  fs::create_directory(dir.Path("cwd"));
+  const fs::path old_cwd = fs::current_path();
+  fs::current_path(dir.Path("cwd"));
+  struct BackToOldCwd {
+    fs::path path;
+    ~BackToOldCwd() { fs::current_path(path); }
+  } back_to_old_cwd{old_cwd};
   const struct {
     const char* name;
     std::string home;  // HOME
