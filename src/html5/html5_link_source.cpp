@@ -23,19 +23,15 @@ void Pump() {
   if (ActiveProgressWindow != nullptr) ActiveProgressWindow->PumpMessages();
 }
 
+// The page's bytes, read straight into the text; the progress window is pumped once
+// for each 4 KiB.
 std::string ReadWhole(PageReader& file) {
   std::string text;
   std::size_t since_pump = 0;
-  while (!file.AtEnd()) {
-    const std::string_view buffered = file.Buffered();
-    const std::size_t take = std::min(buffered.size(), kBytesPerPump - since_pump);
-    text.append(buffered.data(), take);
-    file.Skip(take);
-    since_pump += take;
-    if (since_pump == kBytesPerPump) {
-      since_pump = 0;
+  while (const std::size_t got = file.AppendTo(text)) {
+    for (since_pump += got; since_pump >= kBytesPerPump; since_pump -= kBytesPerPump) {
       Pump();
-      if (CancelRequested) break;
+      if (CancelRequested) return text;
     }
   }
   return text;
