@@ -44,17 +44,13 @@ bool IsFragmentOnly(std::string_view reference) {
   return !reference.empty() && reference.front() == '#';
 }
 
-// Texts AddressOf uses again from link to link.
-struct AddressRoom {
-  WebUrl Url;
-  std::string Below;
-};
-
 // The link `reference` of page `page` as the crawl records it, resolved against
 // `base`; false for a reference that is left out.
 bool AddressOf(const WebUrl& base, std::string_view reference, const LinkAddress& page,
                const SiteScope& scope, FoundLink& link, AddressRoom& room) {
   LinkAddress& address = link.Address;
+  link.Offsite = false;
+  link.WholeAddress.clear();
   if (IsFragmentOnly(reference)) {
     Str255 path(reference.substr(reference.find('#')));
     LinkScanner::ResolvePath(path, page.Path);
@@ -79,6 +75,31 @@ bool AddressOf(const WebUrl& base, std::string_view reference, const LinkAddress
   link.WholeAddress = AddressWithoutFragment(url);
   address.Host = url.Host;
   address.Path = url.Path.substr(1) + url.Query + url.Fragment;
+  return true;
+}
+
+// The URL the links of page `page`, whose links are `links`, are resolved against:
+// its own, or its <base href>.
+WebUrl BaseOf(const HtmlLinks& links, const LinkAddress& page, const SiteScope& scope) {
+  WebUrl page_url = scope.UrlOf(page.Scheme.View(), page.Path.View());
+  if (links.HasBase) {
+    if (std::optional<WebUrl> resolved = ResolveUrl(page_url, links.BaseHref)) return *resolved;
+  }
+  return page_url;
+}
+
+// Link `i` of `links` as the crawl records it, into `link` (whose texts' room is used
+// again); false for one that is left out. `next_stylesheet` is the first place of
+// links.Stylesheets not before `i`, moved past `i`.
+bool ResolveLink(const HtmlLinks& links, std::size_t i, std::size_t& next_stylesheet,
+                 const WebUrl& base, const LinkAddress& page, const SiteScope& scope,
+                 FoundLink& link, AddressRoom& room) {
+  const bool stylesheet =
+      next_stylesheet < links.Stylesheets.size() && links.Stylesheets[next_stylesheet] == i;
+  if (stylesheet) ++next_stylesheet;
+  link.Stylesheet = stylesheet;
+  if (!AddressOf(base, links.Urls[i], page, scope, link, room)) return false;
+  link.Address.Line = i < links.Lines.size() ? links.Lines[i] : 0;
   return true;
 }
 
@@ -122,24 +143,16 @@ bool Html5LinkSource::IsPage(std::string_view path) const {
 
 std::vector<FoundLink> Html5LinkSource::AddressesOf(const HtmlLinks& links, const LinkAddress& page,
                                                     const SiteScope& scope) {
-  const WebUrl page_url = scope.UrlOf(page.Scheme.View(), page.Path.View());
-  WebUrl base = page_url;
-  if (links.HasBase) {
-    if (std::optional<WebUrl> resolved = ResolveUrl(page_url, links.BaseHref)) base = *resolved;
-  }
+  const WebUrl base = BaseOf(links, page, scope);
   std::vector<FoundLink> found;
   found.reserve(links.Urls.size());
   std::size_t next_stylesheet = 0;
   AddressRoom room;
   for (std::size_t i = 0; i < links.Urls.size(); ++i) {
     FoundLink link;
-    const bool stylesheet =
-        next_stylesheet < links.Stylesheets.size() && links.Stylesheets[next_stylesheet] == i;
-    if (stylesheet) ++next_stylesheet;
-    link.Stylesheet = stylesheet;
-    if (!AddressOf(base, links.Urls[i], page, scope, link, room)) continue;
-    if (i < links.Lines.size()) link.Address.Line = links.Lines[i];
-    found.push_back(std::move(link));
+    if (ResolveLink(links, i, next_stylesheet, base, page, scope, link, room)) {
+      found.push_back(std::move(link));
+    }
   }
   return found;
 }
@@ -161,28 +174,28 @@ std::vector<PageToParse> Html5LinkSource::PagesToParse(const std::vector<FoundLi
 
 void Html5LinkSource::Load(PageReader& file, const SiteMap& map, const Str255& page_path) {
   loaded_ = true;
-  links_.clear();
+  found_ = HtmlLinks();
   next_ = 0;
+  next_stylesheet_ = 0;
   const std::string bytes = ReadWhole(file);
   if (CancelRequested || map.Cursor == nullptr || map.Root == nullptr) return;
   if (!scope_) {
     scope_.emplace(map.Root->Scheme.View(), map.SiteHost.ToString(), path_prefix_,
                    map.FileBaseDir());
   }
-  LinkAddress page = AddressOfNode(*map.Cursor);
+  page_ = AddressOfNode(*map.Cursor);
   // A directory's index page is a page whatever its name.
-  const bool index_page = page.Path != page_path;
-  page.Path = page_path;
-  if (index_page || WebFileKindOf(page.Path.View()) == WebFileKind::Page) {
-    LoadPage(bytes, page, map);
+  const bool index_page = page_.Path != page_path;
+  page_.Path = page_path;
+  if (index_page || WebFileKindOf(page_.Path.View()) == WebFileKind::Page) {
+    LoadPage(bytes, map);
   } else {
-    links_ = AddressesOf(StylesheetLinks(bytes), page, *scope_);
+    found_ = StylesheetLinks(bytes);
   }
-  RememberStylesheets();
+  base_ = BaseOf(found_, page_, *scope_);
 }
 
-void Html5LinkSource::LoadPage(const std::string& html, const LinkAddress& page,
-                               const SiteMap& map) {
+void Html5LinkSource::LoadPage(const std::string& html, const SiteMap& map) {
   const std::string base_dir(map.FileBaseDir());
   if (ahead_ == nullptr) {
     // The workers see copies: the map is the crawl's alone.
@@ -192,13 +205,12 @@ void Html5LinkSource::LoadPage(const std::string& html, const LinkAddress& page,
           return PagesToParse(AddressesOf(found, ahead_page, scope), base_dir, exclusion);
         });
   }
-  const std::string file_name = SiteFileName(base_dir, page.Path.View()).Text();
+  const std::string file_name = SiteFileName(base_dir, page_.Path.View()).Text();
   bool parsed_ahead = false;
-  const HtmlLinks found = ahead_->Links(file_name, html, order_, parsed_ahead);
-  links_ = AddressesOf(found, page, *scope_);
-  if (anchors_ != nullptr) KeepAnchors(map, page.Path, found.Anchors);
+  found_ = ahead_->Links(file_name, html, order_, parsed_ahead);
+  if (anchors_ != nullptr) KeepAnchors(map, page_.Path, found_.Anchors);
   if (!parsed_ahead && parse_ahead_workers_ > 0) {
-    ahead_->Queue(order_, PagesToParse(links_, base_dir, exclusion_));
+    ahead_->Queue(order_, PagesToParse(AddressesOf(found_, page_, *scope_), base_dir, exclusion_));
   }
 }
 
@@ -213,14 +225,6 @@ void Html5LinkSource::KeepAnchors(const SiteMap& map, const Str255& page_path,
   }
 }
 
-void Html5LinkSource::RememberStylesheets() {
-  for (const FoundLink& link : links_) {
-    if (link.Stylesheet && !link.Offsite) {
-      stylesheets_.emplace(FilePart(link.Address.Path.View()));
-    }
-  }
-}
-
 bool Html5LinkSource::FindNextLink(PageReader& file, LinkAddress& address, const SiteMap& map) {
   static const Str255 kNoPath;
   return FindNextLinkAt(file, address, map, map.Cursor ? map.Cursor->Path : kNoPath);
@@ -231,16 +235,25 @@ bool Html5LinkSource::FindNextLinkAt(PageReader& file, LinkAddress& address, con
   if (!loaded_) Load(file, map, page_path);
   last_offsite_ = false;
   last_whole_address_.clear();
-  if (CancelRequested || next_ >= links_.size()) {
-    loaded_ = false;
-    links_.clear();
-    return false;
+  // Each link is resolved as it is handed, into texts used again from link to link.
+  while (!CancelRequested && next_ < found_.Urls.size()) {
+    const std::size_t i = next_++;
+    if (!ResolveLink(found_, i, next_stylesheet_, base_, page_, *scope_, link_, room_)) continue;
+    Pump();
+    // A stylesheet is read like a page once its node is reached, after every link
+    // of this page has been handed.
+    if (link_.Stylesheet && !link_.Offsite) {
+      stylesheets_.emplace(FilePart(link_.Address.Path.View()));
+    }
+    last_offsite_ = link_.Offsite;
+    std::swap(last_whole_address_, link_.WholeAddress);
+    // `address` comes empty: its room goes to the next link.
+    std::swap(address, link_.Address);
+    return true;
   }
-  Pump();
-  last_offsite_ = links_[next_].Offsite;
-  last_whole_address_ = links_[next_].WholeAddress;
-  address = links_[next_++].Address;
-  return true;
+  loaded_ = false;
+  found_ = HtmlLinks();
+  return false;
 }
 
 }  // namespace veltrane
