@@ -196,7 +196,8 @@ void PageReader::CountLines() {
 
 std::size_t PageReader::AppendTo(std::string& text) {
   if (next_ != end_) {
-    // Buffered bytes first; they were never counted and never will be.
+    // Buffered bytes first: those read before them are counted, and they never will be.
+    CountLines();
     const auto n = static_cast<std::size_t>(end_ - next_);
     text.append(next_, n);
     next_ = end_ = counted_ = buffer_.get();
