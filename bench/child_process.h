@@ -7,7 +7,8 @@ namespace veltrane::bench {
 
 // What a finished child process used, as the system accounts it.
 struct ChildUse {
-  double CpuSeconds = -1;  // user and system time; -1 when it could not be started
+  double CpuSeconds = -1;   // user and system time; -1 when it could not be started
+  double WallSeconds = -1;  // from its start to its end
   int ExitStatus = -1;
 };
 

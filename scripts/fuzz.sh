@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift $(( $# > 0 ? 1 : 0 ))
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(link_scanner site_crawl css_tokenizer)
+[ ${#targets[@]} -eq 0 ] && targets=(link_scanner site_crawl css_tokenizer html_links)
 scripts/install-deps.sh
 build=${FUZZ_BUILD_DIR:-build-fuzz}
 jobs=${JOBS:-$(nproc)}
@@ -33,9 +33,12 @@ for target in "${targets[@]}"; do
   corpus="$build/corpus/$target"
   mkdir -p "$corpus"
   log="$build/$target.log"
+  # The HTML5 link collector takes pages of up to a megabyte.
+  max_len=8192
+  [ "$target" = html_links ] && max_len=1048576
   echo "fuzz: $target for $seconds s (log: $log)" >&2
   if "$build/fuzz/${target}_fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -max_len=8192 -print_final_stats=1 -artifact_prefix="$artifacts/$target-" \
+    -max_len="$max_len" -print_final_stats=1 -artifact_prefix="$artifacts/$target-" \
     "$corpus" "fuzz/corpus/$target" >"$log" 2>&1; then
     grep -E '^stat::(number_of_executed_units|average_exec_per_sec|new_units_added|peak_rss_mb)' "$log" >&2
   else

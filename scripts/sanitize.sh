@@ -7,8 +7,8 @@
 # program that a test starts, is written to a log that is checked at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
 build=${SANITIZE_BUILD_DIR:-build-sanitize}
+BUILD_DIR="$build" scripts/install-deps.sh
 jobs=${JOBS:-$(nproc)}
 gui=OFF
 compgen -G "/usr/lib/*/cmake/Qt6Widgets" >/dev/null && gui=ON

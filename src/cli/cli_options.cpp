@@ -5,10 +5,12 @@
 #include <utility>
 #include <vector>
 
+#include "cli/file_below_base.h"
 #include "crawl/index_file_names.h"
 #include "crawl/link_exclusion.h"
 #include "html5/base_url.h"
 #include "html5/html5_index_files.h"
+#include "html5/web_url.h"
 #include "net/http_url.h"
 
 namespace veltrane {
@@ -243,7 +245,11 @@ class Parser {
         return Fail("--offsite-exclude " + pattern + " is not a regular expression: " + error);
       }
     }
-    CliOptions::OffsiteSettings& settings = options_.Offsite;
+    OffsiteCheckSettings& settings = options_.Offsite;
+    settings.Exclude = options_.OffsiteExclude;
+    settings.CaFile = options_.OffsiteCaFile;
+    settings.Insecure = options_.OffsiteInsecure;
+    settings.UserAgent = options_.OffsiteUserAgent;
     if (Given("--offsite-connections") &&
         !TakeCount("--offsite-connections", options_.OffsiteConnections, 1, settings.Connections)) {
       return false;
@@ -339,12 +345,26 @@ class Parser {
     const std::optional<BaseUrl> base = ParseBaseUrl(options_.BaseUrl);
     if (!base) {
       return Fail("--base-url " + options_.BaseUrl +
-                  " is not an absolute URL with a host, such as https://docs.python.org/3/");
+                  " is not an absolute URL with a host, such as https://docs.python.org/3/, nor "
+                  "a file: URL of this machine");
+    }
+    if (base->Scheme == "file" && !NamesBaseDir(base->PathPrefix)) {
+      return Fail("--base-url " + options_.BaseUrl +
+                  " names another directory than BASE_DIR: a file: URL names BASE_DIR itself");
     }
     options_.Scheme = base->Scheme;
     options_.Host = base->Host;
     options_.PathPrefix = base->PathPrefix;
     return true;
+  }
+
+  // True when the directory of a file: URL's path is BASE_DIR, symbolic links
+  // resolved in both.
+  bool NamesBaseDir(const std::string& url_path) const {
+    if (!has_base_dir_) return true;  // BASE_DIR is missing is said instead
+    const std::optional<std::string> dir = ResolvedDirectory(PercentDecoded(url_path));
+    const std::optional<std::string> base = ResolvedDirectory(options_.BaseDir);
+    return dir && base && *dir == *base;
   }
 
   // Each index file is a plain file name, as it names an entry of the directory.
@@ -378,6 +398,18 @@ class Parser {
     if (!TakeOffsiteOptions()) return false;
     if (!TakeIndexFiles()) return false;
     if (!has_base_dir_) return Fail("BASE_DIR is missing");
+    return TakeHome();
+  }
+
+  // An absolute --home is taken below BASE_DIR when it lies there.
+  bool TakeHome() {
+    if (!options_.HomeGiven || options_.Home.empty() || options_.Home[0] != '/') return true;
+    const std::optional<std::string> below = FileBelowBase(options_.BaseDir, options_.Home);
+    if (!below) {
+      return Fail("--home names a file below BASE_DIR, and " + options_.Home + " is not below " +
+                  options_.BaseDir);
+    }
+    options_.Home = *below;
     return true;
   }
 
@@ -404,8 +436,9 @@ const std::string_view kCliUsage =
     "\n"
     "Maps the links of the site whose files lie in BASE_DIR, from its home page on.\n"
     "\n"
-    "  --home FILE      the home page, relative to BASE_DIR (default index.htm, or\n"
-    "                   index.html where there is no index.htm)\n"
+    "  --home FILE      the home page, relative to BASE_DIR or an absolute name\n"
+    "                   below it (default index.htm, or index.html where there is\n"
+    "                   no index.htm)\n"
     "  --host HOST      the site's own host; links to other hosts are offsite\n"
     "                   (default empty)\n"
     "  --scheme SCHEME  the site's scheme (default http)\n"
@@ -433,7 +466,8 @@ const std::string_view kCliUsage =
     "                   failure a problem\n"
     "  --html5          find links with an HTML5 parser, not the classic scanner\n"
     "  --base-url URL   with --html5: the site's scheme, host and the directory it\n"
-    "                   is published under (https://docs.python.org/3/)\n"
+    "                   is published under (https://docs.python.org/3/); or\n"
+    "                   file:///BASE_DIR/, the site read from disk as a browser does\n"
     "  --index-files LIST  the file names that stand for a directory a link names,\n"
     "                   tried in this order (default index.html,index.htm with\n"
     "                   --html5, else none)\n"

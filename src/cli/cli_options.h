@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "net/offsite_check_run.h"
+
 namespace veltrane {
 
 // What the map is written as: the map text (the default), or one of the
@@ -59,14 +61,7 @@ struct CliOptions {
   std::string OffsiteCacheAge;
   bool FailOnOffsite = false;
   // What the options of the check set, their defaults where not given.
-  struct OffsiteSettings {
-    int Connections = 64;
-    int PerHost = 4;
-    double Timeout = 20.0;
-    int Retries = 2;
-    std::vector<std::pair<int, int>> Accept = {{200, 299}};
-    double CacheAge = 86400.0;  // seconds
-  } Offsite;
+  OffsiteCheckSettings Offsite;
 };
 
 // True when --exclude or --exclude-file was given: the counts then tell the links

@@ -162,6 +162,7 @@ void CrawlSite(SiteMap& map, const CliOptions& options, bool show_progress, Page
   crawl_options.CaseSensitive = options.CaseSensitive;
   if (!exclusion.Empty()) crawl_options.Exclusion = &exclusion;
   crawl_options.KeepOffsiteAddresses = options.CheckOffsite;
+  crawl_options.KeepWrittenForms = options.Missing;
   if (options.Html5) {
     // Its threads end with the crawl.
     Html5LinkSource html5_links(DefaultParseAheadWorkers(), options.PathPrefix);

@@ -15,7 +15,8 @@ MapReports CollectMapReports(const SiteMap& map, const CliOptions& options,
     reports.CaseMismatches = CollectCaseMismatches(map, name_on_disk);
   }
   if (options.Orphans) {
-    reports.Orphans = FindOrphans(map, name_on_disk, &reports.UnreadDirectories);
+    reports.Orphans =
+        FindOrphans(map, name_on_disk, &reports.UnreadDirectories, &reports.LinkedDirectories);
   }
   if (options.Diff)
     reports.Diff = CompareMissingLinks(options.DiffFile, earlier, MissingLinksOf(map));
@@ -35,11 +36,14 @@ std::string MapReportsText(const MapReports& reports, const CliOptions& options,
   std::string text;
   if (options.Missing) {
     text += MissingTargetsText(reports.Missing);
+    text += ParentDirectoryHint(reports.Missing, options.BaseDir);
     text += CaseMismatchesText(reports.CaseMismatches);
     if (options.CheckAnchors) text += MissingAnchorsText(reports.MissingAnchors);
     if (options.CheckOffsite) text += OffsiteTargetsText(reports.Offsite, map.OffsiteUrls);
   }
-  if (options.Orphans) text += OrphansText(reports.Orphans, reports.UnreadDirectories);
+  if (options.Orphans) {
+    text += OrphansText(reports.Orphans, reports.UnreadDirectories, &reports.LinkedDirectories);
+  }
   if (options.Diff) text += MapDiffText(reports.Diff);
   if (options.Problems) text += ProblemLinesText(reports.Problems);
   return text;
@@ -52,6 +56,7 @@ ReportContext MakeReportContext(const CliOptions& options, const MapReports& rep
   context.Run.Host = options.Host;
   context.Run.Scheme = options.Scheme;
   context.Run.Html5 = options.Html5;
+  context.Run.CheckOffsite = options.CheckOffsite;
   context.Run.Cancelled = CancelRequested;
   context.Run.Excluding = Excluding(options);
   context.NameOnDisk = MakeNameOnDiskLookup();

@@ -20,11 +20,12 @@ namespace veltrane {
 
 // The lists a run of veltrane-map was asked for, gathered from the crawled map.
 struct MapReports {
-  std::vector<MissingTarget> Missing;              // with --missing
-  std::vector<CaseMismatch> CaseMismatches;        // with --missing
-  std::vector<std::string> Orphans;                // with --orphans
-  std::vector<UnreadDirectory> UnreadDirectories;  // with --orphans: not listed
-  MapDiff Diff;                                    // with --diff
+  std::vector<MissingTarget> Missing;                 // with --missing
+  std::vector<CaseMismatch> CaseMismatches;           // with --missing
+  std::vector<std::string> Orphans;                   // with --orphans
+  std::vector<UnreadDirectory> UnreadDirectories;     // with --orphans: not listed
+  std::unordered_set<std::string> LinkedDirectories;  // with --orphans (see FindOrphans)
+  MapDiff Diff;                                       // with --diff
   // With --check-anchors: the fragments that name no place, and their links' nodes.
   std::vector<MissingAnchor> MissingAnchors;
   std::unordered_set<const LinkNode*> MissingAnchorNodes;

@@ -62,6 +62,40 @@ std::vector<std::string> NearNames(const std::string& dir, std::string_view name
   return near;
 }
 
+bool IsRegularFile(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The index page one level below `dir` that a home page may have meant: doc/index.html,
+// else the only */index.html there is; empty when there is none, or more than one.
+std::string IndexOneLevelDown(const std::string& dir) {
+  const std::string in = dir.empty() ? "/" : dir + "/";
+  if (IsRegularFile(in + "doc/index.html")) return "doc/index.html";
+  DIR* listing = ::opendir(in.c_str());
+  if (listing == nullptr) return {};
+  std::string found;
+  int count = 0;
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string entry_name = entry->d_name;
+    if (entry_name == "." || entry_name == "..") continue;
+    if (!IsRegularFile(in + entry_name + "/index.html")) continue;
+    found = entry_name + "/index.html";
+    ++count;
+  }
+  ::closedir(listing);
+  return count == 1 ? found : std::string();
+}
+
+// " One level down there is doc/index.html: try --home doc/index.html." for the home
+// page's directory `dir`, whose name below the base directory is `dir_below`.
+std::string OneLevelDownHint(const std::string& dir, std::string_view dir_below) {
+  const std::string down = IndexOneLevelDown(dir);
+  if (down.empty()) return {};
+  const std::string named = dir_below.empty() ? down : std::string(dir_below) + "/" + down;
+  return " One level down there is " + named + ": try --home " + named + ".";
+}
+
 std::string NotThereReason(const std::string& home, const SiteFileName& name,
                            const CliOptions& options) {
   // Not readable is not "not there": the base directory first, then the page.
@@ -82,12 +116,16 @@ std::string NotThereReason(const std::string& home, const SiteFileName& name,
   const std::size_t slash = text.rfind('/');
   const std::string dir(text.substr(0, slash == std::string_view::npos ? 0 : slash));
   const std::string_view file = slash == std::string_view::npos ? text : text.substr(slash + 1);
-  if (file.empty()) return line + ".";
+  const std::string_view below = name.BelowBase();
+  const std::size_t below_slash = below.rfind('/');
+  const std::string down = OneLevelDownHint(
+      dir, below.substr(0, below_slash == std::string_view::npos ? 0 : below_slash));
+  if (file.empty()) return line + "." + down;
   const std::vector<std::string> near = NearNames(dir, file);
-  if (near.empty()) return line + ".";
+  if (near.empty()) return line + "." + down;
   line += "; near names that are: ";
   for (std::size_t i = 0; i < near.size(); ++i) line += (i > 0 ? ", " : "") + near[i];
-  return line + ".";
+  return line + "." + down;
 }
 
 // True when the first bytes of the file hold a lower-case "<a " tag. The file is

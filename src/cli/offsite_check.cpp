@@ -1,18 +1,19 @@
 #include "cli/offsite_check.h"
 
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <ctime>
-#include <regex>
 #include <vector>
 
 #include "cli/interrupt.h"
+#include "html5/web_url.h"
 #include "model/cancel_requested.h"
-#include "net/curl_transport.h"
-#include "net/http_url.h"
-#include "net/offsite_checker.h"
+#include "net/offsite_check_run.h"
 
 namespace veltrane {
 namespace {
@@ -51,9 +52,7 @@ class CheckProgressLine {
     const auto now = std::chrono::steady_clock::now();
     if (now < next_draw_) return;
     next_draw_ = now + kRedraw;
-    std::string line = "Checking offsite addresses: " + std::to_string(progress.Done) + " of " +
-                       std::to_string(progress.All) + ", " + std::to_string(progress.HostsBusy) +
-                       (progress.HostsBusy == 1 ? " host busy" : " hosts busy");
+    std::string line = OffsiteProgressText(progress);
     if (width_ > 1 && line.size() > width_ - 1) line.resize(width_ - 1);
     WriteAll(STDERR_FILENO, "\r" + line + "\x1b[K");
     drawn_ = true;
@@ -66,63 +65,71 @@ class CheckProgressLine {
   std::chrono::steady_clock::time_point next_draw_;
 };
 
-CurlTransportOptions TransportOptions(const CliOptions& options) {
-  CurlTransportOptions transport;
-  transport.UserAgent =
-      options.OffsiteUserAgent.empty() ? DefaultUserAgent() : options.OffsiteUserAgent;
-  transport.Timeout = options.Offsite.Timeout;
-  transport.CaFile = options.OffsiteCaFile;
-  transport.Insecure = options.OffsiteInsecure;
-  transport.Connections = options.Offsite.Connections;
-  transport.PerHost = options.Offsite.PerHost;
-  return transport;
+constexpr std::string_view kFileScheme = "file://";
+
+// The file of a file: address of this machine (host empty or "localhost"), its path
+// percent-decoded; false for any other address.
+bool FileOfAddress(std::string_view url, std::string& file) {
+  if (url.size() < kFileScheme.size() || url.substr(0, kFileScheme.size()) != kFileScheme) {
+    return false;
+  }
+  url.remove_prefix(kFileScheme.size());
+  const std::size_t slash = url.find('/');
+  if (slash == std::string_view::npos) return false;
+  const std::string_view host = url.substr(0, slash);
+  if (!host.empty() && host != "localhost") return false;
+  std::string_view path = url.substr(slash);
+  path = path.substr(0, path.find('?'));
+  file = PercentDecoded(path);
+  return file.find('\0') == std::string::npos;
 }
 
-OffsiteCheckOptions CheckOptions(const CliOptions& options) {
-  OffsiteCheckOptions check;
-  check.Connections = options.Offsite.Connections;
-  check.PerHost = options.Offsite.PerHost;
-  check.Retries = options.Offsite.Retries;
-  check.Accepted = options.Offsite.Accept;
-  for (const std::string& pattern : options.OffsiteExclude) check.Exclude.emplace_back(pattern);
-  return check;
+// A file of this machine is asked by stat alone, never opened: a regular file is ok,
+// anything else (no such file, a directory, a device) broken, with the reason.
+OffsiteResult StatFile(const std::string& file) {
+  OffsiteResult result;
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) {
+    result.Kind = OffsiteKind::Broken;
+    result.Reason = std::strerror(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    result.Kind = OffsiteKind::Broken;
+    result.Reason = S_ISDIR(st.st_mode) ? "a directory" : "not a regular file";
+  } else {
+    result.Kind = OffsiteKind::Ok;
+  }
+  return result;
+}
+
+// Checks each file: address of this machine in `addresses` by stat.
+void StatFileAddresses(OffsiteAddresses& addresses) {
+  std::string file;
+  for (std::uint32_t id = 0; id < addresses.Size(); ++id) {
+    if (FileOfAddress(addresses.Address(id), file)) addresses.Results[id] = StatFile(file);
+  }
 }
 
 }  // namespace
 
-std::string DefaultUserAgent() { return "veltrane-map/" VELTRANE_VERSION; }
-
 void CheckOffsiteAddresses(SiteMap& map, const CliOptions& options, bool show_progress,
                            OffsiteCache& cache) {
   OffsiteAddresses& addresses = map.OffsiteUrls;
-  addresses.Checked = true;
-  addresses.Results.assign(addresses.Size(), std::nullopt);
+  OffsiteCheckPlan plan = PlanOffsiteCheck(addresses);
   const auto now = static_cast<std::int64_t>(std::time(nullptr));
-  std::vector<std::uint32_t> ids;
-  std::vector<std::string> urls;
-  std::vector<OffsiteResult> known;
-  for (std::uint32_t id = 0; id < addresses.Size(); ++id) {
-    const std::string& url = addresses.Address(id);
-    if (!IsWebAddress(url)) continue;
-    ids.push_back(id);
-    urls.push_back(url);
-    OffsiteResult answer;
-    const auto cached = cache.find(url);
+  for (std::size_t i = 0; i < plan.Urls.size(); ++i) {
+    const auto cached = cache.find(plan.Urls[i]);
     if (cached != cache.end() &&
         static_cast<double>(now - cached->second.CheckedAt) < options.Offsite.CacheAge &&
         cached->second.CheckedAt <= now) {
-      answer = cached->second.Result;
-      answer.Cached = true;
+      plan.Known[i] = cached->second.Result;
+      plan.Known[i].Cached = true;
     }
-    known.push_back(answer);
   }
   std::vector<OffsiteResult> results;
   {
-    CurlTransport transport(TransportOptions(options));
-    OffsiteChecker checker(transport, CheckOptions(options));
     CheckProgressLine line(show_progress);
-    results = checker.Check(
-        urls, known,
+    results = RunOffsiteCheck(
+        options.Offsite, "veltrane-map", plan,
         [] {
           if (InterruptRequested != 0) CancelRequested = true;
           return CancelRequested;
@@ -132,10 +139,11 @@ void CheckOffsiteAddresses(SiteMap& map, const CliOptions& options, bool show_pr
   for (std::size_t i = 0; i < results.size(); ++i) {
     const OffsiteResult& result = results[i];
     const bool keep = result.Kind == OffsiteKind::Ok || result.Kind == OffsiteKind::Redirected;
-    if (keep && !result.Cached) cache[urls[i]] = {result, now};
-    if (!keep) cache.erase(urls[i]);
-    addresses.Results[ids[i]] = result;
+    if (keep && !result.Cached) cache[plan.Urls[i]] = {result, now};
+    if (!keep) cache.erase(plan.Urls[i]);
   }
+  RecordOffsiteCheck(addresses, plan, results);
+  StatFileAddresses(addresses);
 }
 
 }  // namespace veltrane

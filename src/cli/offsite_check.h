@@ -17,7 +17,4 @@ namespace veltrane {
 void CheckOffsiteAddresses(SiteMap& map, const CliOptions& options, bool show_progress,
                            OffsiteCache& cache);
 
-// The User-Agent sent without --offsite-user-agent: "veltrane-map/<version>".
-std::string DefaultUserAgent();
-
 }  // namespace veltrane

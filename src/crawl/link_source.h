@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "crawl/page_reader.h"
 #include "model/link_address.h"
@@ -31,9 +32,24 @@ class LinkSource {
   // The whole address (see OffsiteAddresses) of the link that FindNextLink handed
   // last, when it is offsite and the source knows it; empty otherwise.
   virtual std::string_view LastLinkWholeAddress() const { return {}; }
+  // Reads the page open in `file` again, the page of the node `page` read at
+  // `page_path`, and gives each of its links, in the order FindNextLink handed them,
+  // as the page wrote it (empty for a link off the site). False, `forms` unchanged,
+  // for a source that does not know how its links were written.
+  virtual bool WrittenFormsOf(PageReader& file, const SiteMap& map, const LinkNode& page,
+                              const Str255& page_path, std::vector<WrittenLink>& forms) {
+    static_cast<void>(file);
+    static_cast<void>(map);
+    static_cast<void>(page);
+    static_cast<void>(page_path);
+    static_cast<void>(forms);
+    return false;
+  }
   // True when the file of `path` (a node's Path) is a page whose links the source
   // reads; in place of IsHtmlName.
   virtual bool IsPage(std::string_view path) const = 0;
+  // The same for the home page, which is read only when it is an HTML page.
+  virtual bool IsHomePage(std::string_view path) const { return IsPage(path); }
 };
 
 }  // namespace veltrane

@@ -23,6 +23,7 @@
 #include "crawl/site_file_name.h"
 #include "crawl/site_file_opener.h"
 #include "model/cancel_requested.h"
+#include "model/tree_walk.h"
 
 namespace veltrane {
 namespace {
@@ -113,7 +114,7 @@ class SiteCrawler {
   // Any other file already tried under the same name is not opened again.
   void ProcessFile(const Str255& path) {
     LinkNode& node = *map_.Cursor;
-    const bool html = IsPageName(path);
+    const bool html = node.Parent == nullptr ? IsHomePageName(path) : IsPageName(path);
     // A page parsed under this path had a file name, not a link into a page.
     if (html && IsParsedUnderThisPath(node, VisitedKeyOf(path.View()))) return;
     name_.Assign(map_.FileBaseDir(), path.View());
@@ -212,8 +213,10 @@ class SiteCrawler {
         return true;
       }
       page_.Attach(fd, size);
-      ReadPageOnce(node, IndexPagePath(name_.BelowBase(), index));
+      const Str255 page_path = IndexPagePath(name_.BelowBase(), index);
+      ReadPageOnce(node, page_path);
       page_.Close();
+      if (options_.KeepWrittenForms && !node.Circular) index_pages_.emplace(&node, page_path);
       if (dir_known && !node.Circular) {
         index_directories_.emplace(&node, dir);
         directories_read_.insert(dir);
@@ -221,6 +224,10 @@ class SiteCrawler {
       return true;
     }
     return false;
+  }
+
+  bool IsHomePageName(const Str255& path) const {
+    return links_ != nullptr ? links_->IsHomePage(path.View()) : IsHtmlName(path.View());
   }
 
   // The directory of the index page that just opened as `index_name_`.
@@ -275,6 +282,49 @@ class SiteCrawler {
     if (!whole.empty()) map_.OffsiteUrls.Record(link, whole);
   }
 
+  // The pages that hold a missing link, each once, in walk order.
+  std::vector<const LinkNode*> PagesWithMissingLinks() const {
+    std::vector<const LinkNode*> pages;
+    std::unordered_set<const LinkNode*> seen;
+    for (const WalkStop& stop : TreeWalk(map_)) {
+      const LinkNode& node = *stop.Node;
+      if (node.Exists || node.Offsite || node.Parent == nullptr) continue;
+      if (seen.insert(node.Parent).second) pages.push_back(node.Parent);
+    }
+    return pages;
+  }
+
+ public:
+  // Once the crawl is done, reads each page that holds a missing link again and keeps
+  // how its page wrote each missing link, in the map's WrittenForms: kept only for
+  // the few links that are missing, and never while the crawl runs.
+  void RecallWrittenForms() {
+    if (!options_.KeepWrittenForms || links_ == nullptr || map_.Root == nullptr) return;
+    std::vector<WrittenLink> forms;
+    for (const LinkNode* page : PagesWithMissingLinks()) {
+      const auto index = index_pages_.find(page);
+      const Str255& path = index != index_pages_.end() ? index->second : page->Path;
+      name_.Assign(map_.FileBaseDir(), path.View());
+      bool found_ignoring_case = false;
+      std::size_t size = 0;
+      const int fd = opener_.Open(name_, found_ignoring_case, size);
+      if (fd < 0) continue;
+      page_.Attach(fd, size);
+      const bool read = links_->WrittenFormsOf(page_, map_, *page, path, forms);
+      page_.Close();
+      if (!read) continue;
+      // The crawl made one child of each link, in the order the source gave them.
+      std::size_t i = 0;
+      for (const LinkNode* child = page->FirstChild; child != nullptr && i < forms.size();
+           child = child->Next, ++i) {
+        if (!child->Exists && !child->Offsite)
+          map_.WrittenForms.emplace(child, std::move(forms[i]));
+      }
+      if (CancelRequested) return;
+    }
+  }
+
+ private:
   SiteMap& map_;
   LinkSource* links_;
   const SiteCrawlOptions& options_;
@@ -289,6 +339,8 @@ class SiteCrawler {
   // Each page parsed, by its key exactly as found: whether its file was found only
   // ignoring letter case.
   FlatStringMap<bool> parsed_;
+  // With written forms kept: the page each directory's node was read at.
+  std::unordered_map<const LinkNode*, Str255> index_pages_;
   // The nodes read as the index page of a directory, with that directory, and every
   // directory whose index page was read.
   std::unordered_map<const LinkNode*, DirectoryId> index_directories_;
@@ -311,6 +363,7 @@ void Crawl(SiteMap& map, LinkAddress home, const CrawlProgressFactory& make_prog
     // The walk stops at its end, or after a move once a cancel is requested.
     if (!map.WalkStep() || CancelRequested) break;
   }
+  if (!CancelRequested) crawler.RecallWrittenForms();
 }
 
 }  // namespace

@@ -21,6 +21,10 @@ struct SiteCrawlOptions {
   // Whether the whole address of each offsite link (its port, and its path however
   // long) is kept in the map's OffsiteUrls.
   bool KeepOffsiteAddresses = false;
+  // Whether each missing link's written form, where its link source knows it, is
+  // kept in the map's WrittenForms: once the crawl is done, the pages that hold a
+  // missing link are read again for it.
+  bool KeepWrittenForms = false;
 };
 
 }  // namespace veltrane

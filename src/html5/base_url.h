@@ -13,10 +13,11 @@ struct BaseUrl {
   std::string PathPrefix;  // begins and ends with "/"
 };
 
-// Reads `text` as an absolute URL with a host, of any scheme but file:; its path is
-// the directory the site is published under, a final "/" implied; an IPv6 host in
-// its canonical form ("[::1]"). Nothing for a text that is not such a URL (an
-// unclosed "[", a port above 65535), or that has a query or fragment.
+// Reads `text` as an absolute URL with a host, or as a file: URL of this machine
+// (host empty or "localhost", which is dropped); its path is the directory the site
+// is published under, a final "/" implied; an IPv6 host in its canonical form
+// ("[::1]"). Nothing for a text that is not such a URL (an unclosed "[", a port
+// above 65535), or that has a query or fragment.
 std::optional<BaseUrl> ParseBaseUrl(std::string_view text);
 
 }  // namespace veltrane

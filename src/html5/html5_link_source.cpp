@@ -44,6 +44,39 @@ bool IsFragmentOnly(std::string_view reference) {
   return !reference.empty() && reference.front() == '#';
 }
 
+// A directory name that no path of a site holds: set in front of a base's path, it
+// is still there after resolving a reference unless the reference's ".." climbed
+// above the top directory.
+constexpr std::string_view kAboveTopMark = "/%00veltrane-top%00";
+
+// True when `reference` is a relative path (URL standard: a path-relative URL string):
+// no scheme, and no "/" or "\\" first.
+bool IsPathRelative(std::string_view reference) {
+  while (!reference.empty() && static_cast<unsigned char>(reference.front()) <= 0x20) {
+    reference.remove_prefix(1);
+  }
+  if (reference.empty() || reference.front() == '/' || reference.front() == '\\') return false;
+  const std::size_t end = reference.find_first_of(":/\\?#");
+  if (end == std::string_view::npos || reference[end] != ':' || end == 0) return true;
+  const auto is_alpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  if (!is_alpha(reference.front())) return true;
+  for (const char c : reference.substr(0, end)) {
+    if (!is_alpha(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.') return true;
+  }
+  return false;
+}
+
+// True when resolving the relative path `reference` against `base` climbs above the
+// top directory, where resolving stops (URL standard, path state's "..").
+bool ClimbsAboveTop(const WebUrl& base, std::string_view reference) {
+  if (!IsPathRelative(reference)) return false;
+  WebUrl marked = base;
+  marked.Path.insert(0, kAboveTopMark);
+  const std::optional<WebUrl> url = ResolveUrl(marked, reference);
+  return url && url->Scheme == base.Scheme && url->Host == base.Host &&
+         url->Path.compare(0, kAboveTopMark.size(), kAboveTopMark) != 0;
+}
+
 // The link `reference` of page `page` as the crawl records it, resolved against
 // `base`; false for a reference that is left out.
 bool AddressOf(const WebUrl& base, std::string_view reference, const LinkAddress& page,
@@ -141,8 +174,12 @@ bool Html5LinkSource::IsPage(std::string_view path) const {
   return stylesheets_.count(std::string(FilePart(path))) != 0;
 }
 
+bool Html5LinkSource::IsHomePage(std::string_view path) const {
+  return WebFileKindOf(path) == WebFileKind::Page;
+}
+
 std::vector<FoundLink> Html5LinkSource::AddressesOf(const HtmlLinks& links, const LinkAddress& page,
-                                                    const SiteScope& scope) {
+                                                    const SiteScope& scope, bool keep_written) {
   const WebUrl base = BaseOf(links, page, scope);
   std::vector<FoundLink> found;
   found.reserve(links.Urls.size());
@@ -150,9 +187,12 @@ std::vector<FoundLink> Html5LinkSource::AddressesOf(const HtmlLinks& links, cons
   AddressRoom room;
   for (std::size_t i = 0; i < links.Urls.size(); ++i) {
     FoundLink link;
-    if (ResolveLink(links, i, next_stylesheet, base, page, scope, link, room)) {
-      found.push_back(std::move(link));
+    if (!ResolveLink(links, i, next_stylesheet, base, page, scope, link, room)) continue;
+    if (keep_written && !link.Offsite) {
+      link.Written = links.Urls[i];
+      link.AboveTop = ClimbsAboveTop(base, links.Urls[i]);
     }
+    found.push_back(std::move(link));
   }
   return found;
 }
@@ -212,6 +252,23 @@ void Html5LinkSource::LoadPage(const std::string& html, const SiteMap& map) {
   if (!parsed_ahead && parse_ahead_workers_ > 0) {
     ahead_->Queue(order_, PagesToParse(AddressesOf(found_, page_, *scope_), base_dir, exclusion_));
   }
+}
+
+bool Html5LinkSource::WrittenFormsOf(PageReader& file, const SiteMap& map, const LinkNode& page,
+                                     const Str255& page_path, std::vector<WrittenLink>& forms) {
+  const std::string bytes = ReadWhole(file);
+  if (CancelRequested || !scope_ || map.Root == nullptr) return false;
+  LinkAddress address = AddressOfNode(page);
+  // Read as Load reads it: a directory's index page is a page whatever its name.
+  const bool index_page = address.Path != page_path;
+  address.Path = page_path;
+  const bool as_page = index_page || WebFileKindOf(address.Path.View()) == WebFileKind::Page;
+  const std::vector<FoundLink> links = AddressesOf(
+      as_page ? CollectHtmlLinks(bytes) : StylesheetLinks(bytes), address, *scope_, true);
+  forms.clear();
+  forms.reserve(links.size());
+  for (const FoundLink& link : links) forms.push_back({link.Written, link.AboveTop});
+  return true;
 }
 
 void Html5LinkSource::KeepAnchors(const SiteMap& map, const Str255& page_path,

@@ -33,6 +33,11 @@ struct FoundLink {
   // For an offsite link: its whole address without the fragment (see
   // AddressWithoutFragment); empty for a link on the site.
   std::string WholeAddress;
+  // With written forms asked for (see WrittenFormsOf): the reference as the page wrote
+  // it, character references decoded, for a link on the site; and whether its ".."
+  // climbed above the site's top, where resolving stopped it.
+  std::string Written;
+  bool AboveTop = false;
 };
 
 // Finds the links of a page as a browser does, with an HTML5 parser, for the crawl
@@ -70,12 +75,16 @@ class Html5LinkSource : public LinkSource {
                       const Str255& page_path) override;
   bool LastLinkIsOffsite() const override { return last_offsite_; }
   std::string_view LastLinkWholeAddress() const override { return last_whole_address_; }
+  bool WrittenFormsOf(PageReader& file, const SiteMap& map, const LinkNode& page,
+                      const Str255& page_path, std::vector<WrittenLink>& forms) override;
   bool IsPage(std::string_view path) const override;
+  // A stylesheet or an image as the home page is not an HTML page, and is not read.
+  bool IsHomePage(std::string_view path) const override;
 
   // The links of page `page` as the crawl records them, resolved against its URL or
   // its <base href>.
   static std::vector<FoundLink> AddressesOf(const HtmlLinks& links, const LinkAddress& page,
-                                            const SiteScope& scope);
+                                            const SiteScope& scope, bool keep_written = false);
 
  private:
   void Load(PageReader& file, const SiteMap& map, const Str255& page_path);

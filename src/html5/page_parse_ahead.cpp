@@ -56,7 +56,7 @@ HtmlLinks PageParseAhead::Links(const std::string& file_name, const std::string&
   parsed_ahead = false;
   if (workers_.empty()) return CollectHtmlLinks(bytes);
   bool read = false;
-  std::string read_bytes;
+  BytesDigest read_digest;
   HtmlLinks links;
   {
     std::unique_lock<std::mutex> lock(mutex_);
@@ -81,7 +81,7 @@ HtmlLinks PageParseAhead::Links(const std::string& file_name, const std::string&
       return CollectHtmlLinks(bytes);
     }
     read = entry.read;
-    read_bytes = std::move(entry.bytes);
+    read_digest = entry.digest;
     links = std::move(entry.links);
     bool was_full = false;
     if (read) {
@@ -94,7 +94,7 @@ HtmlLinks PageParseAhead::Links(const std::string& file_name, const std::string&
     lock.unlock();
     if (was_full) work_ready_.notify_one();
   }
-  parsed_ahead = read && read_bytes == bytes;
+  parsed_ahead = read && read_digest == DigestOf(bytes);
   return parsed_ahead ? links : CollectHtmlLinks(bytes);
 }
 
@@ -109,7 +109,7 @@ void PageParseAhead::EvictLastLocked() {
   Entry& entry = entries_[last->second];
   entry.state = State::Queued;
   entry.read = false;
-  entry.bytes = std::string();
+  entry.digest = BytesDigest();
   entry.links = HtmlLinks();
   queue_.push({entry.order, entry.page});
   waiting_by_order_.erase(last);
@@ -137,11 +137,14 @@ void PageParseAhead::Work() {
     int error = 0;
     HtmlLinks links;
     std::vector<PageToParse> next;
+    BytesDigest digest;
     bool read = false;
     try {
       read = ReadRegularFile(page.FileName, std::numeric_limits<std::size_t>::max(), bytes, error);
       if (read) {
         links = CollectHtmlLinks(bytes);
+        digest = DigestOf(bytes);
+        bytes = std::string();  // gone before the links wait
         if (expand_) next = expand_(page.Page, links);
       }
     } catch (const std::bad_alloc&) {
@@ -156,7 +159,7 @@ void PageParseAhead::Work() {
     // The entry stays where it is: only Links erases an entry that is Done.
     Entry& entry = entries_[page.FileName];
     entry.read = read;
-    entry.bytes = std::move(bytes);
+    entry.digest = digest;
     entry.links = std::move(links);
     entry.state = State::Done;
     if (read) {

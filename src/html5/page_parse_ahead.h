@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "html5/html_link_collector.h"
+#include "model/bytes_digest.h"
 #include "model/link_address.h"
 
 namespace veltrane {
@@ -38,8 +39,9 @@ inline constexpr std::size_t kMaxOrderLength = 64;
 // workers run ahead through the parts of the site the crawl reaches later. The
 // crawl reads each page itself as before and asks for its links with the bytes it
 // read: they come from a parse done ahead only when that parse read the very same
-// bytes, and are parsed on the spot otherwise, so the result is the same as without
-// it. A file is queued once; the workers take the page that comes first in the
+// bytes (as told by their length and 128-bit digest, so that the bytes themselves
+// need not wait in memory), and are parsed on the spot otherwise, so the result is
+// the same as without it. A file is queued once; the workers take the page that comes first in the
 // crawl's order, so they work just ahead of it. At most `max_waiting` parsed pages
 // wait for the crawl: when that many do, a page that comes before the last of them
 // takes that one's place (which is queued again), and otherwise the workers pause.
@@ -74,8 +76,8 @@ class PageParseAhead {
     State state = State::Queued;
     CrawlOrder order;
     PageToParse page;
-    bool read = false;  // the file opened and was read whole
-    std::string bytes;
+    bool read = false;   // the file opened and was read whole
+    BytesDigest digest;  // of the bytes read: they need not wait with the links
     HtmlLinks links;
   };
 

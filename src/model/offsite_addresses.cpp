@@ -13,4 +13,11 @@ std::uint32_t OffsiteAddresses::IdOf(const LinkNode& node) const {
   return found == of_node_.end() ? kNone : found->second;
 }
 
+const OffsiteResult* OffsiteAddresses::ResultOf(const LinkNode& node) const {
+  if (!Checked) return nullptr;
+  const std::uint32_t id = IdOf(node);
+  if (id == kNone || id >= Results.size() || !Results[id]) return nullptr;
+  return &*Results[id];
+}
+
 }  // namespace veltrane

@@ -29,6 +29,10 @@ class OffsiteAddresses {
   // The entry of `node`'s address; kNone when none was recorded for it.
   std::uint32_t IdOf(const LinkNode& node) const;
 
+  // What `node`'s address turned out to be; null when the addresses were not
+  // checked, or none was recorded for it, or it is of another scheme than http(s).
+  const OffsiteResult* ResultOf(const LinkNode& node) const;
+
   // The address of entry `id` (below Size()).
   const std::string& Address(std::uint32_t id) const { return addresses_[id]; }
   std::uint32_t Size() const { return static_cast<std::uint32_t>(addresses_.size()); }

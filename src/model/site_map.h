@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "link_address.h"
@@ -13,6 +14,13 @@
 #include "visited_index.h"
 
 namespace veltrane {
+
+// A link as its page wrote it (character references decoded, nothing resolved), and
+// whether resolving it climbed above the base directory.
+struct WrittenLink {
+  std::string Text;
+  bool AboveBase = false;
+};
 
 // One mapped site: the link tree, its counters, the walk position (Cursor and Depth)
 // that the crawl moves while the tree grows, the index of pages parsed, the base
@@ -70,6 +78,18 @@ class SiteMap {
   // True when `node` is one of Excluded; false at once while Excluded is empty.
   bool IsExcluded(const LinkNode& node) const {
     return !Excluded.empty() && Excluded.count(&node) != 0;
+  }
+
+  // The missing links as their pages wrote them, when the crawl keeps them (see
+  // SiteCrawlOptions::KeepWrittenForms); kept beside the nodes, as Excluded is, and
+  // for missing links alone.
+  std::unordered_map<const LinkNode*, WrittenLink> WrittenForms;
+
+  // The written form of `node`, or null when none is kept.
+  const WrittenLink* WrittenFormOf(const LinkNode& node) const {
+    if (WrittenForms.empty()) return nullptr;
+    const auto it = WrittenForms.find(&node);
+    return it == WrittenForms.end() ? nullptr : &it->second;
   }
 
   // The whole address of each offsite link, when the crawl keeps them.

@@ -2,6 +2,8 @@
 
 #include <unordered_map>
 
+#include "report/linked_target.h"
+
 namespace veltrane {
 
 std::vector<CaseMismatch> CollectCaseMismatches(const SiteMap& map,
@@ -10,7 +12,7 @@ std::vector<CaseMismatch> CollectCaseMismatches(const SiteMap& map,
   std::unordered_map<std::string, std::size_t> by_written;
   ForEachNodeFacts(map, name_on_disk, [&](const NodeFacts& facts) {
     if (!facts.Node->FoundIgnoringCase) return;
-    auto [it, inserted] = by_written.emplace(facts.Node->Path.ToString(), mismatches.size());
+    auto [it, inserted] = by_written.emplace(SiteName(map, *facts.Node), mismatches.size());
     if (inserted) mismatches.push_back({it->first, facts.NameOnDisk, 0});
     ++mismatches[it->second].LinkCount;
   });

@@ -11,13 +11,13 @@ namespace veltrane {
 
 // A name that a link writes in other letter case than the file on disk has it.
 struct CaseMismatch {
-  std::string Written;     // the link's Path
+  std::string Written;     // the link's SiteName, in the letter case it writes
   std::string NameOnDisk;  // below the base directory, "/" between components
   std::int64_t LinkCount = 0;
 };
 
 // Every link found only without regard to case, each written name once (with the
-// number of links writing it), in walk order.
+// number of links writing it, whatever their fragments), in walk order.
 std::vector<CaseMismatch> CollectCaseMismatches(const SiteMap& map,
                                                 const NameOnDiskLookup& name_on_disk);
 

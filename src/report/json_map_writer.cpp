@@ -106,7 +106,7 @@ void AppendOffsiteNodeFields(std::string& out, const OffsiteAddresses& addresses
 
 void AppendHead(std::string& out, const SiteMap& map, const ReportRunOptions& run) {
   out.append("{\n");
-  AppendTextMember(out, "format", "veltrane-map 1");
+  AppendTextMember(out, "format", "veltrane-map 2");
   out.append(",\n\"counts\": {");
   AppendNumberMember(out, "links", map.LinkCount);
   out.push_back(',');
@@ -130,6 +130,10 @@ void AppendHead(std::string& out, const SiteMap& map, const ReportRunOptions& ru
   AppendTextMember(out, "scheme", run.Scheme);
   out.push_back(',');
   AppendBoolMember(out, "html5", run.Html5);
+  if (run.CheckOffsite) {
+    out.push_back(',');
+    AppendBoolMember(out, "check_offsite", true);
+  }
   out.push_back(',');
   AppendBoolMember(out, "cancelled", run.Cancelled);
   out.append("},\n\"nodes\": [");
@@ -233,7 +237,9 @@ void WriteNode(RecordRoom& room, FileNameText& file_names, const NodeFacts& fact
               Literal{offsite_fields}, Literal{"}"});
 }
 
-void AppendLinksFrom(std::string& out, const std::vector<LinkFrom>& from) {
+// Each link of `from` as "page", "line" and "fragment"; with `written`, also how the
+// link was written and whether it climbed above the base directory.
+void AppendLinksFrom(std::string& out, const std::vector<LinkFrom>& from, bool written = false) {
   AppendKey(out, "from");
   out.push_back('[');
   for (std::size_t i = 0; i < from.size(); ++i) {
@@ -242,6 +248,14 @@ void AppendLinksFrom(std::string& out, const std::vector<LinkFrom>& from) {
     out.push_back(',');
     AppendKey(out, "line");
     out.append(from[i].Line == 0 ? std::string("null") : std::to_string(from[i].Line));
+    out.push_back(',');
+    AppendTextOrNullMember(out, "fragment", from[i].HasFragment, from[i].Fragment);
+    if (written) {
+      out.push_back(',');
+      AppendTextOrNullMember(out, "written", !from[i].Written.empty(), from[i].Written);
+      out.push_back(',');
+      AppendBoolMember(out, "above_base", from[i].AboveBase);
+    }
     out.push_back('}');
   }
   out.push_back(']');
@@ -256,8 +270,6 @@ void AppendMissingAnchors(std::string& out, const std::vector<MissingAnchor>& an
     out.push_back(',');
     AppendTextMember(out, "fragment", anchor.Fragment);
     out.push_back(',');
-    AppendTextMember(out, "path", anchor.Path);
-    out.push_back(',');
     AppendNumberMember(out, "links", anchor.LinkCount);
     out.push_back(',');
     AppendLinksFrom(out, anchor.From);
@@ -271,8 +283,6 @@ void AppendMissing(std::string& out, const std::vector<MissingTarget>& targets) 
   for (std::size_t i = 0; i < targets.size(); ++i) {
     const MissingTarget& target = targets[i];
     out.append(i == 0 ? "\n{" : ",\n{");
-    AppendTextMember(out, "path", target.Path);
-    out.push_back(',');
     AppendTextMember(out, "file_name", target.FileName);
     out.push_back(',');
     AppendNumberMember(out, "links", target.LinkCount);
@@ -282,7 +292,7 @@ void AppendMissing(std::string& out, const std::vector<MissingTarget>& targets) 
     out.push_back(',');
     AppendTextMember(out, "name", target.Name);
     out.push_back(',');
-    AppendLinksFrom(out, target.From);
+    AppendLinksFrom(out, target.From, true);
     out.push_back('}');
   }
   out.append("]");

@@ -8,6 +8,7 @@
 
 #include "model/regular_file.h"
 #include "report/json_reader.h"
+#include "report/linked_target.h"
 #include "report/node_facts.h"
 
 namespace veltrane {
@@ -23,17 +24,17 @@ void AddOnce(MissingLinkSet& set, std::set<LinkKey>& seen, std::string page, std
 struct JsonNode {
   std::int64_t Depth = -1;
   std::string Kind;
-  std::string DisplayText;
+  std::string Path;
 };
 
 bool ReadNode(JsonReader& reader, JsonNode& node) {
   std::string key;
   if (!reader.BeginObject()) return false;
   while (reader.NextMember(key)) {
-    bool ok = key == "depth"          ? reader.ReadInteger(node.Depth, -1)
-              : key == "kind"         ? reader.ReadString(node.Kind)
-              : key == "display_text" ? reader.ReadText(node.DisplayText)
-                                      : reader.Skip();
+    bool ok = key == "depth"  ? reader.ReadInteger(node.Depth, -1)
+              : key == "kind" ? reader.ReadString(node.Kind)
+              : key == "path" ? reader.ReadText(node.Path)
+                              : reader.Skip();
     if (!ok) return false;
   }
   return !reader.Failed();
@@ -54,10 +55,11 @@ bool ReadNodes(JsonReader& reader, MissingLinkSet& links, std::string& error) {
       return false;
     }
     texts_by_depth.resize(depth + 1);
-    texts_by_depth[depth] = node.DisplayText;
+    // Missing links and the pages that hold them are on the site: named by SiteName.
+    texts_by_depth[depth] = SiteNameOfPath(node.Path);
     if (node.Kind == "missing") {
       AddOnce(links, seen, depth == 0 ? std::string() : texts_by_depth[depth - 1],
-              node.DisplayText);
+              texts_by_depth[depth]);
     }
   }
   return !reader.Failed();
@@ -106,8 +108,8 @@ MissingLinkSet MissingLinksOf(const SiteMap& map) {
   ForEachNodeFacts(map, nullptr, [&](const NodeFacts& facts) {
     if (facts.Kind != NodeKind::Missing) return;
     const LinkNode* parent = facts.Node->Parent;
-    AddOnce(links, seen, parent ? DisplayText(*parent) : std::string(),
-            std::string(facts.DisplayText));
+    AddOnce(links, seen, parent ? SiteName(map, *parent) : std::string(),
+            SiteName(map, *facts.Node));
   });
   return links;
 }

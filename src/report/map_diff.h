@@ -7,7 +7,8 @@
 
 namespace veltrane {
 
-// A link by the page that holds it and the text it shows (both DisplayText).
+// A link by the page that holds it and its target, both named below the base
+// directory with "/" and without fragment or query (SiteName).
 struct PageLink {
   std::string Page;
   std::string Target;

@@ -52,7 +52,7 @@ std::vector<MissingAnchor> CollectMissingAnchors(const SiteMap& map, const PageA
     }
     MissingAnchor& group = groups[it->second];
     ++group.LinkCount;
-    if (node.Parent != nullptr) group.From.push_back({SiteName(map, *node.Parent), node.Line});
+    if (node.Parent != nullptr) group.From.push_back(LinkFromOf(map, node));
   }
   std::stable_sort(groups.begin(), groups.end(),
                    [](const MissingAnchor& a, const MissingAnchor& b) {
@@ -68,7 +68,8 @@ std::string MissingAnchorsText(const std::vector<MissingAnchor>& anchors) {
   std::string text = "Missing anchors, most linked first:\n";
   for (const MissingAnchor& anchor : anchors) {
     const std::string name = anchor.Page + '#' + anchor.Fragment;
-    AppendLinkedTarget(text, anchor.LinkCount, name, anchor.Path, anchor.From);
+    AppendLinkedTarget(text, anchor.LinkCount, name, WrittenNote(name, anchor.Path, false, false),
+                       anchor.From);
   }
   return text;
 }

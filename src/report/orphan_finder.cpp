@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "crawl/site_file_name.h"
+#include "report/linked_target.h"
 
 namespace veltrane {
 namespace {
@@ -42,10 +43,21 @@ std::set<FileId> ReachedFiles(const SiteMap& map, const NameOnDiskLookup& name_o
   return reached;
 }
 
+// Adds `dir` (below the base, ending in "/") and every directory above it to `linked`.
+void AddWithParents(std::string dir, std::unordered_set<std::string>& linked) {
+  while (linked.insert(dir).second && !dir.empty()) {
+    dir.pop_back();
+    const std::size_t slash = dir.rfind('/');
+    dir.erase(slash == std::string::npos ? 0 : slash + 1);
+  }
+}
+
 // Lists every regular file below `base` (not following symbolic links) whose id
-// is not in `reached`.
+// is not in `reached`; the directories that hold one that is go to `linked`, and
+// those that cannot be opened to `unread`.
 std::vector<std::string> UnreachedFiles(const std::string& base, const std::set<FileId>& reached,
-                                        std::vector<UnreadDirectory>& unread) {
+                                        std::vector<UnreadDirectory>& unread,
+                                        std::unordered_set<std::string>& linked) {
   std::vector<std::string> orphans;
   std::set<FileId> seen_dirs;
   std::vector<std::string> pending{""};  // directories below base, "" is base itself
@@ -59,6 +71,7 @@ std::vector<std::string> UnreachedFiles(const std::string& base, const std::set<
     int fd = open(dir_name.c_str(), flags);
     if (fd < 0) {
       unread.push_back({rel.empty() ? std::string("/") : rel, errno});
+      AddWithParents(rel, linked);  // what it holds is not known: no group above it
       continue;
     }
     struct stat dir_st;
@@ -80,6 +93,8 @@ std::vector<std::string> UnreachedFiles(const std::string& base, const std::set<
         pending.push_back(rel + name + "/");
       } else if (S_ISREG(st.st_mode) && reached.count({st.st_dev, st.st_ino}) == 0) {
         orphans.push_back(rel + name);
+      } else if (S_ISREG(st.st_mode)) {
+        AddWithParents(rel, linked);
       }
     }
     closedir(dir);
@@ -91,27 +106,71 @@ std::vector<std::string> UnreachedFiles(const std::string& base, const std::set<
 }  // namespace
 
 std::vector<std::string> FindOrphans(const SiteMap& map, const NameOnDiskLookup& name_on_disk,
-                                     std::vector<UnreadDirectory>* unread) {
+                                     std::vector<UnreadDirectory>* unread,
+                                     std::unordered_set<std::string>* linked_directories) {
   std::string base(SiteFileName(map.FileBaseDir(), "").Base());
   if (!base.empty() && base.back() != '/') base.push_back('/');
   std::set<FileId> reached = ReachedFiles(map, name_on_disk, base);
   std::vector<UnreadDirectory> not_read;
-  std::vector<std::string> orphans = UnreachedFiles(base, reached, not_read);
+  std::unordered_set<std::string> linked;
+  std::vector<std::string> orphans = UnreachedFiles(base, reached, not_read, linked);
   std::sort(not_read.begin(), not_read.end(),
             [](const UnreadDirectory& a, const UnreadDirectory& b) { return a.Name < b.Name; });
   if (unread != nullptr) *unread = std::move(not_read);
+  if (linked_directories != nullptr) *linked_directories = std::move(linked);
   return orphans;
 }
 
+namespace {
+
+// The topmost directory above `name` (below the base, ending in "/") that is not in
+// `linked`; empty when every directory above it is.
+std::string_view UnlinkedDirectoryOf(std::string_view name,
+                                     const std::unordered_set<std::string>& linked) {
+  for (std::size_t slash = name.find('/'); slash != std::string_view::npos;
+       slash = name.find('/', slash + 1)) {
+    const std::string_view dir = name.substr(0, slash + 1);
+    if (linked.count(std::string(dir)) == 0) return dir;
+  }
+  return {};
+}
+
+// The orphans one a line, a directory of several files none of which is reached
+// as one line when `linked` is given.
+void AppendOrphanLines(std::string& text, const std::vector<std::string>& orphans,
+                       const std::unordered_set<std::string>* linked) {
+  for (std::size_t i = 0; i < orphans.size();) {
+    const std::string_view dir =
+        linked != nullptr ? UnlinkedDirectoryOf(orphans[i], *linked) : std::string_view();
+    // The names below one directory stand together in byte order; a directory of
+    // one file shows the file.
+    std::size_t files = 0;
+    const std::string shown(dir);
+    while (!dir.empty() && i + files < orphans.size() &&
+           orphans[i + files].compare(0, shown.size(), shown) == 0) {
+      ++files;
+    }
+    if (files <= 1) {
+      text.append("  ").append(orphans[i++]).append("\n");
+      continue;
+    }
+    i += files;
+    text.append("  ").append(shown).append(" (").append(GroupedNumber(files)).append(" files)\n");
+  }
+}
+
+}  // namespace
+
 std::string OrphansText(const std::vector<std::string>& orphans,
-                        const std::vector<UnreadDirectory>& unread) {
+                        const std::vector<UnreadDirectory>& unread,
+                        const std::unordered_set<std::string>* linked_directories) {
   std::string text;
   if (orphans.empty()) {
     text = "No orphans: every file below the base directory is linked\n";
   } else {
     text = "Orphans (files below the base directory that no link reaches): ";
     text.append(std::to_string(orphans.size())).append("\n");
-    for (const std::string& name : orphans) text.append("  ").append(name).append("\n");
+    AppendOrphanLines(text, orphans, linked_directories);
   }
   if (unread.empty()) return text;
   text.append("Directories below the base directory that could not be read: ")

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "model/site_map.h"
@@ -16,16 +17,24 @@ namespace veltrane {
 // base directory is listed and a link loop cannot hang it; a symbolic link itself,
 // a directory, FIFO, socket or device is never listed. Directories that cannot be
 // read are passed over, and named in `unread` when it is given.
+// `linked_directories`, when given, gets each directory below which some file was
+// reached: its name below the base directory ending in "/", "" for the base
+// directory itself.
 struct UnreadDirectory {
   std::string Name;  // below the base directory, ending in "/"; "/" for the base itself
   int Error = 0;     // the errno of its opening
 };
 std::vector<std::string> FindOrphans(const SiteMap& map, const NameOnDiskLookup& name_on_disk,
-                                     std::vector<UnreadDirectory>* unread = nullptr);
+                                     std::vector<UnreadDirectory>* unread = nullptr,
+                                     std::unordered_set<std::string>* linked_directories = nullptr);
 
-// Text summary: "Orphans (...): N" then one name a line; then, when some directories
-// could not be read, "Directories ... could not be read: N" and one a line with why.
+// Text summary: "Orphans (...): N" then one name a line; with `linked_directories`
+// (see FindOrphans), a directory below the base directory of several files none of
+// which is reached is one line, "  api/ (1,306 files)", in the place of its files.
+// Then, when some directories could not be read, "Directories ... could not be
+// read: N" and one a line with why.
 std::string OrphansText(const std::vector<std::string>& orphans,
-                        const std::vector<UnreadDirectory>& unread = {});
+                        const std::vector<UnreadDirectory>& unread = {},
+                        const std::unordered_set<std::string>* linked_directories = nullptr);
 
 }  // namespace veltrane

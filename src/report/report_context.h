@@ -26,8 +26,9 @@ struct ReportRunOptions {
   std::string Host;
   std::string Scheme;
   bool Html5 = false;
-  bool Cancelled = false;  // the crawl was stopped before its end
-  bool Excluding = false;  // links were excluded: the counts tell how many
+  bool CheckOffsite = false;  // the offsite addresses were to be checked
+  bool Cancelled = false;     // the crawl was stopped before its end
+  bool Excluding = false;     // links were excluded: the counts tell how many
 };
 
 // What the map writers need beyond the map: the run's options, how to tell a

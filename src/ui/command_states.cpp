@@ -9,8 +9,14 @@ namespace {
 constexpr int kMapCommands[] = {CM_PRINTMAP,     CM_SAVEMAP,         CM_ARRANGEICONS,
                                 CM_TILECHILDREN, CM_CASCADECHILDREN, CM_CLOSECHILDREN};
 // The Search menu's commands: enabled exactly while a map window is open.
-constexpr int kSearchCommands[] = {CM_FIND,        CM_FINDNEXT,        CM_FINDPREVIOUS,
-                                   CM_NEXTMISSING, CM_PREVIOUSMISSING, CM_PROBLEMS};
+constexpr int kSearchCommands[] = {CM_FIND,
+                                   CM_FINDNEXT,
+                                   CM_FINDPREVIOUS,
+                                   CM_NEXTMISSING,
+                                   CM_PREVIOUSMISSING,
+                                   CM_NEXTBROKENOFFSITE,
+                                   CM_PREVIOUSBROKENOFFSITE,
+                                   CM_PROBLEMS};
 constexpr int kAllCommands[] = {
     CM_NEWMAP, CM_SAVEMAP,      CM_PRINTMAP,     CM_PRINTERFONT,     CM_ABOUT,
     CM_EXIT,   CM_ARRANGEICONS, CM_TILECHILDREN, CM_CASCADECHILDREN, CM_CLOSECHILDREN};

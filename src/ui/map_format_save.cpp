@@ -3,9 +3,11 @@
 #include <QFile>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "mapfile/map_file_writer.h"
 #include "report/name_on_disk.h"
+#include "report/offsite_links.h"
 #include "ui/map_file_message_boxes.h"
 
 namespace veltrane {
@@ -15,6 +17,12 @@ bool SaveMapInFormat(MapFileFormat format, const SiteMap& map, const ReportRunOp
   ReportContext context;
   context.Run = run;
   context.NameOnDisk = MakeNameOnDiskLookup();
+  // A checked map carries the offsite section, as veltrane-map --check-offsite writes it.
+  std::vector<OffsiteTarget> offsite;
+  if (map.OffsiteUrls.Checked) {
+    offsite = CollectOffsiteTargets(map);
+    context.Offsite = &offsite;
+  }
   const std::string name = QFile::encodeName(file).toStdString();
   std::optional<MapFileOutcome> outcome;
   const SaveWriting write = [&](WriteProgress* progress) {

@@ -44,11 +44,13 @@ std::int64_t NameBound(const LinkNode& node) {
 
 }  // namespace
 
-std::int64_t WidestLineColumns(const MapLineIndex& lines) {
+std::int64_t WidestLineColumns(const MapLineIndex& lines, const OffsiteAddresses* checked) {
   std::int64_t widest = 0;
   for (std::int64_t line = 1; line <= lines.Count(); ++line) {
-    const std::int64_t pieces =
-        static_cast<std::int64_t>(MapPainter::kPieceColumns) * lines.Depth(line);
+    std::int64_t pieces = static_cast<std::int64_t>(MapPainter::kPieceColumns) * lines.Depth(line);
+    // The mark after a checked offsite name counts as part of its line.
+    if (checked != nullptr && lines.Node(line).Offsite)
+      pieces += Characters(MapPainter::OffsiteMark(checked->ResultOf(lines.Node(line))));
     // A name is looked at only where it could make the line the widest.
     if (pieces + kMaxName <= widest) continue;
     const LinkNode& node = lines.Node(line);

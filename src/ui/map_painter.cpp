@@ -5,6 +5,7 @@
 
 #include "mapfile/tree_pieces.h"
 #include "model/valid_utf8.h"
+#include "report/offsite_links.h"
 #include "ui/name_text.h"
 
 namespace veltrane {
@@ -58,6 +59,28 @@ std::optional<QColor> MapPainter::KindColor(const LinkNode& node) {
       break;
   }
   return std::nullopt;
+}
+
+std::optional<QColor> MapPainter::LineColor(const LinkNode& node) const {
+  const OffsiteResult* result = map_.OffsiteUrls.ResultOf(node);
+  if (result != nullptr && result->Kind == OffsiteKind::Broken) return BrokenColor();
+  return KindColor(node);
+}
+
+QString MapPainter::OffsiteMark(const OffsiteResult* result) {
+  if (result == nullptr) return QString();
+  switch (result->Kind) {
+    case OffsiteKind::Ok:
+      break;
+    case OffsiteKind::Broken:
+      return NameText(" [broken: " + OffsiteStatusText(*result) + "]");
+    case OffsiteKind::Redirected:
+      return result->Permanent ? QStringLiteral(" [redirected, permanent]")
+                               : QStringLiteral(" [redirected]");
+    case OffsiteKind::Unchecked:
+      return NameText(" [unchecked: " + result->Reason + "]");
+  }
+  return QString();
 }
 
 QString MapPainter::ShownName(const LinkNode& node) {
@@ -132,10 +155,32 @@ void MapPainter::PaintLine(DrawingSurface& surface, std::int64_t line, std::int6
   const LinkNode& node = lines_.Node(line);
   const QString name = ShownName(node);
   if (name_x + surface.GetTextExtent(name).width() <= left) return;
-  const std::optional<QColor> color = KindColor(node);
+  const std::optional<QColor> color = LineColor(node);
   const QColor remembered = color ? surface.SetTextColor(*color) : QColor();
-  surface.TextOut(static_cast<int>(name_x - origin.X), y, name);
+  const int x = static_cast<int>(name_x - origin.X);
+  surface.TextOut(x, y, name);
+  if (node.Offsite && map_.OffsiteUrls.Checked) PaintOffsiteMark(surface, node, name, x, y);
   if (color) surface.SetTextColor(remembered);
+}
+
+void MapPainter::PaintOffsiteMark(DrawingSurface& surface, const LinkNode& node,
+                                  const QString& name, int x, int y) {
+  const OffsiteResult* result = map_.OffsiteUrls.ResultOf(node);
+  const QString mark = OffsiteMark(result);
+  if (mark.isEmpty()) return;
+  const int name_width = surface.GetTextExtent(name).width();
+  surface.TextOut(x + name_width, y, mark);
+  if (result->Kind != OffsiteKind::Broken) return;
+  // A dashed underline below the name's baseline, three pixels on and two off (in
+  // proportion on larger fonts).
+  const TextMetrics metrics = surface.GetTextMetrics();
+  const int thickness = std::max(1, metrics.Height / 14);
+  const int dash = 3 * thickness;
+  const int gap = 2 * thickness;
+  const int under = y + metrics.Ascent + std::max(1, metrics.Descent / 2);
+  for (int from = 0; from < name_width; from += dash + gap)
+    surface.FillRect(QRect(x + from, under, std::min(dash, name_width - from), thickness),
+                     surface.TextColor());
 }
 
 }  // namespace veltrane

@@ -17,7 +17,8 @@ namespace veltrane {
 // y = n times the line height (line 0 stays empty), the root at x 10, then per
 // level a piece five columns wide (a bar on each outer level, a tee before a node
 // with a next sibling, a corner before a last child) in black, then the node's
-// name in the colour of its kind. Only the lines, pieces and names that meet the
+// name in the colour of its kind (and, for a checked offsite address, its mark).
+// Only the lines, pieces and names that meet the
 // painted area are drawn, so a paint costs the same however large or deep the map.
 class MapPainter {
  public:
@@ -66,6 +67,23 @@ class MapPainter {
   // The colour a node's name is drawn in: red when missing, blue when offsite,
   // green when circular; none for an ordinary link (it keeps the current colour).
   static std::optional<QColor> KindColor(const LinkNode& node);
+  // The colour of a broken offsite link: purple, told from the red, green and blue
+  // of the other kinds also by people who do not see red and green apart; its name
+  // is underlined with dashes too, and followed by its mark.
+  static QColor BrokenColor() { return QColor(128, 0, 128); }
+  // The colour a node's name is drawn in, its offsite address's check considered:
+  // BrokenColor for a broken one, else KindColor.
+  std::optional<QColor> LineColor(const LinkNode& node) const;
+  // The mark drawn after the name of an offsite link whose address was checked:
+  // " [broken: 404]" (the status, else the reason), " [redirected]" (" [redirected,
+  // permanent]" through a 301 or 308), " [unchecked: timeout]"; empty for an ok
+  // address and for every other line.
+  static QString OffsiteMark(const OffsiteResult* result);
+  // The mark of `node` in `map`.
+  static QString OffsiteMark(const SiteMap& map, const LinkNode& node) {
+    return OffsiteMark(map.OffsiteUrls.ResultOf(node));
+  }
+
   // The node's DisplayText cut to 255 bytes (never inside a UTF-8 character of a
   // name that is valid UTF-8), as it is shown.
   static QString ShownName(const LinkNode& node);
@@ -74,6 +92,10 @@ class MapPainter {
   // `left` and `right_exclusive` bound the area in the tree's coordinates.
   void PaintLine(DrawingSurface& surface, std::int64_t line, std::int64_t left,
                  std::int64_t right_exclusive, Origin origin);
+
+  // The mark after an offsite name drawn at (x, y), and a broken one's underline.
+  void PaintOffsiteMark(DrawingSurface& surface, const LinkNode& node, const QString& name, int x,
+                        int y);
 
   const SiteMap& map_;
   const MapLineIndex& lines_;

@@ -34,7 +34,8 @@ MapView::MapView(Window* parent, const QString& title, const SiteMap& map)
       Window(this, parent),
       map_(map),
       lines_(map),
-      widest_line_columns_(WidestLineColumns(lines_)),
+      widest_line_columns_(
+          WidestLineColumns(lines_, map.OffsiteUrls.Checked ? &map.OffsiteUrls : nullptr)),
       painter_(map, lines_) {
   setWindowTitle(title);
   setFrameShape(QFrame::NoFrame);

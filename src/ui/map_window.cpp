@@ -4,6 +4,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QToolTip>
 #include <array>
 
 #include "crawl/crawl_progress.h"
@@ -13,6 +14,7 @@
 #include "platform/painter_surface.h"
 #include "platform/printer.h"
 #include "platform/resources.h"
+#include "report/offsite_links.h"
 #include "ui/bar_count.h"
 #include "ui/bar_layout.h"
 #include "ui/command_states.h"
@@ -85,6 +87,12 @@ MapWindow::MapWindow(Window* parent, const QString& title, int window_number, Si
   OnCommand(CM_PREVIOUSMISSING, [this] {
     if (!StepToMissingLink(SearchDirection::Backward)) Beep();
   });
+  OnCommand(CM_NEXTBROKENOFFSITE, [this] {
+    if (!StepToBrokenOffsiteLink(SearchDirection::Forward)) Beep();
+  });
+  OnCommand(CM_PREVIOUSBROKENOFFSITE, [this] {
+    if (!StepToBrokenOffsiteLink(SearchDirection::Backward)) Beep();
+  });
 }
 
 MapWindow::~MapWindow() {
@@ -115,6 +123,34 @@ SearchOutcome MapWindow::Find(const MapSearch& search, SearchDirection direction
   if (from == 0 || !MarkFound(FindLine(View->Lines(), 0, direction, holds)))
     return SearchOutcome::NotFound;
   return SearchOutcome::FoundPastTheEnd;
+}
+
+bool MapWindow::StepToBrokenOffsiteLink(SearchDirection direction) {
+  if (!Map->OffsiteUrls.Checked) return false;
+  const OffsiteAddresses& addresses = Map->OffsiteUrls;
+  return MarkFound(
+      FindLine(View->Lines(), View->MarkedLine(), direction, [&addresses](const LinkNode& node) {
+        const OffsiteResult* result = addresses.ResultOf(node);
+        return result != nullptr && result->Kind == OffsiteKind::Broken;
+      }));
+}
+
+QString MapWindow::OffsiteCountsText() const {
+  if (!Map->OffsiteUrls.Checked) return QString();
+  return NameText(OffsiteCountsLine(Map->OffsiteUrls));
+}
+
+bool MapWindow::event(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return PlainWindow::event(event);
+  const auto* help = static_cast<QHelpEvent*>(event);
+  const QString text = OffsiteCountsText();
+  if (help->pos().y() < kBarHeight && !text.isEmpty()) {
+    QToolTip::showText(help->globalPos(), text, this, QRect(0, 0, width(), kBarHeight));
+  } else {
+    QToolTip::hideText();
+    event->ignore();
+  }
+  return true;
 }
 
 bool MapWindow::StepToMissingLink(SearchDirection direction) {

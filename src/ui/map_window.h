@@ -59,6 +59,14 @@ class MapWindow : public PlainWindow {
   SearchOutcome Find(const MapSearch& search, SearchDirection direction);
   // Marks the next (or previous) missing link in the same way.
   bool StepToMissingLink(SearchDirection direction);
+  // Marks the next (or previous) offsite link whose address turned out broken in
+  // the same way; false for a map whose addresses were not checked.
+  bool StepToBrokenOffsiteLink(SearchDirection direction);
+
+  // The check's counts of a map whose offsite addresses were checked, "N offsite
+  // addresses checked: A ok, R redirected, B broken, U unchecked", as veltrane-map
+  // prints them; the tooltip of the message bar. Empty for a map not checked.
+  QString OffsiteCountsText() const;
 
   // Refused while this window's printer prints its map: the job reads the map's
   // nodes and lets messages through, so Close all, Exit and the window's own
@@ -95,6 +103,8 @@ class MapWindow : public PlainWindow {
   std::unique_ptr<PageAnchors> Anchors;
 
  protected:
+  // Shows OffsiteCountsText as the tooltip of the message bar.
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 

@@ -1,5 +1,7 @@
 #include "ui/new_map_command.h"
 
+#include <QCoreApplication>
+#include <chrono>
 #include <memory>
 
 #include "crawl/home_page_path.h"
@@ -10,6 +12,7 @@
 #include "model/base_dir.h"
 #include "model/cancel_requested.h"
 #include "model/site_map.h"
+#include "net/offsite_check_run.h"
 #include "platform/application.h"
 #include "platform/message_box.h"
 #include "ui/crawl_close_guard.h"
@@ -18,6 +21,7 @@
 #include "ui/new_map_dialog.h"
 #include "ui/new_map_fields.h"
 #include "ui/new_map_run_options.h"
+#include "ui/offsite_check_thread.h"
 #include "ui/parse_progress_window.h"
 
 namespace veltrane {
@@ -40,23 +44,111 @@ LinkAddress HomePageAddress() {
   return home;
 }
 
+// The program the offsite check's User-Agent names: "veltrane/<version>".
+constexpr const char* kProgramName = "veltrane";
+
+// How often the window's events are handled while the offsite check runs.
+constexpr std::chrono::milliseconds kCheckPumpInterval(20);
+
+// Hands the crawl's calls on to a progress window that outlives the crawl, so that
+// the offsite check after it is shown in the same window.
+class KeptProgress : public CrawlProgress {
+ public:
+  explicit KeptProgress(CrawlProgress& window) : window_(window) {}
+  ~KeptProgress() override {
+    if (ActiveProgressWindow == this) ActiveProgressWindow = nullptr;
+  }
+  KeptProgress(const KeptProgress&) = delete;
+  KeptProgress& operator=(const KeptProgress&) = delete;
+
+  void SetStatus(const Str255& path) override { window_.SetStatus(path); }
+  void InvalidateStatus() override { window_.InvalidateStatus(); }
+  void PumpMessages() override { window_.PumpMessages(); }
+  std::size_t PumpMessagesFor(std::size_t bytes) override { return window_.PumpMessagesFor(bytes); }
+
+ private:
+  CrawlProgress& window_;
+};
+
+// The progress window of the crawl, kept in `kept` past the crawl's end.
+CrawlProgressFactory KeepingProgressFactory(MainFrame& frame,
+                                            std::unique_ptr<CrawlProgress>& kept) {
+  return [make = ParseProgressFactory(frame),
+          &kept](const Str255& title) -> std::unique_ptr<CrawlProgress> {
+    kept = make(title);
+    if (kept == nullptr) return nullptr;
+    return std::make_unique<KeptProgress>(*kept);
+  };
+}
+
 // The crawl of `map` from `home`, its links found by the classic scanner, or with
 // the box "Read pages as HTML5" set by the HTML5 link source as veltrane-map
 // --html5 finds them, its threads parsing ahead and a link to a directory opening
-// its index page.
-void CrawlSite(SiteMap& map, const LinkAddress& home, MainFrame& frame) {
+// its index page. With the box "Check offsite links (uses the network)" set, the
+// whole address of each offsite link is kept and the progress window is left in
+// `kept` for the check.
+void CrawlSite(SiteMap& map, const LinkAddress& home, MainFrame& frame,
+               std::unique_ptr<CrawlProgress>& kept) {
   frame.CurrentAnchors.reset();
+  const bool check = NewMapFields.CheckOffsiteLinks;
+  const CrawlProgressFactory make_progress =
+      check ? KeepingProgressFactory(frame, kept) : ParseProgressFactory(frame);
+  SiteCrawlOptions options;
+  options.KeepOffsiteAddresses = check;
   if (!NewMapFields.ReadPagesAsHtml5) {
-    SiteCrawl(map, home, ParseProgressFactory(frame));
+    SiteCrawl(map, home, make_progress, nullptr, options);
     return;
   }
   Html5LinkSource links(DefaultParseAheadWorkers());
   // The names its fragments can point at, for the missing anchors of Problems.
   frame.CurrentAnchors = std::make_unique<PageAnchors>();
   links.KeepAnchorsIn(frame.CurrentAnchors.get());
-  SiteCrawlOptions options;
   options.IndexFiles = NewMapIndexFiles();
-  SiteCrawl(map, home, ParseProgressFactory(frame), &links, options);
+  SiteCrawl(map, home, make_progress, &links, options);
+}
+
+// Handles the events that wait while the check runs; a program told to end
+// cancels the check, as it cancels a crawl.
+void PumpDuringCheck(ParseProgressWindow* window) {
+  if (window != nullptr) {
+    window->PumpNow();
+    return;
+  }
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  const Application* application = Application::Current();
+  if (application != nullptr && application->EndRequested()) CancelRequested = true;
+}
+
+// The check of the offsite addresses that the crawl of `map` kept, with the rules
+// and defaults of veltrane-map --check-offsite, shown in the crawl's progress
+// window `progress` (may be null). It runs on a thread of its own; this thread
+// handles the window's events meanwhile (its Cancel, Escape and Alt+F4 cancel the
+// check) and, once it has ended, records its results in the map's table of
+// addresses. After a cancelled crawl every address is unchecked ("cancelled"), as
+// veltrane-map has it.
+void CheckOffsiteLinks(SiteMap& map, CrawlProgress* progress) {
+  OffsiteCheckPlan plan = PlanOffsiteCheck(map.OffsiteUrls);
+  if (plan.Urls.empty() || CancelRequested) {
+    // Nothing is asked: no thread, no socket.
+    RecordOffsiteCheck(
+        map.OffsiteUrls, plan,
+        RunOffsiteCheck(
+            OffsiteCheckSettings(), kProgramName, plan, [] { return true; }, nullptr));
+    return;
+  }
+  auto* window = dynamic_cast<ParseProgressWindow*>(progress);
+  // Map windows refuse to close while a progress window is up.
+  CrawlProgress* const previous = ActiveProgressWindow;
+  ActiveProgressWindow = progress;
+  OffsiteCheckThread check(OffsiteCheckSettings(), std::move(plan), kProgramName);
+  for (bool ended = false; !ended;) {
+    if (window != nullptr) window->SetPhaseText(OffsiteProgressText(check.Progress()));
+    PumpDuringCheck(window);
+    if (CancelRequested) check.Cancel();
+    ended = check.WaitFor(kCheckPumpInterval);
+  }
+  RecordOffsiteCheck(map.OffsiteUrls, check.Plan(), check.TakeResults());
+  ActiveProgressWindow = previous;
 }
 
 // Whether the program is on its way out: a close or quit request came during the
@@ -95,7 +187,10 @@ void RunNewMapCommand(MainFrame& frame) {
   {
     CrawlRunning running;
     CrawlCloseGuard guard(&frame);
-    CrawlSite(*map, home, frame);
+    std::unique_ptr<CrawlProgress> kept;
+    CrawlSite(*map, home, frame, kept);
+    if (NewMapFields.CheckOffsiteLinks && map->LinkCount > 1) CheckOffsiteLinks(*map, kept.get());
+    kept.reset();
     ending = ProgramEnding(guard);
     if (guard.CloseRequested()) guard.CloseMainWindowLater();
   }

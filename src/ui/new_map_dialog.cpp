@@ -51,6 +51,10 @@ QCheckBox* NewMapDialog::ReadAsHtml5Box() const {
   return qobject_cast<QCheckBox*>(Control(kReadAsHtml5Id));
 }
 
+QCheckBox* NewMapDialog::CheckOffsiteBox() const {
+  return qobject_cast<QCheckBox*>(Control(kCheckOffsiteId));
+}
+
 void NewMapDialog::SetupWindow() {
   Dialog::SetupWindow();
   for (int id : kEditIds)
@@ -62,6 +66,7 @@ void NewMapDialog::SetupWindow() {
       edit->setValidator(limit);
     }
   if (QCheckBox* box = ReadAsHtml5Box()) box->setChecked(NewMapFields.ReadPagesAsHtml5);
+  if (QCheckBox* box = CheckOffsiteBox()) box->setChecked(NewMapFields.CheckOffsiteLinks);
 }
 
 void NewMapDialog::DrawMap() {
@@ -72,6 +77,7 @@ void NewMapDialog::DrawMap() {
                std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
     }
   if (QCheckBox* box = ReadAsHtml5Box()) NewMapFields.ReadPagesAsHtml5 = box->isChecked();
+  if (QCheckBox* box = CheckOffsiteBox()) NewMapFields.CheckOffsiteLinks = box->isChecked();
   EndDialog(kDrawMapResult);
 }
 

@@ -7,8 +7,8 @@ namespace veltrane {
 
 // The New Map dialog's four texts, NUL-terminated, 62 bytes each (at most 61
 // characters), in the order of the dialog's edit boxes, and after them the state
-// of its "Read pages as HTML5" box. All empty and cleared at start-up; changed
-// only by Draw Map and kept for the run.
+// of its "Read pages as HTML5" and "Check offsite links (uses the network)" boxes. All empty and
+// cleared at start-up; changed only by Draw Map and kept for the run.
 struct NewMapFieldsRecord {
   static constexpr std::size_t kFieldSize = 62;
   char HomePageFileName[kFieldSize];
@@ -17,6 +17,8 @@ struct NewMapFieldsRecord {
   char ServerType[kFieldSize];
   // The crawl finds links with the HTML5 link source instead of the classic scanner.
   bool ReadPagesAsHtml5;
+  // The crawl is followed by the check of the offsite addresses.
+  bool CheckOffsiteLinks;
 };
 
 // The dialog's transfer buffer, zero at program start.

@@ -16,6 +16,7 @@ ReportRunOptions NewMapRunOptions() {
   run.Host = std::string(FieldText(NewMapFields.SiteAddress));
   run.Scheme = std::string(FieldText(NewMapFields.ServerType));
   run.Html5 = NewMapFields.ReadPagesAsHtml5;
+  run.CheckOffsite = NewMapFields.CheckOffsiteLinks;
   run.Cancelled = CancelRequested;
   return run;
 }

@@ -98,7 +98,17 @@ void ParseProgressWindow::InvalidateStatus() {
 }
 
 void ParseProgressWindow::PumpMessages() {
-  if (!throttle_.Due()) return;
+  if (throttle_.Due()) PumpNow();
+}
+
+void ParseProgressWindow::SetPhaseText(std::string_view text) {
+  const std::string fitted = FitToField(text, kTextCapacity);
+  if (fitted == status_text_) return;
+  status_text_ = fitted;
+  status_invalid_ = true;
+}
+
+void ParseProgressWindow::PumpNow() {
   if (status_invalid_) {
     status_invalid_ = false;
     update(TextRect());

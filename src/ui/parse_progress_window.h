@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "crawl/crawl_progress.h"
 #include "platform/bitmap.h"
@@ -60,6 +61,14 @@ class ParseProgressWindow : public PlainWindow, public CrawlProgress {
   // The same as `bytes` calls of PumpMessages, stopping after one that leaves
   // CancelRequested set, without making the calls that would do nothing.
   std::size_t PumpMessagesFor(std::size_t bytes) override;
+
+  // Status line := `text`, the phase that follows the crawl in this window (the
+  // offsite check's "Checking offsite addresses: D of N, H hosts busy"), cut to 62
+  // characters ending in "..." when longer; repainted at the next pump.
+  void SetPhaseText(std::string_view text);
+  // Handles all waiting events and steps the animation now, as a pump that is due
+  // does; for a phase that waits on another thread rather than pumping per byte.
+  void PumpNow();
 
   // Always false: the window lives until the crawl destroys it.
   bool CanClose() override;

@@ -39,7 +39,7 @@ std::string_view FragmentOf(std::string_view path) {
 struct MapPlaces {
   std::unordered_map<std::string, std::int64_t> Missing;  // by file name, page and line
   std::unordered_map<std::string, std::int64_t> Anchors;  // by decoded fragment, page, line
-  std::unordered_map<std::string, std::int64_t> Folded;   // by Path: the first such link
+  std::unordered_map<std::string, std::int64_t> Folded;   // by SiteName: the first such link
 
   std::int64_t Find(const std::unordered_map<std::string, std::int64_t>& places,
                     const std::string& key) const {
@@ -55,7 +55,7 @@ MapPlaces FindPlaces(const SiteMap& map, const MapLineIndex& lines,
     const LinkNode& node = lines.Node(line);
     const bool missing = ReportKindOf(node) == NodeKind::Missing;
     const bool anchor = anchor_nodes.count(&node) != 0;
-    if (node.FoundIgnoringCase) places.Folded.emplace(node.Path.ToString(), line);
+    if (node.FoundIgnoringCase) places.Folded.emplace(SiteName(map, node), line);
     if (!missing && !anchor) continue;
     const std::string page = PageOf(map, node);
     if (missing) places.Missing.emplace(LinkKey(FileNameOf(map, node), page, node.Line), line);
@@ -109,7 +109,7 @@ std::vector<ProblemRow> CollectProblemRows(const SiteMap& map, const MapLineInde
   const MapPlaces places = FindPlaces(map, lines, anchor_nodes);
 
   for (const MissingTarget& target : CollectMissingTargets(map)) {
-    ProblemRow row{ProblemKind::MissingLink, target.LinkCount, target.Name, target.Path};
+    ProblemRow row{ProblemKind::MissingLink, target.LinkCount, target.Name, target.Written};
     if (target.From.empty()) {
       row.MapLine = 1;  // the home page itself
       rows.push_back(row);

@@ -73,19 +73,12 @@ TEST(HostileSite, BaseDirectoryOrHomePageThatCannotBeUsedEndsWithTheMessage) {
     std::string why;  // the line after the message
   };
   const std::string not_a_directory = " is not a directory.";
-  const auto backslashed = [](std::string path) {
-    std::replace(path.begin(), path.end(), '/', '\\');
-    return path;
-  };
   const Case cases[] = {
       {"base-does-not-exist", dir.Path("nowhere"), "index.htm",
        "BASE_DIR " + dir.Path("nowhere") + not_a_directory},
       {"base-is-a-file", dir.Path("plain-file"), "index.htm",
        "BASE_DIR " + dir.Path("plain-file") + not_a_directory},
       {"base-is-empty", "", "index.htm", "The home page index.htm is not there."},
-      // The home page is named below the base directory, as a link is.
-      {"home-as-absolute-path", dir.Path("site"), dir.Path("site/index.htm"),
-       "The home page " + backslashed(dir.Path("site/index.htm")) + " is not there."},
       {"home-climbs-out", dir.Path("site/sub"), "..\\index.htm",
        "BASE_DIR " + dir.Path("site/sub") + not_a_directory},
       {"home-is-the-base-itself", dir.Path("site"), "",

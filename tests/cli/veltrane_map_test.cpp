@@ -143,6 +143,14 @@ TEST_F(VeltraneMapTest, HomePageWithoutLinksExitsOneWithTheMessageAndWhy) {
   Page("other.htm", "");
   const fs::path file = dir_ / "a-file";
   std::ofstream(file) << "not a directory";
+  Page("style.css", "body { background: url(a.png) }");
+  Page("logo.gif", "GIF89a");
+  for (const char* page :
+       {"one-down/doc/index.html", "two-down/doc/index.html", "two-down/api/index.html",
+        "three-down/api/index.html", "three-down/manual/index.html"}) {
+    fs::create_directories((dir_ / page).parent_path());
+    std::ofstream(dir_ / page) << "<a href=x.html>x</a>";
+  }
   const struct {
     const char* name;
     std::string home;
@@ -194,6 +202,39 @@ TEST_F(VeltraneMapTest, HomePageWithoutLinksExitsOneWithTheMessageAndWhy) {
        {},
        "1 links, 0 missing",
        "The home page notes.txt is not an HTML page by its name, so it is not read."},
+      // With --html5 a stylesheet is read as a page is, but not as the home page.
+      {"stylesheet-home-read-with-html5",
+       "style.css",
+       site_.string(),
+       {"--html5"},
+       "1 links, 0 missing",
+       "The home page style.css is not an HTML page by its name, so it is not read."},
+      {"image-home-read-with-html5",
+       "logo.gif",
+       site_.string(),
+       {"--html5"},
+       "1 links, 0 missing",
+       "The home page logo.gif is not an HTML page by its name, so it is not read."},
+      {"index-one-level-down",
+       "index.html",
+       (dir_ / "one-down").string(),
+       {},
+       "1 links, 1 missing",
+       "The home page index.html is not there. One level down there is doc/index.html: try "
+       "--home doc/index.html."},
+      {"doc-comes-before-other-directories",
+       "index.html",
+       (dir_ / "two-down").string(),
+       {},
+       "1 links, 1 missing",
+       "The home page index.html is not there. One level down there is doc/index.html: try "
+       "--home doc/index.html."},
+      {"two-index-pages-one-level-down-name-none",
+       "index.html",
+       (dir_ / "three-down").string(),
+       {},
+       "1 links, 1 missing",
+       "The home page index.html is not there."},
   };
   const fs::path map = dir_ / "map.txt";
   for (const auto& c : cases) {
@@ -208,6 +249,50 @@ TEST_F(VeltraneMapTest, HomePageWithoutLinksExitsOneWithTheMessageAndWhy) {
                            "\\" + c.home + "\" does not exist or has no links.\n" + c.why + "\n");
     EXPECT_FALSE(fs::exists(map)) << "no map is written";
   }
+}
+
+// An absolute --home is taken below BASE_DIR, as written or with the symbolic links
+// of both resolved; one outside it is a usage error.
+TEST_F(VeltraneMapTest, AbsoluteHomeIsTakenBelowBaseDirOrRefused) {
+  Page("manual/index.html", "<A HREF=\"a.htm\">a</A>");
+  Page("manual/a.htm", "");
+  Page("other.html", "");
+  fs::create_directory_symlink(site_ / "manual", dir_ / "linked-manual");
+  const std::string manual = (site_ / "manual").string();
+  const struct {
+    const char* name;
+    std::string home;
+    std::string base;
+    int exit_code;
+    std::string err;
+  } cases[] = {
+      {"below-as-written", manual + "/index.html", manual, 0,
+       "2 links, 0 missing, 0 circular, 0 offsite\n"},
+      {"slashes-and-dots", manual + "//./index.html", manual + "/", 0,
+       "2 links, 0 missing, 0 circular, 0 offsite\n"},
+      {"base-through-a-link", manual + "/index.html", (dir_ / "linked-manual").string(), 0,
+       "2 links, 0 missing, 0 circular, 0 offsite\n"},
+      {"home-through-a-link", (dir_ / "linked-manual/index.html").string(), manual, 0,
+       "2 links, 0 missing, 0 circular, 0 offsite\n"},
+      {"outside", (site_ / "other.html").string(), manual, 2,
+       "veltrane-map: --home names a file below BASE_DIR, and " + (site_ / "other.html").string() +
+           " is not below " + manual + "\nTry 'veltrane-map --help' for more information.\n"},
+      {"climbing-out", manual + "/../other.html", manual, 2,
+       "veltrane-map: --home names a file below BASE_DIR, and " + manual +
+           "/../other.html is not below " + manual +
+           "\nTry 'veltrane-map --help' for more information.\n"},
+      {"the-base-itself", manual, manual, 2,
+       "veltrane-map: --home names a file below BASE_DIR, and " + manual + " is not below " +
+           manual + "\nTry 'veltrane-map --help' for more information.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProgramRun run = Run({"--home", c.home, "--no-map", c.base});
+    EXPECT_EQ(run.exit_code, c.exit_code);
+    EXPECT_EQ(run.err, c.err);
+  }
+  const ProgramRun json = Run({"--home", manual + "/index.html", "--format", "json", manual});
+  EXPECT_NE(json.out.find("\"home\":\"index.html\""), std::string::npos) << json.out;
 }
 
 // Without --home the home page is index.htm, or index.html where there is no index.htm.

@@ -95,13 +95,35 @@ TEST(SiteScope, AFilePageHasTheFileUrlOfItsFile) {
   EXPECT_EQ(scope.PathOnSite(page), std::optional<std::string>("docs/p.htm?v=2"));
 }
 
-TEST(ParseBaseUrl, NeedsAnAbsoluteUrlWithAHost) {
-  for (const char* bad :
-       {"", "docs.python.org/3/", "/3/", "file:///srv/site/", "mailto:a@b", "https://host/3/?q=1",
-        "https://host/3/#top", "https:///3/", "http://[::1", "http://[::1/3/", "http://[::1]x/",
-        "http://[1:2]/", "http://[::1::2]/", "http://[::1.2.3]/", "http://ho[st/",
-        "http://host:99999/", "http://host:65536/", "http://host:8o/", "http://[::1]:70000/"}) {
+TEST(ParseBaseUrl, NeedsAnAbsoluteUrlWithAHostOrAFileUrlOfThisMachine) {
+  for (const char* bad : {"",
+                          "docs.python.org/3/",
+                          "/3/",
+                          "file://otherhost/srv/site/",
+                          "file:///srv/site/?q",
+                          "mailto:a@b",
+                          "https://host/3/?q=1",
+                          "https://host/3/#top",
+                          "https:///3/",
+                          "http://[::1",
+                          "http://[::1/3/",
+                          "http://[::1]x/",
+                          "http://[1:2]/",
+                          "http://[::1::2]/",
+                          "http://[::1.2.3]/",
+                          "http://ho[st/",
+                          "http://host:99999/",
+                          "http://host:65536/",
+                          "http://host:8o/",
+                          "http://[::1]:70000/"}) {
     EXPECT_FALSE(ParseBaseUrl(bad).has_value()) << bad;
+  }
+  for (const char* file : {"file:///srv/my%20site", "file://localhost/srv/my%20site/"}) {
+    const std::optional<BaseUrl> site = ParseBaseUrl(file);
+    ASSERT_TRUE(site.has_value()) << file;
+    EXPECT_EQ(site->Scheme, "file");
+    EXPECT_EQ(site->Host, "");
+    EXPECT_EQ(site->PathPrefix, "/srv/my%20site/");
   }
   const std::optional<BaseUrl> base = ParseBaseUrl("HTTP://me@Host.Test:8080/a/./b/../c/");
   ASSERT_TRUE(base.has_value());

@@ -420,6 +420,41 @@ class OffsiteCheckTest(unittest.TestCase):
         reasons = [c["reason"] for c in offsite_nodes(document).values() if c["kind"] != "ok"]
         self.assertEqual(reasons, ["network unavailable"] * 2)
 
+    def test_a_file_of_this_machine_is_asked_by_stat_alone(self):
+        # A site read as file: URLs: links by absolute path name files of the machine.
+        other = os.path.join(self.dir, "other")
+        os.makedirs(os.path.join(other, "a dir"))
+        with open(os.path.join(other, "ok.html"), "w") as page:
+            page.write("<p>never opened</p>\n")
+        os.mkfifo(os.path.join(other, "pipe.html"))  # opening it would block the run
+        http = self.server.url(HTTP, "/status/200")
+        site = write_site(self.dir, {"index.html": [
+            other + "/ok.html#part", other + "/gone.html", other + "/a%20dir/",
+            other + "/pipe.html", "file://" + other + "/ok.html",
+            os.path.join(self.dir, "site", "index.html"), http]})
+        base_url = "file://" + site + "/"
+        args = ["--html5", "--base-url", base_url, "--check-offsite"]
+        result = run(args + ["--missing", "--no-map", site])
+        document = json.loads(run(args + ["--format", "json", site]).stdout)
+        report = self.stop()
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn("8 links, 0 missing, 1 circular, 6 offsite\n"
+                      "5 offsite addresses checked: 2 ok, 0 redirected, 3 broken, 0 unchecked\n",
+                      result.stderr)
+        checks = offsite_nodes(document)
+        self.assertEqual({url: (c["kind"], c["reason"]) for url, c in checks.items()},
+                         {"file://" + other + "/ok.html": ("ok", None),
+                          "file://" + other + "/gone.html": ("broken", "No such file or directory"),
+                          "file://" + other + "/a%20dir/": ("broken", "a directory"),
+                          "file://" + other + "/pipe.html": ("broken", "not a regular file"),
+                          http: ("ok", None)})
+        # One request a run, for the web address alone.
+        self.assertEqual([r["path"] for r in report["requests"]], ["/status/200"] * 2)
+        # The directory of a file: base URL is BASE_DIR itself.
+        refused = run(["--html5", "--base-url", "file://" + other + "/", "--no-map", site])
+        self.assertEqual(refused.returncode, 2)
+        self.assertIn("names another directory than BASE_DIR", refused.stderr)
+
 
 if __name__ == "__main__":
     PROGRAM = os.path.abspath(sys.argv.pop(1))

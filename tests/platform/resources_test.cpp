@@ -130,6 +130,8 @@ TEST(Resources, MenuOneHoldsTheCommandTableInOrder) {
       {1, 0, "", MenuState::Enabled},
       {1, CM_NEXTMISSING, "Next &Missing Link", MenuState::Grayed, "F8"},
       {1, CM_PREVIOUSMISSING, "Previous M&issing Link", MenuState::Grayed, "Shift+F8"},
+      {1, CM_NEXTBROKENOFFSITE, "Next &Broken Offsite Link", MenuState::Grayed, "F9"},
+      {1, CM_PREVIOUSBROKENOFFSITE, "Previous Broken Offsi&te Link", MenuState::Grayed, "Shift+F9"},
       {1, 0, "", MenuState::Enabled},
       {1, CM_PROBLEMS, "P&roblems...", MenuState::Grayed},
       {2, CM_TILECHILDREN, "&Tile", MenuState::Grayed},
@@ -152,14 +154,14 @@ TEST(Resources, MenuOneHoldsTheCommandTableInOrder) {
   for (int popup = 0; popup < 4; ++popup) EXPECT_EQ(index[popup], menu->Popups[popup].Items.size());
 }
 
-TEST(Resources, NewMapDialogHasItsSixControlsAndTheHtmlBox) {
+TEST(Resources, NewMapDialogHasItsSixControlsAndTheTwoBoxes) {
   const auto dialog = resources::LoadDialog(QStringLiteral("NewMapDlg"));
   ASSERT_TRUE(dialog.has_value());
   std::vector<int> ids;
   for (const auto& control : dialog->Controls)
     if (control.Id != -1) ids.push_back(control.Id);
   std::sort(ids.begin(), ids.end());
-  EXPECT_EQ(ids, (std::vector<int>{101, 102, 103, 104, 105, 106, 107}));
+  EXPECT_EQ(ids, (std::vector<int>{101, 102, 103, 104, 105, 106, 107, 108}));
 }
 
 }  // namespace

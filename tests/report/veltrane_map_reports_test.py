@@ -229,7 +229,7 @@ class Lists(TempSite):
                       "        in index.htm:2\n  1 link   lost.htm\n        in a.htm:3\n", err)
         self.assertIn("  pics/logo.gif  ->  Pics/Logo.GIF\n", err)
         doc = json.loads(run("--missing", "--format", "json", self.site, check_exit=0).stdout)
-        self.assertEqual([(m["path"], m["links"], m["pages"]) for m in doc["missing"]],
+        self.assertEqual([(m["name"], m["links"], m["pages"]) for m in doc["missing"]],
                          [("gone.htm", 4, ["a.htm", "b.htm", "index.htm"]),
                           ("lost.htm", 1, ["a.htm"])])
         self.assertEqual([(f["page"], f["line"]) for f in doc["missing"][0]["from"]],
@@ -474,13 +474,129 @@ class Directories(TempSite):
                                         for n in range(7)) + '<a href="sub/">s</a>\n')
         self.page("sub/index.html", '<a href="../gone%20file.html">g</a>\n')
         err = run("--html5", "--missing", "--no-map", self.site, check_exit=0).stderr.decode()
-        self.assertIn("  8 links  gone file.html  (written gone%20file.html)\n"
+        self.assertIn("  8 links  gone file.html  (written /gone%20file.html)\n"
                       "        in p0.html:1\n        in p1.html:2\n        in p2.html:3\n"
                       "        in p3.html:4\n        in p4.html:5\n        and 3 more pages\n", err)
         doc = json.loads(run("--html5", "--missing", "--format", "json", self.site).stdout)
         self.assertEqual([f["page"] for f in doc["missing"][0]["from"]],
                          ["p%d.html" % n for n in range(7)] + ["sub/"])
         self.assertEqual(doc["missing"][0]["name"], "gone file.html")
+
+
+class Naming(TempSite):
+    """Every report names a page or a target below BASE_DIR with "/" and without
+    fragment or query; the links carry their fragments and how they were written."""
+
+    def build(self):
+        self.page("index.html", '<a href="sub/p.html#a">p</a>\n'
+                                '<a href="sub/gone.html#x">x</a> <a href="sub/gone.html#y">y</a>\n'
+                                '<a href="sub/gone.html?q=1">q</a>\n<a href="Sub/P.html#b">c</a>\n')
+        self.page("sub/p.html", '<p id=b>\n<a href="../../above.html">u</a>\n'
+                                '<a href="../gone%202.html">g</a>\n')
+
+    def test_json_names_pages_and_targets_as_the_file_system_knows_them(self):
+        self.build()
+        doc = json.loads(run("--html5", "--missing", "--check-anchors", "--format", "json",
+                             self.site, check_exit=0).stdout)
+        self.assertEqual(doc["format"], "veltrane-map 2")
+        gone = doc["missing"][0]
+        self.assertEqual((gone["name"], gone["links"], gone["pages"]),
+                         ("sub/gone.html", 3, ["index.html"]))
+        self.assertNotIn("path", gone)
+        self.assertEqual([(f["page"], f["line"], f["fragment"], f["written"], f["above_base"])
+                          for f in gone["from"]],
+                         [("index.html", 2, "x", "sub/gone.html#x", False),
+                          ("index.html", 2, "y", "sub/gone.html#y", False),
+                          ("index.html", 3, None, "sub/gone.html?q=1", False)])
+        by_name = {m["name"]: m for m in doc["missing"]}
+        self.assertEqual([(f["page"], f["written"], f["above_base"])
+                          for f in by_name["above.html"]["from"]],
+                         [("sub/p.html", "../../above.html", True)])
+        self.assertEqual(by_name["gone 2.html"]["from"][0]["written"], "../gone%202.html")
+        self.assertEqual(doc["did_you_mean"],
+                         [{"written": "Sub/P.html", "on_disk": "sub/p.html", "links": 1}])
+        self.assertEqual([(a["page"], a["fragment"], a["links"],
+                           [(f["page"], f["fragment"]) for f in a["from"]])
+                          for a in doc["missing_anchors"]],
+                         [("sub/p.html", "a", 1, [("index.html", "a")])])
+        self.assertNotIn("path", doc["missing_anchors"][0])
+
+    def test_the_list_shows_the_link_as_written_and_says_when_it_climbed_above_base_dir(self):
+        self.build()
+        err = run("--html5", "--missing", "--no-map", self.site, check_exit=0).stderr.decode()
+        self.assertIn("  3 links  sub/gone.html  (written sub/gone.html#x)\n", err)
+        self.assertIn("  1 link   above.html  (written ../../above.html, above BASE_DIR)\n"
+                      "        in sub/p.html:2\n", err)
+        self.assertIn("  1 link   gone 2.html  (written ../gone%202.html)\n", err)
+        self.assertIn("  Sub/P.html  ->  sub/p.html\n", err)
+        # One of five missing links climbed: more than a tenth.
+        self.assertIn("1 of 5 missing links climb above BASE_DIR: try its parent, %s\n"
+                      % self.dir, err)
+        # The classic scanner reads the link behind its page's directory.
+        self.page("classic.htm", '<A HREF="../up.htm">u</A> <A HREF="gone.htm">g</A>\n'
+                                 '<A HREF="x.htm">x</A>\n')
+        err = run("--home", "classic.htm", "--missing", "--no-map", self.site,
+                  check_exit=0).stderr.decode()
+        self.assertIn("  1 link   ../up.htm  (above BASE_DIR)\n", err)
+        doc = json.loads(run("--home", "classic.htm", "--missing", "--format", "json",
+                             self.site, check_exit=0).stdout)
+        self.assertEqual([(m["name"], m["from"][0]["written"], m["from"][0]["above_base"])
+                          for m in doc["missing"]],
+                         [("../up.htm", None, True), ("gone.htm", None, False),
+                          ("x.htm", None, False)])
+        self.assertIn("1 of 3 missing links climb above BASE_DIR", err)
+
+    def test_index_pages_and_stylesheets_are_read_again_for_their_written_links(self):
+        # The written forms come from the pages themselves, read again after the
+        # crawl: a directory's index page and a stylesheet are read as the crawl read them.
+        self.page("index.html", '<a href="docs">d</a> <link rel=stylesheet href="s/site.css">\n'
+                                '<a href="ok.html">o</a> <a href="http://other.test/x">x</a>\n'
+                                '<a href="./lost.html">l</a>\n')
+        self.page("ok.html", "")
+        self.page("docs/index.html", '<a href="../ok.html">o</a>\n<a href="gone.html#z">g</a>\n')
+        self.page("s/site.css", "body { background: url( '../img/none.png' ) }\n")
+        doc = json.loads(run("--html5", "--missing", "--format", "json", self.site,
+                             check_exit=0).stdout)
+        self.assertEqual({m["name"]: [(f["page"], f["written"]) for f in m["from"]]
+                          for m in doc["missing"]},
+                         {"docs/gone.html": [("docs", "gone.html#z")],
+                          "img/none.png": [("s/site.css", "../img/none.png")],
+                          "lost.html": [("index.html", "./lost.html")]})
+
+    def test_no_parent_hint_when_a_tenth_or_fewer_climb(self):
+        self.page("index.html", "".join('<a href="gone%d.html">g</a>\n' % n for n in range(9))
+                  + '<a href="../up.html">u</a>\n')
+        err = run("--html5", "--missing", "--no-map", self.site, check_exit=0).stderr.decode()
+        self.assertIn("(written ../up.html, above BASE_DIR)", err)
+        self.assertNotIn("climb above BASE_DIR", err)
+
+    def test_diff_names_pages_and_targets_without_fragments(self):
+        self.build()
+        old = os.path.join(self.dir, "old.json")
+        with open(old, "wb") as f:
+            f.write(run("--html5", "--format", "json", self.site, check_exit=0).stdout)
+        self.page("index.html", '<a href="sub/p.html#a">p</a>\n<a href="new.html#n">n</a>\n')
+        doc = json.loads(run("--html5", "--diff", old, "--format", "json", self.site,
+                             check_exit=0).stdout)
+        self.assertEqual(doc["diff"]["broken"], [{"page": "index.html", "target": "new.html"}])
+        self.assertEqual(doc["diff"]["fixed"], [{"page": "index.html", "target": "sub/gone.html"}])
+        err = run("--html5", "--diff", old, "--no-map", self.site, check_exit=0).stderr.decode()
+        self.assertIn("Broken since %s: 1\n  index.html -> new.html\n" % old, err)
+
+    def test_orphans_group_a_directory_none_of_whose_files_is_reached(self):
+        self.page("index.html", '<a href="docs/a.html">a</a>\n')
+        self.page("docs/a.html", "")
+        self.page("docs/b.html", "")
+        for n in range(1234):
+            self.page("api/%s/c%d.html" % ("pkg" if n % 2 else "x", n), "")
+        self.page("lone/only.html", "")
+        err = run("--html5", "--orphans", "--no-map", self.site, check_exit=0).stderr.decode()
+        self.assertIn("Orphans (files below the base directory that no link reaches): 1236\n"
+                      "  api/ (1,234 files)\n  docs/b.html\n  lone/only.html\n", err)
+        doc = json.loads(run("--html5", "--orphans", "--format", "json", self.site,
+                             check_exit=0).stdout)
+        self.assertEqual(len(doc["orphans"]), 1236)
+        self.assertEqual(doc["orphans"][-2:], ["docs/b.html", "lone/only.html"])
 
 
 class CiChecks(TempSite):

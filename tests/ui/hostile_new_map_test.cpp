@@ -219,7 +219,9 @@ class HostileNewMapTest : public ::testing::Test {
       EXPECT_TRUE(windows.empty());
       ASSERT_EQ(boxes.Requests().size(), 1u);
       EXPECT_EQ(boxes.Requests()[0].Caption, "Error");
-      EXPECT_EQ(cli.exit_code, 1) << cli.err;
+      // veltrane-map refuses an absolute --home outside BASE_DIR before the crawl.
+      const bool outside = !c.home_page.empty() && c.home_page[0] == '/';
+      EXPECT_EQ(cli.exit_code, outside ? 2 : 1) << cli.err;
       EXPECT_FALSE(fs::exists(cli_map));
       return;
     }

@@ -81,7 +81,8 @@ TEST_F(NewMapDialogTest, IsBuiltFromTheTableInTemplateOrder) {
       {104, "edit", "", {12, 52, 140, 12}},
       {105, "edit", "", {12, 80, 140, 12}},
       {106, "edit", "", {12, 110, 140, 12}},
-      {107, "check", "Read pages as &HTML5", {12, 127, 140, 12}},
+      {107, "check", "Read pages as &HTML5", {12, 123, 150, 10}},
+      {108, "check", "Check &offsite links (uses the network)", {12, 133, 150, 10}},
       {101, "button", "Draw Map", {17, 144, 36, 14}},
       {102, "button", "Cancel", {113, 144, 36, 14}},
   };
@@ -111,35 +112,41 @@ TEST_F(NewMapDialogTest, IsBuiltFromTheTableInTemplateOrder) {
 
   // Tab goes through the boxes and buttons in template order and round again.
   QWidget* expected_order[] = {dialog.Control(103), dialog.Control(104), dialog.Control(105),
-                               dialog.Control(106), dialog.Control(107), dialog.Control(101),
-                               dialog.Control(102), dialog.Control(103)};
+                               dialog.Control(106), dialog.Control(107), dialog.Control(108),
+                               dialog.Control(101), dialog.Control(102), dialog.Control(103)};
   QWidget* widget = expected_order[0];
-  for (int i = 1; i < 8; ++i) {
+  for (int i = 1; i < 9; ++i) {
     widget = widget->nextInFocusChain();
     while (!(widget->focusPolicy() & Qt::TabFocus)) widget = widget->nextInFocusChain();
     EXPECT_EQ(widget, expected_order[i]) << "tab stop " << i;
   }
 }
 
-TEST_F(NewMapDialogTest, HtmlBoxLiesInTheBandBetweenServerTypeAndTheButtons) {
-  // The box of ours takes the free band: the dialog keeps its size and no
+TEST_F(NewMapDialogTest, OurBoxesLieInTheBandBetweenServerTypeAndTheButtons) {
+  // The boxes of ours take the free band: the dialog keeps its size and no
   // control of the template is covered.
   NewMapDialog dialog(nullptr);
   ASSERT_EQ(dialog.Create(), kWindowOk);
   EXPECT_EQ(dialog.size(), dialog.DialogUnitsToPixels(dialog.Template().Place).size());
-  const QRect box = dialog.ReadAsHtml5Box()->geometry();
-  EXPECT_GE(box.top(), dialog.Control(106)->geometry().bottom() + 1);
-  EXPECT_LE(box.bottom(), dialog.Control(101)->geometry().top() - 1);
-  EXPECT_LE(box.right(), dialog.width());
-  for (QWidget* other : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-    if (other != dialog.ReadAsHtml5Box() && other->isWidgetType())
-      EXPECT_FALSE(box.intersects(other->geometry())) << other->metaObject()->className();
-  EXPECT_LT(dialog.ReadAsHtml5Box()->sizeHint().width(), box.width()) << "its text fits";
+  for (QCheckBox* ours : {dialog.ReadAsHtml5Box(), dialog.CheckOffsiteBox()}) {
+    ASSERT_NE(ours, nullptr);
+    const QRect box = ours->geometry();
+    EXPECT_GE(box.top(), dialog.Control(106)->geometry().bottom() + 1)
+        << ours->text().toStdString();
+    EXPECT_LE(box.bottom(), dialog.Control(101)->geometry().top() - 1)
+        << ours->text().toStdString();
+    EXPECT_LE(box.right(), dialog.width());
+    for (QWidget* other : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (other != ours && other->isWidgetType())
+        EXPECT_FALSE(box.intersects(other->geometry()))
+            << ours->text().toStdString() << " " << other->metaObject()->className();
+    EXPECT_LT(ours->sizeHint().width(), box.width()) << "its text fits";
+  }
 }
 
-TEST_F(NewMapDialogTest, HtmlBoxIsRememberedByDrawMapAndNotByCancel) {
-  // Each step sees the state the last Draw Map left, clicks the box to the
-  // step's state and ends the dialog.
+TEST_F(NewMapDialogTest, OurBoxesAreRememberedByDrawMapAndNotByCancel) {
+  // Each step sees the state the last Draw Map left, clicks each box to the
+  // step's state and ends the dialog. The offsite box goes the other way round.
   const struct {
     const char* name;
     bool set;
@@ -152,19 +159,27 @@ TEST_F(NewMapDialogTest, HtmlBoxIsRememberedByDrawMapAndNotByCancel) {
       {"cleared-and-drawn", false, "Draw Map", false},
   };
   bool shown = false;
+  bool first_shown = false;  // both boxes are cleared the first time
   for (const auto& step : steps) {
     Run([&](NewMapDialog& dialog) {
       QCheckBox* box = dialog.ReadAsHtml5Box();
+      QCheckBox* offsite = dialog.CheckOffsiteBox();
       ASSERT_NE(box, nullptr);
+      ASSERT_NE(offsite, nullptr);
       EXPECT_EQ(box->isChecked(), shown) << step.name;
+      EXPECT_EQ(offsite->isChecked(), !shown && first_shown) << step.name;
       if (box->isChecked() != step.set) QTest::mouseClick(box, Qt::LeftButton);
+      if (offsite->isChecked() == step.set) QTest::mouseClick(offsite, Qt::LeftButton);
       EXPECT_EQ(box->isChecked(), step.set) << step.name;
+      EXPECT_EQ(offsite->isChecked(), !step.set) << step.name;
       if (step.button != nullptr)
         ClickButton(&dialog, step.button);
       else
         QTest::keyClick(box, Qt::Key_Escape);
     });
     EXPECT_EQ(NewMapFields.ReadPagesAsHtml5, step.remembered) << step.name;
+    EXPECT_EQ(NewMapFields.CheckOffsiteLinks, !step.remembered) << step.name;
+    first_shown = true;
     shown = step.remembered;
   }
 }
