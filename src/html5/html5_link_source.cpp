@@ -263,11 +263,26 @@ bool Html5LinkSource::WrittenFormsOf(PageReader& file, const SiteMap& map, const
   const bool index_page = address.Path != page_path;
   address.Path = page_path;
   const bool as_page = index_page || WebFileKindOf(address.Path.View()) == WebFileKind::Page;
-  const std::vector<FoundLink> links = AddressesOf(
-      as_page ? CollectHtmlLinks(bytes) : StylesheetLinks(bytes), address, *scope_, true);
+  const HtmlLinks links = as_page ? CollectHtmlLinks(bytes) : StylesheetLinks(bytes);
+  const WebUrl base = BaseOf(links, address, *scope_);
   forms.clear();
-  forms.reserve(links.size());
-  for (const FoundLink& link : links) forms.push_back({link.Written, link.AboveTop});
+  forms.reserve(links.Urls.size());
+  // The crawl made one child of each link handed, in order: only a link whose child
+  // is missing needs its written form, the others are left empty.
+  const LinkNode* child = page.FirstChild;
+  std::size_t next_stylesheet = 0;
+  FoundLink link;
+  AddressRoom room;
+  for (std::size_t i = 0; i < links.Urls.size(); ++i) {
+    if (!ResolveLink(links, i, next_stylesheet, base, address, *scope_, link, room)) continue;
+    WrittenLink form;
+    if (!link.Offsite && child != nullptr && !child->Exists && !child->Offsite) {
+      form.Text = links.Urls[i];
+      form.AboveBase = ClimbsAboveTop(base, links.Urls[i]);
+    }
+    forms.push_back(std::move(form));
+    if (child != nullptr) child = child->Next;
+  }
   return true;
 }
 
