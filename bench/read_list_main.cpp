@@ -5,31 +5,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <cstddef>
+
+#include "file_list.h"
 
 namespace {
 
 constexpr std::size_t kBlock = 64 * 1024;
-
-// The whole of `path`, NUL-terminated, or null; `size` its length.
-char* ReadWhole(const char* path, std::size_t& size) {
-  std::FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) return nullptr;
-  std::size_t capacity = kBlock;
-  char* text = static_cast<char*>(std::malloc(capacity + 1));
-  size = 0;
-  for (;;) {
-    size += std::fread(text + size, 1, capacity - size, file);
-    if (size < capacity) break;
-    capacity *= 2;
-    text = static_cast<char*>(std::realloc(text, capacity + 1));
-  }
-  std::fclose(file);
-  text[size] = '\0';
-  return text;
-}
 
 }  // namespace
 
@@ -41,32 +23,13 @@ int main(int argc, char** argv) {
         argc == 2 ? stdout : stderr);
     return argc == 2 ? 0 : 2;
   }
-  std::size_t size = 0;
-  char* names = ReadWhole(argv[1], size);
-  if (names == nullptr) {
-    std::perror(argv[1]);
-    return 2;
-  }
   static char buffer[kBlock];
-  unsigned long files = 0;
-  unsigned long failed = 0;
-  for (char* name = names; name < names + size;) {
-    char* end = std::strchr(name, '\n');
-    if (end == nullptr) end = names + size;
-    *end = '\0';
-    if (*name != '\0') {
-      const int fd = ::open(name, O_RDONLY | O_CLOEXEC);
-      if (fd < 0) {
-        ++failed;
-      } else {
-        ++files;
-        while (::read(fd, buffer, sizeof buffer) > 0) {
-        }
-        ::close(fd);
-      }
+  return veltrane::bench::ReadListedFiles(argv[1], [](const char* name) {
+    const int fd = ::open(name, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    while (::read(fd, buffer, sizeof buffer) > 0) {
     }
-    name = end + 1;
-  }
-  std::printf("%lu files read, %lu did not open\n", files, failed);
-  return failed == 0 ? 0 : 1;
+    ::close(fd);
+    return true;
+  });
 }

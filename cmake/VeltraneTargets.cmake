@@ -115,6 +115,8 @@ function(veltrane_test target)
     add_dependencies(${target} ${arg_NEEDS})
   endif()
   set(properties ${arg_PROPERTIES})
+  # Every test may use the shared helpers of tests/common.
+  target_link_libraries(${target} PRIVATE veltrane_test_common)
   if(arg_QT_MAIN)
     target_link_libraries(${target} PRIVATE ${arg_USES} ${arg_QT_MAIN})
     list(APPEND properties ENVIRONMENT QT_QPA_PLATFORM=offscreen)

@@ -115,8 +115,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (;; ++call) {
     ClearAddress(address);
     ReferenceLink expected;
-    const bool found = keep_whole ? scanner.FindNextLink(file, address, map, map.Root->Path, whole)
-                                  : scanner.FindNextLink(file, address, map);
+    const bool found = keep_whole
+                           ? scanner.FindNextLink(file, address, map, map.Root->Path.Text(), whole)
+                           : scanner.FindNextLink(file, address, map);
     const bool expected_found = reference.FindNextLink(expected);
     if (found != expected_found)
       Differ(call, "found", found ? "yes" : "no", expected_found ? "yes" : "no");

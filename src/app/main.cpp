@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "ui/map_application.h"
 #include "ui/new_map_fields.h"
@@ -26,6 +27,25 @@ constexpr char kUsage[] =
     "Exit codes: 0 ended, 1 no display, 2 usage error.\n";
 
 constexpr char kTryHelp[] = "Try 'veltrane --help' for more information.\n";
+
+constexpr char kNoDisplay[] = "veltrane: no display; veltrane-map maps from the command line\n";
+
+// Qt's messages while it opens its platform, held back until it has: when none opens
+// (a DISPLAY that names no X server that answers), Qt ends with a fatal message, and
+// the program with the one line of no display instead.
+struct HeldMessage {
+  QtMsgType Type;
+  QString Text;
+};
+std::vector<HeldMessage> held_messages;
+
+void HoldMessage(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  if (type == QtFatalMsg) {
+    std::fputs(kNoDisplay, stderr);
+    std::_Exit(1);
+  }
+  held_messages.push_back({type, text});
+}
 
 // Writes `text` to standard output; the exit code: 0, or 1 when it cannot be written.
 int Print(const char* text) {
@@ -68,10 +88,16 @@ int main(int argc, char** argv) {
   }
   if (!HasDisplay(argc, argv, std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"),
                   std::getenv("WAYLAND_DISPLAY"))) {
-    std::fputs("veltrane: no display; veltrane-map maps from the command line\n", stderr);
+    std::fputs(kNoDisplay, stderr);
     return 1;
   }
+  const QtMessageHandler previous = qInstallMessageHandler(HoldMessage);
   QApplication qt(argc, argv);
+  qInstallMessageHandler(previous);
+  for (const HeldMessage& message : held_messages) {
+    previous(message.Type, QMessageLogContext(), message.Text);
+  }
+  held_messages.clear();
   // The desktop finds the menu entry and the icon under this name.
   QGuiApplication::setDesktopFileName(QStringLiteral(VELTRANE_APP_ID));
   MapApplication application;

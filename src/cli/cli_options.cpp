@@ -10,70 +10,48 @@
 #include "crawl/link_exclusion.h"
 #include "html5/base_url.h"
 #include "html5/html5_index_files.h"
-#include "html5/web_url.h"
+#include "model/ascii.h"
 #include "net/http_url.h"
 
 namespace veltrane {
 namespace {
 
-struct ValueOption {
-  std::string_view name;
-  std::string CliOptions::*field;
-};
+constexpr CliOptionSetter Flag(bool CliOptions::*field) {
+  CliOptionSetter sets;
+  sets.What = CliOptionSetter::Kind::Flag;
+  sets.FlagField = field;
+  return sets;
+}
 
-const ValueOption kValueOptions[] = {
-    {"--home", &CliOptions::Home},
-    {"--host", &CliOptions::Host},
-    {"--scheme", &CliOptions::Scheme},
-    {"-o", &CliOptions::OutputFile},
-    {"--format", &CliOptions::FormatName},
-    {"--diff", &CliOptions::DiffFile},
-    {"--base-url", &CliOptions::BaseUrl},
-    {"--index-files", &CliOptions::IndexFiles},
-    {"--junit", &CliOptions::JunitFile},
-    {"--offsite-connections", &CliOptions::OffsiteConnections},
-    {"--offsite-per-host", &CliOptions::OffsitePerHost},
-    {"--offsite-timeout", &CliOptions::OffsiteTimeout},
-    {"--offsite-retries", &CliOptions::OffsiteRetries},
-    {"--offsite-accept", &CliOptions::OffsiteAccept},
-    {"--offsite-ca-file", &CliOptions::OffsiteCaFile},
-    {"--offsite-user-agent", &CliOptions::OffsiteUserAgent},
-    {"--offsite-cache", &CliOptions::OffsiteCache},
-    {"--offsite-cache-age", &CliOptions::OffsiteCacheAge},
-};
+constexpr CliOptionSetter Text(std::string CliOptions::*field) {
+  CliOptionSetter sets;
+  sets.What = CliOptionSetter::Kind::Text;
+  sets.TextField = field;
+  return sets;
+}
 
-// An option that may be given again and again, each value kept in order.
-struct ListOption {
-  std::string_view name;
-  std::vector<std::string> CliOptions::*field;
-};
+constexpr CliOptionSetter Given(std::optional<std::string> CliOptions::*field) {
+  CliOptionSetter sets;
+  sets.What = CliOptionSetter::Kind::Given;
+  sets.GivenField = field;
+  return sets;
+}
 
-const ListOption kListOptions[] = {
-    {"--exclude", &CliOptions::Excludes},
-    {"--exclude-file", &CliOptions::ExcludeFiles},
-    {"--offsite-exclude", &CliOptions::OffsiteExclude},
-};
+constexpr CliOptionSetter List(std::vector<std::string> CliOptions::*field) {
+  CliOptionSetter sets;
+  sets.What = CliOptionSetter::Kind::List;
+  sets.ListField = field;
+  return sets;
+}
 
-struct FlagOption {
-  std::string_view name;
-  bool CliOptions::*field;
-};
+constexpr CliOptionSetter Asks(CliOptionSetter::Kind kind) {
+  CliOptionSetter sets;
+  sets.What = kind;
+  return sets;
+}
 
-const FlagOption kFlagOptions[] = {
-    {"--no-map", &CliOptions::NoMap},
-    {"--quiet", &CliOptions::Quiet},
-    {"--missing", &CliOptions::Missing},
-    {"--orphans", &CliOptions::Orphans},
-    {"--fail-on-missing", &CliOptions::FailOnMissing},
-    {"--html5", &CliOptions::Html5},
-    {"--check-anchors", &CliOptions::CheckAnchors},
-    {"--fail-on-new", &CliOptions::FailOnNew},
-    {"--case-sensitive", &CliOptions::CaseSensitive},
-    {"--problems", &CliOptions::Problems},
-    {"--check-offsite", &CliOptions::CheckOffsite},
-    {"--offsite-insecure", &CliOptions::OffsiteInsecure},
-    {"--fail-on-offsite", &CliOptions::FailOnOffsite},
-};
+constexpr CliOptionSetter Help() { return Asks(CliOptionSetter::Kind::Help); }
+constexpr CliOptionSetter Version() { return Asks(CliOptionSetter::Kind::Version); }
 
 // The options that only mean something with --check-offsite.
 bool IsOffsiteOption(std::string_view name) {
@@ -144,9 +122,24 @@ const FormatName kFormats[] = {
     {"dot", MapFormat::Dot},
 };
 
-bool IsHelp(std::string_view arg) { return arg == "-h" || arg == "--help"; }
+// The option a name or short name names; null for none.
+const CliOptionSpec* OptionNamed(std::string_view name) {
+  for (const CliOptionSpec& option : CliOptionTable()) {
+    if (name == option.Name || (!option.ShortName.empty() && name == option.ShortName)) {
+      return &option;
+    }
+  }
+  return nullptr;
+}
 
-bool IsVersion(std::string_view arg) { return arg == "--version"; }
+bool Asks(std::string_view arg, CliOptionSetter::Kind kind) {
+  const CliOptionSpec* option = OptionNamed(arg);
+  return option != nullptr && option->Sets.What == kind;
+}
+
+bool IsHelp(std::string_view arg) { return Asks(arg, CliOptionSetter::Kind::Help); }
+
+bool IsVersion(std::string_view arg) { return Asks(arg, CliOptionSetter::Kind::Version); }
 
 class Parser {
  public:
@@ -178,22 +171,17 @@ class Parser {
       only_operands_ = true;
       return true;
     }
-    for (const FlagOption& option : kFlagOptions) {
-      if (arg == option.name) return TakeFlag(arg, options_.*option.field);
-    }
-    for (const ValueOption& option : kValueOptions) {
+    for (const CliOptionSpec& option : CliOptionTable()) {
+      const CliOptionSetter::Kind kind = option.Sets.What;
+      if (kind == CliOptionSetter::Kind::Help || kind == CliOptionSetter::Kind::Version) continue;
+      if (option.ValueName.empty()) {
+        if (arg == option.Name) return TakeFlag(option);
+        continue;
+      }
       std::string_view value;
-      const Found given = ValueOf(option.name, i, value);
+      const Found given = ValueOf(option.Name, i, value);
       if (given == Found::Not) continue;
       return given == Found::WithValue && TakeValue(option, value);
-    }
-    for (const ListOption& option : kListOptions) {
-      std::string_view value;
-      const Found given = ValueOf(option.name, i, value);
-      if (given == Found::Not) continue;
-      if (given == Found::WithoutValue) return false;
-      (options_.*option.field).emplace_back(value);
-      return true;
     }
     return Fail("unknown option " + std::string(arg));
   }
@@ -221,10 +209,11 @@ class Parser {
     return Found::Not;
   }
 
-  bool TakeFlag(std::string_view name, bool& flag) {
-    if (flag) return Fail(std::string(name) + " is given more than once");
+  bool TakeFlag(const CliOptionSpec& option) {
+    bool& flag = options_.*option.Sets.FlagField;
+    if (flag) return Fail(std::string(option.Name) + " is given more than once");
     flag = true;
-    if (IsOffsiteOption(name)) seen_.push_back(name);
+    if (IsOffsiteOption(option.Name)) seen_.push_back(option.Name);
     return true;
   }
 
@@ -300,17 +289,20 @@ class Parser {
     return true;
   }
 
-  bool TakeValue(const ValueOption& option, std::string_view value) {
-    if (std::find(seen_.begin(), seen_.end(), option.name) != seen_.end()) {
-      return Fail(std::string(option.name) + " is given more than once");
+  // A list takes each value; any other value option is given once.
+  bool TakeValue(const CliOptionSpec& option, std::string_view value) {
+    const CliOptionSetter& sets = option.Sets;
+    if (sets.What == CliOptionSetter::Kind::List) {
+      (options_.*sets.ListField).emplace_back(value);
+      return true;
     }
-    seen_.push_back(option.name);
-    options_.*option.field = std::string(value);
-    if (option.name == "-o") options_.WriteFile = true;
-    if (option.name == "--diff") options_.Diff = true;
-    if (option.name == "--home") options_.HomeGiven = true;
-    if (option.name == "--index-files") options_.IndexFilesGiven = true;
-    if (option.name == "--junit") options_.Junit = true;
+    if (Given(option.Name)) return Fail(std::string(option.Name) + " is given more than once");
+    seen_.push_back(option.Name);
+    if (sets.What == CliOptionSetter::Kind::Given) {
+      options_.*sets.GivenField = std::string(value);
+    } else {
+      options_.*sets.TextField = std::string(value);
+    }
     return true;
   }
 
@@ -369,15 +361,15 @@ class Parser {
 
   // Each index file is a plain file name, as it names an entry of the directory.
   bool TakeIndexFiles() {
-    if (!options_.IndexFilesGiven) return true;
+    if (!options_.IndexFiles) return true;
     std::vector<std::string> names;
     std::string problem;
-    if (ParseIndexFileList(options_.IndexFiles, names, problem)) return true;
+    if (ParseIndexFileList(*options_.IndexFiles, names, problem)) return true;
     return Fail("--index-files " + problem);
   }
 
   bool Check() {
-    if (options_.WriteFile && options_.NoMap) return Fail("-o and --no-map exclude each other");
+    if (options_.OutputFile && options_.NoMap) return Fail("-o and --no-map exclude each other");
     if (!TakeFormat()) return false;
     if (options_.Format != MapFormat::Text && options_.NoMap) {
       return Fail("--format " + options_.FormatName + " and --no-map exclude each other");
@@ -403,10 +395,10 @@ class Parser {
 
   // An absolute --home is taken below BASE_DIR when it lies there.
   bool TakeHome() {
-    if (!options_.HomeGiven || options_.Home.empty() || options_.Home[0] != '/') return true;
-    const std::optional<std::string> below = FileBelowBase(options_.BaseDir, options_.Home);
+    if (!options_.Home || options_.Home->empty() || options_.Home->front() != '/') return true;
+    const std::optional<std::string> below = FileBelowBase(options_.BaseDir, *options_.Home);
     if (!below) {
-      return Fail("--home names a file below BASE_DIR, and " + options_.Home + " is not below " +
+      return Fail("--home names a file below BASE_DIR, and " + *options_.Home + " is not below " +
                   options_.BaseDir);
     }
     options_.Home = *below;
@@ -423,7 +415,127 @@ class Parser {
 
 }  // namespace
 
-const std::string_view kCliUsage =
+const std::vector<CliOptionSpec>& CliOptionTable() {
+  static const std::vector<CliOptionSpec> table = {
+      {"--home", "", "FILE",
+       "the home page, relative to BASE_DIR or an absolute name\n"
+       "below it (default index.htm, or index.html where there is\n"
+       "no index.htm)",
+       Given(&CliOptions::Home)},
+      {"--host", "", "HOST",
+       "the site's own host; links to other hosts are offsite\n"
+       "(default empty)",
+       Text(&CliOptions::Host)},
+      {"--scheme", "", "SCHEME", "the site's scheme (default http)", Text(&CliOptions::Scheme)},
+      {"-o", "", "FILE",
+       "write the map to FILE (\"-\": standard output); the map text\n"
+       "file has code page 437 pieces and CR LF",
+       Given(&CliOptions::OutputFile)},
+      {"--no-map", "", "", "write no map, only the counts line", Flag(&CliOptions::NoMap)},
+      {"--quiet", "", "", "show no progress line", Flag(&CliOptions::Quiet)},
+      {"--format", "", "FORMAT", "text (the map text, default), json, csv or dot (Graphviz)",
+       Text(&CliOptions::FormatName)},
+      {"--missing", "", "",
+       "list each missing target with the pages that link to it,\n"
+       "and the links found only by ignoring letter case",
+       Flag(&CliOptions::Missing)},
+      {"--orphans", "", "", "list the files below BASE_DIR that no link reaches",
+       Flag(&CliOptions::Orphans)},
+      {"--fail-on-missing", "", "", "exit 4 when a link is missing",
+       Flag(&CliOptions::FailOnMissing)},
+      {"--diff", "", "OLD.json",
+       "name the links missing now but not in OLD.json, and those\n"
+       "fixed since",
+       Given(&CliOptions::Diff)},
+      {"--fail-on-new", "", "",
+       "with --diff, exit 4 when a link is missing that was not so\n"
+       "in OLD.json",
+       Flag(&CliOptions::FailOnNew)},
+      {"--case-sensitive", "", "",
+       "a link whose file is found only by ignoring letter case is\n"
+       "missing, as on a case-sensitive web server",
+       Flag(&CliOptions::CaseSensitive)},
+      {"--exclude", "", "REGEX",
+       "record the links whose target REGEX (ECMAScript regular\n"
+       "expression) matches as excluded: never opened, never\n"
+       "missing; may be given again",
+       List(&CliOptions::Excludes)},
+      {"--exclude-file", "", "FILE", "exclude with each line of FILE (# comments, blank lines)",
+       List(&CliOptions::ExcludeFiles)},
+      {"--problems", "", "", "print each problem as PAGE:LINE: missing link TARGET",
+       Flag(&CliOptions::Problems)},
+      {"--junit", "", "FILE",
+       "write a JUnit XML report to FILE: a test case a page, a\n"
+       "failure a problem",
+       Given(&CliOptions::Junit)},
+      {"--html5", "", "", "find links with an HTML5 parser, not the classic scanner",
+       Flag(&CliOptions::Html5)},
+      {"--base-url", "", "URL",
+       "with --html5: the site's scheme, host and the directory it\n"
+       "is published under (https://docs.python.org/3/); or\n"
+       "file:///BASE_DIR/, the site read from disk as a browser does",
+       Text(&CliOptions::BaseUrl)},
+      {"--index-files", "", "LIST",
+       "the file names that stand for a directory a link names,\n"
+       "tried in this order (default index.html,index.htm with\n"
+       "--html5, else none)",
+       Given(&CliOptions::IndexFiles)},
+      {"--check-anchors", "", "",
+       "with --html5, check that each link's #fragment names an id\n"
+       "or an <a name> of its page",
+       Flag(&CliOptions::CheckAnchors)},
+      {"--check-offsite", "", "",
+       "after the crawl, ask each http and https offsite address\n"
+       "whether it still works (GET, redirects followed) and report\n"
+       "what it is",
+       Flag(&CliOptions::CheckOffsite)},
+      {"--offsite-connections", "", "N", "requests at once, all hosts together (default 64)",
+       Text(&CliOptions::OffsiteConnections)},
+      {"--offsite-per-host", "", "N", "requests at once to one host name (default 4)",
+       Text(&CliOptions::OffsitePerHost)},
+      {"--offsite-timeout", "", "SECONDS",
+       "the time a request has (default 20; 10 to\n"
+       "connect)",
+       Text(&CliOptions::OffsiteTimeout)},
+      {"--offsite-retries", "", "N",
+       "retries after a timeout, a reset, 5xx, 408 or 429\n"
+       "(default 2)",
+       Text(&CliOptions::OffsiteRetries)},
+      {"--offsite-accept", "", "LIST",
+       "the statuses that are ok, codes and ranges\n"
+       "(default 200-299)",
+       Text(&CliOptions::OffsiteAccept)},
+      {"--offsite-exclude", "", "REGEX",
+       "do not ask the addresses it matches (may be\n"
+       "repeated)",
+       List(&CliOptions::OffsiteExclude)},
+      {"--offsite-ca-file", "", "FILE",
+       "trust the certificates in FILE instead of the\n"
+       "system's",
+       Text(&CliOptions::OffsiteCaFile)},
+      {"--offsite-insecure", "", "", "check no certificate or host name of a TLS connection",
+       Flag(&CliOptions::OffsiteInsecure)},
+      {"--offsite-user-agent", "", "TEXT",
+       "the User-Agent sent (default\n"
+       "veltrane-map/VERSION)",
+       Text(&CliOptions::OffsiteUserAgent)},
+      {"--offsite-cache", "", "FILE", "keep ok and redirected answers in FILE and reuse them",
+       Text(&CliOptions::OffsiteCache)},
+      {"--offsite-cache-age", "", "DURATION",
+       "how long an answer is reused: 90s, 30m, 12h,\n"
+       "1d (default 1d)",
+       Text(&CliOptions::OffsiteCacheAge)},
+      {"--fail-on-offsite", "", "", "exit 6 when an offsite address is broken",
+       Flag(&CliOptions::FailOnOffsite)},
+      {"--help", "-h", "", "show this text and exit", Help()},
+      {"--version", "", "", "show the version and exit", Version()},
+  };
+  return table;
+}
+
+namespace {
+
+constexpr std::string_view kSynopsis =
     "usage: veltrane-map [--home FILE] [--host HOST] [--scheme SCHEME]\n"
     "                    [-o FILE | --no-map] [--quiet] [--format text|json|csv|dot]\n"
     "                    [--missing] [--orphans] [--fail-on-missing]\n"
@@ -435,68 +547,9 @@ const std::string_view kCliUsage =
     "                    BASE_DIR\n"
     "\n"
     "Maps the links of the site whose files lie in BASE_DIR, from its home page on.\n"
-    "\n"
-    "  --home FILE      the home page, relative to BASE_DIR or an absolute name\n"
-    "                   below it (default index.htm, or index.html where there is\n"
-    "                   no index.htm)\n"
-    "  --host HOST      the site's own host; links to other hosts are offsite\n"
-    "                   (default empty)\n"
-    "  --scheme SCHEME  the site's scheme (default http)\n"
-    "  -o FILE          write the map to FILE (\"-\": standard output); the map text\n"
-    "                   file has code page 437 pieces and CR LF\n"
-    "  --no-map         write no map, only the counts line\n"
-    "  --quiet          show no progress line\n"
-    "  --format FORMAT  text (the map text, default), json, csv or dot (Graphviz)\n"
-    "  --missing        list each missing target with the pages that link to it,\n"
-    "                   and the links found only by ignoring letter case\n"
-    "  --orphans        list the files below BASE_DIR that no link reaches\n"
-    "  --fail-on-missing  exit 4 when a link is missing\n"
-    "  --diff OLD.json  name the links missing now but not in OLD.json, and those\n"
-    "                   fixed since\n"
-    "  --fail-on-new    with --diff, exit 4 when a link is missing that was not so\n"
-    "                   in OLD.json\n"
-    "  --case-sensitive  a link whose file is found only by ignoring letter case is\n"
-    "                   missing, as on a case-sensitive web server\n"
-    "  --exclude REGEX  record the links whose target REGEX (ECMAScript regular\n"
-    "                   expression) matches as excluded: never opened, never\n"
-    "                   missing; may be given again\n"
-    "  --exclude-file FILE  exclude with each line of FILE (# comments, blank lines)\n"
-    "  --problems       print each problem as PAGE:LINE: missing link TARGET\n"
-    "  --junit FILE     write a JUnit XML report to FILE: a test case a page, a\n"
-    "                   failure a problem\n"
-    "  --html5          find links with an HTML5 parser, not the classic scanner\n"
-    "  --base-url URL   with --html5: the site's scheme, host and the directory it\n"
-    "                   is published under (https://docs.python.org/3/); or\n"
-    "                   file:///BASE_DIR/, the site read from disk as a browser does\n"
-    "  --index-files LIST  the file names that stand for a directory a link names,\n"
-    "                   tried in this order (default index.html,index.htm with\n"
-    "                   --html5, else none)\n"
-    "  --check-anchors  with --html5, check that each link's #fragment names an id\n"
-    "                   or an <a name> of its page\n"
-    "  --check-offsite  after the crawl, ask each http and https offsite address\n"
-    "                   whether it still works (GET, redirects followed) and report\n"
-    "                   what it is\n"
-    "  --offsite-connections N  requests at once, all hosts together (default 64)\n"
-    "  --offsite-per-host N  requests at once to one host name (default 4)\n"
-    "  --offsite-timeout SECONDS  the time a request has (default 20; 10 to\n"
-    "                   connect)\n"
-    "  --offsite-retries N  retries after a timeout, a reset, 5xx, 408 or 429\n"
-    "                   (default 2)\n"
-    "  --offsite-accept LIST  the statuses that are ok, codes and ranges\n"
-    "                   (default 200-299)\n"
-    "  --offsite-exclude REGEX  do not ask the addresses it matches (may be\n"
-    "                   repeated)\n"
-    "  --offsite-ca-file FILE  trust the certificates in FILE instead of the\n"
-    "                   system's\n"
-    "  --offsite-insecure  check no certificate or host name of a TLS connection\n"
-    "  --offsite-user-agent TEXT  the User-Agent sent (default\n"
-    "                   veltrane-map/VERSION)\n"
-    "  --offsite-cache FILE  keep ok and redirected answers in FILE and reuse them\n"
-    "  --offsite-cache-age DURATION  how long an answer is reused: 90s, 30m, 12h,\n"
-    "                   1d (default 1d)\n"
-    "  --fail-on-offsite  exit 6 when an offsite address is broken\n"
-    "  -h, --help       show this text and exit\n"
-    "  --version        show the version and exit\n"
+    "\n";
+
+constexpr std::string_view kAfterOptions =
     "\n"
     "Without -o the map goes to standard output, the map text with Unicode box\n"
     "characters. Lists go to standard error, or into the document with --format\n"
@@ -505,19 +558,49 @@ const std::string_view kCliUsage =
     "(with --fail-on-missing), 5 out of memory, 6 an offsite address is broken\n"
     "(with --fail-on-offsite), 130 interrupted (Ctrl+C), 143 stopped by SIGTERM.\n";
 
+// The column an option's help starts in, unless its names reach past it.
+constexpr std::size_t kHelpColumn = 19;
+
+// An option's lines of the usage: its names and value, then its help, each further
+// line of the help indented to the help's column.
+void AppendOptionUsage(std::string& usage, const CliOptionSpec& option) {
+  std::string names = "  ";
+  if (!option.ShortName.empty()) names.append(option.ShortName).append(", ");
+  names.append(option.Name);
+  if (!option.ValueName.empty()) names.append(" ").append(option.ValueName);
+  usage += names;
+  usage.append(names.size() + 2 > kHelpColumn ? 2 : kHelpColumn - names.size(), ' ');
+  for (const char c : option.Help) {
+    usage += c;
+    if (c == '\n') usage.append(kHelpColumn, ' ');
+  }
+  usage += '\n';
+}
+
+}  // namespace
+
+const std::string& CliUsage() {
+  static const std::string usage = [] {
+    std::string text(kSynopsis);
+    for (const CliOptionSpec& option : CliOptionTable()) AppendOptionUsage(text, option);
+    return text.append(kAfterOptions);
+  }();
+  return usage;
+}
+
 const std::string_view kCliTryHelp = "Try 'veltrane-map --help' for more information.\n";
 
 CliParse ParseCliOptions(int argc, const char* const* argv) { return Parser(argc, argv).Run(); }
 
 std::vector<std::string> IndexFilesOf(const CliOptions& options) {
-  if (!options.IndexFilesGiven) {
+  if (!options.IndexFiles) {
     if (options.Html5) return Html5IndexFiles();
     return {};
   }
   // The parse refused a list with a name that is not a file name.
   std::vector<std::string> files;
   std::string unused;
-  ParseIndexFileList(options.IndexFiles, files, unused);
+  ParseIndexFileList(*options.IndexFiles, files, unused);
   return files;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,35 +16,30 @@ enum class MapFormat { Text, Json, Csv, Dot };
 
 // The command line of veltrane-map, as given.
 struct CliOptions {
-  std::string Home = "index.htm";
+  std::optional<std::string> Home;  // --home FILE; without it, HomePageOf picks the page
   std::string Host;
   std::string Scheme = "http";
-  std::string OutputFile;              // meaningful when WriteFile
-  bool WriteFile = false;              // -o FILE
-  bool NoMap = false;                  // --no-map
-  bool Quiet = false;                  // --quiet
-  std::string BaseDir;                 // BASE_DIR, as given
-  std::string FormatName = "text";     // --format, as given
-  MapFormat Format = MapFormat::Text;  // what FormatName names
-  bool Missing = false;                // --missing
-  bool Orphans = false;                // --orphans
-  bool FailOnMissing = false;          // --fail-on-missing
-  bool Html5 = false;                  // --html5
-  std::string DiffFile;                // meaningful when Diff
-  bool Diff = false;                   // --diff OLD.json
-  std::string BaseUrl;                 // --base-url, as given; empty when not
+  std::optional<std::string> OutputFile;  // -o FILE
+  bool NoMap = false;                     // --no-map
+  bool Quiet = false;                     // --quiet
+  std::string BaseDir;                    // BASE_DIR, as given
+  std::string FormatName = "text";        // --format, as given
+  MapFormat Format = MapFormat::Text;     // what FormatName names
+  bool Missing = false;                   // --missing
+  bool Orphans = false;                   // --orphans
+  bool FailOnMissing = false;             // --fail-on-missing
+  bool Html5 = false;                     // --html5
+  std::optional<std::string> Diff;        // --diff OLD.json
+  std::string BaseUrl;                    // --base-url, as given; empty when not
   // The directory the site is published under, from --base-url ("/" without it),
   // whose scheme and host are then Scheme and Host.
   std::string PathPrefix = "/";
-  bool HomeGiven = false;                 // --home FILE was given
-  std::string IndexFiles;                 // --index-files LIST, as given
-  bool IndexFilesGiven = false;           // meaningful with IndexFiles
+  std::optional<std::string> IndexFiles;  // --index-files LIST, as given
   bool CheckAnchors = false;              // --check-anchors
   bool FailOnNew = false;                 // --fail-on-new
   bool CaseSensitive = false;             // --case-sensitive
   bool Problems = false;                  // --problems
-  std::string JunitFile;                  // meaningful when Junit
-  bool Junit = false;                     // --junit FILE
+  std::optional<std::string> Junit;       // --junit FILE
   std::vector<std::string> Excludes;      // each --exclude REGEX, in order
   std::vector<std::string> ExcludeFiles;  // each --exclude-file FILE, in order
   // --check-offsite and the options of the check, as given; empty when not given.
@@ -99,8 +95,35 @@ struct CliParse {
 // the usage, "--version" for the version.
 CliParse ParseCliOptions(int argc, const char* const* argv);
 
-// The usage text, ending in a line end.
-extern const std::string_view kCliUsage;
+// What an option sets in CliOptions: a flag, a text (set once), a text that is
+// absent until given, or a list (each value in order); --help and --version ask for
+// their texts instead.
+struct CliOptionSetter {
+  enum class Kind { Flag, Text, Given, List, Help, Version };
+  Kind What = Kind::Flag;
+  bool CliOptions::*FlagField = nullptr;
+  std::string CliOptions::*TextField = nullptr;
+  std::optional<std::string> CliOptions::*GivenField = nullptr;
+  std::vector<std::string> CliOptions::*ListField = nullptr;
+};
+
+// One option of veltrane-map: its names, the name of its value (empty for an option
+// that takes none), its help text (lines joined by "\n", as the usage shows them
+// beside the names) and what it sets.
+struct CliOptionSpec {
+  std::string_view Name;       // "--home"
+  std::string_view ShortName;  // "-h", or empty
+  std::string_view ValueName;  // "FILE"; empty for a flag
+  std::string_view Help;
+  CliOptionSetter Sets;
+};
+
+// Every option, in the order the usage lists them.
+const std::vector<CliOptionSpec>& CliOptionTable();
+
+// The usage text, ending in a line end: the synopsis, then each option of the table
+// with its help, then the exit codes.
+const std::string& CliUsage();
 
 // The line after a usage error's message, ending in a line end.
 extern const std::string_view kCliTryHelp;

@@ -20,7 +20,7 @@ constexpr std::size_t kMaxExcludeFileBytes = std::size_t{64} << 20;
 // never waiting (a FIFO, a device or a directory is refused unopened).
 bool ReadWhole(const std::string& file_name, std::string& text, std::string& error) {
   int reason = 0;
-  if (ReadRegularFile(file_name, kMaxExcludeFileBytes, text, reason)) return true;
+  if (ReadWholeFile(file_name, kMaxExcludeFileBytes, text, reason)) return true;
   error = "--exclude-file " + file_name + ": " +
           (reason == EFBIG ? std::string("larger than 64 MiB") : FileErrorText(reason));
   return false;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "model/cancel_requested.h"
+
 namespace veltrane {
 namespace {
 
@@ -17,6 +19,7 @@ void Handle(int signal_number, void (*handler)(int)) {
 // sigaction may be called in a signal handler; both signals are masked while it runs.
 extern "C" void OnInterrupt(int signal_number) {
   if (InterruptRequested == 0) InterruptRequested = signal_number;
+  CancelRequested = true;
   Handle(SIGINT, SIG_DFL);
   Handle(SIGTERM, SIG_DFL);
 }

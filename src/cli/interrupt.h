@@ -5,10 +5,11 @@
 namespace veltrane {
 
 // The number of the first SIGINT (Ctrl+C) or SIGTERM that came, 0 before one
-// came; never cleared. A signal handler may only store to a volatile sig_atomic_t,
-// so it does not touch CancelRequested itself: the terminal progress copies this
-// flag into CancelRequested each time the crawl calls it (per byte read and per
-// node), which is where the crawl looks.
+// came; never cleared. The handler sets CancelRequested too (a lock-free atomic), so
+// that the crawl stops wherever it is, also where no progress is shown and nothing
+// pumps; as a map made after the signal clears CancelRequested, the terminal progress
+// copies this flag into it each time the crawl calls it (per node, and per byte read
+// while it draws its line).
 extern volatile std::sig_atomic_t InterruptRequested;
 
 // Makes the first SIGINT or SIGTERM set InterruptRequested (the crawl stops and

@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
   const CliParse parse = ParseCliOptions(argc, argv);
   switch (parse.Request) {
     case CliRequest::Help:
-      std::fwrite(kCliUsage.data(), 1, kCliUsage.size(), stdout);
+      std::fwrite(CliUsage().data(), 1, CliUsage().size(), stdout);
       return std::fflush(stdout) == 0 ? kExitMapped : kExitNotWritten;
     case CliRequest::Version:
       std::fputs("veltrane-map (Veltrane) " VELTRANE_VERSION "\n", stdout);

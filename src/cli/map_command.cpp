@@ -1,5 +1,6 @@
 #include "cli/map_command.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,6 +29,7 @@
 #include "model/base_dir.h"
 #include "model/cancel_requested.h"
 #include "model/link_address.h"
+#include "model/regular_file.h"
 #include "model/site_map.h"
 #include "report/junit_report.h"
 #include "report/map_diff.h"
@@ -101,8 +103,8 @@ int WriteMap(const SiteMap& map, const CliOptions& options, const MapReports& re
 }
 
 bool AsksForReports(const CliOptions& options) {
-  return options.Missing || options.Orphans || options.Diff || options.CheckAnchors ||
-         options.Problems || options.Junit || options.CheckOffsite;
+  return options.Missing || options.Orphans || options.Diff.has_value() || options.CheckAnchors ||
+         options.Problems || options.Junit.has_value() || options.CheckOffsite;
 }
 
 // The --junit report, into the file opened before the crawl; a failure is told on
@@ -134,11 +136,14 @@ bool HasBrokenOffsite(const SiteMap& map) {
   return false;
 }
 
-// The check of the offsite addresses, its counts line, and the cache written anew.
+// The check of the offsite addresses, its counts line (followed by the line that
+// says so when a signal cut the check short), and the cache written anew.
 void CheckOffsite(SiteMap& map, const CliOptions& options, bool show_progress,
                   OffsiteCache& cache) {
+  const bool crawl_cut_short = CancelRequested;
   CheckOffsiteAddresses(map, options, show_progress, cache);
   PrintLine(OffsiteCountsLine(map.OffsiteUrls));
+  if (CancelRequested && !crawl_cut_short) PrintLine(kInterruptedText);
   std::string error;
   if (!options.OffsiteCache.empty() && !WriteOffsiteCache(options.OffsiteCache, cache, error)) {
     PrintLine("veltrane-map: could not write the offsite cache " + options.OffsiteCache + ": " +
@@ -153,7 +158,7 @@ void CrawlSite(SiteMap& map, const CliOptions& options, bool show_progress, Page
   LinkAddress home;
   home.Host = options.Host;
   home.Scheme = options.Scheme;
-  home.Path = HomePagePath(options.Home);
+  home.Path = HomePagePath(options.Home.value_or(""));
   const CrawlProgressFactory make_progress = [&map, show_progress](const Str255&) {
     return std::make_unique<TerminalProgress>(map, STDERR_FILENO, show_progress);
   };
@@ -174,6 +179,21 @@ void CrawlSite(SiteMap& map, const CliOptions& options, bool show_progress, Page
   }
 }
 
+// Whether the --offsite-ca-file opens as every file beside the site does: only a
+// regular file, never waiting (libcurl would wait on a FIFO for ever, and read a
+// device until it ends), found before the crawl.
+bool CaFileOpens(const std::string& file_name, std::string& error) {
+  int reason = 0;
+  std::size_t size = 0;
+  const int fd = OpenRegularFileAt(AT_FDCWD, file_name.c_str(), reason, size);
+  if (fd >= 0) {
+    ::close(fd);
+    return true;
+  }
+  error = "cannot read the --offsite-ca-file " + file_name + ": " + FileErrorText(reason);
+  return false;
+}
+
 // The lines after the counts line that tell how to read them: links whose scheme
 // the classic scanner took for a file name, a crawl cut short by a signal, and a
 // --diff map that another run made (`earlier`).
@@ -186,9 +206,9 @@ void PrintRunNotes(const SiteMap& map, const CliOptions& options, const MapRun& 
   if (!options.Diff) return;
   MapRun now;
   now.BaseDir = options.BaseDir;
-  now.Home = options.Home;
+  now.Home = options.Home.value_or("");
   now.Html5 = options.Html5;
-  const std::string warning = BaselineMismatchText(options.DiffFile, earlier, now);
+  const std::string warning = BaselineMismatchText(*options.Diff, earlier, now);
   if (!warning.empty()) PrintLine(warning);
 }
 
@@ -205,7 +225,7 @@ int AfterSignal(int code) {
 int RunMapCommand(const CliOptions& given, bool show_progress, MapKeptToExit& keeper) {
   MissingLinkSet earlier;
   std::string diff_error;
-  if (given.Diff && !ReadMissingLinks(given.DiffFile, earlier, diff_error)) {
+  if (given.Diff && !ReadMissingLinks(*given.Diff, earlier, diff_error)) {
     PrintLine("veltrane-map: " + diff_error);
     return kExitUsage;
   }
@@ -213,6 +233,11 @@ int RunMapCommand(const CliOptions& given, bool show_progress, MapKeptToExit& ke
   std::string cache_error;
   if (!given.OffsiteCache.empty() && !ReadOffsiteCache(given.OffsiteCache, cache, cache_error)) {
     PrintLine("veltrane-map: " + cache_error);
+    return kExitUsage;
+  }
+  std::string ca_error;
+  if (!given.OffsiteCaFile.empty() && !CaFileOpens(given.OffsiteCaFile, ca_error)) {
+    PrintLine("veltrane-map: " + ca_error);
     return kExitUsage;
   }
   LinkExclusion exclusion;
@@ -226,8 +251,8 @@ int RunMapCommand(const CliOptions& given, bool show_progress, MapKeptToExit& ke
   MapOutput junit;
   std::string output_error;
   const bool opened =
-      (MapToStandardOutput(given) || given.NoMap || output.Open(given.OutputFile, output_error)) &&
-      (!given.Junit || junit.Open(given.JunitFile, output_error));
+      (MapToStandardOutput(given) || given.NoMap || output.Open(*given.OutputFile, output_error)) &&
+      (!given.Junit || junit.Open(*given.Junit, output_error));
   if (!opened) {
     PrintLine(output_error);
     return kExitNotWritten;
@@ -244,7 +269,7 @@ int RunMapCommand(const CliOptions& given, bool show_progress, MapKeptToExit& ke
   // Cut short by a signal: what was found is still written, even the home page alone.
   const bool interrupted = CancelRequested;
   if (map.LinkCount <= 1 && !interrupted) {
-    PrintLine(MissingHomePageText(map.BaseDir, map.Root->Path).View());
+    PrintLine(MissingHomePageText(map.BaseDir, map.Root->Path.Text()).View());
     const std::string reason = NoLinksReason(options, map);
     if (!reason.empty()) PrintLine(reason);
     return kExitNoLinks;

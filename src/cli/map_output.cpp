@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "mapfile/whole_file_writer.h"
 #include "model/regular_file.h"
 
 namespace veltrane {
@@ -16,7 +17,7 @@ std::string CouldNotWriteFile(const std::string& name, int error) {
 }  // namespace
 
 bool MapToStandardOutput(const CliOptions& options) {
-  return !options.NoMap && (!options.WriteFile || options.OutputFile == "-");
+  return !options.NoMap && (!options.OutputFile || *options.OutputFile == "-");
 }
 
 MapOutput::~MapOutput() {
@@ -47,19 +48,8 @@ bool MapOutput::Write(const std::function<void(OutputBuffer&)>& write, const std
   // From here on the file is the map's, whatever becomes of the writing.
   fd_ = -1;
   created_ = false;
-  if (::ftruncate(fd, 0) != 0) {
-    const int error = errno;
-    ::close(fd);
-    message = CouldNotWriteFile(name_, error);
-    return false;
-  }
-  OutputBuffer out(fd);
-  write(out);
-  const bool flushed = out.Flush();
-  // A failed close may be the first sign of a lost write (a full disk over NFS).
-  const bool closed = ::close(fd) == 0 || errno == EINTR;
-  const int error = !flushed ? out.Error() : errno;
-  if (flushed && closed) return true;
+  int error = 0;
+  if (WriteOpenedFile(fd, name_, write, error) == FileOutcome::Written) return true;
   message = CouldNotWriteFile(name_, error);
   return false;
 }

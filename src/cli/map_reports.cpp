@@ -18,8 +18,7 @@ MapReports CollectMapReports(const SiteMap& map, const CliOptions& options,
     reports.Orphans =
         FindOrphans(map, name_on_disk, &reports.UnreadDirectories, &reports.LinkedDirectories);
   }
-  if (options.Diff)
-    reports.Diff = CompareMissingLinks(options.DiffFile, earlier, MissingLinksOf(map));
+  if (options.Diff) reports.Diff = CompareMissingLinks(*options.Diff, earlier, MissingLinksOf(map));
   if (options.CheckAnchors) {
     reports.MissingAnchors = CollectMissingAnchors(map, anchors, reports.MissingAnchorNodes);
   }
@@ -52,7 +51,7 @@ std::string MapReportsText(const MapReports& reports, const CliOptions& options,
 ReportContext MakeReportContext(const CliOptions& options, const MapReports& reports) {
   ReportContext context;
   context.Run.BaseDir = options.BaseDir;
-  context.Run.Home = options.Home;
+  context.Run.Home = options.Home.value_or("");
   context.Run.Host = options.Host;
   context.Run.Scheme = options.Scheme;
   context.Run.Html5 = options.Html5;

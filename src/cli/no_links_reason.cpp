@@ -11,6 +11,7 @@
 
 #include "crawl/site_file_name.h"
 #include "crawl/site_file_opener.h"
+#include "model/ascii.h"
 #include "model/cancel_requested.h"
 #include "model/regular_file.h"
 
@@ -21,14 +22,6 @@ namespace {
 constexpr std::size_t kHintBytes = 1 << 20;
 // Near names named at most.
 constexpr std::size_t kMaxNearNames = 5;
-
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string Folded(std::string_view text) {
-  std::string folded(text);
-  for (char& c : folded) c = Lower(c);
-  return folded;
-}
 
 // The name without its last extension: "index" of "index.htm".
 std::string_view Stem(std::string_view name) {
@@ -47,12 +40,12 @@ std::vector<std::string> NearNames(const std::string& dir, std::string_view name
   std::vector<std::string> near;
   DIR* listing = ::opendir(dir.empty() ? "/" : dir.c_str());
   if (listing == nullptr) return near;
-  const std::string folded_name = Folded(name);
-  const std::string folded_stem = Folded(Stem(name));
+  const std::string folded_name = AsciiLowered(name);
+  const std::string folded_stem = AsciiLowered(Stem(name));
   while (const dirent* entry = ::readdir(listing)) {
     const std::string_view entry_name = entry->d_name;
     if (entry_name == "." || entry_name == ".." || entry_name == name) continue;
-    if (Folded(entry_name) == folded_name || Folded(Stem(entry_name)) == folded_stem) {
+    if (AsciiLowered(entry_name) == folded_name || AsciiLowered(Stem(entry_name)) == folded_stem) {
       near.emplace_back(entry_name);
     }
   }
@@ -172,7 +165,7 @@ std::string NoLinksReason(const CliOptions& options, const SiteMap& map) {
 }
 
 std::string HomePageOf(const CliOptions& options, const SiteMap& map) {
-  if (options.HomeGiven) return options.Home;
+  if (options.Home) return *options.Home;
   SiteFileOpener opener;
   const SiteFileOpener::Check check =
       opener.CheckOpens(SiteFileName(map.FileBaseDir(), "index.htm"));

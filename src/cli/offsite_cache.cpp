@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "mapfile/whole_file_writer.h"
 #include "model/regular_file.h"
 #include "report/json_reader.h"
 #include "report/report_text.h"
@@ -24,11 +25,11 @@ constexpr std::size_t kMaxCacheBytes = std::size_t{4} << 30;
 // Reads the cache as every file beside the site is read: only a regular file, never
 // waiting (a FIFO, a device or a directory is refused unopened). A cache that is not
 // there yet is empty.
-bool ReadWholeFile(const std::string& file_name, std::string& text, bool& exists,
+bool ReadCacheFile(const std::string& file_name, std::string& text, bool& exists,
                    std::string& error) {
   exists = true;
   int reason = 0;
-  if (ReadRegularFile(file_name, kMaxCacheBytes, text, reason)) return true;
+  if (ReadWholeFile(file_name, kMaxCacheBytes, text, reason)) return true;
   exists = reason != ENOENT;
   if (exists) error = reason == EFBIG ? "larger than 4 GiB" : FileErrorText(reason);
   return !exists;
@@ -100,16 +101,6 @@ bool ParseCache(std::string_view text, OffsiteCache& cache) {
   return !reader.Failed() && format_seen && reader.AtEnd();
 }
 
-bool WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
 std::string CacheText(const OffsiteCache& cache) {
   std::vector<const OffsiteCache::value_type*> entries;
   for (const auto& entry : cache) entries.push_back(&entry);
@@ -139,7 +130,7 @@ std::string CacheText(const OffsiteCache& cache) {
 bool ReadOffsiteCache(const std::string& file_name, OffsiteCache& cache, std::string& error) {
   std::string text;
   bool exists = false;
-  if (!ReadWholeFile(file_name, text, exists, error)) {
+  if (!ReadCacheFile(file_name, text, exists, error)) {
     error = "cannot read the offsite cache " + file_name + ": " + error;
     return false;
   }
@@ -154,21 +145,19 @@ bool ReadOffsiteCache(const std::string& file_name, OffsiteCache& cache, std::st
 
 bool WriteOffsiteCache(const std::string& file_name, const OffsiteCache& cache,
                        std::string& error) {
+  // Written beside it and renamed over it, so that a reader finds the old cache or
+  // the new one, never half of one.
   const std::string temporary = file_name + ".tmp" + std::to_string(::getpid());
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
+  const std::string text = CacheText(cache);
+  int reason = 0;
+  const FileOutcome outcome = WriteWholeFile(
+      temporary, [&text](OutputBuffer& out) { out.Append(text); }, nullptr, &reason);
+  if (outcome == FileOutcome::Written && ::rename(temporary.c_str(), file_name.c_str()) == 0) {
+    return true;
   }
-  const bool written = WriteAll(fd, CacheText(cache));
-  const int saved = errno;
-  const bool closed = ::close(fd) == 0;
-  if (!written || !closed || ::rename(temporary.c_str(), file_name.c_str()) != 0) {
-    error = std::strerror(written ? errno : saved);
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  return true;
+  error = FileErrorText(outcome == FileOutcome::Written ? errno : reason);
+  ::unlink(temporary.c_str());
+  return false;
 }
 
 }  // namespace veltrane

@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "cli/interrupt.h"
-#include "html5/web_url.h"
+#include "cli/terminal_progress.h"
+#include "model/ascii.h"
 #include "model/cancel_requested.h"
 #include "net/offsite_check_run.h"
 
@@ -20,14 +21,6 @@ namespace {
 
 constexpr auto kFirstDraw = std::chrono::milliseconds(200);
 constexpr auto kRedraw = std::chrono::milliseconds(100);
-
-void WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n <= 0) return;  // a progress line is not worth retrying for
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
 
 // The check's progress on a terminal: "Checking offsite addresses: D of N, H hosts
 // busy", first drawn after a fifth of a second (a quick check shows none), redrawn
@@ -42,7 +35,7 @@ class CheckProgressLine {
     }
   }
   ~CheckProgressLine() {
-    if (drawn_) WriteAll(STDERR_FILENO, "\r\x1b[K");
+    if (drawn_) WriteProgressText(STDERR_FILENO, "\r\x1b[K");
   }
   CheckProgressLine(const CheckProgressLine&) = delete;
   CheckProgressLine& operator=(const CheckProgressLine&) = delete;
@@ -54,7 +47,7 @@ class CheckProgressLine {
     next_draw_ = now + kRedraw;
     std::string line = OffsiteProgressText(progress);
     if (width_ > 1 && line.size() > width_ - 1) line.resize(width_ - 1);
-    WriteAll(STDERR_FILENO, "\r" + line + "\x1b[K");
+    WriteProgressText(STDERR_FILENO, "\r" + line + "\x1b[K");
     drawn_ = true;
   }
 
@@ -132,7 +125,7 @@ void CheckOffsiteAddresses(SiteMap& map, const CliOptions& options, bool show_pr
         options.Offsite, "veltrane-map", plan,
         [] {
           if (InterruptRequested != 0) CancelRequested = true;
-          return CancelRequested;
+          return CancelRequested.load();
         },
         [&line](const OffsiteCheckProgress& progress) { line.Show(progress); });
   }

@@ -19,15 +19,15 @@ void CopyInterrupt() {
   if (InterruptRequested != 0) CancelRequested = true;
 }
 
-void WriteAll(int fd, std::string_view text) {
+}  // namespace
+
+void WriteProgressText(int fd, std::string_view text) {
   while (!text.empty()) {
     const ssize_t n = ::write(fd, text.data(), text.size());
     if (n <= 0) return;  // a progress line is not worth retrying for
     text.remove_prefix(static_cast<std::size_t>(n));
   }
 }
-
-}  // namespace
 
 TerminalProgress::TerminalProgress(const SiteMap& map, int fd, bool draw)
     : map_(map), fd_(fd), draw_(draw), next_draw_(std::chrono::steady_clock::now() + kFirstDraw) {
@@ -36,7 +36,7 @@ TerminalProgress::TerminalProgress(const SiteMap& map, int fd, bool draw)
 }
 
 TerminalProgress::~TerminalProgress() {
-  if (drawn_) WriteAll(fd_, "\r\x1b[K");
+  if (drawn_) WriteProgressText(fd_, "\r\x1b[K");
 }
 
 void TerminalProgress::SetStatus(const Str255& path) {
@@ -75,7 +75,7 @@ void TerminalProgress::Tick(std::size_t pumps) {
 
 void TerminalProgress::Draw() {
   const auto pages = static_cast<std::int64_t>(map_.Visited.Size());
-  WriteAll(fd_, "\r" + StatusLine(pages, path_.View(), width_) + "\x1b[K");
+  WriteProgressText(fd_, "\r" + StatusLine(pages, path_.View(), width_) + "\x1b[K");
   drawn_ = true;
 }
 

@@ -26,6 +26,10 @@ class CrawlProgress {
   // uses it for runs of plain text. By default it calls PumpMessages; a window may
   // do the same work at once where the result is the same.
   virtual std::size_t PumpMessagesFor(std::size_t bytes);
+  // Whether the window shows anything. One that shows nothing is never pumped and never
+  // invalidated: the crawl only tells it each file it takes up (SetStatus), and
+  // ActiveProgressWindow stays null while it lives.
+  virtual bool ShowsProgress() const { return true; }
 };
 
 // Makes the progress window of a crawl, given its title ("Home Page : " and the

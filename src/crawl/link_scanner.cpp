@@ -6,11 +6,9 @@
 #include <string>
 #include <type_traits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "crawl/crawl_progress.h"
+#include "model/ascii.h"
+#include "model/byte_scan.h"
 #include "model/cancel_requested.h"
 
 namespace veltrane {
@@ -53,11 +51,6 @@ struct EndsHost {
   bool operator()(char c) const { return c == kColon || c == kSlash || c == kQuote; }
 };
 
-const Str255& EmptyText() {
-  static const Str255 empty;
-  return empty;
-}
-
 bool Holds(std::string_view text, char c) {
   return !text.empty() && std::memchr(text.data(), c, text.size()) != nullptr;
 }
@@ -99,42 +92,8 @@ void AssignBehindDirectory(Str255& resolved, std::string_view path, std::string_
   resolved.Assign(std::string_view(text, directory + kept));
 }
 
-// Room for a path of Str255::kMaxLength bytes and the block TurnSlashes reads after it.
-constexpr std::size_t kTurnRoom = Str255::kMaxLength + 16;
-
-// `text` (at most Str255::kMaxLength bytes) into `turned` (kTurnRoom bytes) with every
-// slash turned into a backslash; tells whether it held a slash and whether it held a
-// backslash. Sixteen bytes at a time where the machine can.
-void TurnSlashes(std::string_view text, char* turned, bool& slash, bool& backslash) {
-#if defined(__SSE2__)
-  std::memcpy(turned, text.data(), text.size());
-  std::memset(turned + text.size(), 0, 16);  // no slash and no backslash
-  const __m128i slashes = _mm_set1_epi8(kSlash);
-  const __m128i backslashes = _mm_set1_epi8(kBackslash);
-  int slash_bits = 0;
-  int backslash_bits = 0;
-  for (std::size_t i = 0; i < text.size(); i += 16) {
-    auto* block = reinterpret_cast<__m128i*>(turned + i);
-    const __m128i bytes = _mm_loadu_si128(block);
-    const __m128i is_slash = _mm_cmpeq_epi8(bytes, slashes);
-    slash_bits |= _mm_movemask_epi8(is_slash);
-    backslash_bits |= _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, backslashes));
-    _mm_storeu_si128(block, _mm_or_si128(_mm_andnot_si128(is_slash, bytes),
-                                         _mm_and_si128(is_slash, backslashes)));
-  }
-  slash = slash_bits != 0;
-  backslash = backslash_bits != 0;
-#else
-  slash = false;
-  backslash = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    slash = slash || c == kSlash;
-    backslash = backslash || c == kBackslash;
-    turned[i] = c == kSlash ? kBackslash : c;
-  }
-#endif
-}
+// Room for a path of Str255::kMaxLength bytes and the block ReplaceByte writes after it.
+constexpr std::size_t kTurnRoom = Str255::kMaxLength + kReplaceRoom;
 
 // The working state of one FindNextLink call: the current character (the byte read
 // last, never reset, kept at end of file) and whether a link tag was found.
@@ -145,8 +104,8 @@ class ScanCall {
       : file_(file),
         address_(address),
         map_(map),
-        page_host_(map.Cursor ? map.Cursor->Host.Text() : EmptyText()),
-        page_scheme_(map.Cursor ? map.Cursor->Scheme.Text() : EmptyText()),
+        page_host_(map.Cursor ? map.Cursor->Host.View() : std::string_view()),
+        page_scheme_(map.Cursor ? map.Cursor->Scheme.View() : std::string_view()),
         page_path_(page_path),
         whole_(whole) {}
 
@@ -178,7 +137,8 @@ class ScanCall {
     return next.empty() || next[0] == kBlank || next[0] == 'A' || next[0] == 'I';
   }
 
-  // The buffered bytes up to and including the next "<", or all of them.
+  // The buffered bytes up to and including the next "<", or all of them; their lines
+  // are counted in the same pass.
   std::string_view TopLevelRun() const {
     const std::string_view buffered = file_.Buffered();
     const void* less = std::memchr(buffered.data(), kLess, buffered.size());
@@ -357,9 +317,7 @@ class ScanCall {
   // the fragment cut off.
   void MakeWholeAddress(std::string_view port, std::string_view path) {
     std::string& whole = *whole_;
-    for (const char c : address_.Scheme.View()) {
-      whole.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
-    }
+    for (const char c : address_.Scheme.View()) whole.push_back(AsciiLower(c));
     whole += "://";
     std::string authority(address_.Host.View());
     authority.append(port);
@@ -403,7 +361,7 @@ class ScanCall {
         n += static_cast<std::size_t>(c != kBlank);
       }
     } else {
-      TurnSlashes(read, finished, slash, backslash);
+      ReplaceByte(read, kSlash, kBackslash, finished, slash, backslash);
     }
     const std::string_view text(finished, n);
     const bool changed = holds_blank || (on_site && slash);
@@ -420,8 +378,9 @@ class ScanCall {
   PageReader& file_;
   LinkAddress& address_;
   const SiteMap& map_;
-  const Str255& page_host_;
-  const Str255& page_scheme_;
+  // The page's host and scheme, as its node holds them.
+  std::string_view page_host_;
+  std::string_view page_scheme_;
   const Str255& page_path_;
   std::string* whole_;
   char current_ = '\0';
@@ -431,7 +390,7 @@ class ScanCall {
 }  // namespace
 
 bool LinkScanner::FindNextLink(PageReader& file, LinkAddress& address, const SiteMap& map) const {
-  return FindNextLink(file, address, map, map.Cursor ? map.Cursor->Path : EmptyText());
+  return FindNextLink(file, address, map, map.Cursor ? map.Cursor->Path.Text() : Str255());
 }
 
 bool LinkScanner::FindNextLink(PageReader& file, LinkAddress& address, const SiteMap& map,

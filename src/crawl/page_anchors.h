@@ -26,10 +26,6 @@ class PageAnchors {
   // or "top" in any letter case. Call only for a page that WasRead.
   bool Finds(std::string_view file_name, std::string_view fragment) const;
 
-  // The fragment with its percent escapes decoded once; a "%" not followed by two
-  // hexadecimal digits stays.
-  static std::string PercentDecoded(std::string_view fragment);
-
  private:
   std::unordered_map<std::string, std::unordered_set<std::string>> pages_;
 };

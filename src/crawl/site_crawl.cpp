@@ -11,10 +11,6 @@
 #include <unordered_set>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "crawl/directory_index.h"
 #include "crawl/flat_string_map.h"
 #include "crawl/link_exclusion.h"
@@ -22,6 +18,8 @@
 #include "crawl/page_reader.h"
 #include "crawl/site_file_name.h"
 #include "crawl/site_file_opener.h"
+#include "model/ascii.h"
+#include "model/byte_scan.h"
 #include "model/cancel_requested.h"
 #include "model/tree_walk.h"
 
@@ -30,31 +28,15 @@ namespace {
 
 constexpr std::string_view kTitlePrefix = "Home Page : ";
 constexpr std::size_t kTitleLength = 124;
-// Where the first "." of `text` stands; its size when there is none. Sixteen bytes at
-// a time where the machine can.
-std::size_t FirstDot(std::string_view text) {
-  std::size_t at = 0;
-#if defined(__SSE2__)
-  const __m128i dots = _mm_set1_epi8('.');
-  for (; at + 16 <= text.size(); at += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-    const int found = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, dots));
-    if (found != 0) return at + static_cast<std::size_t>(__builtin_ctz(found));
-  }
-#endif
-  while (at < text.size() && text[at] != '.') ++at;
-  return at;
-}
 
-char ToCapital(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// Keeps ActiveProgressWindow on the crawl's progress window while the crawl runs
-// and destroys the window at the end, however the crawl ends.
+// Keeps ActiveProgressWindow on the crawl's progress window while the crawl runs, where
+// the window shows progress, and destroys the window at the end, however the crawl ends.
 class ProgressScope {
  public:
   ProgressScope(const CrawlProgressFactory& make_progress, const Str255& title) {
     if (make_progress) progress_ = make_progress(title);
-    ActiveProgressWindow = progress_.get();
+    shows_ = progress_ != nullptr && progress_->ShowsProgress();
+    ActiveProgressWindow = shows_ ? progress_.get() : nullptr;
   }
   ProgressScope(const ProgressScope&) = delete;
   ProgressScope& operator=(const ProgressScope&) = delete;
@@ -67,11 +49,12 @@ class ProgressScope {
   void ShowStatus(const Str255& path) {
     if (progress_ == nullptr) return;
     progress_->SetStatus(path);
-    progress_->InvalidateStatus();
+    if (shows_) progress_->InvalidateStatus();
   }
 
  private:
   std::unique_ptr<CrawlProgress> progress_;
+  bool shows_ = false;
 };
 
 // A directory as the file system knows it, however it is named.
@@ -121,13 +104,7 @@ class SiteCrawler {
     if (name_.IntoPage()) return;
     // A page's file is opened to be read, or to be checked when it is another spelling
     // of a page parsed already; it need not be remembered.
-    SiteFileOpener::Check check;
-    if (html) {
-      check.Fd = opener_.Open(name_, check.FoundIgnoringCase, check.Size);
-      check.Opens = check.Fd >= 0;
-    } else {
-      check = opener_.CheckOpens(name_);
-    }
+    SiteFileOpener::Check check = html ? opener_.Open(name_) : opener_.CheckOpens(name_);
     if (check.Opens && check.FoundIgnoringCase && options_.CaseSensitive) Refuse(check);
     if (!check.Opens) {
       if (ReadIndexPage(node)) return;
@@ -154,9 +131,14 @@ class SiteCrawler {
   // crawl keeps these keys itself, so that the index is searched only for a key it has
   // not parsed in this spelling. False when no page was parsed under the key.
   bool IsParsedUnderThisPath(LinkNode& node, std::string_view key) {
-    const bool* found_ignoring_case = parsed_.Find(key);
-    if (found_ignoring_case == nullptr) return false;
-    node.FoundIgnoringCase = *found_ignoring_case;
+    const std::uint8_t mark = map_.PathMark(node);
+    bool found_ignoring_case = mark == kParsedIgnoringCase;
+    if (mark == kNotMarked) {
+      const bool* parsed = parsed_.Find(key);
+      if (parsed == nullptr) return false;
+      found_ignoring_case = *parsed;
+    }
+    node.FoundIgnoringCase = found_ignoring_case;
     node.Circular = true;
     ++map_.CircularCount;
     return true;
@@ -173,6 +155,10 @@ class SiteCrawler {
       return;
     }
     parsed_.Insert(key, node.FoundIgnoringCase);
+    // A path that is its own key, read as itself, is marked for every node of that path.
+    if (key.size() == path.Length() && node.Path == path) {
+      map_.PathMark(node) = node.FoundIgnoringCase ? kParsedIgnoringCase : kParsed;
+    }
     for (;;) {
       ClearAddress(address_);
       if (!FindNextLink(path)) break;
@@ -198,9 +184,10 @@ class SiteCrawler {
     }
     for (const std::string& index : options_.IndexFiles) {
       index_name_.Assign(map_.FileBaseDir(), IndexFileBelowBase(name_.BelowBase(), index));
-      bool found_ignoring_case = false;
-      std::size_t size = 0;
-      const int fd = opener_.Open(index_name_, found_ignoring_case, size);
+      const SiteFileOpener::Check found = opener_.Open(index_name_);
+      const int fd = found.Fd;
+      const bool found_ignoring_case = found.FoundIgnoringCase;
+      const std::size_t size = found.Size;
       if (fd >= 0 && found_ignoring_case && options_.CaseSensitive) ::close(fd);
       if (fd < 0 || (found_ignoring_case && options_.CaseSensitive)) continue;
       node.FoundIgnoringCase = found_ignoring_case;
@@ -303,13 +290,11 @@ class SiteCrawler {
     std::vector<WrittenLink> forms;
     for (const LinkNode* page : PagesWithMissingLinks()) {
       const auto index = index_pages_.find(page);
-      const Str255& path = index != index_pages_.end() ? index->second : page->Path;
+      const Str255 path = index != index_pages_.end() ? index->second : page->Path.Text();
       name_.Assign(map_.FileBaseDir(), path.View());
-      bool found_ignoring_case = false;
-      std::size_t size = 0;
-      const int fd = opener_.Open(name_, found_ignoring_case, size);
-      if (fd < 0) continue;
-      page_.Attach(fd, size);
+      const SiteFileOpener::Check found = opener_.Open(name_);
+      if (!found.Opens) continue;
+      page_.Attach(found.Fd, found.Size);
       const bool read = links_->WrittenFormsOf(page_, map_, *page, path, forms);
       page_.Close();
       if (!read) continue;
@@ -337,8 +322,12 @@ class SiteCrawler {
   // The whole address of the scanner's last link, when the crawl keeps them.
   std::string whole_address_;
   // Each page parsed, by its key exactly as found: whether its file was found only
-  // ignoring letter case.
+  // ignoring letter case. A path that is a key of its own carries the same in its mark,
+  // so that the nodes of that path need not look it up.
   FlatStringMap<bool> parsed_;
+  static constexpr std::uint8_t kNotMarked = 0;
+  static constexpr std::uint8_t kParsed = 1;
+  static constexpr std::uint8_t kParsedIgnoringCase = 2;
   // With written forms kept: the page each directory's node was read at.
   std::unordered_map<const LinkNode*, Str255> index_pages_;
   // The nodes read as the index page of a directory, with that directory, and every
@@ -358,8 +347,9 @@ void Crawl(SiteMap& map, LinkAddress home, const CrawlProgressFactory& make_prog
   progress.ShowStatus(home.Path);
   SiteCrawler crawler(map, links, options);
   for (;;) {
-    progress.ShowStatus(map.Cursor->Path);
-    if (!map.Cursor->Offsite && !map.IsExcluded(*map.Cursor)) crawler.ProcessFile(map.Cursor->Path);
+    const Str255 path = map.Cursor->Path.Text();
+    progress.ShowStatus(path);
+    if (!map.Cursor->Offsite && !map.IsExcluded(*map.Cursor)) crawler.ProcessFile(path);
     // The walk stops at its end, or after a move once a cancel is requested.
     if (!map.WalkStep() || CancelRequested) break;
   }
@@ -385,13 +375,13 @@ void SiteCrawl(SiteMap& map, LinkAddress home, const CrawlProgressFactory& make_
 bool IsHtmlName(std::string_view path) {
   // The text after the first dot (all of it when there is none), letter case ignored
   // for a to z: "HTM" whole, or "HTML" followed by anything ("html5" is one).
-  const std::size_t dot = FirstDot(path);
+  const std::size_t dot = FindByte(path, '.');
   const std::string_view word = dot == path.size() ? path : path.substr(dot + 1);
-  if (word.size() < 3 || ToCapital(word[0]) != 'H' || ToCapital(word[1]) != 'T' ||
-      ToCapital(word[2]) != 'M') {
+  if (word.size() < 3 || AsciiUpper(word[0]) != 'H' || AsciiUpper(word[1]) != 'T' ||
+      AsciiUpper(word[2]) != 'M') {
     return false;
   }
-  return word.size() == 3 || ToCapital(word[3]) == 'L';
+  return word.size() == 3 || AsciiUpper(word[3]) == 'L';
 }
 
 }  // namespace veltrane

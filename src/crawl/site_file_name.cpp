@@ -1,55 +1,18 @@
 #include "crawl/site_file_name.h"
 
-#include <cstdint>
 #include <cstring>
 
+#include "model/ascii.h"
+#include "model/byte_scan.h"
 #include "model/link_node.h"
 #include "model/site_map.h"
 
 namespace veltrane {
 namespace {
 
-// Eight bytes of `at`, in any order (only "does some byte equal ..." is asked).
-std::uint64_t Word(const char* at) {
-  std::uint64_t word;
-  std::memcpy(&word, at, sizeof word);
-  return word;
-}
-
-// Nonzero when some byte of `word` equals `byte`.
-constexpr std::uint64_t HasByte(std::uint64_t word, unsigned char byte) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101u;
-  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-  const std::uint64_t zeroed = word ^ (kOnes * byte);
-  return (zeroed - kOnes) & ~zeroed & kHighBits;
-}
-
-// The position of the first `a` or `b` in `text` from `at` on, or its length.
-std::size_t FindEither(std::string_view text, std::size_t at, char a, char b) {
-  const auto byte_a = static_cast<unsigned char>(a);
-  const auto byte_b = static_cast<unsigned char>(b);
-  while (text.size() - at >= 8) {
-    const std::uint64_t word = Word(text.data() + at);
-    if ((HasByte(word, byte_a) | HasByte(word, byte_b)) != 0) break;
-    at += 8;
-  }
-  while (at < text.size() && text[at] != a && text[at] != b) ++at;
-  return at;
-}
-
-// The position of the first "#" or "?", or the length when there is none.
-std::size_t FragmentStart(std::string_view path) { return FindEither(path, 0, '#', '?'); }
-
 // Appends `text` with every "\" turned into "/".
 void AppendTurned(std::string& name, std::string_view text) {
   for (char c : text) name.push_back(c == '\\' ? '/' : c);
-}
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 // Writes `text` to `out` with every "\" turned into "/" and then "%" and two hex
@@ -59,14 +22,14 @@ int HexValue(char c) {
 char* TurnAndDecode(std::string_view text, char* out) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     // Bytes before the next "\" or "%" are copied as they are.
-    const std::size_t run_end = FindEither(text, i, '\\', '%');
+    const std::size_t run_end = FindEitherByte(text, '\\', '%', i);
     std::memcpy(out, text.data() + i, run_end - i);
     out += run_end - i;
     i = run_end;
     if (i == text.size()) break;
     const char c = text[i];
-    const int high = c == '%' && i + 2 < text.size() ? HexValue(text[i + 1]) : -1;
-    const int low = high >= 0 ? HexValue(text[i + 2]) : -1;
+    const int high = c == '%' && i + 2 < text.size() ? HexDigitValue(text[i + 1]) : -1;
+    const int low = high >= 0 ? HexDigitValue(text[i + 2]) : -1;
     if (low < 0) {
       *out++ = c == '\\' ? '/' : c;
       continue;
@@ -143,7 +106,7 @@ SiteFileName::SiteFileName(std::string_view base_dir, std::string_view path) {
 }
 
 void SiteFileName::Assign(std::string_view base_dir, std::string_view path) {
-  const std::size_t fragment = FragmentStart(path);
+  const std::size_t fragment = BeforeQueryOrFragment(path).size();
   const std::string_view file_part = path.substr(0, fragment);
   into_page_ = IntoPageAt(path, fragment);
   // A crawl forms every name below one base: its turned text is kept.
@@ -165,7 +128,7 @@ void SiteFileName::Assign(std::string_view base_dir, std::string_view path) {
 }
 
 bool SiteFileName::PointsIntoPage(std::string_view path) {
-  return IntoPageAt(path, FragmentStart(path));
+  return IntoPageAt(path, BeforeQueryOrFragment(path).size());
 }
 
 std::string FileNameOf(const SiteMap& map, const LinkNode& node) {

@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
+#include "model/ascii.h"
 #include "model/regular_file.h"
 
 namespace veltrane {
@@ -20,14 +22,6 @@ int OpenRegularFile(BaseDirectory::Lookup name, int& error, std::size_t& size) {
 
 bool NoSuchName(int error) { return error == ENOENT || error == ENOTDIR; }
 
-std::string Folded(std::string_view text) {
-  std::string folded(text);
-  for (char& c : folded) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return folded;
-}
-
 }  // namespace
 
 SiteFileOpener::Check SiteFileOpener::CheckOpens(const SiteFileName& name) {
@@ -38,30 +32,26 @@ SiteFileOpener::Check SiteFileOpener::CheckOpens(const SiteFileName& name) {
     check.FoundIgnoringCase = known->FoundIgnoringCase;
     return check;
   }
-  check.Fd = Open(name, check.FoundIgnoringCase, check.Size);
-  check.Opens = check.Fd >= 0;
+  check = Open(name);
   outcomes_.Insert(name.Text(), Outcome{check.Opens, check.FoundIgnoringCase});
   return check;
 }
 
-int SiteFileOpener::Open(const SiteFileName& name, bool& found_ignoring_case) {
-  std::size_t size = 0;
-  return Open(name, found_ignoring_case, size);
-}
-
-int SiteFileOpener::Open(const SiteFileName& name, bool& found_ignoring_case, std::size_t& size) {
-  found_ignoring_case = false;
-  size = 0;
-  if (!name.MayOpen()) return -1;
-  int fd = -1;
+SiteFileOpener::Check SiteFileOpener::Open(const SiteFileName& name) {
+  Check found;
+  if (!name.MayOpen()) return found;
   int error = 0;
-  fd = OpenRegularFile(base_.Resolve(name.Base(), name.Text()), error, size);
-  if (fd < 0 && NoSuchName(error)) {
+  found.Fd = OpenRegularFile(base_.Resolve(name.Base(), name.Text()), error, found.Size);
+  if (found.Fd < 0 && NoSuchName(error)) {
     const std::string matched = MatchIgnoringCase(name);
-    if (!matched.empty()) fd = OpenRegularFile(base_.Resolve(name.Base(), matched), error, size);
-    found_ignoring_case = fd >= 0;
+    if (!matched.empty()) {
+      found.Fd = OpenRegularFile(base_.Resolve(name.Base(), matched), error, found.Size);
+    }
+    found.FoundIgnoringCase = found.Fd >= 0;
   }
-  return fd;
+  found.Opens = found.Fd >= 0;
+  if (!found.Opens) found.Size = 0;
+  return found;
 }
 
 std::string SiteFileOpener::MatchIgnoringCase(const SiteFileName& name) {
@@ -78,9 +68,9 @@ std::string SiteFileOpener::MatchIgnoringCase(const SiteFileName& name) {
     const std::string_view component = below.substr(start, end - start);
     if (!component.empty()) {
       bool folded = false;
-      const std::string* entry = MatchEntry(matched, component, folded);
-      if (entry == nullptr) return {};
-      matched.append(*entry);
+      const std::string_view entry = MatchEntry(matched, component, folded);
+      if (entry.empty()) return {};
+      matched.append(entry);
       any_folded = any_folded || folded;
     }
     if (end < below.size()) matched.push_back('/');
@@ -89,15 +79,25 @@ std::string SiteFileOpener::MatchIgnoringCase(const SiteFileName& name) {
   return any_folded ? matched : std::string();
 }
 
-const std::string* SiteFileOpener::MatchEntry(const std::string& dir, std::string_view component,
-                                              bool& folded) {
+std::string_view SiteFileOpener::MatchEntry(const std::string& dir, std::string_view component,
+                                            bool& folded) {
   const Listing& listing = ListingOf(dir);
-  const auto exact = listing.Names.find(std::string(component));
-  if (exact != listing.Names.end()) return &*exact;
-  const auto it = listing.FirstByFolded.find(Folded(component));
-  if (it == listing.FirstByFolded.end()) return nullptr;
+  const auto exact = std::lower_bound(listing.ByName.begin(), listing.ByName.end(), component,
+                                      [&listing](std::uint32_t entry, std::string_view name) {
+                                        return listing.Name(entry) < name;
+                                      });
+  if (exact != listing.ByName.end() && listing.Name(*exact) == component) return component;
+  const auto first =
+      std::lower_bound(listing.ByFolded.begin(), listing.ByFolded.end(), component,
+                       [&listing](std::uint32_t entry, std::string_view name) {
+                         return CompareIgnoringAsciiCase(listing.Name(entry), name) < 0;
+                       });
+  if (first == listing.ByFolded.end() ||
+      CompareIgnoringAsciiCase(listing.Name(*first), component) != 0) {
+    return {};
+  }
   folded = true;
-  return &it->second;
+  return listing.Name(*first);
 }
 
 const SiteFileOpener::Listing& SiteFileOpener::ListingOf(const std::string& dir) {
@@ -109,11 +109,23 @@ const SiteFileOpener::Listing& SiteFileOpener::ListingOf(const std::string& dir)
   while (const dirent* entry = ::readdir(stream)) {
     const std::string_view entry_name(entry->d_name);
     if (entry_name == "." || entry_name == "..") continue;
-    listing.Names.emplace(entry_name);
-    std::string& first = listing.FirstByFolded[Folded(entry_name)];
-    if (first.empty() || entry_name < std::string_view(first)) first.assign(entry_name);
+    listing.Starts.push_back(static_cast<std::uint32_t>(listing.Names.size()));
+    listing.Names.append(entry_name);
   }
   ::closedir(stream);
+  const auto entries = static_cast<std::uint32_t>(listing.Starts.size());
+  listing.Starts.push_back(static_cast<std::uint32_t>(listing.Names.size()));
+  listing.ByName.resize(entries);
+  for (std::uint32_t i = 0; i < entries; ++i) listing.ByName[i] = i;
+  std::sort(
+      listing.ByName.begin(), listing.ByName.end(),
+      [&listing](std::uint32_t a, std::uint32_t b) { return listing.Name(a) < listing.Name(b); });
+  // Sorted from the byte order, stably: names equal when folded stay in byte order.
+  listing.ByFolded = listing.ByName;
+  std::stable_sort(listing.ByFolded.begin(), listing.ByFolded.end(),
+                   [&listing](std::uint32_t a, std::uint32_t b) {
+                     return CompareIgnoringAsciiCase(listing.Name(a), listing.Name(b)) < 0;
+                   });
   return listing;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
+#include <vector>
 
 #include "crawl/base_directory.h"
 #include "crawl/flat_string_map.h"
@@ -22,7 +23,7 @@ namespace veltrane {
 // the outcome of each name tried.
 class SiteFileOpener {
  public:
-  // Whether a name opens, as Open decides it.
+  // Whether a name opens, as Open decides it, and what it found.
   struct Check {
     bool Opens = false;
     bool FoundIgnoringCase = false;
@@ -37,13 +38,11 @@ class SiteFileOpener {
   // the outcome of a first try is remembered.
   Check CheckOpens(const SiteFileName& name);
 
-  // The descriptor of the open regular file (the caller closes it), or -1 when the
-  // name does not open. `found_ignoring_case` is set when the file was found only by
-  // the case-blind match, cleared otherwise. Always tries, and leaves what CheckOpens
-  // remembers as it is.
-  int Open(const SiteFileName& name, bool& found_ignoring_case);
-  // The same, telling also the bytes the open file holds (0 when it does not open).
-  int Open(const SiteFileName& name, bool& found_ignoring_case, std::size_t& size);
+  // What `name` opens: the descriptor of the open regular file (the caller closes it)
+  // and the bytes it holds, and whether it was found only by the case-blind match;
+  // Opens false, Fd -1, when the name does not open. Always tries, and leaves what
+  // CheckOpens remembers as it is.
+  Check Open(const SiteFileName& name);
 
   // The existing name that matches `name` component by component, as Open would take
   // it where the exact name does not exist (the base directory as given, then the
@@ -52,17 +51,27 @@ class SiteFileOpener {
   std::string MatchIgnoringCase(const SiteFileName& name);
 
  private:
-  // The entries of one directory; empty for a directory that cannot be listed.
+  // The entries of one directory, read once (only where a name did not open); empty for
+  // a directory that cannot be listed. The names lie one after another in one text, and
+  // two tables of entry numbers order them, so that no entry costs a string of its own.
   struct Listing {
-    std::unordered_set<std::string> Names;
-    // Folded name (a to z as A to Z) of each entry, mapped to the first such entry
+    std::string Names;
+    // Where each entry's name starts in Names; one more, its end, at the back.
+    std::vector<std::uint32_t> Starts;
+    // The entries in byte order of their names.
+    std::vector<std::uint32_t> ByName;
+    // The entries in order of their names with a to z taken as A to Z, those equal so
     // in byte order.
-    std::unordered_map<std::string, std::string> FirstByFolded;
+    std::vector<std::uint32_t> ByFolded;
+
+    std::string_view Name(std::uint32_t entry) const {
+      return std::string_view(Names).substr(Starts[entry], Starts[entry + 1] - Starts[entry]);
+    }
   };
 
-  // The entry of directory `dir` spelled as `component`, else the first that matches
-  // it ignoring case (`folded` then set), or null.
-  const std::string* MatchEntry(const std::string& dir, std::string_view component, bool& folded);
+  // The entry of directory `dir` spelled as `component`, else the first in byte order
+  // that matches it ignoring case (`folded` then set); empty when none does.
+  std::string_view MatchEntry(const std::string& dir, std::string_view component, bool& folded);
   const Listing& ListingOf(const std::string& dir);
 
   // The directory the names are looked up below.

@@ -1,5 +1,7 @@
 #include "html5/css_tokenizer.h"
 
+#include "model/ascii.h"
+
 namespace veltrane {
 namespace {
 
@@ -10,55 +12,25 @@ constexpr std::size_t kMaxHexDigits = 6;
 bool IsNewline(int c) { return c == '\n' || c == '\r' || c == '\f'; }
 bool IsWhitespace(int c) { return IsNewline(c) || c == ' ' || c == '\t'; }
 bool IsDigit(int c) { return c >= '0' && c <= '9'; }
-bool IsHexDigit(int c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool IsHexDigit(int c) { return HexDigitValue(c) >= 0; }
 bool IsLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 // A NUL counts as the U+FFFD it stands for.
 bool IsNameStart(int c) { return IsLetter(c) || c == '_' || c >= 0x80 || c == 0; }
 bool IsNameChar(int c) { return IsNameStart(c) || IsDigit(c) || c == '-'; }
-// The controls that make an unquoted url() bad.
+// The controls that make an unquoted url() bad: the non-printable code points (CSS
+// Syntax 3, 4.2).
 bool IsNonPrintable(int c) {
   return (c >= 0x01 && c <= 0x08) || c == 0x0B || (c >= 0x0E && c <= 0x1F) || c == 0x7F;
 }
 
-int HexValue(int c) {
-  if (IsDigit(c)) return c - '0';
-  return (c | 0x20) - 'a' + 10;
-}
-
-void AppendUtf8(std::string& out, unsigned code) {
-  if (code < 0x80) {
-    out.push_back(static_cast<char>(code));
-  } else if (code < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  } else if (code < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  }
-}
-
-// A byte of the text as the tokenizer reads it: a NUL stands for U+FFFD.
+// A byte of the text as the tokenizer reads it: a NUL stands for U+FFFD (CSS Syntax 3,
+// 3.3, preprocessing the input stream).
 void AppendByte(std::string& out, char c) {
   if (c == '\0') {
     AppendUtf8(out, kReplacement);
   } else {
     out.push_back(c);
   }
-}
-
-bool IsAsciiWord(std::string_view text, std::string_view lower_word) {
-  if (text.size() != lower_word.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = IsLetter(text[i]) ? static_cast<char>(text[i] | 0x20) : text[i];
-    if (c != lower_word[i]) return false;
-  }
-  return true;
 }
 
 // Reads the tokens of a stylesheet one after another and keeps the references among
@@ -81,10 +53,11 @@ class CssReader {
   }
   int Next() const { return At(at_); }
 
-  // A "\" that does not stand before a line end starts an escape (one at the end too).
+  // A "\" that does not stand before a line end starts an escape (one at the end too):
+  // CSS Syntax 3, 4.3.8, check if two code points are a valid escape.
   bool IsEscapeAt(std::size_t pos) const { return At(pos) == '\\' && !IsNewline(At(pos + 1)); }
 
-  // The text at `pos` would start an identifier.
+  // The text at `pos` would start an identifier (CSS Syntax 3, 4.3.9).
   bool StartsIdentAt(std::size_t pos) const {
     const int c = At(pos);
     if (c == '-') {
@@ -95,7 +68,7 @@ class CssReader {
     return IsNameStart(c) || IsEscapeAt(pos);
   }
 
-  // The text at `pos` would start a number.
+  // The text at `pos` would start a number (CSS Syntax 3, 4.3.10).
   bool StartsNumberAt(std::size_t pos) const {
     int c = At(pos);
     if (c == '+' || c == '-') c = At(++pos);
@@ -103,12 +76,14 @@ class CssReader {
     return c == '.' && IsDigit(At(pos + 1));
   }
 
-  // Consumes one line end, CR LF counting as one.
+  // Consumes one line end, CR LF counting as one (CSS Syntax 3, 3.3, which turns CR LF
+  // into one newline).
   void SkipNewline() {
     if (Next() == '\r' && At(at_ + 1) == '\n') ++at_;
     ++at_;
   }
 
+  // Whitespace as CSS Syntax 3, 4.2 defines it.
   void SkipWhitespace() {
     while (IsWhitespace(Next())) {
       if (IsNewline(Next())) {
@@ -119,14 +94,15 @@ class CssReader {
     }
   }
 
-  // After "/*": to the next "*/", or to the end.
+  // After "/*": to the next "*/", or to the end (CSS Syntax 3, 4.3.2, consume comments).
   void SkipComment() {
     const std::size_t close = in_.find("*/", at_ + 2);
     at_ = close == std::string_view::npos ? in_.size() : close + 2;
   }
 
   // After a "\" that starts an escape: up to six hex digits and one blank after
-  // them, or the one character escaped.
+  // them, or the one character escaped (CSS Syntax 3, 4.3.7, consume an escaped code
+  // point).
   void ReadEscape(std::string& out) {
     if (at_ >= in_.size()) {
       AppendUtf8(out, kReplacement);
@@ -138,7 +114,7 @@ class CssReader {
     }
     unsigned code = 0;
     for (std::size_t digits = 0; digits < kMaxHexDigits && IsHexDigit(Next()); ++digits) {
-      code = code * 16 + static_cast<unsigned>(HexValue(in_[at_++]));
+      code = code * 16 + static_cast<unsigned>(HexDigitValue(in_[at_++]));
     }
     if (IsNewline(Next())) {
       SkipNewline();
@@ -149,6 +125,7 @@ class CssReader {
     AppendUtf8(out, no_character ? kReplacement : code);
   }
 
+  // CSS Syntax 3, 4.3.11, consume an ident sequence.
   std::string ReadName() {
     std::string name;
     for (;;) {
@@ -164,7 +141,8 @@ class CssReader {
   }
 
   // At a quote: the string to the same quote. False for a string that a line end
-  // cuts off (the line end is left); the end of the text closes a string.
+  // cuts off (the line end is left); the end of the text closes a string (CSS Syntax 3,
+  // 4.3.5, consume a string token).
   bool ReadString(std::string& out) {
     const char quote = in_[at_++];
     while (at_ < in_.size()) {
@@ -189,7 +167,8 @@ class CssReader {
     return true;
   }
 
-  // The rest of a bad url(): to its ")" or the end, escapes skipped whole.
+  // The rest of a bad url(): to its ")" or the end, escapes skipped whole (CSS
+  // Syntax 3, 4.3.14, consume the remnants of a bad url).
   void SkipBadUrl() {
     while (at_ < in_.size()) {
       if (Next() == ')') {
@@ -207,7 +186,8 @@ class CssReader {
   }
 
   // After "url(" and its blanks, when no quote follows: the unquoted target to ")".
-  // False for a bad one; the end of the text closes it.
+  // False for a bad one; the end of the text closes it (CSS Syntax 3, 4.3.6, consume a
+  // url token).
   bool ReadUnquotedUrl(std::string& out) {
     while (at_ < in_.size()) {
       const int c = Next();
@@ -239,12 +219,13 @@ class CssReader {
     return true;
   }
 
-  // An identifier, a function or a url().
+  // An identifier, a function or a url() (CSS Syntax 3, 4.3.4, consume an ident-like
+  // token).
   void ReadIdentLike() {
     const std::string name = ReadName();
     if (Next() != '(') return OtherToken();
     ++at_;
-    if (!IsAsciiWord(name, "url")) return OtherToken();
+    if (!EqualsIgnoringAsciiCase(name, "url")) return OtherToken();
     const bool importing = rule_ == Rule::Import;
     SkipWhitespace();
     if (Next() == '"' || Next() == '\'') {
@@ -261,6 +242,8 @@ class CssReader {
     if (keep) Keep(std::move(url), importing);
   }
 
+  // A number, a percentage or a dimension (CSS Syntax 3, 4.3.3, consume a numeric
+  // token).
   void ReadNumeric() {
     if (Next() == '+' || Next() == '-') ++at_;
     while (IsDigit(Next())) ++at_;
@@ -302,8 +285,8 @@ class CssReader {
   void AtKeyword() {
     const std::string name = ReadName();
     OtherToken();
-    if (IsAsciiWord(name, "import")) rule_ = Rule::Import;
-    if (IsAsciiWord(name, "namespace")) rule_ = Rule::Namespace;
+    if (EqualsIgnoringAsciiCase(name, "import")) rule_ = Rule::Import;
+    if (EqualsIgnoringAsciiCase(name, "namespace")) rule_ = Rule::Namespace;
   }
 
   void Punctuation(char c) {
@@ -312,7 +295,8 @@ class CssReader {
     OtherToken();
   }
 
-  // The token at at_ (blanks and comments skipped first count as none).
+  // The token at at_ (blanks and comments skipped first count as none): CSS Syntax 3,
+  // 4.3.1, consume a token.
   void ReadToken() {
     token_start_ = at_;
     const int c = Next();
@@ -363,7 +347,7 @@ namespace {
 // Whether the bytes of `css` just before `at` are `lower_word`, in any letter case.
 bool WordBefore(std::string_view css, std::size_t at, std::string_view lower_word) {
   return at >= lower_word.size() &&
-         IsAsciiWord(css.substr(at - lower_word.size(), lower_word.size()), lower_word);
+         EqualsIgnoringAsciiCase(css.substr(at - lower_word.size(), lower_word.size()), lower_word);
 }
 
 // False only when `css` cannot hold a reference: a url() needs "url(" and an @import

@@ -12,6 +12,7 @@
 #include "html5/html_link_collector.h"
 #include "html5/page_lines.h"
 #include "html5/web_file_kind.h"
+#include "model/byte_scan.h"
 #include "model/cancel_requested.h"
 
 namespace veltrane {
@@ -136,13 +137,6 @@ bool ResolveLink(const HtmlLinks& links, std::size_t i, std::size_t& next_styles
   return true;
 }
 
-// `path` without its query and fragment.
-std::string_view FilePart(std::string_view path) {
-  std::size_t end = 0;
-  while (end < path.size() && path[end] != '#' && path[end] != '?') ++end;
-  return path.substr(0, end);
-}
-
 // The references of a stylesheet, as the links of a page without <base>, each on
 // the line it stands on.
 HtmlLinks StylesheetLinks(std::string_view css) {
@@ -171,7 +165,7 @@ Html5LinkSource::Html5LinkSource(unsigned parse_ahead_workers, std::string path_
 
 bool Html5LinkSource::IsPage(std::string_view path) const {
   if (WebFileKindOf(path) != WebFileKind::Other) return true;
-  return stylesheets_.count(std::string(FilePart(path))) != 0;
+  return stylesheets_.count(std::string(BeforeQueryOrFragment(path))) != 0;
 }
 
 bool Html5LinkSource::IsHomePage(std::string_view path) const {
@@ -291,15 +285,14 @@ void Html5LinkSource::KeepAnchors(const SiteMap& map, const Str255& page_path,
   const std::string_view base = map.FileBaseDir();
   anchors_->Add(SiteFileName(base, page_path.View()).BelowBase(), names);
   // A directory's index page is also known by the directory's name.
-  const Str255& node_path = map.Cursor->Path;
-  if (node_path != page_path) {
-    anchors_->Add(SiteFileName(base, node_path.View()).BelowBase(), names);
+  const std::string_view node_path = map.Cursor->Path.View();
+  if (node_path != page_path.View()) {
+    anchors_->Add(SiteFileName(base, node_path).BelowBase(), names);
   }
 }
 
 bool Html5LinkSource::FindNextLink(PageReader& file, LinkAddress& address, const SiteMap& map) {
-  static const Str255 kNoPath;
-  return FindNextLinkAt(file, address, map, map.Cursor ? map.Cursor->Path : kNoPath);
+  return FindNextLinkAt(file, address, map, map.Cursor ? map.Cursor->Path.Text() : Str255());
 }
 
 bool Html5LinkSource::FindNextLinkAt(PageReader& file, LinkAddress& address, const SiteMap& map,
@@ -315,7 +308,7 @@ bool Html5LinkSource::FindNextLinkAt(PageReader& file, LinkAddress& address, con
     // A stylesheet is read like a page once its node is reached, after every link
     // of this page has been handed.
     if (link_.Stylesheet && !link_.Offsite) {
-      stylesheets_.emplace(FilePart(link_.Address.Path.View()));
+      stylesheets_.emplace(BeforeQueryOrFragment(link_.Address.Path.View()));
     }
     last_offsite_ = link_.Offsite;
     std::swap(last_whole_address_, link_.WholeAddress);

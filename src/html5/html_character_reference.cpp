@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "model/ascii.h"
+
 namespace veltrane {
 namespace {
 
@@ -21,37 +23,17 @@ constexpr NamedReference kNamedReferences[] = {
 constexpr std::size_t kLongestName = 32;
 
 bool IsAsciiAlphanumeric(unsigned char c) {
-  return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
+  return IsAsciiDigit(static_cast<char>(c)) || IsAsciiLetter(static_cast<char>(c));
 }
 
-bool IsHexDigit(unsigned char c) {
-  return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f');
-}
-
-unsigned HexValue(unsigned char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; }
+bool IsHexDigit(unsigned char c) { return HexDigitValue(c) >= 0; }
 
 void Report(std::vector<HtmlParseError>* errors, const char* code, std::size_t offset) {
   if (errors != nullptr) errors->push_back({code, offset});
 }
 
 void AppendUtf8(CharacterReference& reference, char32_t code) {
-  char* out = reference.Utf8 + reference.Utf8Length;
-  std::uint8_t length = 0;
-  if (code < 0x80) {
-    out[length++] = static_cast<char>(code);
-  } else if (code < 0x800) {
-    out[length++] = static_cast<char>(0xC0 | (code >> 6));
-    out[length++] = static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out[length++] = static_cast<char>(0xE0 | (code >> 12));
-    out[length++] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out[length++] = static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out[length++] = static_cast<char>(0xF0 | (code >> 18));
-    out[length++] = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out[length++] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out[length++] = static_cast<char>(0x80 | (code & 0x3F));
-  }
+  const std::size_t length = WriteUtf8(reference.Utf8 + reference.Utf8Length, code);
   reference.Utf8Length = static_cast<std::uint8_t>(reference.Utf8Length + length);
 }
 
@@ -177,7 +159,7 @@ CharacterReference ReadNumeric(std::string_view text, std::size_t offset,
   bool too_big = false;
   for (; at < text.size() && is_digit(static_cast<unsigned char>(text[at])); ++at) {
     const auto c = static_cast<unsigned char>(text[at]);
-    number = number * (hex ? 16 : 10) + (hex ? HexValue(c) : c - '0');
+    number = number * (hex ? 16 : 10) + (hex ? static_cast<unsigned>(HexDigitValue(c)) : c - '0');
     if (number > 0x10FFFF) too_big = true, number = 0x110000;
   }
   if (at < text.size() && text[at] == ';') {

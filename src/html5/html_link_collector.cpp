@@ -12,6 +12,7 @@
 #include "html5/meta_refresh.h"
 #include "html5/page_lines.h"
 #include "html5/srcset_urls.h"
+#include "model/ascii.h"
 
 namespace veltrane {
 namespace {
@@ -224,15 +225,6 @@ const HtmlElement* HtmlElementNamed(std::string_view name) {
   return elements.Find(name);
 }
 
-bool IsWord(std::string_view text, std::string_view lower_word) {
-  if (text.size() != lower_word.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = (text[i] >= 'A' && text[i] <= 'Z') ? static_cast<char>(text[i] | 0x20) : text[i];
-    if (c != lower_word[i]) return false;
-  }
-  return true;
-}
-
 // True when the blank-separated list `rel` holds "stylesheet" in any letter case.
 bool NamesStylesheet(std::string_view rest) {
   while (!rest.empty()) {
@@ -240,7 +232,7 @@ bool NamesStylesheet(std::string_view rest) {
     if (start == std::string_view::npos) return false;
     rest.remove_prefix(start);
     const std::size_t end = std::min(rest.find_first_of(" \t\n\f\r"), rest.size());
-    if (IsWord(rest.substr(0, end), "stylesheet")) return true;
+    if (EqualsIgnoringAsciiCase(rest.substr(0, end), "stylesheet")) return true;
     rest.remove_prefix(end);
   }
   return false;
@@ -437,7 +429,8 @@ class LinkReader {
         std::string value;
         const std::string_view text =
             DecodeAttributeValue(encoding->RawValue, encoding->Offset, value);
-        element.HtmlPoint = IsWord(text, "text/html") || IsWord(text, "application/xhtml+xml");
+        element.HtmlPoint = EqualsIgnoringAsciiCase(text, "text/html") ||
+                            EqualsIgnoringAsciiCase(text, "application/xhtml+xml");
       }
     } else {
       element.TextPoint =
@@ -598,7 +591,7 @@ class LinkReader {
     if (element.OwnStep) {
       if (name == "input") {
         const HtmlAttribute* type = tokenizer_.Attribute("type");
-        if (type == nullptr || !IsWord(Value(*type), "image")) return;
+        if (type == nullptr || !EqualsIgnoringAsciiCase(Value(*type), "image")) return;
       }
       if (name == "meta") return TakeRefresh(at);
       if (name == "base") return TakeBase();
@@ -623,7 +616,9 @@ class LinkReader {
   void TakeRefresh(std::size_t at) {
     const HtmlAttribute* equiv = tokenizer_.Attribute("http-equiv");
     const HtmlAttribute* content = tokenizer_.Attribute("content");
-    if (equiv == nullptr || content == nullptr || !IsWord(Value(*equiv), "refresh")) return;
+    if (equiv == nullptr || content == nullptr ||
+        !EqualsIgnoringAsciiCase(Value(*equiv), "refresh"))
+      return;
     std::string url = RefreshTarget(Value(*content));
     if (!url.empty()) Add(std::move(url), at);
   }

@@ -11,13 +11,13 @@ namespace {
 
 using namespace html_bytes;
 
-const SpecialBytes kDataBytes{'<', '&', '\r', '\0'};
-const SpecialBytes kRcdataBytes{'<', '&', '\r', '\0'};
-const SpecialBytes kRawtextBytes{'<', '\r', '\0'};
-const SpecialBytes kEscapedBytes{'<', '-', '\r', '\0'};
-const SpecialBytes kCdataBytes{']', '\r'};
-const SpecialBytes kLessThan{'<'};
-const SpecialBytes& kPlaintextBytes = kLineEndOrNul;
+const ByteSet kDataBytes{'<', '&', '\r', '\0'};
+const ByteSet kRcdataBytes{'<', '&', '\r', '\0'};
+const ByteSet kRawtextBytes{'<', '\r', '\0'};
+const ByteSet kEscapedBytes{'<', '-', '\r', '\0'};
+const ByteSet kCdataBytes{']', '\r'};
+const ByteSet kLessThan{'<'};
+const ByteSet& kPlaintextBytes = kLineEndOrNul;
 
 }  // namespace
 
@@ -121,7 +121,7 @@ HtmlTokenKind HtmlTokenizer::ReadData() {
   std::size_t at = at_;
   const bool keep = KeepsText();
   for (;;) {
-    at = FindSpecial(page_, at, keep ? kDataBytes : kLessThan);
+    at = FindFirstOf(page_, keep ? kDataBytes : kLessThan, at);
     if (at == page_.size()) return keep && at > begin ? EmitText(begin, at) : EndOfFile();
     const char c = page_[at];
     if (c == '\0') {
@@ -149,7 +149,7 @@ HtmlTokenKind HtmlTokenizer::ReadData() {
       continue;
     }
     const auto n = static_cast<unsigned char>(page_[next]);
-    if (!IsAlpha(n) && n != '/' && n != '!' && n != '?') {
+    if (!IsAsciiLetter(n) && n != '/' && n != '!' && n != '?') {
       Error("invalid-first-character-of-tag-name", next);
       ++at;
       continue;
@@ -169,7 +169,7 @@ HtmlTokenKind HtmlTokenizer::ReadData() {
 HtmlTokenKind HtmlTokenizer::ReadLessThan() {
   const std::size_t at = at_;
   const auto n = static_cast<unsigned char>(page_[at + 1]);
-  if (IsAlpha(n)) return ReadTag(false, at + 1) ? kind_ : EndOfFile();
+  if (IsAsciiLetter(n)) return ReadTag(false, at + 1) ? kind_ : EndOfFile();
   if (n == '!') return ReadMarkupDeclaration();
   if (n == '/') return ReadEndTagOpen();
   Error("unexpected-question-mark-instead-of-tag-name", at + 1);
@@ -181,7 +181,7 @@ HtmlTokenKind HtmlTokenizer::ReadLessThan() {
 HtmlTokenKind HtmlTokenizer::ReadEndTagOpen() {
   const std::size_t at = at_ + 2;
   const auto c = static_cast<unsigned char>(page_[at]);
-  if (IsAlpha(c)) return ReadTag(true, at) ? kind_ : EndOfFile();
+  if (IsAsciiLetter(c)) return ReadTag(true, at) ? kind_ : EndOfFile();
   token_offset_ = at_;
   if (c == '>') {
     Error("missing-end-tag-name", at);
@@ -200,7 +200,7 @@ std::size_t HtmlTokenizer::EndTagAhead(std::size_t lt) const {
   const std::size_t name = lt + 2;
   if (name >= page_.size() || page_[lt + 1] != '/') return 0;
   std::size_t end = name;
-  while (end < page_.size() && IsAlpha(static_cast<unsigned char>(page_[end]))) ++end;
+  while (end < page_.size() && IsAsciiLetter(page_[end])) ++end;
   if (end == name || end == page_.size()) return 0;
   const auto after = static_cast<unsigned char>(page_[end]);
   if (!IsSpace(after) && after != '/' && after != '>') return 0;
@@ -209,7 +209,7 @@ std::size_t HtmlTokenizer::EndTagAhead(std::size_t lt) const {
 
 bool HtmlTokenizer::IsAppropriateEndTag(std::size_t name_begin, std::size_t name_end) const {
   return !last_start_tag_.empty() &&
-         SameLetters(page_.substr(name_begin, name_end - name_begin), last_start_tag_);
+         EqualsIgnoringAsciiCase(page_.substr(name_begin, name_end - name_begin), last_start_tag_);
 }
 
 // 13.2.5.2 RCDATA state (`references`) and 13.2.5.3 RAWTEXT state, with their
@@ -218,9 +218,9 @@ HtmlTokenKind HtmlTokenizer::ReadRawText(bool references) {
   const std::size_t begin = at_;
   std::size_t at = at_;
   const bool keep = KeepsText() || !references;
-  const SpecialBytes& special = !keep ? kLessThan : references ? kRcdataBytes : kRawtextBytes;
+  const ByteSet& special = !keep ? kLessThan : references ? kRcdataBytes : kRawtextBytes;
   for (;;) {
-    at = FindSpecial(page_, at, special);
+    at = FindFirstOf(page_, special, at);
     if (at == page_.size()) return keep && at > begin ? EmitText(begin, at) : EndOfFile();
     const char c = page_[at];
     if (c == '<') {
@@ -250,7 +250,7 @@ HtmlTokenKind HtmlTokenizer::ReadRawText(bool references) {
 // 13.2.5.5 PLAINTEXT state.
 HtmlTokenKind HtmlTokenizer::ReadPlaintext() {
   const std::size_t begin = at_;
-  const std::size_t at = FindSpecial(page_, at_, kPlaintextBytes);
+  const std::size_t at = FindFirstOf(page_, kPlaintextBytes, at_);
   if (at > begin) return EmitText(begin, at);
   if (at == page_.size()) return EndOfFile();
   if (page_[at] == '\r') return EmitPiece("\n", 1, at + LineEndLength(page_, at));
@@ -264,7 +264,7 @@ HtmlTokenKind HtmlTokenizer::ReadCdataSection() {
   const std::size_t begin = at_;
   std::size_t at = at_;
   for (;;) {
-    at = FindSpecial(page_, at, kCdataBytes);
+    at = FindFirstOf(page_, kCdataBytes, at);
     if (at == page_.size()) {
       if (at > begin) return EmitText(begin, at);
       Error("eof-in-cdata", at);
@@ -293,9 +293,9 @@ HtmlTokenKind HtmlTokenizer::ReadScriptData() {
   std::size_t at = at_;
   const std::size_t size = page_.size();
   for (;;) {
-    if (state_ == State::ScriptData) at = FindSpecial(page_, at, kRawtextBytes);
+    if (state_ == State::ScriptData) at = FindFirstOf(page_, kRawtextBytes, at);
     if (state_ == State::ScriptDataEscaped || state_ == State::ScriptDataDoubleEscaped) {
-      at = FindSpecial(page_, at, kEscapedBytes);
+      at = FindFirstOf(page_, kEscapedBytes, at);
     }
     if (at == size) {
       if (at > begin) return EmitText(begin, at);
@@ -346,10 +346,10 @@ HtmlTokenKind HtmlTokenizer::ReadScriptData() {
         }
         ++at;
         // 13.2.5.26 Script data double escape start state.
-        if (at < size && IsAlpha(static_cast<unsigned char>(page_[at]))) {
+        if (at < size && IsAsciiLetter(page_[at])) {
           std::size_t end = at;
-          while (end < size && IsAlpha(static_cast<unsigned char>(page_[end]))) ++end;
-          if (end < size && SameLetters(page_.substr(at, end - at), "script")) {
+          while (end < size && IsAsciiLetter(page_[end])) ++end;
+          if (end < size && EqualsIgnoringAsciiCase(page_.substr(at, end - at), "script")) {
             const auto after = static_cast<unsigned char>(page_[end]);
             if (IsSpace(after) || after == '/' || after == '>') {
               state_ = State::ScriptDataDoubleEscaped;
@@ -387,8 +387,8 @@ HtmlTokenKind HtmlTokenizer::ReadScriptData() {
         if (at < size && page_[at] == '/') {
           ++at;
           std::size_t end = at;
-          while (end < size && IsAlpha(static_cast<unsigned char>(page_[end]))) ++end;
-          if (end < size && SameLetters(page_.substr(at, end - at), "script")) {
+          while (end < size && IsAsciiLetter(page_[end])) ++end;
+          if (end < size && EqualsIgnoringAsciiCase(page_.substr(at, end - at), "script")) {
             const auto after = static_cast<unsigned char>(page_[end]);
             if (IsSpace(after) || after == '/' || after == '>') state_ = State::ScriptDataEscaped;
           }
@@ -424,7 +424,7 @@ std::size_t HtmlTokenizer::ReadTagName(std::size_t at) {
   for (; at < page_.size(); ++at) {
     const auto c = static_cast<unsigned char>(page_[at]);
     if (IsSpace(c) || c == '/' || c == '>') break;
-    if (IsUpper(c) || c == '\0') plain = false;
+    if (IsAsciiUpper(c) || c == '\0') plain = false;
   }
   if (plain) {
     tag_name_ = page_.substr(begin, at - begin);
@@ -437,7 +437,7 @@ std::size_t HtmlTokenizer::ReadTagName(std::size_t at) {
       Error("unexpected-null-character", i);
       name_buffer_.append(kReplacement);
     } else {
-      name_buffer_.push_back(Lower(c));
+      name_buffer_.push_back(AsciiLower(c));
     }
   }
   tag_name_ = name_buffer_;

@@ -10,7 +10,7 @@ namespace {
 
 using namespace html_bytes;
 
-const SpecialBytes kCommentBytes{'<', '-', '\r', '\0'};
+const ByteSet kCommentBytes{'<', '-', '\r', '\0'};
 
 std::size_t Find(std::string_view page, std::size_t at, char c) {
   if (at >= page.size()) return page.size();
@@ -26,7 +26,7 @@ HtmlTokenKind HtmlTokenizer::ReadMarkupDeclaration() {
   token_offset_ = at_;
   const std::size_t at = at_ + 2;
   if (page_.substr(at, 2) == "--") return ReadComment(at + 2);
-  if (SameLetters(page_.substr(at, 7), "doctype")) return ReadDoctype(at + 7);
+  if (EqualsIgnoringAsciiCase(page_.substr(at, 7), "doctype")) return ReadDoctype(at + 7);
   if (page_.substr(at, 7) == "[CDATA[") {
     if (foreign_content_) {
       state_ = State::CdataSection;
@@ -83,7 +83,7 @@ HtmlTokenKind HtmlTokenizer::ReadComment(std::size_t at) {
       return EmitComment(at);
     }
     if (in == In::Comment) {
-      const std::size_t stop = FindSpecial(page_, at, kCommentBytes);
+      const std::size_t stop = FindFirstOf(page_, kCommentBytes, at);
       append(page_.substr(at, stop - at));
       at = stop;
       if (at == size) continue;
@@ -239,15 +239,15 @@ HtmlTokenKind HtmlTokenizer::ReadDoctype(std::size_t at) {
       Error("unexpected-null-character", at);
       doctype_name_.append(kReplacement);
     } else {
-      doctype_name_.push_back(Lower(c));
+      doctype_name_.push_back(AsciiLower(c));
     }
   }
   // 13.2.5.56 After DOCTYPE name state.
   while (at < size && IsSpace(static_cast<unsigned char>(page_[at]))) ++at;
   if (at == size) return EofInDoctype();
   if (page_[at] == '>') return EmitDoctype(at + 1);
-  if (SameLetters(page_.substr(at, 6), "public")) return ReadDoctypeIds(at + 6, true);
-  if (SameLetters(page_.substr(at, 6), "system")) return ReadDoctypeIds(at + 6, false);
+  if (EqualsIgnoringAsciiCase(page_.substr(at, 6), "public")) return ReadDoctypeIds(at + 6, true);
+  if (EqualsIgnoringAsciiCase(page_.substr(at, 6), "system")) return ReadDoctypeIds(at + 6, false);
   Error("invalid-character-sequence-after-doctype-name", at);
   force_quirks_ = true;
   return ReadBogusDoctype(at);

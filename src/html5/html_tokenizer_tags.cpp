@@ -14,7 +14,7 @@ using namespace html_bytes;
 // A tag with more attributes than this finds duplicates through a hash table.
 constexpr std::size_t kAttributesSearchedInTurn = 16;
 
-const SpecialBytes kValueBytes{'&', '\r', '\0'};
+const ByteSet kValueBytes{'&', '\r', '\0'};
 
 std::uint32_t NameHash(std::string_view name) {
   std::uint32_t hash = 2166136261u;
@@ -26,7 +26,7 @@ std::uint32_t NameHash(std::string_view name) {
 
 std::string_view DecodeAttributeValue(std::string_view raw, std::size_t offset, std::string& out,
                                       std::vector<HtmlParseError>* errors) {
-  std::size_t at = FindSpecial(raw, 0, kValueBytes);
+  std::size_t at = FindFirstOf(raw, kValueBytes, 0);
   if (at == raw.size()) return raw;
   out.assign(raw.data(), at);
   while (at < raw.size()) {
@@ -49,7 +49,7 @@ std::string_view DecodeAttributeValue(std::string_view raw, std::size_t offset, 
         at += 1 + reference.Length;
       }
     }
-    const std::size_t stop = FindSpecial(raw, at, kValueBytes);
+    const std::size_t stop = FindFirstOf(raw, kValueBytes, at);
     out.append(raw.data() + at, stop - at);
     at = stop;
   }
@@ -125,7 +125,7 @@ bool HtmlTokenizer::ReadAttributeName(std::size_t& at) {
     if (IsSpace(c) || c == '/' || c == '>' || c == '=') break;
     if (c == '"' || c == '\'' || c == '<') Error("unexpected-character-in-attribute-name", at);
     if (c == '\0') Error("unexpected-null-character", at);
-    if (IsUpper(c) || c == '\0') plain = false;
+    if (IsAsciiUpper(c) || c == '\0') plain = false;
   }
   NameRef name{begin, at - begin, false};
   if (!plain) {
@@ -135,7 +135,7 @@ bool HtmlTokenizer::ReadAttributeName(std::size_t& at) {
       if (c == '\0') {
         names_.append(kReplacement);
       } else {
-        names_.push_back(Lower(c));
+        names_.push_back(AsciiLower(c));
       }
     }
     name.Length = names_.size() - name.Begin;

@@ -1,5 +1,7 @@
 #include "html5/meta_refresh.h"
 
+#include "model/ascii.h"
+
 namespace veltrane {
 namespace {
 
@@ -18,7 +20,7 @@ class ContentReader {
   }
   // Takes the next character when it is `lower` or its capital.
   bool TakeLetter(char lower) {
-    if (AtEnd() || (text_[at_] | 0x20) != lower) return false;
+    if (AtEnd() || AsciiLower(text_[at_]) != lower) return false;
     ++at_;
     return true;
   }
@@ -29,7 +31,8 @@ class ContentReader {
   std::size_t at_ = 0;
 };
 
-// Skips the time; false when there is none.
+// Skips the time; false when there is none (as the shared declarative refresh steps
+// read it: digits, then dots and digits).
 bool SkipTime(ContentReader& in) {
   in.SkipBlanks();
   bool digits = false;

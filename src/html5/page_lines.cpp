@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "html5/html_tokenizer_bytes.h"
+#include "model/byte_scan.h"
 
 namespace veltrane {
 
@@ -16,7 +16,8 @@ std::uint32_t PageLines::LineAt(std::size_t offset) {
   const char* begin = page_.data() + at_;
   const char* end = page_.data() + offset;
   if (!has_cr_) {
-    line_ += static_cast<std::uint32_t>(html_bytes::CountNewlines(begin, end));
+    line_ += static_cast<std::uint32_t>(
+        CountByte(std::string_view(begin, static_cast<std::size_t>(end - begin)), '\n'));
   } else {
     for (const char* p = begin; p < end; ++p) {
       if (*p == '\r' || (*p == '\n' && (p == page_.data() || p[-1] != '\r'))) ++line_;

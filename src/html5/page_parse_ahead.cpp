@@ -140,7 +140,7 @@ void PageParseAhead::Work() {
     BytesDigest digest;
     bool read = false;
     try {
-      read = ReadRegularFile(page.FileName, std::numeric_limits<std::size_t>::max(), bytes, error);
+      read = ReadWholeFile(page.FileName, std::numeric_limits<std::size_t>::max(), bytes, error);
       if (read) {
         links = CollectHtmlLinks(bytes);
         digest = DigestOf(bytes);

@@ -7,18 +7,13 @@
 #include <memory>
 #include <utility>
 
+#include "model/ascii.h"
+#include "model/byte_scan.h"
+
 namespace veltrane {
 namespace {
 
 using Components = std::vector<std::string>;
-
-std::string Lowered(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
 
 bool IsWebScheme(std::string_view scheme) { return scheme == "http" || scheme == "https"; }
 
@@ -96,16 +91,11 @@ std::string PercentEncoded(std::string_view component) {
 
 // `path` without the "?" and "#" parts, which go to `url`.
 std::string SplitOff(std::string path, WebUrl& url) {
-  const std::size_t hash = path.find('#');
-  if (hash != std::string::npos) {
-    url.Fragment = path.substr(hash);
-    path.resize(hash);
-  }
-  const std::size_t question = path.find('?');
-  if (question != std::string::npos) {
-    url.Query = path.substr(question);
-    path.resize(question);
-  }
+  const std::size_t file_end = BeforeQueryOrFragment(path).size();
+  const std::size_t hash = FindByte(path, '#', file_end);
+  url.Fragment = path.substr(hash);
+  url.Query = path.substr(file_end, hash - file_end);
+  path.resize(file_end);
   return path;
 }
 
@@ -113,9 +103,9 @@ std::string SplitOff(std::string path, WebUrl& url) {
 
 SiteScope::SiteScope(std::string_view scheme, std::string host, std::string path_prefix,
                      std::string_view base_dir)
-    : scheme_(Lowered(scheme)),
+    : scheme_(AsciiLowered(scheme)),
       host_(std::move(host)),
-      lowered_host_(Lowered(host_)),
+      lowered_host_(AsciiLowered(host_)),
       path_prefix_(std::move(path_prefix)),
       base_dirs_(AbsoluteBaseDirs(base_dir)) {
   // An IPv6 host is compared in its canonical form, as links' hosts are.
@@ -172,7 +162,7 @@ std::optional<std::string> SiteScope::FilePathOnSite(const WebUrl& url) const {
 
 WebUrl SiteScope::UrlOf(std::string_view scheme, std::string_view path) const {
   WebUrl url;
-  url.Scheme = Lowered(scheme);
+  url.Scheme = AsciiLowered(scheme);
   const std::string below = SplitOff(Slashed(path), url);
   if (url.Scheme != "file") {
     url.Host = lowered_host_;

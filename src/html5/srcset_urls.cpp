@@ -6,7 +6,7 @@ namespace {
 bool IsHtmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
 // Skips the descriptors up to the comma that ends the candidate; a comma inside
-// parentheses does not end it.
+// parentheses does not end it (the descriptor tokenizer of "parse a srcset attribute").
 std::size_t SkipDescriptors(std::string_view text, std::size_t at) {
   bool in_parens = false;
   for (; at < text.size(); ++at) {

@@ -4,28 +4,14 @@
 #include <string>
 
 #include "html5/web_url.h"
+#include "model/ascii.h"
+#include "model/byte_scan.h"
 
 namespace veltrane {
 namespace {
 
 constexpr std::array<std::string_view, 4> kPageExtensions = {"htm", "html", "xhtml", "shtml"};
 constexpr std::string_view kStylesheetExtension = "css";
-
-// The part of `path` before its query or fragment.
-std::string_view BeforeQuery(std::string_view path) {
-  std::size_t end = 0;
-  while (end < path.size() && path[end] != '#' && path[end] != '?') ++end;
-  return path.substr(0, end);
-}
-
-bool IsWordIgnoringCase(std::string_view text, std::string_view lower_word) {
-  if (text.size() != lower_word.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = (text[i] >= 'A' && text[i] <= 'Z') ? static_cast<char>(text[i] | 0x20) : text[i];
-    if (c != lower_word[i]) return false;
-  }
-  return true;
-}
 
 // The last component of the file's name, as the file system gets it.
 std::string LastComponent(std::string_view path) {
@@ -40,7 +26,7 @@ std::string LastComponent(std::string_view path) {
 }  // namespace
 
 WebFileKind WebFileKindOf(std::string_view path) {
-  const std::string_view cut = BeforeQuery(path);
+  const std::string_view cut = BeforeQueryOrFragment(path);
   // Without escapes the last component is a part of the path itself.
   std::string decoded;
   std::size_t start = cut.size();
@@ -54,9 +40,9 @@ WebFileKind WebFileKindOf(std::string_view path) {
   if (dot == std::string_view::npos) return WebFileKind::Other;
   const std::string_view extension = name.substr(dot + 1);
   for (std::string_view page : kPageExtensions) {
-    if (IsWordIgnoringCase(extension, page)) return WebFileKind::Page;
+    if (EqualsIgnoringAsciiCase(extension, page)) return WebFileKind::Page;
   }
-  if (IsWordIgnoringCase(extension, kStylesheetExtension)) return WebFileKind::Stylesheet;
+  if (EqualsIgnoringAsciiCase(extension, kStylesheetExtension)) return WebFileKind::Stylesheet;
   return WebFileKind::Other;
 }
 

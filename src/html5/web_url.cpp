@@ -4,12 +4,15 @@
 #include <cstring>
 #include <utility>
 
+#include "model/ascii.h"
+
 namespace veltrane {
 namespace {
 
 constexpr std::array<std::string_view, 6> kSpecialSchemes = {"http", "https", "ftp",
                                                              "ws",   "wss",   "file"};
 
+// A special scheme (URL Standard 4.1, URL representation).
 bool IsSpecial(std::string_view scheme) {
   for (std::string_view special : kSpecialSchemes) {
     if (scheme == special) return true;
@@ -17,17 +20,8 @@ bool IsSpecial(std::string_view scheme) {
   return false;
 }
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string Lowered(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = Lower(c);
-  return out;
-}
-
-bool IsAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsSchemeChar(char c) {
-  return IsAlpha(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+  return IsAsciiLetter(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
 }
 
 // Leading and trailing C0 controls and blanks dropped; tab, LF and CR removed: a part
@@ -45,11 +39,12 @@ std::string_view Cleaned(std::string_view text, std::string& out) {
   return out;
 }
 
-// The scheme before the first ":", lower case, or empty when the text has none.
+// The scheme before the first ":", lower case, or empty when the text has none (URL
+// Standard 4.4, scheme start and scheme states).
 std::string SchemeOf(std::string_view text) {
-  if (text.empty() || !IsAlpha(text[0])) return {};
+  if (text.empty() || !IsAsciiLetter(text[0])) return {};
   for (std::size_t i = 1; i < text.size(); ++i) {
-    if (text[i] == ':') return Lowered(text.substr(0, i));
+    if (text[i] == ':') return AsciiLowered(text.substr(0, i));
     if (!IsSchemeChar(text[i])) return {};
   }
   return {};
@@ -71,26 +66,19 @@ void SplitQueryAndFragment(std::string& text, std::string& query, std::string& f
   }
 }
 
-// True when `text` is `lower` in any ASCII letter case.
-bool SameIgnoringCase(std::string_view text, std::string_view lower) {
-  if (text.size() != lower.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (Lower(text[i]) != lower[i]) return false;
-  }
-  return true;
-}
-
-// "." or its encoded form "%2e", in either case.
+// "." or its encoded form "%2e", in either case: a single-dot URL path segment (URL
+// Standard 4.1).
 bool IsSingleDot(std::string_view segment) {
-  return segment == "." || SameIgnoringCase(segment, "%2e");
+  return segment == "." || EqualsIgnoringAsciiCase(segment, "%2e");
 }
 
-// "..", or with either dot encoded: ".%2e", "%2e.", "%2e%2e", in either case.
+// "..", or with either dot encoded: ".%2e", "%2e.", "%2e%2e", in either case: a
+// double-dot URL path segment (URL Standard 4.1).
 bool IsDoubleDot(std::string_view segment) {
   if (segment == "..") return true;
   if (segment.size() != 4 && segment.size() != 6) return false;
-  return SameIgnoringCase(segment, ".%2e") || SameIgnoringCase(segment, "%2e.") ||
-         SameIgnoringCase(segment, "%2e%2e");
+  return EqualsIgnoringAsciiCase(segment, ".%2e") || EqualsIgnoringAsciiCase(segment, "%2e.") ||
+         EqualsIgnoringAsciiCase(segment, "%2e%2e");
 }
 
 // True when a segment of `path` may be "." or "..", plain or encoded: one starts
@@ -146,13 +134,6 @@ std::string Slashed(std::string_view path, bool special) {
   return out;
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 using Ipv6Pieces = std::array<unsigned, 8>;
@@ -204,8 +185,8 @@ bool ParseIpv6(std::string_view text, Ipv6Pieces& pieces) {
     }
     unsigned value = 0;
     std::size_t length = 0;
-    while (length < 4 && at < text.size() && HexValue(text[at]) >= 0) {
-      value = value * 0x10 + static_cast<unsigned>(HexValue(text[at]));
+    while (length < 4 && at < text.size() && HexDigitValue(text[at]) >= 0) {
+      value = value * 0x10 + static_cast<unsigned>(HexDigitValue(text[at]));
       ++at;
       ++length;
     }
@@ -270,7 +251,8 @@ std::string SerializedIpv6(const Ipv6Pieces& pieces) {
   return out;
 }
 
-// An empty port, or the one the scheme is reached on without one.
+// An empty port, or the one the scheme is reached on without one: its default port
+// (URL Standard 4.1).
 bool IsDefaultPort(std::string_view scheme, std::string_view port) {
   if (port.empty()) return true;
   while (port.size() > 1 && port[0] == '0') port.remove_prefix(1);
@@ -279,7 +261,8 @@ bool IsDefaultPort(std::string_view scheme, std::string_view port) {
          (scheme == "ftp" && port == "21");
 }
 
-// Reads "host[:port]" (user info dropped) and what follows it.
+// Reads "host[:port]" (user info dropped) and what follows it (URL Standard 4.4,
+// authority, host and port states).
 WebUrl WithAuthority(std::string scheme, std::string_view rest, bool special) {
   WebUrl url;
   url.Scheme = std::move(scheme);
@@ -300,7 +283,7 @@ WebUrl WithAuthority(std::string scheme, std::string_view rest, bool special) {
   if (IsDefaultPort(url.Scheme, url.Port)) url.Port.clear();
   // An IPv6 address takes its canonical form; a host the URL Standard refuses is
   // kept as written, in lower case.
-  if (!ParseAuthority(authority, url.Host)) url.Host = Lowered(authority);
+  if (!ParseAuthority(authority, url.Host)) url.Host = AsciiLowered(authority);
   std::string path = Slashed(rest.substr(end), special);
   SplitQueryAndFragment(path, url.Query, url.Fragment);
   if (path.empty() || path[0] != '/') path.insert(path.begin(), '/');
@@ -377,7 +360,7 @@ bool ParseAuthority(std::string_view authority, std::string& host) {
     host = SerializedIpv6(pieces);
     return true;
   }
-  host = Lowered(name);
+  host = AsciiLowered(name);
   return true;
 }
 
@@ -385,21 +368,6 @@ std::string AddressWithoutFragment(const WebUrl& url) {
   std::string address = url.Scheme + "://" + url.Host;
   if (!url.Port.empty()) address.append(":").append(url.Port);
   return address + url.Path + url.Query;
-}
-
-std::string PercentDecoded(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
-        HexValue(text[i + 2]) >= 0) {
-      out.push_back(static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2])));
-      i += 2;
-      continue;
-    }
-    out.push_back(text[i]);
-  }
-  return out;
 }
 
 std::optional<WebUrl> ResolveUrl(const WebUrl& base, std::string_view reference) {

@@ -23,7 +23,8 @@ struct WebUrl {
 // removed; for http, https, ftp, ws, wss and file a "\" counts as "/"; "." and ".."
 // segments are removed and never climb above the top directory. Nothing (no value)
 // for a reference of a scheme without "//" other than the base's own special scheme
-// (mailto:, javascript:, data:, tel:), which names no file or page of a host.
+// (mailto:, javascript:, data:, tel:), which names no file or page of a host. The
+// steps are the URL Standard's basic URL parser (4.4) for the URLs a site links to.
 std::optional<WebUrl> ResolveUrl(const WebUrl& base, std::string_view reference);
 // The same into `url`, whose texts' room is used again; false for no value (`url`
 // then holds anything).
@@ -41,8 +42,5 @@ bool ParseAuthority(std::string_view authority, std::string& host);
 // The whole address of `url` without its fragment: scheme "://" host, ":" and the
 // port when it has one, path and query.
 std::string AddressWithoutFragment(const WebUrl& url);
-
-// `text` with each "%" and two hex digits turned into that byte; any other "%" kept.
-std::string PercentDecoded(std::string_view text);
 
 }  // namespace veltrane

@@ -7,21 +7,6 @@
 #include "mapfile/whole_file_writer.h"
 
 namespace veltrane {
-namespace {
-
-MapFileOutcome::Result ResultOf(FileOutcome outcome) {
-  switch (outcome) {
-    case FileOutcome::Written:
-      return MapFileOutcome::Result::Saved;
-    case FileOutcome::NotWritten:
-      return MapFileOutcome::Result::CouldNotWrite;
-    case FileOutcome::Cancelled:
-      break;
-  }
-  return MapFileOutcome::Result::Stopped;
-}
-
-}  // namespace
 
 MapFileOutcome MapFileWriter(const SiteMap& map, std::string_view file_name,
                              WriteProgress* progress) {
@@ -34,7 +19,7 @@ MapFileOutcome SaveToFile(std::string_view file_name,
                           const std::function<void(OutputBuffer&)>& write,
                           WriteProgress* progress) {
   MapFileOutcome outcome;
-  outcome.What = ResultOf(WriteWholeFile(file_name, write, progress));
+  outcome.What = WriteWholeFile(file_name, write, progress);
   outcome.FileName = std::string(file_name);
   return outcome;
 }

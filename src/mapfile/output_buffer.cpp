@@ -9,6 +9,8 @@ namespace veltrane {
 OutputBuffer::OutputBuffer(int fd, std::size_t capacity)
     : fd_(fd), capacity_(capacity == 0 ? 1 : capacity), data_(new char[capacity_]) {}
 
+OutputBuffer::OutputBuffer(CountOnly, std::size_t capacity) : OutputBuffer(kNowhere, capacity) {}
+
 bool OutputBuffer::Flush() {
   Drain();
   return !Failed();
@@ -41,6 +43,10 @@ char* OutputBuffer::ReserveSlow(std::size_t n) {
 }
 
 void OutputBuffer::WriteAll(const char* data, std::size_t size) {
+  if (fd_ == kNowhere && error_ == 0) {
+    written_ += size;
+    size = 0;
+  }
   while (size > 0 && error_ == 0) {
     const ssize_t n = ::write(fd_, data, size);
     if (n < 0) {

@@ -19,8 +19,15 @@ class OutputBuffer {
  public:
   static constexpr std::size_t kDefaultCapacity = std::size_t{1} << 20;
 
+  // Asks for a buffer that writes nowhere and counts what it would have written: the
+  // size a file will have, found without writing it.
+  struct CountOnly {};
+
   // A capacity of 0 is taken as 1.
   explicit OutputBuffer(int fd, std::size_t capacity = kDefaultCapacity);
+  // A buffer that writes nowhere; BytesWritten counts the bytes as if written, and a
+  // progress is told of them as of writes.
+  explicit OutputBuffer(CountOnly, std::size_t capacity = kDefaultCapacity);
   OutputBuffer(const OutputBuffer&) = delete;
   OutputBuffer& operator=(const OutputBuffer&) = delete;
 
@@ -61,7 +68,7 @@ class OutputBuffer {
   int Error() const { return error_; }
   // Whether the progress stopped the writing.
   bool Cancelled() const { return cancelled_; }
-  // Bytes that reached the descriptor.
+  // Bytes that reached the descriptor (or, counting only, would have).
   std::uint64_t BytesWritten() const { return written_; }
 
  private:
@@ -71,6 +78,8 @@ class OutputBuffer {
   void Drain();
   // Writes all of [data, data + size) unless a write fails; retries after EINTR.
   void WriteAll(const char* data, std::size_t size);
+
+  static constexpr int kNowhere = -2;
 
   int fd_;
   std::size_t capacity_;

@@ -15,9 +15,8 @@ namespace {
 // Opens `name` for writing, created or emptied; -1 when it cannot be. As every file
 // written beside the site (OpenRegularFileForWriting): the open does not wait, and
 // only a regular file is written (a FIFO, a device or a directory is refused).
-int CreateFile(const std::string& name) {
+int CreateFile(const std::string& name, int& error) {
   bool created = false;
-  int error = 0;
   return OpenRegularFileForWriting(name, true, created, error);
 }
 
@@ -43,15 +42,10 @@ bool Close(int fd) {
   return ::close(fd) == 0 || errno == EINTR;
 }
 
-}  // namespace
-
-FileOutcome WriteWholeFile(std::string_view file_name,
-                           const std::function<void(OutputBuffer&)>& write,
-                           WriteProgress* progress) {
-  if (file_name.find('\0') != std::string_view::npos) return FileOutcome::NotWritten;
-  const std::string name(file_name);
-  const int fd = CreateFile(name);
-  if (fd < 0) return FileOutcome::NotWritten;
+// Has `write` fill the open file `fd` (named `name`), then closes it.
+FileOutcome WriteAndClose(int fd, const std::string& name,
+                          const std::function<void(OutputBuffer&)>& write, WriteProgress* progress,
+                          int& error) {
   OutputBuffer out(fd);
   out.SetProgress(progress);
   write(out);
@@ -62,7 +56,37 @@ FileOutcome WriteWholeFile(std::string_view file_name,
     return FileOutcome::Cancelled;
   }
   const bool closed = Close(fd);
+  error = !written ? out.Error() : closed ? 0 : errno;
   return written && closed ? FileOutcome::Written : FileOutcome::NotWritten;
+}
+
+}  // namespace
+
+FileOutcome WriteWholeFile(std::string_view file_name,
+                           const std::function<void(OutputBuffer&)>& write, WriteProgress* progress,
+                           int* error) {
+  int unused = 0;
+  int& reason = error != nullptr ? *error : unused;
+  reason = 0;
+  if (file_name.find('\0') != std::string_view::npos) {
+    reason = EINVAL;
+    return FileOutcome::NotWritten;
+  }
+  const std::string name(file_name);
+  const int fd = CreateFile(name, reason);
+  if (fd < 0) return FileOutcome::NotWritten;
+  return WriteAndClose(fd, name, write, progress, reason);
+}
+
+FileOutcome WriteOpenedFile(int fd, const std::string& name,
+                            const std::function<void(OutputBuffer&)>& write, int& error) {
+  error = 0;
+  if (::ftruncate(fd, 0) != 0) {
+    error = errno;
+    Close(fd);
+    return FileOutcome::NotWritten;
+  }
+  return WriteAndClose(fd, name, write, nullptr, error);
 }
 
 }  // namespace veltrane

@@ -3,17 +3,11 @@
 #include <functional>
 #include <string_view>
 
+#include "mapfile/map_file_outcome.h"
 #include "mapfile/output_buffer.h"
 #include "mapfile/write_progress.h"
 
 namespace veltrane {
-
-// What became of a file written by WriteWholeFile.
-enum class FileOutcome {
-  Written,     // every byte reached the file and it was closed
-  NotWritten,  // it could not be created, or a write or the close failed
-  Cancelled,   // the progress stopped it; the partly written file is gone
-};
 
 // Creates or empties `file_name` (handed to the file system whole), has `write`
 // fill it through an OutputBuffer, and closes it. The open does not wait, and only a
@@ -24,8 +18,16 @@ enum class FileOutcome {
 // stops the writing, the partly written file is removed (a name that is a
 // symbolic link is left, its file emptied; nothing but a regular file is ever
 // removed or emptied).
+// With `error`, the errno of what failed is left there (0 when written).
 FileOutcome WriteWholeFile(std::string_view file_name,
                            const std::function<void(OutputBuffer&)>& write,
-                           WriteProgress* progress = nullptr);
+                           WriteProgress* progress = nullptr, int* error = nullptr);
+
+// The same for a file opened before its bytes were known (with
+// OpenRegularFileForWriting, not emptied): empties it, has `write` fill it and
+// closes it, whatever becomes of the writing. `error` is the errno of what failed, or
+// 0 when written.
+FileOutcome WriteOpenedFile(int fd, const std::string& name,
+                            const std::function<void(OutputBuffer&)>& write, int& error);
 
 }  // namespace veltrane

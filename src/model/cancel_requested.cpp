@@ -1,7 +1,7 @@
-#include "cancel_requested.h"
+#include "model/cancel_requested.h"
 
 namespace veltrane {
 
-bool CancelRequested = false;
+std::atomic<bool> CancelRequested{false};
 
 }  // namespace veltrane

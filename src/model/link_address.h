@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "str255.h"
+#include "model/str255.h"
 
 namespace veltrane {
 

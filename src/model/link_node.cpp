@@ -1,4 +1,4 @@
-#include "link_node.h"
+#include "model/link_node.h"
 
 namespace veltrane {
 namespace {
@@ -7,8 +7,15 @@ std::int64_t live_nodes = 0;
 
 }  // namespace
 
-LinkNode::LinkNode(const LinkAddress& address, SharedText host, SharedText scheme)
-    : Host(host), Scheme(scheme), Path(address.Path), Line(address.Line) {
+LinkNode::LinkNode(std::uint32_t host, std::uint32_t scheme, std::uint32_t path, std::uint32_t line)
+    : Host(host),
+      Scheme(scheme),
+      Path(path),
+      Line(line),
+      Exists(true),
+      Offsite(false),
+      Circular(false),
+      FoundIgnoringCase(false) {
   ++live_nodes;
 }
 

@@ -1,19 +1,27 @@
-#include "node_arena.h"
+#include "model/node_arena.h"
 
-#include <algorithm>
+#include <cstdlib>
 #include <new>
 
-#include "system_block.h"
+#include "model/system_block.h"
 
 namespace veltrane {
 
+static_assert(kSystemBlockBytes % NodeArena::kUnitBytes == 0 &&
+                  kSystemBlockAlignment % NodeArena::kUnitBytes == 0,
+              "a system block holds whole units");
+
 NodeArena::~NodeArena() {
+  for (std::size_t u = 0; u < units_.size(); ++u) {
+    const std::uint32_t used = u + 1 == units_.size() ? free_ : kNodesPerUnit;
+    // Place 0 is the unit's header.
+    for (std::uint32_t i = 1; i < used; ++i) units_[u][i].~LinkNode();
+  }
   for (const Block& block : blocks_) {
-    for (std::size_t i = 0; i < block.Used; ++i) block.Nodes[i].~LinkNode();
     if (block.Mapped) {
-      UnmapSystemBlock(block.Nodes);
+      UnmapSystemBlock(block.Memory);
     } else {
-      ::operator delete(block.Nodes);
+      std::free(block.Memory);
     }
   }
 }
@@ -24,19 +32,33 @@ std::size_t NodeArena::MappedBytes() const {
   return bytes;
 }
 
-void NodeArena::AddBlock() {
+void NodeArena::SettlePaths() {
+  paths_.Settle(staged_paths_, staged_count_);
+  staged_count_ = 0;
+}
+
+void NodeArena::AddUnit() {
+  units_.reserve(units_.size() + 1);
   blocks_.reserve(blocks_.size() + 1);
-  const std::size_t last = blocks_.empty() ? 0 : blocks_.back().Capacity;
-  if (last < kLargestHeapBlock) {
-    const std::size_t capacity = last == 0 ? kFirstBlock : std::min(last * 2, kLargestHeapBlock);
-    auto* nodes = static_cast<LinkNode*>(::operator new(capacity * sizeof(LinkNode)));
-    blocks_.push_back(Block{nodes, capacity, 0, false});
-    return;
+  char* memory = nullptr;
+  if (block_units_left_ > 0) {
+    memory = reinterpret_cast<char*>(units_.back()) + kUnitBytes;
+    --block_units_left_;
+  } else if (units_.size() < kHeapUnits) {
+    memory = static_cast<char*>(std::aligned_alloc(kUnitBytes, kUnitBytes));
+    if (memory == nullptr) throw std::bad_alloc();
+    blocks_.push_back(Block{memory, false});
+  } else {
+    memory = static_cast<char*>(MapSystemBlock());
+    if (memory == nullptr) throw std::bad_alloc();
+    blocks_.push_back(Block{memory, true});
+    block_units_left_ = kSystemBlockBytes / kUnitBytes - 1;
   }
-  void* mapped = MapSystemBlock();
-  if (mapped == nullptr) throw std::bad_alloc();
-  blocks_.push_back(
-      Block{static_cast<LinkNode*>(mapped), kSystemBlockBytes / sizeof(LinkNode), 0, true});
+  if (units_.size() >= 0xFFFFFFFFu / kNodesPerUnit) throw std::bad_alloc();
+  Unit* unit = new (memory) Unit{this, static_cast<std::uint32_t>(units_.size())};
+  units_.push_back(reinterpret_cast<LinkNode*>(unit));
+  // Place 0 is the header: nodes start at place 1, so that no node is numbered 0.
+  free_ = 1;
 }
 
 }  // namespace veltrane

@@ -1,4 +1,4 @@
-#include "offsite_addresses.h"
+#include "model/offsite_addresses.h"
 
 namespace veltrane {
 

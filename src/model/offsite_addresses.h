@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "offsite_result.h"
+#include "model/offsite_result.h"
 
 namespace veltrane {
 

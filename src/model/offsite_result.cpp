@@ -1,4 +1,4 @@
-#include "offsite_result.h"
+#include "model/offsite_result.h"
 
 namespace veltrane {
 

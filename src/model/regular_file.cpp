@@ -77,8 +77,7 @@ int OpenRegularFileAt(int dir, const char* name, int& error, std::size_t& size) 
   return fd;
 }
 
-bool ReadRegularFile(const std::string& name, std::size_t max_size, std::string& bytes,
-                     int& error) {
+bool ReadWholeFile(const std::string& name, std::size_t max_size, std::string& bytes, int& error) {
   std::size_t size = 0;
   const int fd = OpenRegularFileAt(AT_FDCWD, name.c_str(), error, size);
   if (fd < 0) return false;

@@ -31,7 +31,7 @@ int OpenRegularFileAt(int dir, const char* name, int& error, std::size_t& size);
 // Reads all of the regular file `name` as OpenRegularFileAt opens it into `bytes`.
 // False, with `error` set, when it does not open, a read fails (EIO and the like),
 // or it holds more than `max_size` bytes (EFBIG, nothing read).
-bool ReadRegularFile(const std::string& name, std::size_t max_size, std::string& bytes, int& error);
+bool ReadWholeFile(const std::string& name, std::size_t max_size, std::string& bytes, int& error);
 
 // Opens `name` (handed to the file system whole) for writing, creating it where it
 // is not there; a name that is there and is not a regular file (after following

@@ -1,6 +1,6 @@
-#include "site_map.h"
+#include "model/site_map.h"
 
-#include "cancel_requested.h"
+#include "model/cancel_requested.h"
 
 namespace veltrane {
 
@@ -33,9 +33,7 @@ LinkNode& SiteMap::AddLink(const LinkAddress& address) {
   if (Cursor->FirstChild == nullptr) {
     Cursor->FirstChild = &node;
   } else {
-    LinkNode* last = LastChildOf(*Cursor);
-    node.Prev = last;
-    last->Next = &node;
+    LastChildOf(*Cursor)->Next = &node;
   }
   node.Parent = Cursor;
   appended_ = &node;

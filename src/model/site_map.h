@@ -6,12 +6,12 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "link_address.h"
-#include "link_node.h"
-#include "node_arena.h"
-#include "offsite_addresses.h"
-#include "str255.h"
-#include "visited_index.h"
+#include "model/link_address.h"
+#include "model/link_node.h"
+#include "model/node_arena.h"
+#include "model/offsite_addresses.h"
+#include "model/str255.h"
+#include "model/visited_index.h"
 
 namespace veltrane {
 
@@ -56,6 +56,10 @@ class SiteMap {
   // The base directory the files of the site are named below: the whole directory
   // given to SetBaseDir while BaseDir holds its beginning, else BaseDir.
   std::string_view FileBaseDir() const;
+
+  // A byte kept for the Path of `node`, shared by every node of the map whose Path is
+  // equal to it, 0 until it is set; the crawl notes in it what it found of the path.
+  std::uint8_t& PathMark(const LinkNode& node) { return nodes_.PathMark(node); }
 
   // The bytes of node memory taken from the system rather than from the heap.
   std::size_t MappedNodeBytes() const { return nodes_.MappedBytes(); }

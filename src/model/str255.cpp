@@ -1,4 +1,4 @@
-#include "str255.h"
+#include "model/str255.h"
 
 #include <algorithm>
 #include <cstring>
@@ -67,10 +67,10 @@ bool Str255::Aliases(std::string_view text) const noexcept {
          std::less<const char*>()(text.data(), begin + Capacity());
 }
 
-void Str255::Assign(std::string_view text) {
+void Str255::AssignSlow(std::string_view text) {
   if (Aliases(text)) {
     const std::string copy(text.substr(0, kMaxLength));
-    Assign(std::string_view(copy));
+    AssignSlow(std::string_view(copy));
     return;
   }
   const std::size_t n = std::min(text.size(), kMaxLength);

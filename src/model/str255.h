@@ -44,7 +44,15 @@ class Str255 {
   ~Str255() { Release(); }
 
   // Replaces the text with the first 255 bytes of `text`.
-  void Assign(std::string_view text);
+  void Assign(std::string_view text) {
+    // A short text into one kept inline is moved in place: it may be this one's own bytes.
+    if (!OnHeap() && text.size() <= kInlineCapacity) {
+      if (!text.empty()) std::memmove(bytes_, text.data(), text.size());
+      SetLength(text.size());
+      return;
+    }
+    AssignSlow(text);
+  }
   // Appends one byte; dropped when the text already holds 255 bytes.
   void Append(char c) {
     const std::size_t length = Length();
@@ -107,6 +115,7 @@ class Str255 {
   }
   void Release() noexcept;
   bool Aliases(std::string_view text) const noexcept;
+  void AssignSlow(std::string_view text);
   void AppendSlow(char c);
   void AppendSlow(std::string_view text);
   // Makes room for `n` bytes, keeping the current text.

@@ -58,7 +58,7 @@ class TreeWalk {
         node = node->Parent;
         --depth;
       }
-      Land(depth > 0 ? node->Next : nullptr, depth);
+      Land(depth > 0 ? node->Next.Get() : nullptr, depth);
     }
     void Land(const LinkNode* node, std::int32_t depth) {
       stop_.Node = node;

@@ -1,27 +1,16 @@
 #include "model/valid_utf8.h"
 
 #include <cstdint>
-#include <cstring>
+
+#include "model/byte_scan.h"
 
 namespace veltrane {
-namespace {
-
-constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-
-// Eight bytes of `at`, in any order (only "is some byte above 127" is asked of them).
-std::uint64_t Word(const char* at) {
-  std::uint64_t word;
-  std::memcpy(&word, at, sizeof word);
-  return word;
-}
-
-}  // namespace
 
 bool IsValidUtf8(std::string_view text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const auto* end = p + text.size();
   while (p < end) {
-    if (end - p >= 8 && (Word(reinterpret_cast<const char*>(p)) & kHighBits) == 0) {
+    if (end - p >= 8 && (swar::LoadWord(reinterpret_cast<const char*>(p)) & swar::kHighBits) == 0) {
       p += 8;
       continue;
     }

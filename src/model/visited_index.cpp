@@ -1,24 +1,18 @@
-#include "visited_index.h"
+#include "model/visited_index.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "model/ascii.h"
+#include "model/byte_scan.h"
 
 namespace veltrane {
 namespace {
 
-unsigned char KeyByte(char c) {
-  const auto b = static_cast<unsigned char>(c);
-  return (b >= 'a' && b <= 'z') ? static_cast<unsigned char>(b - 32) : b;
-}
-
 int CompareBytes(const char* a, const char* b, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) {
-    const int d = static_cast<int>(KeyByte(a[i])) - static_cast<int>(KeyByte(b[i]));
+    const int d = static_cast<int>(static_cast<unsigned char>(AsciiUpper(a[i]))) -
+                  static_cast<int>(static_cast<unsigned char>(AsciiUpper(b[i])));
     if (d != 0) return d;
   }
   return 0;
@@ -30,9 +24,10 @@ constexpr bool kWordCompare = true;
 constexpr bool kWordCompare = false;
 #endif
 
-using Word = std::uint64_t;
-constexpr Word kOnes = 0x0101010101010101ull;
-constexpr Word kHighBits = 0x8080808080808080ull;
+using swar::kHighBits;
+using swar::kOnes;
+using swar::LoadWord;
+using swar::Word;
 
 // Each byte of `w` from a to z taken as its capital; the others as they are.
 Word FoldWord(Word w) {
@@ -53,12 +48,6 @@ int LowestSetBit(Word w) {
 #endif
 }
 
-Word LoadWord(const char* p) {
-  Word w;
-  std::memcpy(&w, p, sizeof w);
-  return w;
-}
-
 // `w`, loaded from memory, as a number whose first byte in memory is its highest.
 Word FirstByteHighest(Word w) {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
@@ -68,36 +57,9 @@ Word FirstByteHighest(Word w) {
 #endif
 }
 
-// Whether a byte of `w` is `c`: no false answer either way (the borrow of a lower
-// byte can set a higher byte's flag only where that lower byte is `c` itself).
-bool HoldsByte(Word w, char c) {
-  const Word x = w ^ (kOnes * static_cast<unsigned char>(c));
-  return ((x - kOnes) & ~x & kHighBits) != 0;
-}
-
 }  // namespace
 
-std::string_view VisitedKeyOf(std::string_view path) {
-  std::size_t end = 0;
-#if defined(__SSE2__)
-  // Sixteen bytes at a time, then the words and bytes after them.
-  const __m128i hashes = _mm_set1_epi8('#');
-  const __m128i queries = _mm_set1_epi8('?');
-  for (; end + 16 <= path.size(); end += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(path.data() + end));
-    const int marks = _mm_movemask_epi8(
-        _mm_or_si128(_mm_cmpeq_epi8(bytes, hashes), _mm_cmpeq_epi8(bytes, queries)));
-    if (marks != 0) return path.substr(0, end + static_cast<std::size_t>(__builtin_ctz(marks)));
-  }
-#endif
-  // Eight bytes at a time while none of them is a "#" or a "?".
-  for (; end + sizeof(Word) <= path.size(); end += sizeof(Word)) {
-    const Word w = LoadWord(path.data() + end);
-    if (HoldsByte(w, '#') || HoldsByte(w, '?')) break;
-  }
-  while (end < path.size() && path[end] != '#' && path[end] != '?') ++end;
-  return path.substr(0, end);
-}
+std::string_view VisitedKeyOf(std::string_view path) { return BeforeQueryOrFragment(path); }
 
 int CompareKeys(std::string_view a, std::string_view b) {
   const std::size_t n = std::min(a.size(), b.size());

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "str255.h"
+#include "model/str255.h"
 
 namespace veltrane {
 

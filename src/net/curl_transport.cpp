@@ -2,11 +2,13 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <mutex>
 #include <string_view>
 
+#include "model/ascii.h"
 #include "net/http_url.h"
 
 namespace veltrane {
@@ -18,6 +20,7 @@ struct CurlTransport::Transfer {
   std::size_t BodyLimit = 0;
   std::size_t BodyRead = 0;
   bool BodyCut = false;
+  int Sent = 0;
   TransferResult Result;
 };
 
@@ -30,11 +33,21 @@ void InitialiseCurlOnce() {
 
 CURLM* Multi(void* multi) { return static_cast<CURLM*>(multi); }
 
-bool HasNameUnderInvalid(const std::string& url) {
-  std::string host = UrlHost(url);
-  while (!host.empty() && host.back() == '.') host.pop_back();
-  return host == "invalid" ||
-         (host.size() > 8 && host.compare(host.size() - 8, 8, ".invalid") == 0);
+// A time for libcurl, at least 1 ms: 0 would mean no limit at all.
+long Milliseconds(double seconds) { return std::max(1L, static_cast<long>(seconds * 1000)); }
+
+// Whether a transfer went to a loopback address: the one connected to
+// (CURLINFO_PRIMARY_IP, empty when no connection was made), else the host's own
+// address, or a name under "localhost" (RFC 6761 section 6.3).
+bool IsLoopback(const char* connected, const std::string& url) {
+  std::string_view ip = connected != nullptr ? connected : "";
+  const std::string host = UrlHost(url);
+  if (ip.empty()) ip = host;
+  if (ip.substr(0, 7) == "::ffff:") ip.remove_prefix(7);
+  const bool localhost =
+      host == "localhost" ||
+      (host.size() > 10 && host.compare(host.size() - 10, 10, ".localhost") == 0);
+  return localhost || ip.substr(0, 4) == "127." || ip == "::1";
 }
 
 // The body is counted and dropped; past the limit the transfer ends.
@@ -47,6 +60,15 @@ extern "C" std::size_t OnBody(char*, std::size_t size, std::size_t count, void* 
     return 0;
   }
   return n;
+}
+
+// Counts the requests sent, each a block of headers that begins with the method
+// (libcurl hands them here only with CURLOPT_VERBOSE; nothing is printed).
+extern "C" int OnDebug(CURL*, curl_infotype type, char* bytes, std::size_t size, void* data) {
+  if (type == CURLINFO_HEADER_OUT && std::string_view(bytes, size).substr(0, 4) == "GET ") {
+    ++static_cast<CurlTransport::Transfer*>(data)->Sent;
+  }
+  return 0;
 }
 
 // The headers wanted of the last answer (a 1xx answer before it is forgotten).
@@ -64,9 +86,9 @@ extern "C" std::size_t OnHeader(char* bytes, std::size_t size, std::size_t count
   if (colon == std::string_view::npos) return n;
   const std::string_view name = line.substr(0, colon);
   const std::string value(TrimmedValue(line.substr(colon + 1)));
-  if (EqualsIgnoringCase(name, "location")) result.Location = value;
-  if (EqualsIgnoringCase(name, "retry-after")) result.RetryAfter = value;
-  if (EqualsIgnoringCase(name, "cf-mitigated")) result.CfMitigated = value;
+  if (EqualsIgnoringAsciiCase(name, "location")) result.Location = value;
+  if (EqualsIgnoringAsciiCase(name, "retry-after")) result.RetryAfter = value;
+  if (EqualsIgnoringAsciiCase(name, "cf-mitigated")) result.CfMitigated = value;
   return n;
 }
 
@@ -144,12 +166,20 @@ void CurlTransport::Start(const TransferRequest& request) {
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
   curl_easy_setopt(easy, CURLOPT_USERAGENT, options_.UserAgent.c_str());
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options_.Timeout * 1000));
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(options_.Timeout));
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
-                   static_cast<long>(std::min(options_.ConnectTimeout, options_.Timeout) * 1000));
+                   Milliseconds(std::min(options_.ConnectTimeout, options_.Timeout)));
+  // Compressed bodies are welcome and, being dropped, never decoded: a body that
+  // does not decode does not make a good answer a failure.
   curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+  curl_easy_setopt(easy, CURLOPT_HTTP_CONTENT_DECODING, 0L);
   curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
-  if (!options_.CaFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, options_.CaFile.c_str());
+  if (!options_.CaFile.empty()) {
+    // Only the file: the system's directory of certificates, which libcurl would
+    // search besides, is left out.
+    curl_easy_setopt(easy, CURLOPT_CAINFO, options_.CaFile.c_str());
+    curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+  }
   if (options_.Insecure) {
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 0L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 0L);
@@ -158,6 +188,9 @@ void CurlTransport::Start(const TransferRequest& request) {
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
   curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
+  curl_easy_setopt(easy, CURLOPT_DEBUGFUNCTION, OnDebug);
+  curl_easy_setopt(easy, CURLOPT_DEBUGDATA, transfer.get());
+  curl_easy_setopt(easy, CURLOPT_VERBOSE, 1L);
   curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
   curl_multi_add_handle(Multi(multi_), easy);
   transfers_[request.Id] = std::move(transfer);
@@ -186,7 +219,11 @@ std::vector<TransferResult> CurlTransport::Wait(double timeout_seconds) {
     CURLcode code = message->data.result;
     // A body cut at the limit is an answer read far enough.
     if (code == CURLE_WRITE_ERROR && transfer->BodyCut) code = CURLE_OK;
+    const char* ip = nullptr;
+    curl_easy_getinfo(transfer->Easy, CURLINFO_PRIMARY_IP, &ip);
     TransferResult result = transfer->Result;
+    result.Loopback = IsLoopback(ip, transfer->Url);
+    result.Sent = std::max(1, transfer->Sent);
     result.Error = ErrorOf(code, os_errno);
     result.Status = static_cast<int>(status);
     if (result.Error == TransferError::Other) result.Text = curl_easy_strerror(code);

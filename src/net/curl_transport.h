@@ -14,10 +14,10 @@ namespace veltrane {
 // How the curl transport asks.
 struct CurlTransportOptions {
   std::string UserAgent;
-  double Timeout = 20.0;         // seconds a request has, from its start
-  double ConnectTimeout = 10.0;  // seconds to connect, within Timeout
-  std::string CaFile;     // certificates trusted besides none of the system's; empty: the system's
-  bool Insecure = false;  // no check of certificates and host names
+  double Timeout = 20.0;               // seconds a request has, from its start
+  double ConnectTimeout = 10.0;        // seconds to connect, within Timeout
+  std::string CaFile;                  // the only certificates trusted; empty: the system's
+  bool Insecure = false;               // no check of certificates and host names
   std::size_t BodyLimit = 256 * 1024;  // bytes of a body read, the rest dropped
   int Connections = 64;                // the most connections open at once
   int PerHost = 4;                     // the most to one host

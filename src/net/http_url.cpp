@@ -1,18 +1,13 @@
 #include "net/http_url.h"
 
 #include <cctype>
+#include <cstring>
 #include <ctime>
+
+#include "model/ascii.h"
 
 namespace veltrane {
 namespace {
-
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string Lowered(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = Lower(c);
-  return out;
-}
 
 // Where the authority of `url` begins (after "scheme://"); npos when it has none.
 std::size_t AuthorityStart(std::string_view url) {
@@ -98,7 +93,28 @@ std::optional<std::int64_t> HttpDate(std::string_view text) {
   return static_cast<std::int64_t>(timegm(&tm));
 }
 
+std::optional<std::string> ResolvedLocation(std::string_view base, std::string_view location);
+
 }  // namespace
+
+std::string PercentEncodedAfterHost(std::string url) {
+  const std::size_t start = AuthorityStart(url);
+  const std::size_t from = url.find_first_of("/?", start == std::string::npos ? 0 : start);
+  if (from == std::string::npos) return url;
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out = url.substr(0, from);
+  for (std::size_t i = from; i < url.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(url[i]);
+    if (byte <= 0x20 || byte >= 0x7F || std::strchr("\"<>`{}", byte) != nullptr) {
+      out += '%';
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xF];
+    } else {
+      out += url[i];
+    }
+  }
+  return out;
+}
 
 std::string_view TrimmedValue(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -109,18 +125,10 @@ std::string_view TrimmedValue(std::string_view text) {
   return text;
 }
 
-bool EqualsIgnoringCase(std::string_view text, std::string_view lower) {
-  if (text.size() != lower.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (Lower(text[i]) != lower[i]) return false;
-  }
-  return true;
-}
-
 std::string UrlScheme(std::string_view url) {
   const std::size_t colon = url.find(':');
   if (colon == std::string_view::npos) return {};
-  return Lowered(url.substr(0, colon));
+  return AsciiLowered(url.substr(0, colon));
 }
 
 std::string UrlHost(std::string_view url) {
@@ -129,9 +137,16 @@ std::string UrlHost(std::string_view url) {
   if (at != std::string_view::npos) authority.remove_prefix(at + 1);
   if (!authority.empty() && authority.front() == '[') {
     const std::size_t close = authority.find(']');
-    return Lowered(authority.substr(1, close == std::string_view::npos ? close : close - 1));
+    return AsciiLowered(authority.substr(1, close == std::string_view::npos ? close : close - 1));
   }
-  return Lowered(authority.substr(0, authority.find(':')));
+  return AsciiLowered(authority.substr(0, authority.find(':')));
+}
+
+bool HasNameUnderInvalid(std::string_view url) {
+  std::string host = UrlHost(url);
+  while (!host.empty() && host.back() == '.') host.pop_back();
+  return host == "invalid" ||
+         (host.size() > 8 && host.compare(host.size() - 8, 8, ".invalid") == 0);
 }
 
 bool IsWebAddress(std::string_view url) {
@@ -140,6 +155,15 @@ bool IsWebAddress(std::string_view url) {
 }
 
 std::optional<std::string> ResolveLocation(std::string_view base, std::string_view location) {
+  std::optional<std::string> resolved = ResolvedLocation(base, location);
+  if (resolved) *resolved = PercentEncodedAfterHost(std::move(*resolved));
+  return resolved;
+}
+
+namespace {
+
+// RFC 3986 section 5.2, the bytes as they are.
+std::optional<std::string> ResolvedLocation(std::string_view base, std::string_view location) {
   location = WithoutFragment(TrimmedValue(location));
   if (location.empty()) return std::nullopt;
   const std::size_t colon = location.find(':');
@@ -162,7 +186,7 @@ std::optional<std::string> ResolveLocation(std::string_view base, std::string_vi
   const std::size_t start = AuthorityStart(base);
   if (start == std::string_view::npos) return std::nullopt;
   if (location.substr(0, 2) == "//")
-    return ResolveLocation(base, scheme + ":" + std::string(location));
+    return ResolvedLocation(base, scheme + ":" + std::string(location));
   const std::size_t base_path = base.find_first_of("/?#", start);
   const std::string origin(base.substr(0, base_path));
   std::string_view base_rest = base_path == std::string_view::npos
@@ -183,6 +207,8 @@ std::optional<std::string> ResolveLocation(std::string_view base, std::string_vi
   if (query != std::string_view::npos) out.append(location.substr(query));
   return out;
 }
+
+}  // namespace
 
 std::optional<double> RetryAfterSeconds(std::string_view text, std::int64_t now) {
   text = TrimmedValue(text);

@@ -80,8 +80,8 @@ class CheckRun {
       : transport_(transport), options_(options), works_(urls.size()) {
     for (std::size_t i = 0; i < urls.size(); ++i) {
       Work& work = works_[i];
-      work.Url = urls[i];
-      work.Seen.insert(urls[i]);
+      work.Url = PercentEncodedAfterHost(urls[i]);
+      work.Seen.insert(work.Url);
       if (i < known.size() && known[i].Cached) {
         Finish(i, known[i]);
       } else if (IsExcluded(urls[i])) {
@@ -179,13 +179,23 @@ class CheckRun {
     Host& host = hosts_[UrlHost(work.Url)];
     --host.Active;
     --active_;
+    // A request that libcurl sent again by itself has had a retry.
+    const int resent = std::max(0, result.Sent - 1);
+    work.Result.Requests += resent;
+    work.Retries += resent;
     // After redirects, the address that answered last is where they led.
     if (!work.Result.Hops.empty()) work.Result.FinalUrl = work.Url;
-    if (result.Error == TransferError::None || result.Error == TransferError::Refused ||
-        result.Error == TransferError::Reset || result.Error == TransferError::Tls) {
+    // A loopback address answers without any network, so it is no sign of one.
+    if (!result.Loopback &&
+        (result.Error == TransferError::None || result.Error == TransferError::Refused ||
+         result.Error == TransferError::Reset || result.Error == TransferError::Tls)) {
       reached_server_ = true;
     }
-    if (result.Error != TransferError::Resolve && result.Error != TransferError::Timeout &&
+    // A name shows that names resolve once a server it leads to has answered: a name
+    // of /etc/hosts resolves offline too, and is then refused or has no route.
+    if (!result.Loopback &&
+        (result.Error == TransferError::None || result.Error == TransferError::Reset ||
+         result.Error == TransferError::Tls) &&
         !IsAddressLiteral(UrlHost(work.Url))) {
       name_resolved_ = true;
     }
@@ -194,6 +204,11 @@ class CheckRun {
       return;
     }
     if (result.Error == TransferError::Resolve) {
+      // A name under "invalid" never resolves anywhere: broken whatever the network.
+      if (HasNameUnderInvalid(work.Url)) {
+        Broken(i, ReasonOf(result));
+        return;
+      }
       work.ResolveFailed = true;
       work.Result.Reason = ReasonOf(result);
       Unchecked(i, work.Result.Reason);

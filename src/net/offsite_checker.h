@@ -41,10 +41,12 @@ struct OffsiteCheckProgress {
 // or more than MaxRedirects hops making the address broken; a retry waits
 // FirstRetryWait, doubled each time, and a 429's Retry-After (when not over
 // RetryAfterLimit) holds back its whole host for that long. A host name that does
-// not resolve is broken while another name resolves, and unchecked ("network
-// unavailable") when none does (addresses such as 127.0.0.2 resolve nothing); an
-// address without a route is unchecked too, "network unavailable" when no transfer
-// at all reached a server.
+// not resolve is broken while another name resolves to an address with a route
+// (a name under "invalid", which never resolves, always),
+// and unchecked ("network unavailable") when none does (addresses such as 127.0.0.2
+// resolve nothing, and a name that leads to a loopback address, such as `localhost`,
+// resolves without a network); an address without a route is unchecked too,
+// "network unavailable" when no transfer at all reached a server beyond loopback.
 class OffsiteChecker {
  public:
   OffsiteChecker(Transport& transport, OffsiteCheckOptions options);

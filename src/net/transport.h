@@ -34,6 +34,14 @@ struct TransferResult {
   std::string RetryAfter;
   std::string CfMitigated;
   std::string Text;  // a description of the error, for Other
+  // The address connected to was a loopback one (127.0.0.0/8, ::1), as `localhost`
+  // and the names of /etc/hosts give without any network: its answer tells nothing
+  // of whether names resolve or servers elsewhere can be reached.
+  bool Loopback = false;
+  // How often the request went out: libcurl sends it once more at once, on a new
+  // connection, when a connection kept open from an earlier transfer closes before
+  // any answer (as a server that closes idle connections does).
+  int Sent = 1;
 };
 
 // Makes GET requests, several at once, and tells when each ends. The rules of the

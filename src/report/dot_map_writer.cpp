@@ -3,6 +3,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "model/ascii.h"
 #include "report/node_facts.h"
 #include "report/report_text.h"
 
@@ -14,20 +15,12 @@ constexpr std::string_view kOffsiteColour = "#0000FF";
 constexpr std::string_view kCircularColour = "#008000";
 constexpr std::string_view kExcludedColour = "#808080";
 
-std::string Folded(std::string_view text) {
-  std::string folded(text);
-  for (char& c : folded) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return folded;
-}
-
 // What makes two links meet in one graph node: the file they name, ignoring case;
 // offsite targets and links into a page by their text.
 std::string TargetKey(const NodeFacts& facts) {
   if (facts.Node->Offsite) return "offsite:" + std::string(facts.DisplayText);
   if (!facts.HasFileName) return "text:" + std::string(facts.DisplayText);
-  return "file:" + Folded(facts.FileName);
+  return "file:" + AsciiUppered(facts.FileName);
 }
 
 std::string_view NodeColour(NodeKind kind) {

@@ -2,28 +2,12 @@
 
 #include <vector>
 
+#include "model/ascii.h"
+
 namespace veltrane {
 namespace {
 
 constexpr int kMaxNesting = 10000;
-
-void AppendUtf8(std::string& out, unsigned code) {
-  if (code < 0x80) {
-    out.push_back(static_cast<char>(code));
-  } else if (code < 0x800) {
-    out.push_back(static_cast<char>(0xc0 | (code >> 6)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3f)));
-  } else if (code < 0x10000) {
-    out.push_back(static_cast<char>(0xe0 | (code >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3f)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3f)));
-  } else {
-    out.push_back(static_cast<char>(0xf0 | (code >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3f)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3f)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3f)));
-  }
-}
 
 // Turns the UTF-8 of characters U+0000..U+00FF back into one byte each; false
 // when a character above U+00FF is met.
@@ -109,17 +93,9 @@ bool JsonReader::ReadHex4(unsigned& code) {
   if (pos_ + 4 > text_.size()) return Fail("cut \\u escape");
   code = 0;
   for (int i = 0; i < 4; ++i) {
-    char c = text_[pos_++];
-    code <<= 4;
-    if (c >= '0' && c <= '9') {
-      code |= c - '0';
-    } else if (c >= 'a' && c <= 'f') {
-      code |= c - 'a' + 10;
-    } else if (c >= 'A' && c <= 'F') {
-      code |= c - 'A' + 10;
-    } else {
-      return Fail("bad \\u escape");
-    }
+    const int digit = HexDigitValue(text_[pos_++]);
+    if (digit < 0) return Fail("bad \\u escape");
+    code = (code << 4) | static_cast<unsigned>(digit);
   }
   return true;
 }

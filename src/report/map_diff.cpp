@@ -117,13 +117,11 @@ MissingLinkSet MissingLinksOf(const SiteMap& map) {
 bool ReadMissingLinks(const std::string& json_file, MissingLinkSet& links, std::string& error) {
   std::string text;
   int read_error = 0;
-  if (!ReadRegularFile(json_file, kMaxMapBytes, text, read_error)) {
+  if (!ReadWholeFile(json_file, kMaxMapBytes, text, read_error)) {
     if (read_error == EFBIG) {
       error = json_file + " is larger than 4 GiB, more than a JSON map of veltrane-map holds";
-    } else if (read_error == kNotRegularFile || read_error == EISDIR) {
-      error = "cannot read " + json_file + ": " + FileErrorText(read_error);
     } else {
-      error = "cannot read " + json_file;
+      error = "cannot read " + json_file + ": " + FileErrorText(read_error);
     }
     return false;
   }

@@ -1,8 +1,5 @@
 #include "report/map_format_writer.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "mapfile/map_text_size.h"
 #include "mapfile/map_text_style.h"
 #include "mapfile/map_text_writer.h"
@@ -13,14 +10,11 @@
 namespace veltrane {
 namespace {
 
-// The bytes `format` writes for `map`, written to /dev/null and counted.
+// The bytes `format` writes for `map`, counted by a buffer that writes nowhere.
 std::uint64_t CountedSize(MapFileFormat format, const SiteMap& map, const ReportContext& context) {
-  const int fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (fd < 0) return 0;
-  OutputBuffer out(fd);
+  OutputBuffer out(OutputBuffer::CountOnly{});
   WriteMapFormat(format, map, context, out);
   out.Flush();
-  ::close(fd);
   return out.BytesWritten();
 }
 

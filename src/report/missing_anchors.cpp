@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "crawl/site_file_name.h"
+#include "model/ascii.h"
 #include "model/link_node.h"
 #include "model/tree_walk.h"
 
@@ -40,7 +41,7 @@ std::vector<MissingAnchor> CollectMissingAnchors(const SiteMap& map, const PageA
     if (anchors.Finds(page, fragment)) continue;
     nodes.insert(&node);
     const std::string shown = page.empty() ? std::string("/") : page;
-    std::string key = shown + '#' + PageAnchors::PercentDecoded(fragment);
+    std::string key = shown + '#' + PercentDecoded(fragment);
     auto [it, inserted] = by_key.emplace(std::move(key), groups.size());
     if (inserted) {
       groups.emplace_back();

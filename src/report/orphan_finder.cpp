@@ -27,15 +27,19 @@ bool IdOf(const std::string& name, FileId& id) {
   return true;
 }
 
-// The files the crawl opened, by device and inode.
+// The files a link names, by device and inode: those the crawl opened, and those
+// that are there but were missing for want of permission to read them.
 std::set<FileId> ReachedFiles(const SiteMap& map, const NameOnDiskLookup& name_on_disk,
                               const std::string& base) {
   std::set<FileId> reached;
   std::unordered_set<std::string> names;
   ForEachNodeFacts(map, name_on_disk, [&](const NodeFacts& facts) {
-    if (facts.Kind == NodeKind::Missing || !facts.HasFileName) return;
+    if (!facts.HasFileName) return;
     std::string name(facts.FileName);
-    if (facts.Node->FoundIgnoringCase && !facts.NameOnDisk.empty()) name = base + facts.NameOnDisk;
+    if (facts.Kind != NodeKind::Missing && facts.Node->FoundIgnoringCase &&
+        !facts.NameOnDisk.empty()) {
+      name = base + facts.NameOnDisk;
+    }
     if (!names.insert(name).second) return;
     FileId id;
     if (IdOf(name, id)) reached.insert(id);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "model/byte_scan.h"
 #include "model/valid_utf8.h"
 
 namespace veltrane {
@@ -10,32 +11,12 @@ namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
 
-// Eight bytes of `at`, in any order (only "does some byte ..." is asked of them).
-std::uint64_t Word(const char* at) {
-  std::uint64_t word;
-  std::memcpy(&word, at, sizeof word);
-  return word;
-}
-
-constexpr std::uint64_t kOnes = 0x0101010101010101u;
-constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-
-// Nonzero when some byte of `word` is zero.
-constexpr std::uint64_t HasZeroByte(std::uint64_t word) {
-  return (word - kOnes) & ~word & kHighBits;
-}
-
-// Nonzero when some byte of `word` equals `byte`.
-constexpr std::uint64_t HasByte(std::uint64_t word, unsigned char byte) {
-  return HasZeroByte(word ^ (kOnes * byte));
-}
-
 // Nonzero when some byte of `word` does not stand in a JSON string as it is: below
 // 0x20, 0x7f or above, '"' or '\\'.
 constexpr std::uint64_t HasNonPlainJsonByte(std::uint64_t word) {
-  const std::uint64_t below_blank = (word - kOnes * 0x20) & ~word & kHighBits;
-  return below_blank | (word & kHighBits) | HasByte(word, 0x7f) | HasByte(word, '"') |
-         HasByte(word, '\\');
+  using namespace swar;
+  return BytesBelow(word, 0x20) | (word & kHighBits) | BytesEqual(word, 0x7f) |
+         BytesEqual(word, '"') | BytesEqual(word, '\\');
 }
 
 constexpr bool IsPlainJsonByte(unsigned char c) {
@@ -92,10 +73,11 @@ std::size_t PlainJsonLength(std::string_view text) {
   const std::size_t size = text.size();
   std::size_t at = 0;
   if (size >= 8) {
-    while (size - at >= 8 && HasNonPlainJsonByte(Word(text.data() + at)) == 0) at += 8;
+    while (size - at >= 8 && HasNonPlainJsonByte(swar::LoadWord(text.data() + at)) == 0) at += 8;
     // The last eight bytes, read again in part, settle the rest at once.
     const bool whole_words_plain = size - at < 8;
-    if (whole_words_plain && HasNonPlainJsonByte(Word(text.data() + size - 8)) == 0) return size;
+    if (whole_words_plain && HasNonPlainJsonByte(swar::LoadWord(text.data() + size - 8)) == 0)
+      return size;
   }
   while (at < size && IsPlainJsonByte(static_cast<unsigned char>(text[at]))) ++at;
   return at;
@@ -153,9 +135,10 @@ void AppendJsonText(std::string& out, std::string_view text) {
 bool NeedsCsvQuotes(std::string_view text) {
   std::size_t at = 0;
   for (; text.size() - at >= 8; at += 8) {
-    const std::uint64_t word = Word(text.data() + at);
-    if ((HasByte(word, ',') | HasByte(word, '"') | HasByte(word, '\r') | HasByte(word, '\n')) !=
-        0) {
+    using namespace swar;
+    const Word word = LoadWord(text.data() + at);
+    if ((BytesEqual(word, ',') | BytesEqual(word, '"') | BytesEqual(word, '\r') |
+         BytesEqual(word, '\n')) != 0) {
       return true;
     }
   }

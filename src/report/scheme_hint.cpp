@@ -4,8 +4,9 @@
 #include <string_view>
 #include <vector>
 
+#include "model/ascii.h"
+#include "model/tree_walk.h"
 #include "report/linked_target.h"
-#include "report/node_facts.h"
 
 namespace veltrane {
 namespace {
@@ -17,13 +18,6 @@ constexpr std::string_view kSchemes[] = {
     "ws",   "wss",   "gopher", "telnet", "xmpp", "geo",    "magnet",     "webcal", "callto",
 };
 
-std::string Lower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
-
 bool IsSchemeName(const std::string& name) {
   return std::find(std::begin(kSchemes), std::end(kSchemes), name) != std::end(kSchemes);
 }
@@ -33,13 +27,15 @@ bool IsSchemeName(const std::string& name) {
 std::string SchemeAsFileNameText(const SiteMap& map) {
   std::int64_t links = 0;
   std::vector<std::string> schemes;
-  ForEachNodeFacts(map, nullptr, [&](const NodeFacts& facts) {
-    if (facts.Kind != NodeKind::Missing) return;
-    const std::string name = Lower(SiteName(map, *facts.Node));
-    if (!IsSchemeName(name)) return;
+  // Only a missing link's name is formed: the walk itself costs next to nothing.
+  for (const WalkStop& stop : TreeWalk(map)) {
+    const LinkNode& node = *stop.Node;
+    if (KindOf(node) != LinkKind::Missing || map.IsExcluded(node)) continue;
+    const std::string name = AsciiLowered(SiteName(map, node));
+    if (!IsSchemeName(name)) continue;
     ++links;
     if (std::find(schemes.begin(), schemes.end(), name) == schemes.end()) schemes.push_back(name);
-  });
+  }
   if (links == 0) return {};
   std::string text =
       std::to_string(links) + " links use a scheme the classic scanner reads as a file name (";

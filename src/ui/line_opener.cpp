@@ -47,11 +47,10 @@ std::string IndexPageOf(const SiteMap& map, const SiteFileName& directory,
   SiteFileOpener opener;
   for (const std::string& index : index_files) {
     const SiteFileName page(map.FileBaseDir(), IndexFileBelowBase(directory.BelowBase(), index));
-    bool found_ignoring_case = false;
-    const int fd = opener.Open(page, found_ignoring_case);
-    if (fd < 0) continue;
-    ::close(fd);
-    return found_ignoring_case ? opener.MatchIgnoringCase(page) : page.Text();
+    const SiteFileOpener::Check found = opener.Open(page);
+    if (!found.Opens) continue;
+    ::close(found.Fd);
+    return found.FoundIgnoringCase ? opener.MatchIgnoringCase(page) : page.Text();
   }
   return std::string();
 }

@@ -33,7 +33,7 @@ bool SaveMapInFormat(MapFileFormat format, const SiteMap& map, const ReportRunOp
   RunSave(file, MapFormatSize(format, map, context), owner, write, threshold);
   // Nothing more is said when the size question was answered Cancel or the
   // progress window's Cancel stopped the writing.
-  if (outcome && outcome->What != MapFileOutcome::Result::Stopped) ShowMapFileOutcome(*outcome);
+  if (outcome && outcome->What != FileOutcome::Cancelled) ShowMapFileOutcome(*outcome);
   return outcome && outcome->Saved();
 }
 

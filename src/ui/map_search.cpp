@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/ascii.h"
 #include "ui/map_painter.h"
 
 namespace veltrane {
@@ -14,8 +15,6 @@ bool IsAscii(std::string_view text) {
   return std::all_of(text.begin(), text.end(),
                      [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
-
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 }  // namespace
 
@@ -31,8 +30,7 @@ NameMatcher::NameMatcher(const MapSearch& search)
   }
   if (!ascii_text_) return;
   ascii_ = text_.toStdString();
-  if (case_ == Qt::CaseInsensitive)
-    std::transform(ascii_.begin(), ascii_.end(), ascii_.begin(), LowerAscii);
+  if (case_ == Qt::CaseInsensitive) ascii_ = AsciiLowered(ascii_);
 }
 
 bool NameMatcher::Matches(const LinkNode& node) const {
@@ -49,7 +47,7 @@ bool NameMatcher::MatchesAscii(const std::string& name) const {
       std::string_view(name).substr(0, std::min(name.size(), MapPainter::kMaxNameBytes));
   if (case_ == Qt::CaseSensitive) return shown.find(ascii_) != std::string_view::npos;
   const auto found = std::search(shown.begin(), shown.end(), ascii_.begin(), ascii_.end(),
-                                 [](char a, char b) { return LowerAscii(a) == b; });
+                                 [](char a, char b) { return AsciiLower(a) == b; });
   return found != shown.end() || ascii_.empty();
 }
 

@@ -5,6 +5,7 @@
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <algorithm>
 
 #include "platform/fixed_size_dialog.h"
 #include "platform/input_hand_back.h"
@@ -29,9 +30,18 @@ namespace {
 
 // The font dialog is asked for no effects: its Effects box (Strikeout and
 // Underline) and its writing system list, with that list's label, are hidden.
+// The Sample box, whose text takes no room of its own, keeps the height of the
+// row it shared with the Effects box.
 void HideEffects(QFontDialog& dialog) {
-  for (QGroupBox* box : dialog.findChildren<QGroupBox*>())
-    if (!box->findChildren<QCheckBox*>().isEmpty()) box->hide();
+  int effects_height = 0;
+  const QList<QGroupBox*> boxes = dialog.findChildren<QGroupBox*>();
+  for (QGroupBox* box : boxes)
+    if (!box->findChildren<QCheckBox*>().isEmpty()) {
+      effects_height = std::max(effects_height, box->sizeHint().height());
+      box->hide();
+    }
+  for (QGroupBox* box : boxes)
+    if (box->findChildren<QCheckBox*>().isEmpty()) box->setMinimumHeight(effects_height);
   const QList<QLabel*> labels = dialog.findChildren<QLabel*>();
   for (QComboBox* list : dialog.findChildren<QComboBox*>()) {
     list->hide();

@@ -6,12 +6,14 @@
 #include <unordered_set>
 
 #include "crawl/site_file_name.h"
+#include "model/ascii.h"
 #include "report/case_mismatches.h"
 #include "report/linked_target.h"
 #include "report/missing_anchors.h"
 #include "report/missing_links.h"
 #include "report/name_on_disk.h"
 #include "report/node_facts.h"
+#include "report/offsite_links.h"
 
 namespace veltrane {
 namespace {
@@ -35,11 +37,19 @@ std::string_view FragmentOf(std::string_view path) {
   return hash == std::string_view::npos ? std::string_view() : path.substr(hash + 1);
 }
 
+// Whether `node` is an offsite link whose address the check found broken.
+bool IsBrokenOffsite(const OffsiteAddresses& addresses, const LinkNode& node) {
+  if (!addresses.Checked || !node.Offsite) return false;
+  const OffsiteResult* result = addresses.ResultOf(node);
+  return result != nullptr && result->Kind == OffsiteKind::Broken;
+}
+
 // Where the links of the lists stand in the map, found in one pass over its lines.
 struct MapPlaces {
   std::unordered_map<std::string, std::int64_t> Missing;  // by file name, page and line
   std::unordered_map<std::string, std::int64_t> Anchors;  // by decoded fragment, page, line
   std::unordered_map<std::string, std::int64_t> Folded;   // by SiteName: the first such link
+  std::unordered_map<std::string, std::int64_t> Offsite;  // broken: by address id, page, line
 
   std::int64_t Find(const std::unordered_map<std::string, std::int64_t>& places,
                     const std::string& key) const {
@@ -56,11 +66,15 @@ MapPlaces FindPlaces(const SiteMap& map, const MapLineIndex& lines,
     const bool missing = ReportKindOf(node) == NodeKind::Missing;
     const bool anchor = anchor_nodes.count(&node) != 0;
     if (node.FoundIgnoringCase) places.Folded.emplace(SiteName(map, node), line);
+    if (IsBrokenOffsite(map.OffsiteUrls, node)) {
+      const std::string id = std::to_string(map.OffsiteUrls.IdOf(node));
+      places.Offsite.emplace(LinkKey(id, PageOf(map, node), node.Line), line);
+    }
     if (!missing && !anchor) continue;
     const std::string page = PageOf(map, node);
     if (missing) places.Missing.emplace(LinkKey(FileNameOf(map, node), page, node.Line), line);
     if (anchor) {
-      const std::string fragment = PageAnchors::PercentDecoded(FragmentOf(node.Path.View()));
+      const std::string fragment = PercentDecoded(FragmentOf(node.Path.View()));
       places.Anchors.emplace(LinkKey(fragment, page, node.Line), line);
     }
   }
@@ -86,14 +100,16 @@ void AddPageRows(std::vector<ProblemRow>& rows, const ProblemRow& target,
 
 }  // namespace
 
-const char* ProblemKindText(ProblemKind kind) {
+const char* ProblemKindText(ProblemRowKind kind) {
   switch (kind) {
-    case ProblemKind::MissingLink:
+    case ProblemRowKind::MissingLink:
       return "Missing";
-    case ProblemKind::CaseOnlyMatch:
+    case ProblemRowKind::CaseOnlyMatch:
       return "Letter case";
-    case ProblemKind::MissingAnchor:
+    case ProblemRowKind::MissingAnchor:
       return "Missing anchor";
+    case ProblemRowKind::BrokenOffsite:
+      return "Broken offsite";
   }
   return "";
 }
@@ -109,7 +125,7 @@ std::vector<ProblemRow> CollectProblemRows(const SiteMap& map, const MapLineInde
   const MapPlaces places = FindPlaces(map, lines, anchor_nodes);
 
   for (const MissingTarget& target : CollectMissingTargets(map)) {
-    ProblemRow row{ProblemKind::MissingLink, target.LinkCount, target.Name, target.Written};
+    ProblemRow row{ProblemRowKind::MissingLink, target.LinkCount, target.Name, target.Written};
     if (target.From.empty()) {
       row.MapLine = 1;  // the home page itself
       rows.push_back(row);
@@ -122,7 +138,7 @@ std::vector<ProblemRow> CollectProblemRows(const SiteMap& map, const MapLineInde
   }
 
   for (const CaseMismatch& mismatch : CollectCaseMismatches(map, MakeNameOnDiskLookup())) {
-    ProblemRow row{ProblemKind::CaseOnlyMatch, mismatch.LinkCount, mismatch.NameOnDisk,
+    ProblemRow row{ProblemRowKind::CaseOnlyMatch, mismatch.LinkCount, mismatch.NameOnDisk,
                    mismatch.Written};
     row.MapLine = places.Find(places.Folded, mismatch.Written);
     if (row.MapLine != 0) {
@@ -134,13 +150,26 @@ std::vector<ProblemRow> CollectProblemRows(const SiteMap& map, const MapLineInde
   }
 
   for (const MissingAnchor& anchor : missing_anchors) {
-    const ProblemRow row{ProblemKind::MissingAnchor, anchor.LinkCount,
+    const ProblemRow row{ProblemRowKind::MissingAnchor, anchor.LinkCount,
                          anchor.Page + '#' + anchor.Fragment, anchor.Path};
-    const std::string fragment = PageAnchors::PercentDecoded(anchor.Fragment);
+    const std::string fragment = PercentDecoded(anchor.Fragment);
     AddPageRows(
         rows, row, anchor.From,
         [&fragment](const LinkFrom& link) { return LinkKey(fragment, link.Page, link.Line); },
         places.Anchors, places);
+  }
+
+  const OffsiteAddresses& addresses = map.OffsiteUrls;
+  for (const OffsiteTarget& target : CollectOffsiteTargets(map)) {
+    const OffsiteResult& result = *addresses.Results[target.Id];
+    if (result.Kind != OffsiteKind::Broken) continue;
+    ProblemRow row{ProblemRowKind::BrokenOffsite, target.LinkCount, addresses.Address(target.Id)};
+    row.Status = OffsiteStatusText(result);
+    const std::string id = std::to_string(target.Id);
+    AddPageRows(
+        rows, row, target.From,
+        [&id](const LinkFrom& link) { return LinkKey(id, link.Page, link.Line); }, places.Offsite,
+        places);
   }
 
   // Most linked first; the lists' own order among targets linked as often.

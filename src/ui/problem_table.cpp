@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <numeric>
+#include <string>
+#include <string_view>
 
 #include "ui/name_text.h"
 
@@ -11,13 +13,24 @@ namespace {
 const char* const kHeaders[ProblemTable::kColumnCount] = {"Links",   "Problem", "Target",
                                                           "Written", "Page",    "Line"};
 
+// The Problem column: the kind, and for a broken offsite address its status or
+// reason ("Broken offsite: 404").
+std::string ProblemText(const ProblemRow& row) {
+  std::string text = ProblemKindText(row.Kind);
+  if (!row.Status.empty()) text.append(": ").append(row.Status);
+  return text;
+}
+
 // Whether `a` comes before `b` in `column`, ascending.
 bool Before(const ProblemRow& a, const ProblemRow& b, int column) {
   switch (column) {
     case ProblemTable::kLinks:
       return a.Links < b.Links;
-    case ProblemTable::kProblem:
-      return std::string_view(ProblemKindText(a.Kind)) < ProblemKindText(b.Kind);
+    case ProblemTable::kProblem: {
+      const std::string_view kind_a = ProblemKindText(a.Kind);
+      const std::string_view kind_b = ProblemKindText(b.Kind);
+      return kind_a != kind_b ? kind_a < kind_b : a.Status < b.Status;
+    }
     case ProblemTable::kTarget:
       return a.Target < b.Target;
     case ProblemTable::kWritten:
@@ -65,7 +78,7 @@ QVariant ProblemTable::data(const QModelIndex& index, int role) const {
     case kLinks:
       return static_cast<qlonglong>(row->Links);
     case kProblem:
-      return QString::fromLatin1(ProblemKindText(row->Kind));
+      return NameText(ProblemText(*row));
     case kTarget:
       return NameText(row->Target);
     case kWritten:

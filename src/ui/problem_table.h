@@ -25,7 +25,8 @@ class ProblemTable : public QAbstractTableModel {
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-  // The cell's text (numbers right-aligned; a line of 0 shows nothing).
+  // The cell's text (numbers right-aligned; a line of 0 shows nothing; the
+  // Problem of a broken offsite address gives its status, "Broken offsite: 404").
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
   QVariant headerData(int section, Qt::Orientation orientation,
                       int role = Qt::DisplayRole) const override;

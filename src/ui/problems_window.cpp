@@ -101,7 +101,7 @@ void ProblemsWindow::MarkRow(int table_row) {
 void ProblemsWindow::OpenPage(int table_row) {
   const ProblemRow* row = RowAt(table_row);
   const LinkNode* page = map_ != nullptr && row != nullptr && row->MapLine != 0
-                             ? map_->View->Lines().Node(row->MapLine).Parent
+                             ? map_->View->Lines().Node(row->MapLine).Parent.Get()
                              : nullptr;
   if (page == nullptr) {
     Beep();

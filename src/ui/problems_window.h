@@ -17,8 +17,9 @@ namespace veltrane {
 class MdiFrame;
 
 // The modeless window of Search > Problems...: a table of what veltrane-map
-// --missing lists for the active map window (see CollectProblemRows), one row a
-// target and linking page, with the columns "Links", "Problem", "Target",
+// --missing lists for the active map window (see CollectProblemRows; with
+// --check-offsite for a map whose offsite check ran), one row a target and
+// linking page, with the columns "Links", "Problem", "Target",
 // "Written", "Page" and "Line", most linked first and sorted by any column when
 // its header is clicked. A double-click on a row marks its link's line in the
 // map (scrolled into view, as Find marks a line); Enter opens the linking page as

@@ -17,7 +17,7 @@ namespace {
 
 using testing::ProgramRun;
 using testing::RunProgram;
-using testing::ScratchDir;
+using testing::ScratchDirectory;
 
 std::string Repeated(const std::string& piece, std::size_t times) {
   std::string out;
@@ -66,7 +66,7 @@ TEST(HostileHtml5Page, AMegabyteLinkIsTakenWhole) {
 
 TEST(HostileHtml5Page, EachIsMappedByVeltraneMap) {
   for (const HostilePage& page : HostilePages()) {
-    ScratchDir dir;
+    ScratchDirectory dir;
     dir.Write("index.htm", page.text);
     dir.Write("end.htm", "<p>the end</p>");
     const ProgramRun run =

@@ -11,48 +11,17 @@
 #include <ostream>
 #include <random>
 
+#include "common/tree_lines.h"
 #include "model/link_node.h"
 
 namespace veltrane::testing {
 namespace fs = std::filesystem;
 
-ScratchDir::ScratchDir() {
-  std::string pattern = (fs::temp_directory_path() / "veltrane-bad-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-  root_ = pattern;
-}
-
-ScratchDir::~ScratchDir() {
-  std::error_code ignored;
-  fs::remove_all(root_, ignored);
-}
-
-void ScratchDir::Write(const std::string& relative, const std::string& content) const {
-  const fs::path path = root_ / relative;
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << content;
-}
-
 std::vector<ExpectedNode> TreeOf(SiteMap& map) {
   std::vector<ExpectedNode> tree;
   map.StartWalk();
   do {
-    const LinkNode& node = *map.Cursor;
-    const char* kind = "-";
-    switch (KindOf(node)) {
-      case LinkKind::Missing:
-        kind = "M";
-        break;
-      case LinkKind::Circular:
-        kind = "C";
-        break;
-      case LinkKind::Offsite:
-        kind = "O";
-        break;
-      case LinkKind::Ordinary:
-        break;
-    }
-    tree.push_back({map.Depth, kind, DisplayText(node)});
+    tree.push_back({map.Depth, KindLetter(*map.Cursor), DisplayText(*map.Cursor)});
   } while (map.WalkStep());
   return tree;
 }
@@ -114,7 +83,7 @@ std::string RandomBytesWithoutTags() {
 
 }  // namespace
 
-std::vector<ExpectedNode> MakeHostileSite(const ScratchDir& dir) {
+std::vector<ExpectedNode> MakeHostileSite(const ScratchDirectory& dir) {
   const std::string site = dir.Path("site");
   dir.Write("outside.htm", "<A \"escaped.htm\">");
   const std::string nul_name("nul\0name.htm", 12);

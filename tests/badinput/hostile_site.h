@@ -4,25 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "common/scratch_directory.h"
 #include "model/site_map.h"
 
 namespace veltrane::testing {
-
-// A directory of its own under the system's temporary directory, removed at the end.
-class ScratchDir {
- public:
-  ScratchDir();
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  ~ScratchDir();
-
-  // Writes `content` to `relative`, making its directories.
-  void Write(const std::string& relative, const std::string& content) const;
-  std::string Path(const std::string& relative = "") const { return (root_ / relative).string(); }
-
- private:
-  std::filesystem::path root_;
-};
 
 // One node of an expected tree, in walk order.
 struct ExpectedNode {
@@ -41,7 +26,7 @@ std::string MapFileText(const std::vector<ExpectedNode>& tree);
 // Makes, in `dir` + "/site", a site whose home page index.htm links to every kind
 // of hostile file a site on disk can hold, with "outside.htm" beside the site, and
 // returns the tree its crawl must give.
-std::vector<ExpectedNode> MakeHostileSite(const ScratchDir& dir);
+std::vector<ExpectedNode> MakeHostileSite(const ScratchDirectory& dir);
 
 bool operator==(const ExpectedNode& a, const ExpectedNode& b);
 void PrintTo(const ExpectedNode& node, std::ostream* out);

@@ -22,7 +22,7 @@ using testing::ExpectedNode;
 using testing::ProgramRun;
 using testing::ReadFile;
 using testing::RunProgram;
-using testing::ScratchDir;
+using testing::ScratchDirectory;
 
 const std::string kProgram = VELTRANE_MAP_PROGRAM;
 
@@ -38,7 +38,7 @@ std::string CountsLine(const std::vector<ExpectedNode>& tree) {
 }
 
 TEST(HostileSite, CrawlGivesEachFileItsKindAndNeverLeavesTheSite) {
-  ScratchDir dir;
+  ScratchDirectory dir;
   const std::vector<ExpectedNode> expected = testing::MakeHostileSite(dir);
   SiteMap map;
   map.BaseDir = dir.Path("site") + "\\";
@@ -51,7 +51,7 @@ TEST(HostileSite, CrawlGivesEachFileItsKindAndNeverLeavesTheSite) {
 }
 
 TEST(HostileSite, VeltraneMapSavesTheExpectedMap) {
-  ScratchDir dir;
+  ScratchDirectory dir;
   const std::vector<ExpectedNode> expected = testing::MakeHostileSite(dir);
   const std::string map = dir.Path("map.txt");
   const ProgramRun run =
@@ -63,7 +63,7 @@ TEST(HostileSite, VeltraneMapSavesTheExpectedMap) {
 }
 
 TEST(HostileSite, BaseDirectoryOrHomePageThatCannotBeUsedEndsWithTheMessage) {
-  ScratchDir dir;
+  ScratchDirectory dir;
   dir.Write("site/index.htm", "<A \"a.htm\">");
   dir.Write("plain-file", "<A \"a.htm\">");
   struct Case {

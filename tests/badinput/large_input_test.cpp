@@ -22,12 +22,12 @@ using testing::ExpectedNode;
 using testing::ProgramRun;
 using testing::ReadFile;
 using testing::RunProgram;
-using testing::ScratchDir;
+using testing::ScratchDirectory;
 
 const std::string kProgram = VELTRANE_MAP_PROGRAM;
 
 TEST(LargeInput, PageOf200MegabytesIsReadToItsEnd) {
-  ScratchDir dir;
+  ScratchDirectory dir;
   // Text full of "<" that starts no link tag: each one sends the scanner through
   // its tag check.
   std::string block;
@@ -52,7 +52,7 @@ TEST(LargeInput, PageOf200MegabytesIsReadToItsEnd) {
 
 TEST(LargeInput, HundredThousandLinksInOnePage) {
   constexpr int kLinks = 100000;
-  ScratchDir dir;
+  ScratchDirectory dir;
   std::string page;
   std::vector<ExpectedNode> expected = {{0, "-", "index.htm"}};
   for (int i = 0; i < kLinks; ++i) {
@@ -71,7 +71,7 @@ TEST(LargeInput, HundredThousandLinksInOnePage) {
 }
 
 TEST(LargeInput, TargetOfHundredThousandCharactersKeepsItsFirst255) {
-  ScratchDir dir;
+  ScratchDirectory dir;
   std::string target;
   for (int i = 0; i < 100000; ++i) target.push_back(static_cast<char>('a' + i % 26));
   dir.Write("index.htm", "<A HREF=\"" + target + "\"> <A HREF=\"after.htm\">");
@@ -88,7 +88,7 @@ TEST(LargeInput, TargetOfHundredThousandCharactersKeepsItsFirst255) {
 
 TEST(LargeInput, ChainOf2000PagesGivesAMapOfTenMegabytes) {
   constexpr int kPages = 2000;
-  ScratchDir dir;
+  ScratchDirectory dir;
   std::vector<ExpectedNode> expected;
   for (int i = 0; i < kPages; ++i) {
     const std::string name = "p" + std::to_string(i) + ".htm";
@@ -110,12 +110,12 @@ TEST(LargeInput, TreeThatDoesNotFitInMemoryEndsWithAMessage) {
   if (std::getenv("ASAN_OPTIONS") != nullptr)
     GTEST_SKIP() << "the sanitizers need all address space";
   if (::access("/usr/bin/prlimit", X_OK) != 0) GTEST_SKIP() << "no prlimit";
-  ScratchDir dir;
+  ScratchDirectory dir;
   std::string page;
-  for (int i = 0; i < 4'000'000; ++i) page += "<A\"\">";
+  for (int i = 0; i < 8'000'000; ++i) page += "<A\"\">";
   dir.Write("index.htm", page);
   const std::string map = dir.Path("map.txt");
-  // 4,000,000 nodes need about 500 MB; the program gets 256 MB of address space.
+  // 8,000,000 nodes need 256 MB and more; the program gets 256 MB of address space.
   const ProgramRun run = RunProgram(
       "/usr/bin/prlimit", {"--as=268435456", kProgram, "-o", map, dir.Path()}, "", -1, 120);
   ASSERT_FALSE(run.timed_out);
@@ -130,7 +130,7 @@ TEST(LargeInput, Html5PageThatDoesNotFitInMemoryEndsWithAMessage) {
   if (std::getenv("ASAN_OPTIONS") != nullptr)
     GTEST_SKIP() << "the sanitizers need all address space";
   if (::access("/usr/bin/prlimit", X_OK) != 0) GTEST_SKIP() << "no prlimit";
-  ScratchDir dir;
+  ScratchDirectory dir;
   std::string page;
   for (int i = 0; i < 4'000'000; ++i) page += "<a href=x>";
   dir.Write("index.htm", page);

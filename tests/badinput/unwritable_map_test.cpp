@@ -18,12 +18,12 @@ namespace {
 using testing::ProgramRun;
 using testing::ReadFile;
 using testing::RunProgram;
-using testing::ScratchDir;
+using testing::ScratchDirectory;
 
 const std::string kProgram = VELTRANE_MAP_PROGRAM;
 
 // A chain of 400 pages: a map of about 400 KB, more than one write.
-void MakeChain(const ScratchDir& dir) {
+void MakeChain(const ScratchDirectory& dir) {
   for (int i = 0; i < 400; ++i) {
     dir.Write("site/p" + std::to_string(i) + ".htm",
               i + 1 < 400 ? "<A HREF=\"p" + std::to_string(i + 1) + ".htm\">" : "");
@@ -33,7 +33,7 @@ void MakeChain(const ScratchDir& dir) {
 const std::string kChainCounts = "400 links, 0 missing, 0 circular, 0 offsite\n";
 
 TEST(UnwritableMap, EachEndsWithTheReasonAndExitThreeBeforeTheCrawl) {
-  ScratchDir dir;
+  ScratchDirectory dir;
   MakeChain(dir);
   ::mkdir(dir.Path("a-directory").c_str(), 0755);
   dir.Write("a-file", "x");
@@ -65,7 +65,7 @@ TEST(UnwritableMap, EachEndsWithTheReasonAndExitThreeBeforeTheCrawl) {
 
 TEST(UnwritableMap, ReadOnlyFileIsNotWrittenUnlessRootMayWriteIt) {
   if (::geteuid() == 0) GTEST_SKIP() << "root writes a read-only file";
-  ScratchDir dir;
+  ScratchDirectory dir;
   MakeChain(dir);
   dir.Write("read-only.txt", "keep");
   ::chmod(dir.Path("read-only.txt").c_str(), 0444);
@@ -79,7 +79,7 @@ TEST(UnwritableMap, ReadOnlyFileIsNotWrittenUnlessRootMayWriteIt) {
 // Only a regular file is written: a FIFO is refused even while someone reads it,
 // and the reader receives nothing.
 TEST(UnwritableMap, FifoWithAReaderIsNotWritten) {
-  ScratchDir dir;
+  ScratchDirectory dir;
   const std::string fifo = dir.Path("fifo");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
   const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);

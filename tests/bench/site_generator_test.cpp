@@ -8,29 +8,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "common/scratch_directory.h"
 #include "crawl/site_crawl.h"
 #include "model/site_map.h"
 
 namespace veltrane::bench {
 namespace {
-
-class TempDirectory {
- public:
-  TempDirectory() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "veltrane-generated-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
-    path_ = pattern;
-  }
-  ~TempDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  std::string Path() const { return path_.string(); }
-
- private:
-  std::filesystem::path path_;
-};
 
 struct Crawled {
   std::int32_t links, missing, circular, offsite;
@@ -39,7 +22,7 @@ struct Crawled {
 };
 
 Crawled CrawlGenerated(const SiteSpec& spec) {
-  TempDirectory directory;
+  const testing::ScratchDirectory directory("veltrane-generated");
   const GeneratedSite site = GenerateSite(directory.Path(), spec);
   EXPECT_EQ(site.Pages, spec.Pages);
   EXPECT_EQ(site.Files, spec.Pages + ImagePaths().size());

@@ -9,32 +9,20 @@
 #include <sstream>
 #include <string>
 
+#include "common/scratch_directory.h"
+
 namespace veltrane {
 namespace {
 
 // A file name in a directory of its own, removed at the end.
 class TempFile {
  public:
-  TempFile() {
-    char pattern[] = "/tmp/veltrane-cache-XXXXXX";
-    dir_ = ::mkdtemp(pattern);
-    name_ = dir_ + "/cache.json";
-  }
-  ~TempFile() {
-    std::remove(name_.c_str());
-    ::rmdir(dir_.c_str());
-  }
-  const std::string& Name() const { return name_; }
-  void Write(const std::string& text) const { std::ofstream(name_) << text; }
-  std::string Read() const {
-    std::ostringstream text;
-    text << std::ifstream(name_).rdbuf();
-    return text.str();
-  }
+  std::string Name() const { return dir_.Path("cache.json"); }
+  void Write(const std::string& text) const { dir_.Write("cache.json", text); }
+  std::string Read() const { return dir_.Read("cache.json"); }
 
  private:
-  std::string dir_;
-  std::string name_;
+  testing::ScratchDirectory dir_{"veltrane-cache"};
 };
 
 TEST(OffsiteCache, WhatIsWrittenIsReadBack) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/scratch_directory.h"
 #include "quirky_page.h"
 #include "reference_crawl.h"
 #include "run_program.h"
@@ -26,6 +27,7 @@ using testing::ReadFile;
 using testing::ReferenceCrawl;
 using testing::ReferenceMap;
 using testing::RunProgram;
+using testing::ScratchDirectory;
 
 const std::string kProgram = VELTRANE_MAP_PROGRAM;
 
@@ -143,20 +145,6 @@ void WriteSite(const MemorySite& site, const fs::path& root) {
   for (const auto& f : site.files) std::ofstream(root / f.first, std::ios::binary) << f.second;
 }
 
-// A directory of its own under the system's temporary directory, removed at the end.
-struct ScratchDir {
-  ScratchDir() {
-    std::string pattern = (fs::temp_directory_path() / "veltrane-diff-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    path = pattern;
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-  fs::path path;
-};
-
 // The standard error of a run without the line after the counts that tells the links
 // whose scheme the classic scanner reads as a file name, which is tested on its own.
 std::string WithoutSchemeHint(const std::string& err) {
@@ -172,8 +160,8 @@ std::string WithoutSchemeHint(const std::string& err) {
 }
 
 TEST(SiteDifferential, MapFilesAgreeWithThePlainReadingOnRandomSites) {
-  const ScratchDir scratch;
-  const fs::path& dir = scratch.path;
+  const ScratchDirectory scratch;
+  const fs::path& dir = scratch.Root();
   QuirkyText random(1225);
   int mapped = 0;
   long total_links = 0, total_kinds = 0;

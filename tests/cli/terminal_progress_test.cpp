@@ -28,20 +28,28 @@ TEST(TerminalProgress, StatusLineCutsToTheWidthAndHidesControlCharacters) {
 }
 
 TEST(TerminalProgress, CtrlCAndSigtermActAsTheCancelButton) {
-  // The handler only stores the signal's number; the next call of the progress
-  // copies it. After the first signal both go back to their default.
+  // The handler stores the signal's number and sets CancelRequested, so that a crawl
+  // that nothing pumps stops too; a map made after the signal clears CancelRequested,
+  // and the next call of the progress (the one each file gets, or a pump) sets it again.
+  // After the first signal both go back to their default.
   for (const int signal_number : {SIGINT, SIGTERM}) {
     SCOPED_TRACE(signal_number);
     SiteMap map;  // clears CancelRequested
     InstallInterruptHandler();
     ASSERT_EQ(std::raise(signal_number), 0);
     EXPECT_EQ(InterruptRequested, signal_number);
-    EXPECT_FALSE(CancelRequested);
-    {
-      TerminalProgress progress(map, STDERR_FILENO, false);
-      progress.PumpMessages();
-    }
     EXPECT_TRUE(CancelRequested);
+    for (const bool per_file : {true, false}) {
+      SiteMap later;  // clears CancelRequested
+      EXPECT_FALSE(CancelRequested);
+      TerminalProgress progress(later, STDERR_FILENO, false);
+      if (per_file) {
+        progress.SetStatus(Str255("index.htm"));
+      } else {
+        progress.PumpMessages();
+      }
+      EXPECT_TRUE(CancelRequested) << per_file;
+    }
     for (const int second : {SIGINT, SIGTERM}) {
       struct sigaction now;
       sigaction(second, nullptr, &now);

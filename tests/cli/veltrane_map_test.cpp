@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "common/scratch_directory.h"
 #include "run_program.h"
+#include "usage_errors.h"
 
 namespace veltrane {
 namespace {
@@ -28,13 +30,9 @@ const std::string kLegend = "#...# Missing Link File, (...) Circular Link, \"...
 class VeltraneMapTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "veltrane-cli-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     site_ = dir_ / "site";
     fs::create_directory(site_);
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   void Page(const std::string& name, const std::string& text) {
     const fs::path path = site_ / name;
@@ -56,7 +54,8 @@ class VeltraneMapTest : public ::testing::Test {
     return RunProgram(kProgram, args, stdout_path);
   }
 
-  fs::path dir_;
+  const testing::ScratchDirectory scratch_{"veltrane-cli"};
+  const fs::path dir_ = scratch_.Root();
   fs::path site_;
 };
 
@@ -465,9 +464,10 @@ TEST_F(VeltraneMapTest, UnwritableMapFileExitsThreeBeforeTheCrawlWithTheReason) 
   ::close(reader);
 }
 
-// An --exclude-file is read as every file beside the site is: a FIFO nobody writes,
-// a device that never ends and a directory are refused at once, as usage errors.
-TEST_F(VeltraneMapTest, AnExcludeFileThatIsNoRegularFileIsAUsageError) {
+// An --exclude-file and an --offsite-ca-file are read as every file beside the site
+// is: a FIFO nobody writes, a device that never ends and a directory are refused at
+// once, as usage errors.
+TEST_F(VeltraneMapTest, AnExcludeOrCaFileThatIsNoRegularFileIsAUsageError) {
   SmallSite();
   fs::create_directory(dir_ / "taken");
   const std::string fifo = (dir_ / "fifo").string();
@@ -485,6 +485,16 @@ TEST_F(VeltraneMapTest, AnExcludeFileThatIsNoRegularFileIsAUsageError) {
     const ProgramRun run = Run({"--no-map", "--exclude-file", c.name, site_.string()});
     EXPECT_EQ(run.exit_code, 2);
     EXPECT_EQ(run.err, "veltrane-map: --exclude-file " + c.name + ": " + c.reason + "\n");
+  }
+  // So is the --offsite-ca-file, before the crawl and before any socket: libcurl
+  // would wait on the FIFO for ever, past Ctrl+C.
+  for (const auto& c : cases) {
+    SCOPED_TRACE("--offsite-ca-file " + c.name);
+    const ProgramRun run =
+        Run({"--no-map", "--check-offsite", "--offsite-ca-file", c.name, site_.string()});
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_EQ(run.err,
+              "veltrane-map: cannot read the --offsite-ca-file " + c.name + ": " + c.reason + "\n");
   }
 }
 
@@ -526,7 +536,7 @@ ProgramRun RunWithoutPrivileges(const std::vector<std::string>& args) {
 
 // What cannot be read for want of permission says so: in the missing list, in the
 // reason why nothing was mapped, and in the orphans list, which names the
-// directories it could not read.
+// directories it could not read; a file a link names is no orphan, read or not.
 TEST_F(VeltraneMapTest, WhatCannotBeReadSaysPermissionDenied) {
   if (AsUserWithoutPrivileges({}).empty()) GTEST_SKIP() << "root, and no setpriv";
   Page("index.htm", "<A HREF=\"locked.htm\"> <A HREF=\"closed/a.htm\"> <A HREF=\"gone.htm\">\n");
@@ -547,8 +557,7 @@ TEST_F(VeltraneMapTest, WhatCannotBeReadSaysPermissionDenied) {
             "        in index.htm:1\n"
             "  1 link   locked.htm  (permission denied)\n"
             "        in index.htm:1\n"
-            "Orphans (files below the base directory that no link reaches): 1\n"
-            "  locked.htm\n"
+            "No orphans: every file below the base directory is linked\n"
             "Directories below the base directory that could not be read: 1\n"
             "  closed/  (permission denied)\n");
   const ProgramRun home = RunWithoutPrivileges({"--home", "locked.htm", site_.string()});
@@ -613,28 +622,20 @@ TEST_F(VeltraneMapTest, StandardOutputThatCannotBeWrittenExitsThree) {
 }
 
 TEST_F(VeltraneMapTest, UsageErrorsExitTwoWithOneLineNamingTheProblemAndAPointerToHelp) {
-  const struct {
-    const char* name;
-    std::vector<std::string> args;
-    const char* problem;
-  } cases[] = {
-      {"no-arguments", {}, "BASE_DIR is missing"},
-      {"unknown-option", {"--bogus", "site"}, "unknown option --bogus"},
-      {"missing-value", {"site", "--home"}, "--home needs a value"},
-      {"output-and-no-map",
-       {"-o", "m.txt", "--no-map", "site"},
-       "-o and --no-map exclude each other"},
-      {"two-base-dirs", {"a", "b"}, "more than one BASE_DIR: b"},
-      {"unknown-format", {"--format=xml", "site"}, "unknown format xml (text, json, csv or dot)"},
-  };
-  for (const auto& c : cases) {
+  const std::string pointer = "\nTry 'veltrane-map --help' for more information.\n";
+  for (const testing::UsageErrorCase& c : testing::UsageErrorCases()) {
     SCOPED_TRACE(c.name);
-    const ProgramRun run = Run(c.args);
+    const ProgramRun run = Run(std::vector<std::string>(c.args.begin(), c.args.end()));
     EXPECT_EQ(run.exit_code, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, std::string("veltrane-map: ") + c.problem +
-                           "\nTry 'veltrane-map --help' for more information.\n");
+    EXPECT_EQ(run.err.rfind(std::string("veltrane-map: ") + c.error, 0), 0u) << run.err;
+    ASSERT_GE(run.err.size(), pointer.size());
+    EXPECT_EQ(run.err.substr(run.err.size() - pointer.size()), pointer);
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - pointer.size()) << "one line of problem";
   }
+  // The whole message, for one of them.
+  EXPECT_EQ(Run({"--format=xml", "site"}).err,
+            "veltrane-map: unknown format xml (text, json, csv or dot)" + pointer);
 }
 
 TEST_F(VeltraneMapTest, VersionPrintsTheNameAndTheProjectVersion) {

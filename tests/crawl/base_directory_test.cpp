@@ -134,8 +134,7 @@ TEST(SiteFileOpener, NameTooLongForTheFileSystemStaysMissingThoughItsPartBelowTh
   ASSERT_LT(base.size(), static_cast<std::size_t>(PATH_MAX));
   ASSERT_GE(base.size() + page.size(), static_cast<std::size_t>(PATH_MAX));
   SiteFileOpener opener;
-  bool ignoring_case = false;
-  const int fd = opener.Open(SiteFileName(base, page), ignoring_case);
+  const int fd = opener.Open(SiteFileName(base, page)).Fd;
   EXPECT_LT(fd, 0) << "the whole name is longer than the file system takes";
   if (fd >= 0) ::close(fd);
   RemoveNested(site.Path(), page);

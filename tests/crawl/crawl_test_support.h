@@ -17,42 +17,18 @@
 #include "model/str255.h"
 // Shared with the link scanner's fuzz target.
 #include "../../fuzz/page_in_memory.h"
+#include "common/scratch_directory.h"
 
 namespace veltrane::testing {
 
 using fuzz::MemoryPage;
 
-// A directory of its own under the system's temporary directory, removed at the end.
-class TempSite {
+// A scratch directory that holds a site.
+class TempSite : public ScratchDirectory {
  public:
-  TempSite() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "veltrane-site-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    root_ = pattern;
-  }
-  TempSite(const TempSite&) = delete;
-  TempSite& operator=(const TempSite&) = delete;
-  ~TempSite() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
-
-  // Writes `content` to `relative`, making its directories.
-  void Write(const std::string& relative, const std::string& content) const {
-    const std::filesystem::path path = root_ / relative;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << content;
-  }
-  void MakeDir(const std::string& relative) const {
-    std::filesystem::create_directories(root_ / relative);
-  }
-  std::string Path(const std::string& relative = "") const { return (root_ / relative).string(); }
+  TempSite() : ScratchDirectory("veltrane-site") {}
   // The base directory as the New Map command forms it: with a final backslash.
-  std::string BaseDir() const { return FormBaseDir(root_.string()); }
-
- private:
-  std::filesystem::path root_;
+  std::string BaseDir() const { return FormBaseDir(Root().string()); }
 };
 
 // What a fake progress window saw.

@@ -342,7 +342,8 @@ TEST(LinkScanner, KeepsTheWholeAddressOfALinkWithAHost) {
     PageReader file(MemoryPage(c.input));
     LinkAddress address;
     std::string whole = "left over";
-    ASSERT_TRUE(LinkScanner().FindNextLink(file, address, scan.map, scan.map.Cursor->Path, whole));
+    ASSERT_TRUE(
+        LinkScanner().FindNextLink(file, address, scan.map, scan.map.Cursor->Path.Text(), whole));
     EXPECT_EQ(whole, c.whole);
     ASSERT_EQ(plain.size(), 1u);
     EXPECT_EQ(

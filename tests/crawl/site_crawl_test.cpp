@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/tree_lines.h"
 #include "crawl_test_support.h"
 #include "model/cancel_requested.h"
 
@@ -19,6 +20,7 @@ using testing::FakeProgressFactory;
 using testing::OpenDescriptorCount;
 using testing::ProgressLog;
 using testing::TempSite;
+using testing::TreeLines;
 
 std::string Fixture(const std::string& scenario) {
   return std::string(VELTRANE_FIXTURES_DIR) + "/" + scenario + "\\";
@@ -30,34 +32,6 @@ LinkAddress Home(const std::string& path) {
   home.Scheme = "http";
   home.Path = path;
   return home;
-}
-
-// The tree in pre-order, one "<depth> <kind> <display text>" per node; kinds are
-// ordinary "-", missing "M", circular "C", offsite "O", with "i" added when the
-// file was found only ignoring letter case.
-std::vector<std::string> Tree(SiteMap& map) {
-  std::vector<std::string> lines;
-  map.StartWalk();
-  do {
-    const LinkNode& node = *map.Cursor;
-    const char* kind = "-";
-    switch (KindOf(node)) {
-      case LinkKind::Missing:
-        kind = "M";
-        break;
-      case LinkKind::Circular:
-        kind = "C";
-        break;
-      case LinkKind::Offsite:
-        kind = "O";
-        break;
-      case LinkKind::Ordinary:
-        break;
-    }
-    lines.push_back(std::to_string(map.Depth) + " " + kind + (node.FoundIgnoringCase ? "i" : "") +
-                    " " + DisplayText(node));
-  } while (map.WalkStep());
-  return lines;
 }
 
 struct Counts {
@@ -105,7 +79,7 @@ TEST(SiteCrawl, PageLinkingToItselfIsCircular) {
   SiteMap map;
   ProgressLog log;
   Crawl(map, Fixture("self_link"), "index.htm", log);
-  EXPECT_EQ(Tree(map), (std::vector<std::string>{"0 - index.htm", "1 C index.htm"}));
+  EXPECT_EQ(TreeLines(map), (std::vector<std::string>{"0 - index.htm", "1 C index.htm"}));
   EXPECT_EQ(CountsOf(map), (Counts{2, 0, 1, 0}));
 }
 
@@ -113,7 +87,7 @@ TEST(SiteCrawl, SecondLinkToAPageIsCircularAfterTheFirstWasParsed) {
   SiteMap map;
   ProgressLog log;
   Crawl(map, Fixture("two_links"), "index.htm", log);
-  EXPECT_EQ(Tree(map),
+  EXPECT_EQ(TreeLines(map),
             (std::vector<std::string>{"0 - index.htm", "1 - a.htm", "2 - b.gif", "1 C a.htm"}));
   EXPECT_EQ(map.Cursor, map.Root) << "a completed walk ends on the root";
   EXPECT_EQ(map.Depth, 0);
@@ -123,8 +97,8 @@ TEST(SiteCrawl, LinksDifferingInLetterCaseAreOnePage) {
   SiteMap map;
   ProgressLog log;
   Crawl(map, Fixture("letter_case"), "index.htm", log);
-  EXPECT_EQ(Tree(map), (std::vector<std::string>{"0 - index.htm", "1 - Page.htm", "2 -i Pic.GIF",
-                                                 "1 Ci PAGE.HTM"}));
+  EXPECT_EQ(TreeLines(map), (std::vector<std::string>{"0 - index.htm", "1 - Page.htm",
+                                                      "2 -i Pic.GIF", "1 Ci PAGE.HTM"}));
   EXPECT_EQ(CountsOf(map), (Counts{4, 0, 1, 0}));
 }
 
@@ -139,7 +113,7 @@ TEST(SiteCrawl, RepeatedLinksKeepHowTheirFileWasFound) {
   SiteMap map;
   ProgressLog log;
   Crawl(map, site.BaseDir(), "index.htm", log);
-  EXPECT_EQ(Tree(map),
+  EXPECT_EQ(TreeLines(map),
             (std::vector<std::string>{"0 - index.htm", "1 -i Docs/Page.htm", "1 -i Logo.GIF",
                                       "1 Ci Docs/Page.htm", "1 -i Logo.GIF"}));
   EXPECT_EQ(CountsOf(map), (Counts{5, 0, 1, 0}));
@@ -160,16 +134,16 @@ TEST(SiteCrawl, LinkedFilesFoundAsABrowserFindsThem) {
   SiteMap map;
   ProgressLog log;
   Crawl(map, outer.Path("site") + "\\", "index.htm", log);
-  EXPECT_EQ(Tree(map), (std::vector<std::string>{"0 - index.htm", "1 - nodir/../a.htm",
-                                                 "1 -i a\\p.htm", "2 -i a\\right.gif", "1 M a.htm/",
-                                                 "1 M nodir/../../secret.htm"}));
+  EXPECT_EQ(TreeLines(map), (std::vector<std::string>{"0 - index.htm", "1 - nodir/../a.htm",
+                                                      "1 -i a\\p.htm", "2 -i a\\right.gif",
+                                                      "1 M a.htm/", "1 M nodir/../../secret.htm"}));
 }
 
 TEST(SiteCrawl, OffsiteNeverOpenedAndImagesAreOrdinaryEachTime) {
   SiteMap map;
   ProgressLog log;
   Crawl(map, Fixture("offsite_images"), "index.htm", log);
-  EXPECT_EQ(Tree(map),
+  EXPECT_EQ(TreeLines(map),
             (std::vector<std::string>{
                 "0 - index.htm", "1 O http://other/index.htm", "1 O http://other/nothing.htm",
                 "1 - logo.gif", "1 M missing.gif", "1 - docs\\page.htm", "2 - docs\\../logo.gif"}));
@@ -199,7 +173,7 @@ TEST(SiteCrawl, FragmentsAndQueriesLeaveTheNameButStayInThePath) {
   SiteMap map;
   ProgressLog log;
   Crawl(map, Fixture("fragments"), "index.htm", log);
-  EXPECT_EQ(Tree(map),
+  EXPECT_EQ(TreeLines(map),
             (std::vector<std::string>{"0 - index.htm",
                                       "1 - page.htm#top",  // exists, and "htm#top" is no HTML name
                                       "1 - #here", "1 - docs\\#a",  // into a page: nothing opened
@@ -251,7 +225,7 @@ TEST(SiteCrawl, ADirectoryIsReadAsItsIndexPage) {
     SiteCrawlOptions options;
     options.IndexFiles = c.index_files;
     SiteCrawl(map, Home("index.htm"), nullptr, nullptr, options);
-    EXPECT_EQ(Tree(map), c.tree);
+    EXPECT_EQ(TreeLines(map), c.tree);
   }
 }
 
@@ -267,8 +241,8 @@ TEST(SiteCrawl, AnIndexFileNameWithAQuestionMarkIsItsOwnPage) {
   SiteCrawlOptions options;
   options.IndexFiles = {"p.htm?x.htm"};
   SiteCrawl(map, Home("index.htm"), nullptr, nullptr, options);
-  EXPECT_EQ(Tree(map), (std::vector<std::string>{"0 - index.htm", "1 - docs/p.htm", "1 - docs/",
-                                                 "2 M docs\\q.htm"}));
+  EXPECT_EQ(TreeLines(map), (std::vector<std::string>{"0 - index.htm", "1 - docs/p.htm",
+                                                      "1 - docs/", "2 M docs\\q.htm"}));
 }
 
 // Symbolic links to "." and ".." make every path through them new: a directory
@@ -289,23 +263,23 @@ TEST(SiteCrawl, ADirectoryMetAgainBelowItsOwnIndexPageIsCircular) {
   SiteCrawlOptions options;
   options.IndexFiles = {"index.htm"};
   SiteCrawl(map, Home("index.htm"), nullptr, nullptr, options);
-  EXPECT_EQ(Tree(map), (std::vector<std::string>{
-                           "0 - index.htm",
-                           "1 - loop/",
-                           "2 C loop\\self/",
-                           "2 - loop\\up/",
-                           "3 C loop\\up\\loop/",
-                           "3 C loop\\up\\alias/",
-                           "2 - loop\\self/a.htm",
-                           "3 C loop\\self/self/",
-                           "1 - alias/",
-                           "2 C alias\\self/",
-                           "2 - alias\\up/",
-                           "3 C alias\\up\\loop/",
-                           "3 C alias\\up\\alias/",
-                           "2 - alias\\self/a.htm",
-                           "3 C alias\\self/self/",
-                       }));
+  EXPECT_EQ(TreeLines(map), (std::vector<std::string>{
+                                "0 - index.htm",
+                                "1 - loop/",
+                                "2 C loop\\self/",
+                                "2 - loop\\up/",
+                                "3 C loop\\up\\loop/",
+                                "3 C loop\\up\\alias/",
+                                "2 - loop\\self/a.htm",
+                                "3 C loop\\self/self/",
+                                "1 - alias/",
+                                "2 C alias\\self/",
+                                "2 - alias\\up/",
+                                "3 C alias\\up\\loop/",
+                                "3 C alias\\up\\alias/",
+                                "2 - alias\\self/a.htm",
+                                "3 C alias\\self/self/",
+                            }));
 }
 
 // As a case-sensitive web server answers: a name whose exact spelling is not there
@@ -340,7 +314,7 @@ TEST(SiteCrawl, CaseSensitiveCrawlMakesCaseOnlyMatchesMissing) {
     options.IndexFiles = {"index.html"};
     options.CaseSensitive = c.case_sensitive;
     SiteCrawl(map, Home("index.htm"), nullptr, nullptr, options);
-    EXPECT_EQ(Tree(map), c.tree);
+    EXPECT_EQ(TreeLines(map), c.tree);
     EXPECT_EQ(OpenDescriptorCount(), open_before) << "a file refused is closed";
   }
 }
@@ -389,6 +363,43 @@ TEST(SiteCrawl, PumpsReachTheWindowMadeByTheFactory) {
   EXPECT_EQ(log.pumps, 3);
 }
 
+// A window that shows nothing is told each file and nothing else: never pumped, never
+// invalidated, never the active window. A cancel it sets when told a file (as Ctrl+C is
+// seen by the quiet terminal progress) stops the crawl there: that file is not read.
+TEST(SiteCrawl, AWindowThatShowsNothingIsOnlyToldEachFile) {
+  TempSite site;
+  site.Write("index.htm", "ab<A \"a.htm\">cd<A \"b.htm\">");
+  site.Write("a.htm", "<A \"c.htm\">");
+  for (const bool cancel : {false, true}) {
+    SCOPED_TRACE(cancel ? "cancelled" : "to the end");
+    SiteMap map;
+    map.BaseDir = site.BaseDir();
+    ProgressLog log;
+    bool active_seen = false;
+    SiteCrawl(map, Home("index.htm"), [&](const Str255&) {
+      struct Quiet : testing::FakeProgress {
+        Quiet(ProgressLog& l, bool& active, bool cancel)
+            : FakeProgress(l), active_(active), cancel_(cancel) {}
+        void SetStatus(const Str255& path) override {
+          active_ = active_ || ActiveProgressWindow != nullptr;
+          FakeProgress::SetStatus(path);
+          if (cancel_ && path == "a.htm") CancelRequested = true;
+        }
+        bool ShowsProgress() const override { return false; }
+        bool& active_;
+        bool cancel_;
+      };
+      return std::make_unique<Quiet>(log, active_seen, cancel);
+    });
+    EXPECT_EQ(log.pumps, 0);
+    EXPECT_EQ(log.invalidations, 0);
+    EXPECT_FALSE(active_seen);
+    const std::vector<std::string> all = {"index.htm", "index.htm", "a.htm", "c.htm", "b.htm"};
+    EXPECT_EQ(log.statuses, cancel ? std::vector<std::string>(all.begin(), all.begin() + 3) : all);
+    EXPECT_EQ(CountsOf(map), cancel ? (Counts{3, 0, 0, 0}) : (Counts{4, 2, 0, 0}));
+  }
+}
+
 TEST(SiteCrawl, TitleCutTo124Characters) {
   TempSite site;
   SiteMap map;
@@ -416,7 +427,7 @@ TEST(SiteCrawl, CancelWhileTheHomePageIsRead) {
   ProgressLog log;
   log.cancel_at_pump = 13;
   Crawl(map, site.BaseDir(), "index.htm", log);
-  EXPECT_EQ(Tree(map), (std::vector<std::string>{"0 - index.htm", "1 - a.htm", "1 - b.htm"}))
+  EXPECT_EQ(TreeLines(map), (std::vector<std::string>{"0 - index.htm", "1 - a.htm", "1 - b.htm"}))
       << "b.htm is missing on disk but was never opened";
   EXPECT_EQ(CountsOf(map), (Counts{3, 0, 0, 0}));
   EXPECT_EQ(log.pumps, 13);
@@ -442,9 +453,10 @@ TEST(SiteCrawl, FileSystemOddities) {
   SiteMap map;
   ProgressLog log;
   Crawl(map, site.Path("site") + "\\", "index.htm", log);
-  EXPECT_EQ(Tree(map), (std::vector<std::string>{"0 - index.htm", "1 M pipe.htm", "1 M dir.htm",
-                                                 "1 M ../outside.htm", "1 -i My%20Page.htm",
-                                                 "2 - x.gif", "1 -i Docs\\Deep.HTM"}));
+  EXPECT_EQ(TreeLines(map),
+            (std::vector<std::string>{"0 - index.htm", "1 M pipe.htm", "1 M dir.htm",
+                                      "1 M ../outside.htm", "1 -i My%20Page.htm", "2 - x.gif",
+                                      "1 -i Docs\\Deep.HTM"}));
 }
 
 TEST(SiteCrawl, ManyImagesAllFoundWithFewDescriptors) {

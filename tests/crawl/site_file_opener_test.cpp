@@ -7,9 +7,12 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "crawl/site_file_name.h"
 #include "crawl_test_support.h"
@@ -26,8 +29,9 @@ struct Opened {
 };
 
 Opened OpenBelow(SiteFileOpener& opener, const std::string& base_dir, const std::string& path) {
-  bool ignoring_case = true;
-  const int fd = opener.Open(SiteFileName(base_dir, path), ignoring_case);
+  const SiteFileOpener::Check found = opener.Open(SiteFileName(base_dir, path));
+  const int fd = found.Fd;
+  const bool ignoring_case = found.FoundIgnoringCase;
   if (fd < 0) {
     EXPECT_FALSE(ignoring_case) << path;
     return {"(missing)", false};
@@ -143,8 +147,9 @@ TEST(SiteFileOpener, CheckOpensTriesEachNameOnce) {
   EXPECT_FALSE(opener.CheckOpens(missing).Opens);
   site.Write("b.htm", "B");
   EXPECT_FALSE(opener.CheckOpens(missing).Opens) << "remembered as missing";
-  bool ignoring_case = true;
-  const int fd = opener.Open(missing, ignoring_case);
+  const SiteFileOpener::Check opened = opener.Open(missing);
+  const int fd = opened.Fd;
+  const bool ignoring_case = opened.FoundIgnoringCase;
   ASSERT_GE(fd, 0) << "Open always tries";
   EXPECT_FALSE(ignoring_case);
   EXPECT_EQ(ReadAndClose(fd), "B");
@@ -178,6 +183,46 @@ TEST(SiteFileOpener, CaseBlindMatchTakesFirstEntryInByteOrder) {
   site.Write("PAGE.htm", "capitals");
   EXPECT_EQ(ContentBelow(site, "page.htm"), "lower") << "the exact name wins";
   EXPECT_EQ(ContentBelow(site, "pAge.htm"), "capitals");
+}
+
+// In a directory of many names that differ in letter case, in bytes above 127 (never
+// folded) and in length, every spelling asked for finds the entry a plain search of the
+// names in byte order finds: the exact one, else the first equal ignoring a to z.
+TEST(SiteFileOpener, CaseBlindMatchAgreesWithAPlainSearchInALargeDirectory) {
+  TempSite site;
+  const std::string letters[] = {"a", "A", "b", "B", "\xC3\xA9", "\xC3\x89", "z", "_"};
+  std::vector<std::string> names;
+  std::mt19937 random(4011);
+  for (int i = 0; i < 300; ++i) {
+    std::string name;
+    for (std::size_t n = 1 + random() % 4; n > 0; --n) name += letters[random() % 8];
+    name += ".htm";
+    if (std::find(names.begin(), names.end(), name) != names.end()) continue;
+    names.push_back(name);
+    site.Write(name, name);
+  }
+  std::sort(names.begin(), names.end());
+  const auto fold = [](std::string text) {
+    for (char& c : text) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    return text;
+  };
+  SiteFileOpener opener;
+  for (int i = 0; i < 400; ++i) {
+    std::string asked;
+    for (std::size_t n = 1 + random() % 4; n > 0; --n) asked += letters[random() % 8];
+    asked += random() % 2 == 0 ? ".htm" : ".HTM";
+    std::string expected = "(missing)";
+    if (std::find(names.begin(), names.end(), asked) != names.end()) {
+      expected = asked;
+    } else {
+      for (const std::string& name : names) {
+        if (fold(name) != fold(asked)) continue;
+        expected = name;
+        break;
+      }
+    }
+    EXPECT_EQ(OpenBelow(opener, site.BaseDir(), asked).content, expected) << asked;
+  }
 }
 
 TEST(SiteFileOpener, CaseBlindMatchDoesNotBacktrack) {

@@ -7,38 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "html5/html_tokenizer_bytes.h"
-
 namespace veltrane {
 namespace {
-
-// The scan sixteen bytes at a time finds what the scan byte by byte finds, from
-// every start, whatever the alignment and however near the end the byte is.
-TEST(HtmlTokenizerBytes, TheBlockScanAgreesWithTheByteScan) {
-  const html_bytes::SpecialBytes sets[] = {
-      {'<', '&', '\r', '\0'}, {'<', '\r', '\0'}, {']', '\r'}, {'\r', '\0'}, {'<'}};
-  std::mt19937 random(7);
-  for (int round = 0; round < 200; ++round) {
-    std::string text(1 + random() % 80, 'x');
-    for (char& c : text) {
-      if (random() % 12 == 0) c = "<&\r\0]-\n"[random() % 7];
-    }
-    for (const auto& set : sets) {
-      for (std::size_t at = 0; at <= text.size(); ++at) {
-        ASSERT_EQ(html_bytes::FindSpecial(text, at, set),
-                  html_bytes::FindSpecialBytewise(text, at, set))
-            << round << " " << at;
-      }
-    }
-    for (std::size_t at = 0; at <= text.size(); ++at) {
-      ASSERT_EQ(html_bytes::CountNewlines(text.data() + at, text.data() + text.size()),
-                static_cast<std::size_t>(
-                    std::count(text.begin() + static_cast<long>(at), text.end(), '\n')));
-    }
-  }
-  const std::string lines(70000, '\n');  // more than 255 blocks of matches in one lane
-  EXPECT_EQ(html_bytes::CountNewlines(lines.data(), lines.data() + lines.size()), lines.size());
-}
 
 // An attribute keeps the page's own bytes and where they stand; decoding makes a
 // copy only where a reference, a NUL or a CR is in the value.

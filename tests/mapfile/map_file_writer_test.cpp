@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/scratch_directory.h"
 #include "map_tree_builder.h"
 #include "mapfile/map_legend.h"
 
@@ -36,18 +37,12 @@ std::string ReadFile(const fs::path& path) {
 
 class MapFileWriterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "veltrane-mapfile-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    PrepareMap(map_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { PrepareMap(map_); }
 
   // Saves map_ to `name`, which must succeed, and returns the file's bytes.
   std::string SaveAndRead(const fs::path& name) {
     const MapFileOutcome outcome = MapFileWriter(map_, name.string());
-    EXPECT_EQ(outcome.What, MapFileOutcome::Result::Saved);
+    EXPECT_EQ(outcome.What, FileOutcome::Written);
     EXPECT_EQ(outcome.FileName, name.string());
     return ReadFile(name);
   }
@@ -61,7 +56,8 @@ class MapFileWriterTest : public ::testing::Test {
     AddUnder(map_, &a, "b.htm").Exists = false;
   }
 
-  fs::path dir_;
+  const testing::ScratchDirectory scratch_{"veltrane-mapfile"};
+  const fs::path dir_ = scratch_.Root();
   SiteMap map_;
 };
 
@@ -160,7 +156,7 @@ TEST_F(MapFileWriterTest, NameThatCannotBeCreatedIsReportedWithTheWholeName) {
     SCOPED_TRACE(c.name);
     const std::string name = c.file_name(dir_);
     const MapFileOutcome outcome = MapFileWriter(map_, name);
-    EXPECT_EQ(outcome.What, MapFileOutcome::Result::CouldNotWrite);
+    EXPECT_EQ(outcome.What, FileOutcome::NotWritten);
     EXPECT_EQ(outcome.FileName, name);
   }
   EXPECT_TRUE(fs::is_directory(dir_ / "taken"));
@@ -179,7 +175,7 @@ TEST_F(MapFileWriterTest, FullDiskIsReportedAsNotWritten) {
   if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
   BuildExample();
   const MapFileOutcome outcome = MapFileWriter(map_, "/dev/full");
-  EXPECT_EQ(outcome.What, MapFileOutcome::Result::CouldNotWrite);
+  EXPECT_EQ(outcome.What, FileOutcome::NotWritten);
   EXPECT_EQ(outcome.FileName, "/dev/full");
 }
 

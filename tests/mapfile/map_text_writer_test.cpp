@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/output_capture.h"
 #include "map_tree_builder.h"
 #include "mapfile/map_legend.h"
 #include "mapfile/tree_pieces.h"
@@ -16,28 +17,8 @@ namespace veltrane {
 namespace {
 
 using testing::AddUnder;
+using testing::CaptureOutput;
 using testing::PrepareMap;
-
-// Runs `write` against an OutputBuffer of `capacity` on a temporary file and returns
-// what reached the file.
-template <typename Write>
-std::string Capture(std::size_t capacity, Write write) {
-  std::FILE* file = std::tmpfile();
-  EXPECT_NE(file, nullptr);
-  const int fd = ::fileno(file);
-  {
-    OutputBuffer out(fd, capacity);
-    write(out);
-    EXPECT_TRUE(out.Flush());
-  }
-  std::string text;
-  std::rewind(file);
-  char block[65536];
-  std::size_t n;
-  while ((n = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, n);
-  std::fclose(file);
-  return text;
-}
 
 // A plain reading of the format, one node at a time, to compare against.
 std::string Expected(SiteMap& map, const MapTextStyle& style) {
@@ -64,8 +45,8 @@ TEST(MapTextWriter, TerminalStyleDrawsUnicodePiecesWithLf) {
   AddUnder(map, &a, "x", "far");
   AddUnder(map, &b, "caf\xC3\xA9.htm");  // a name is written as its bytes
   const std::string bar(kBarPieceUtf8), tee(kTeePieceUtf8), corner(kCornerPieceUtf8);
-  const std::string terminal =
-      Capture(1 << 20, [&](OutputBuffer& out) { MapTextWriter(kTerminalStyle).Write(map, out); });
+  const std::string terminal = CaptureOutput(
+      1 << 20, [&](OutputBuffer& out) { MapTextWriter(kTerminalStyle).Write(map, out); });
   EXPECT_EQ(terminal, std::string(kMapLegend) + "\n\nindex.htm\n" + tee + "a.htm\n" + bar + tee +
                           "#b.htm#\n" + bar + bar + corner + "caf\xC3\xA9.htm\n" + bar + corner +
                           "\"http://far/x\"\n" + corner + "logo.gif\n");
@@ -89,8 +70,8 @@ TEST(MapTextWriter, SameBytesWhateverTheBlockSize) {
     for (const std::size_t capacity : {std::size_t{1}, std::size_t{3}, std::size_t{7},
                                        std::size_t{4096}, std::size_t{1} << 20}) {
       SCOPED_TRACE(capacity);
-      const std::string text =
-          Capture(capacity, [&](OutputBuffer& out) { MapTextWriter(*style).Write(map, out); });
+      const std::string text = CaptureOutput(
+          capacity, [&](OutputBuffer& out) { MapTextWriter(*style).Write(map, out); });
       ASSERT_EQ(text.size(), expected.size());
       EXPECT_TRUE(text == expected);
     }
@@ -100,7 +81,7 @@ TEST(MapTextWriter, SameBytesWhateverTheBlockSize) {
 TEST(MapTextWriter, MapWithoutRootGivesTheLegendOnly) {
   SiteMap map;
   const std::string text =
-      Capture(64, [&](OutputBuffer& out) { MapTextWriter(kMapFileStyle).Write(map, out); });
+      CaptureOutput(64, [&](OutputBuffer& out) { MapTextWriter(kMapFileStyle).Write(map, out); });
   EXPECT_EQ(text, std::string(kMapLegend) + "\r\n\r\n");
 }
 
@@ -117,6 +98,22 @@ TEST(OutputBuffer, StopsWritingAfterTheFirstFailure) {
   EXPECT_FALSE(out.Flush());
   std::signal(SIGPIPE, old);
   ::close(fds[1]);
+}
+
+// A buffer that writes nowhere counts what a buffer on a file writes, whatever its
+// block size; the map is long enough to fill many small blocks.
+TEST(OutputBuffer, CountingOnlyGivesTheSizeTheFileGets) {
+  SiteMap map;
+  PrepareMap(map);
+  for (const std::size_t capacity : {std::size_t{1}, std::size_t{7}, std::size_t{1} << 20}) {
+    SCOPED_TRACE(capacity);
+    const std::string written = CaptureOutput(
+        capacity, [&](OutputBuffer& out) { MapTextWriter(kMapFileStyle).Write(map, out); });
+    OutputBuffer counting(OutputBuffer::CountOnly{}, capacity);
+    MapTextWriter(kMapFileStyle).Write(map, counting);
+    EXPECT_TRUE(counting.Flush());
+    EXPECT_EQ(counting.BytesWritten(), written.size());
+  }
 }
 
 }  // namespace

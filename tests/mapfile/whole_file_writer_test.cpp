@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "common/scratch_directory.h"
 #include "map_tree_builder.h"
 #include "mapfile/map_file_writer.h"
+#include "model/regular_file.h"
 
 namespace veltrane {
 namespace {
@@ -39,13 +41,8 @@ void WriteBlocks(OutputBuffer& out, int blocks) {
 
 class WholeFileWriterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "veltrane-wholefile-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
+  const testing::ScratchDirectory scratch_{"veltrane-wholefile"};
+  const fs::path dir_ = scratch_.Root();
 };
 
 TEST_F(WholeFileWriterTest, ReportsEveryBlockAsItReachesTheFile) {
@@ -107,8 +104,42 @@ TEST_F(WholeFileWriterTest, MapFileWriterStoppedIsReportedStoppedAndLeavesNoFile
   StoppingProgress progress(kBlock);
   const fs::path name = dir_ / "MAP.TXT";
   const MapFileOutcome outcome = MapFileWriter(map, name.string(), &progress);
-  EXPECT_EQ(outcome.What, MapFileOutcome::Result::Stopped) << "neither saved nor not written";
+  EXPECT_EQ(outcome.What, FileOutcome::Cancelled) << "neither saved nor not written";
   EXPECT_FALSE(fs::exists(name));
+}
+
+// What failed is told by its errno: the open of a name in no directory, a write to
+// a full device; 0 for a file written.
+TEST_F(WholeFileWriterTest, TellsTheErrorOfWhatFailed) {
+  const auto write = [](OutputBuffer& out) { WriteBlocks(out, 2); };
+  int error = -99;
+  EXPECT_EQ(WriteWholeFile((dir_ / "map.txt").string(), write, nullptr, &error),
+            FileOutcome::Written);
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(WriteWholeFile((dir_ / "none" / "map.txt").string(), write, nullptr, &error),
+            FileOutcome::NotWritten);
+  EXPECT_EQ(error, ENOENT);
+  if (fs::exists("/dev/full")) {
+    // A device is no regular file: it is refused unopened.
+    EXPECT_EQ(WriteWholeFile("/dev/full", write, nullptr, &error), FileOutcome::NotWritten);
+    EXPECT_EQ(error, kNotRegularFile);
+  }
+}
+
+// A file opened before its bytes are known is emptied, filled and closed.
+TEST_F(WholeFileWriterTest, AnOpenedFileIsEmptiedAndFilled) {
+  const fs::path name = dir_ / "map.txt";
+  std::ofstream(name, std::ios::binary) << std::string(5 * kBlock, 'o');
+  bool created = true;
+  int error = 0;
+  const int fd = OpenRegularFileForWriting(name.string(), false, created, error);
+  ASSERT_GE(fd, 0);
+  EXPECT_FALSE(created);
+  EXPECT_EQ(WriteOpenedFile(
+                fd, name.string(), [](OutputBuffer& out) { WriteBlocks(out, 1); }, error),
+            FileOutcome::Written);
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(fs::file_size(name), kBlock + kBlock / 2);
 }
 
 }  // namespace

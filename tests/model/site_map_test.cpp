@@ -67,7 +67,6 @@ TEST(SiteMap, AddLinkAppendsUnderCursorInOrder) {
   LinkNode& c = map.AddLink(Address("C"));
   EXPECT_EQ(a.FirstChild, &b);
   EXPECT_EQ(b.Next, &c);
-  EXPECT_EQ(c.Prev, &b);
   EXPECT_EQ(c.Parent, &a);
   EXPECT_EQ(map.Cursor, &a);
   EXPECT_EQ(map.Depth, 0);
@@ -75,7 +74,7 @@ TEST(SiteMap, AddLinkAppendsUnderCursorInOrder) {
   map.AddLink(Address("D"));
   map.Cursor = &a;
   LinkNode& e = map.AddLink(Address("E"));
-  EXPECT_EQ(e.Prev, &c) << "appended after the last child, not after the node added last";
+  EXPECT_EQ(c.Next, &e) << "appended after the last child, not after the node added last";
   map.Cursor = &b;
   map.AddLink(Address("F"));
   EXPECT_EQ(Walk(map), (std::vector<std::pair<std::string, int>>{
@@ -93,10 +92,10 @@ TEST(SiteMap, NodesKeepEachHostAndSchemeOnce) {
   LinkNode& site = map.AddLink(Address("b"));
   LinkNode& far = map.AddLink(Address("c", long_host.c_str(), "https"));
   LinkNode& far_again = map.AddLink(Address("d", long_host.c_str(), "ftp"));
-  EXPECT_EQ(&site.Host.Text(), &root.Host.Text());
-  EXPECT_EQ(&far_again.Host.Text(), &far.Host.Text());
-  EXPECT_EQ(&far_again.Scheme.Text(), &other.Scheme.Text());
-  EXPECT_NE(&other.Host.Text(), &root.Host.Text());
+  EXPECT_EQ(site.Host.Data(), root.Host.Data());
+  EXPECT_EQ(far_again.Host.Data(), far.Host.Data());
+  EXPECT_EQ(far_again.Scheme.Data(), other.Scheme.Data());
+  EXPECT_NE(other.Host.Data(), root.Host.Data());
   EXPECT_EQ(root.Host, "site");
   EXPECT_EQ(other.Host, "other");
   EXPECT_EQ(far_again.Host, long_host);
@@ -114,8 +113,7 @@ TEST(SiteMap, OffsiteWhenHostDiffersEvenOnlyInCase) {
   EXPECT_TRUE(other.Offsite);
   EXPECT_FALSE(same.Offsite);
   EXPECT_EQ(map.OffsiteCount, 1);
-  other.Path = "";
-  EXPECT_EQ(DisplayText(other), "http://Site/");
+  EXPECT_EQ(DisplayText(map.AddLink(Address("", "Site"))), "http://Site/");
   EXPECT_EQ(DisplayText(same), "y");
 }
 
@@ -147,6 +145,46 @@ TEST(SiteMap, ReleasesAMillionLevelTreeAndEveryNode) {
     EXPECT_EQ(visited, 1000001);
   }
   EXPECT_EQ(LinkNode::LiveCount(), before);
+}
+
+// Nodes name their links and texts by numbers in their own map: two maps grown side by
+// side, past the first units and into blocks of the system's, each read back their own
+// tree, and a path mark is one for every node of an equal path in one map only.
+TEST(SiteMap, TwoMapsGrownTogetherEachKeepTheirOwnNodes) {
+  SiteMap maps[2];
+  for (SiteMap& map : maps) map.SiteHost = "site";
+  constexpr int kNodes = 40000;
+  for (int i = 0; i < kNodes; ++i) {
+    for (int m = 0; m < 2; ++m) {
+      const std::string path = std::to_string(m) + "/" + std::to_string(i % 1000) + ".htm";
+      LinkNode& node = maps[m].AddLink(Address(path.c_str(), i % 3 == 0 ? "site" : "far"));
+      // Each node goes under the one made 7 before it, so the links cross units.
+      if (i % 7 == 6) maps[m].Cursor = &node;
+    }
+  }
+  for (int m = 0; m < 2; ++m) {
+    SiteMap& map = maps[m];
+    EXPECT_GT(map.MappedNodeBytes(), 0u);
+    int seen = 0;
+    map.StartWalk();
+    do {
+      const LinkNode& node = *map.Cursor;
+      EXPECT_EQ(node.Path.View().substr(0, 2), std::to_string(m) + "/");
+      if (node.Parent != nullptr)
+        EXPECT_EQ(node.Parent->Path.View().substr(0, 2), node.Path.View().substr(0, 2));
+      ++seen;
+    } while (map.WalkStep());
+    EXPECT_EQ(seen, kNodes);
+  }
+  maps[0].PathMark(*maps[0].Root) = 5;
+  int marked = 0;
+  for (SiteMap& map : maps) {
+    map.StartWalk();
+    do {
+      marked += map.PathMark(*map.Cursor) == 5;
+    } while (map.WalkStep());
+  }
+  EXPECT_EQ(marked, kNodes / 1000) << "every node of the root's path in its own map";
 }
 
 }  // namespace

@@ -23,6 +23,12 @@ TEST(HttpUrl, ResolvesALocationAgainstTheAddressAsked) {
       {"query-only", "http://a.test/x/y?old", "?new", "http://a.test/x/y?new"},
       {"blanks-around", "http://a.test/", "  /y \r\n", "http://a.test/y"},
       {"absolute-dot-segments", "http://a.test/", "http://b.test/a/../c", "http://b.test/c"},
+      // Bytes a URL may not hold are sent percent-encoded, as a browser sends them.
+      {"space-in-path", "http://a.test/x", "/a b?c d", "http://a.test/a%20b?c%20d"},
+      {"relative-with-space", "http://a.test/x/y", "a b", "http://a.test/x/a%20b"},
+      {"absolute-with-bytes", "http://a.test/", "http://b.test/\xC3\xA9<\"`{}>",
+       "http://b.test/%C3%A9%3C%22%60%7B%7D%3E"},
+      {"escapes-kept", "http://a.test/", "/a%20b", "http://a.test/a%20b"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

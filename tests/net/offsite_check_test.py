@@ -10,6 +10,7 @@ import csv
 import io
 import json
 import os
+import shutil
 import signal
 import subprocess
 import sys
@@ -190,10 +191,10 @@ class OffsiteCheckTest(unittest.TestCase):
             "tls-failure": (UNTRUSTED, "/status/200", "unchecked", "TLS failure", None, {}),
             "refused": (REFUSING, "/status/200", "unchecked", "refused", None, {}),
             "excluded": (HTTP, "/status/200?excluded", "unchecked", "excluded", None, {}),
-            # A name that does not resolve is broken while another name resolves.
             "host-name": (LOCAL, "/status/200?named", "ok", 200, None, {"/status/200?named": 1}),
-            "no-such-host": (None, "http://nowhere.invalid/x", "broken", "does not resolve",
-                             None, {}),
+            # A name under .invalid never resolves, whatever else does.
+            "no-such-host": (None, "http://nowhere.invalid/x", "broken",
+                             "does not resolve", None, {}),
         }
         urls = {}
         for name, (address, path, *_rest) in cases.items():
@@ -372,13 +373,57 @@ class OffsiteCheckTest(unittest.TestCase):
         self.stop()
         # Well within the 30 s the answers would take.
         self.assertLess(ended, 5.0)
-        self.assertIn("6 offsite addresses checked: 0 ok, 0 redirected, 0 broken, 6 unchecked",
-                      stderr)
+        self.assertIn("6 offsite addresses checked: 0 ok, 0 redirected, 0 broken, 6 unchecked\n"
+                      "Interrupted: the map holds the links found so far.\n", stderr)
+        self.assertEqual(stderr.count("Interrupted"), 1, stderr)
+        self.assertEqual(process.returncode, 130)
         with open(output) as written:
             document = json.load(written)
         self.assertTrue(document["options"]["cancelled"])
         reasons = {check["reason"] for check in offsite_nodes(document).values()}
         self.assertEqual(reasons, {"cancelled"})
+
+    def test_the_ca_file_is_trusted_instead_of_the_systems_certificates(self):
+        # The system's directory of certificates is made, in a mount namespace of the
+        # test's own, to trust the server; a CA file of another makes it untrusted.
+        if os.geteuid() != 0 or shutil.which("unshare") is None or shutil.which(
+                "openssl") is None or subprocess.run(
+                    ["unshare", "-m", "true"], stderr=subprocess.DEVNULL).returncode != 0:
+            self.stop()
+            self.skipTest("needs root and unshare to stand in for the system's certificates")
+        s = self.server
+        certificates = os.path.join(self.dir, "system-certs")
+        os.mkdir(certificates)
+        shutil.copy(s.ca_file, certificates)
+        subprocess.run(["openssl", "rehash", certificates], check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        other, _ = make_certificate(self.dir, "127.0.0.99")
+        site = write_site(self.dir, {"index.htm": [s.url(HTTPS, "/status/200")]})
+        kinds = {}
+        for name, ca_file in (("its own", s.ca_file), ("another", other)):
+            script = 'mount --bind "$1" /etc/ssl/certs && shift && exec "$@"'
+            result = subprocess.run(
+                ["unshare", "-m", "sh", "-c", script, "sh", certificates, PROGRAM,
+                 "--html5", "--format", "json", "--check-offsite", "--offsite-ca-file", ca_file,
+                 site],
+                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                timeout=RUN_TIMEOUT, env=environment())
+            self.assertEqual(result.returncode, 0, result.stderr)
+            checks = list(offsite_nodes(json.loads(result.stdout)).values())
+            kinds[name] = (checks[0]["kind"], checks[0]["reason"])
+        self.stop()
+        self.assertEqual(kinds, {"its own": ("ok", None),
+                                 "another": ("unchecked", "TLS failure")})
+
+    def test_a_timeout_under_a_millisecond_is_still_a_limit(self):
+        # libcurl takes 0 ms for no limit at all.
+        site = write_site(self.dir, {"index.htm": [self.server.url(SLOW, "/slow/30/tiny")]})
+        result = run(["--format", "json", "--check-offsite", "--offsite-timeout", "0.0001",
+                      "--offsite-retries", "0", site])
+        self.stop()
+        self.assertEqual(result.returncode, 0, result.stderr)
+        reasons = [c["reason"] for c in offsite_nodes(json.loads(result.stdout)).values()]
+        self.assertEqual(reasons, ["timeout"])
 
     def test_without_the_option_nothing_is_asked(self):
         s = self.server
@@ -406,19 +451,20 @@ class OffsiteCheckTest(unittest.TestCase):
         self.assertEqual(len(excluded), 1)
         self.assertNotIn("offsite_check", excluded[0])
 
-    def test_no_host_resolving_is_no_broken_link(self):
-        # Answers from addresses alone tell nothing of names.
+    def test_a_name_under_invalid_is_broken_with_no_other_name_resolving(self):
+        # Answers from addresses alone tell nothing of names, but a name under .invalid
+        # never resolves anywhere (names that may resolve elsewhere are held unchecked
+        # then: the checker's own tests show it over a transport of their own).
         site = write_site(self.dir, {"index.htm": ["http://one.invalid/", "http://two.invalid/x",
                                                    self.server.url(HTTP, "/status/200")]})
         result = run(["--check-offsite", "--fail-on-offsite", "--missing", "--no-map", site])
         document = json.loads(run(["--format", "json", "--check-offsite", site]).stdout)
         self.stop()
-        self.assertEqual(result.returncode, 0, result.stderr)
-        self.assertIn("3 offsite addresses checked: 1 ok, 0 redirected, 0 broken, 2 unchecked",
+        self.assertEqual(result.returncode, 6, result.stderr)
+        self.assertIn("3 offsite addresses checked: 1 ok, 0 redirected, 2 broken, 0 unchecked",
                       result.stderr)
-        self.assertIn("No broken offsite links", result.stderr)
         reasons = [c["reason"] for c in offsite_nodes(document).values() if c["kind"] != "ok"]
-        self.assertEqual(reasons, ["network unavailable"] * 2)
+        self.assertEqual(reasons, ["does not resolve"] * 2)
 
     def test_a_file_of_this_machine_is_asked_by_stat_alone(self):
         # A site read as file: URLs: links by absolute path name files of the machine.

@@ -69,6 +69,10 @@ TEST(OffsiteChecker, TellsEachAnswerItsKind) {
   };
   TransferResult wall = Status(403);
   wall.CfMitigated = "challenge";
+  TransferResult resent_reset = Failure(TransferError::Reset);
+  resent_reset.Sent = 2;
+  TransferResult resent_ok = Status(200);
+  resent_ok.Sent = 2;
   const std::vector<Case> cases = {
       {"ok", {Status(200)}, OffsiteKind::Ok, "", 1},
       {"not-found", {Status(404)}, OffsiteKind::Broken, "404", 1},
@@ -81,6 +85,13 @@ TEST(OffsiteChecker, TellsEachAnswerItsKind) {
       {"rate-limited-too-long", {Status(429, "", "61")}, OffsiteKind::Unchecked, "rate limited", 1},
       {"timeout", {Failure(TransferError::Timeout)}, OffsiteKind::Unchecked, "timeout", 3},
       {"reset", {Failure(TransferError::Reset)}, OffsiteKind::Unchecked, "reset", 3},
+      // libcurl sent it again on a new connection: that was a retry.
+      {"reset-sent-twice",
+       {resent_reset, Failure(TransferError::Reset)},
+       OffsiteKind::Unchecked,
+       "reset",
+       3},
+      {"ok-sent-twice", {resent_ok}, OffsiteKind::Ok, "", 2},
       {"refused", {Failure(TransferError::Refused)}, OffsiteKind::Unchecked, "refused", 1},
       {"unreachable-while-others-answer",
        {Failure(TransferError::Unreachable)},
@@ -100,6 +111,15 @@ TEST(OffsiteChecker, TellsEachAnswerItsKind) {
     EXPECT_EQ(result.Reason, c.reason);
     EXPECT_EQ(result.Requests, c.requests);
   }
+}
+
+// An address is asked as a browser asks it, its spaces and other bytes a URL may not
+// hold percent-encoded (libcurl refuses them), whatever the page wrote.
+TEST(OffsiteChecker, AsksAnAddressWithItsSpacesPercentEncoded) {
+  FakeTransport transport;
+  const auto results = CheckAll(transport, {"http://h.test/a b?c\"d"});
+  EXPECT_EQ(results[0].Kind, OffsiteKind::Ok);
+  EXPECT_EQ(transport.StartsOf("http://h.test/a%20b?c%22d").size(), 1u);
 }
 
 TEST(OffsiteChecker, FollowsRedirectsAndRecordsEachHop) {
@@ -195,6 +215,36 @@ TEST(OffsiteChecker, AHostThatDoesNotResolveIsBrokenOnlyWhileOthersAnswer) {
     EXPECT_EQ(results[0].Kind, OffsiteKind::Unchecked);
     EXPECT_EQ(results[0].Reason, "network unavailable");
     EXPECT_EQ(results[1].Kind, OffsiteKind::Ok);
+  }
+  {
+    // Offline, `localhost` and the names of /etc/hosts still resolve, to loopback
+    // addresses or to ones without a route or that refuse: none of them makes another
+    // name that does not resolve broken.
+    FakeTransport transport;
+    TransferResult local = Status(200);
+    local.Loopback = true;
+    transport.Script("http://localhost:8080/", {local});
+    transport.Script("http://lan.test/", {Failure(TransferError::Unreachable)});
+    transport.Script("http://host.test/", {Failure(TransferError::Refused)});
+    transport.Script("http://far.test/", {Failure(TransferError::Resolve)});
+    transport.Script("http://10.1.2.3/", {Failure(TransferError::Unreachable)});
+    const auto results =
+        CheckAll(transport, {"http://localhost:8080/", "http://lan.test/", "http://far.test/",
+                             "http://10.1.2.3/", "http://host.test/"});
+    EXPECT_EQ(results[0].Kind, OffsiteKind::Ok);
+    EXPECT_EQ(results[2].Kind, OffsiteKind::Unchecked);
+    EXPECT_EQ(results[2].Reason, "network unavailable");
+    EXPECT_EQ(results[4].Reason, "refused");
+  }
+  {
+    // A name under "invalid" never resolves, network or not: broken even alone.
+    FakeTransport transport;
+    transport.Script("http://gone.invalid/", {Failure(TransferError::Resolve)});
+    transport.Script("http://a.test/", {Failure(TransferError::Resolve)});
+    const auto results = CheckAll(transport, {"http://gone.invalid/", "http://a.test/"});
+    EXPECT_EQ(results[0].Kind, OffsiteKind::Broken);
+    EXPECT_EQ(results[0].Reason, "does not resolve");
+    EXPECT_EQ(results[1].Kind, OffsiteKind::Unchecked);
   }
 }
 

@@ -2,7 +2,8 @@
 completion of veltrane-map, and a `cmake --install` into a fresh prefix.
 
 Set by CMake: VELTRANE_MAP and VELTRANE (the built programs; VELTRANE empty
-without the window program), VELTRANE_SOURCE_DIR, VELTRANE_BUILD_DIR, CMAKE and
+without the window program), VELTRANE_OPTION_TABLE (prints veltrane-map's table
+of options), VELTRANE_SOURCE_DIR, VELTRANE_BUILD_DIR, CMAKE and
 VELTRANE_SANITIZED.
 A check whose tool (man, bash, desktop-file-validate, appstreamcli) is missing
 is skipped.
@@ -17,6 +18,7 @@ import tempfile
 import unittest
 
 PROGRAM = os.environ.get("VELTRANE_MAP", "veltrane-map")
+OPTION_TABLE = os.environ.get("VELTRANE_OPTION_TABLE", "")
 WINDOW_PROGRAM = os.environ.get("VELTRANE", "")
 SOURCE_DIR = os.environ.get("VELTRANE_SOURCE_DIR", ".")
 BUILD_DIR = os.environ.get("VELTRANE_BUILD_DIR", "build")
@@ -55,6 +57,24 @@ def help_options(program):
     return options
 
 
+def table_options():
+    """veltrane-map's options as its table of options holds them: each name and short
+    name, such as "--help" and "-h"."""
+    result = run([OPTION_TABLE])
+    assert result.returncode == 0, result.stderr
+    options = set()
+    for line in result.stdout.splitlines():
+        name, short, _value = line.split("\t")
+        options.update(n for n in (name, short) if n)
+    assert options, result.stdout
+    return options
+
+
+def listed_options(name, program):
+    """The options a program has: veltrane-map's table, the window program's --help."""
+    return table_options() if name == "veltrane-map" else help_options(program)
+
+
 def plain_roff(text):
     """Roff text without font changes and with its escaped hyphens plain."""
     return re.sub(r"\\f(\[\w*\]|.)", "", text).replace("\\-", "-").replace("\\%", "")
@@ -81,10 +101,10 @@ class ManualPages(unittest.TestCase):
             programs.append(("veltrane", WINDOW_PROGRAM))
         for name, program in programs:
             with self.subTest(name):
-                listed = help_options(program)
+                listed = listed_options(name, program)
                 described = manual_options(manual_page(name))
-                self.assertEqual(listed - described, set(), "in --help, not in the page")
-                self.assertEqual(described - listed, set(), "in the page, not in --help")
+                self.assertEqual(listed - described, set(), "in its options, not in the page")
+                self.assertEqual(described - listed, set(), "in the page, not in its options")
 
     def test_pages_format_without_a_warning_and_have_a_name_line(self):
         need("man")
@@ -146,8 +166,8 @@ class Completion(unittest.TestCase):
             with self.subTest(name):
                 self.assertEqual(complete(words, self.dir), expected)
 
-    def test_offers_every_option_that_help_lists(self):
-        self.assertEqual(set(complete(["-"], self.dir)), help_options(PROGRAM))
+    def test_offers_every_option_of_the_table(self):
+        self.assertEqual(set(complete(["-"], self.dir)), table_options())
 
     def test_is_bound_to_the_program(self):
         result = run(["bash", "--norc", "--noprofile", "-c",
@@ -219,6 +239,22 @@ class Install(unittest.TestCase):
                     data = f.read()
                 for tree in trees:
                     self.assertFalse(tree in data, "%s names %s" % (name, tree.decode()))
+
+    def test_the_window_program_without_a_display_says_so_in_one_line(self):
+        if not WINDOW_PROGRAM or SANITIZED:
+            self.skipTest("built without the window program, or sanitized")
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+        # No display named, and one named that no X server answers at (an ssh
+        # session whose forwarding is gone).
+        for display in (None, "unix:/nonexistent/veltrane-test:0"):
+            with self.subTest(display=display):
+                if display is not None:
+                    env["DISPLAY"] = display
+                result = run([self.path("bin", "veltrane")], env)
+                self.assertEqual((result.returncode, result.stderr),
+                                 (1, "veltrane: no display; veltrane-map maps from the "
+                                     "command line\n"))
 
     def test_menu_entry_and_appstream_file_validate(self):
         if not WINDOW_PROGRAM:

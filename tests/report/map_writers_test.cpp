@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/output_capture.h"
 #include "map_tree_builder.h"
 #include "mapfile/output_buffer.h"
 #include "report/csv_map_writer.h"
@@ -13,26 +14,8 @@ namespace veltrane {
 namespace {
 
 using testing::AddUnder;
+using testing::CaptureOutput;
 using testing::PrepareMap;
-
-// What `write` sends through an OutputBuffer of `capacity` to a temporary file.
-template <typename Write>
-std::string Capture(std::size_t capacity, Write write) {
-  std::FILE* file = std::tmpfile();
-  EXPECT_NE(file, nullptr);
-  {
-    OutputBuffer out(::fileno(file), capacity);
-    write(out);
-    EXPECT_TRUE(out.Flush());
-  }
-  std::string text;
-  std::rewind(file);
-  char block[4096];
-  std::size_t n;
-  while ((n = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, n);
-  std::fclose(file);
-  return text;
-}
 
 // A map with every kind of node and texts that need escaping, one of them a path of
 // 255 quotation marks whose node is longer than the smaller blocks below.
@@ -63,9 +46,9 @@ TEST(MapFormats, TheSizeOfEachFormatIsTheNumberOfBytesItsWriterWrites) {
   for (const MapFileFormat format : {MapFileFormat::MapText, MapFileFormat::Utf8Text,
                                      MapFileFormat::Json, MapFileFormat::Csv, MapFileFormat::Dot}) {
     SCOPED_TRACE(static_cast<int>(format));
-    const std::string written = Capture(OutputBuffer::kDefaultCapacity, [&](OutputBuffer& out) {
-      WriteMapFormat(format, map, context, out);
-    });
+    const std::string written =
+        CaptureOutput(OutputBuffer::kDefaultCapacity,
+                      [&](OutputBuffer& out) { WriteMapFormat(format, map, context, out); });
     EXPECT_FALSE(written.empty());
     EXPECT_EQ(MapFormatSize(format, map, context), written.size());
   }
@@ -79,11 +62,11 @@ TEST(MapWriters, WriteTheSameBytesWhateverTheBlockSize) {
   const ReportContext context = Context();
   const auto json = [&](OutputBuffer& out) { WriteJsonMap(out, map, context); };
   const auto csv = [&](OutputBuffer& out) { WriteCsvMap(out, map, context); };
-  const std::string whole_json = Capture(OutputBuffer::kDefaultCapacity, json);
-  const std::string whole_csv = Capture(OutputBuffer::kDefaultCapacity, csv);
+  const std::string whole_json = CaptureOutput(OutputBuffer::kDefaultCapacity, json);
+  const std::string whole_csv = CaptureOutput(OutputBuffer::kDefaultCapacity, csv);
   for (const std::size_t capacity : {1, 7, 300, 1000, 2000}) {
-    EXPECT_EQ(Capture(capacity, json), whole_json) << "capacity " << capacity;
-    EXPECT_EQ(Capture(capacity, csv), whole_csv) << "capacity " << capacity;
+    EXPECT_EQ(CaptureOutput(capacity, json), whole_json) << "capacity " << capacity;
+    EXPECT_EQ(CaptureOutput(capacity, csv), whole_csv) << "capacity " << capacity;
   }
 }
 
@@ -91,10 +74,10 @@ TEST(MapWriters, WriteEachNodeAsDocumented) {
   SiteMap map;
   BuildMap(map);
   const ReportContext context = Context();
-  const std::string json = Capture(OutputBuffer::kDefaultCapacity,
-                                   [&](OutputBuffer& out) { WriteJsonMap(out, map, context); });
-  const std::string csv = Capture(OutputBuffer::kDefaultCapacity,
-                                  [&](OutputBuffer& out) { WriteCsvMap(out, map, context); });
+  const std::string json = CaptureOutput(
+      OutputBuffer::kDefaultCapacity, [&](OutputBuffer& out) { WriteJsonMap(out, map, context); });
+  const std::string csv = CaptureOutput(OutputBuffer::kDefaultCapacity,
+                                        [&](OutputBuffer& out) { WriteCsvMap(out, map, context); });
   const char* const json_nodes[] = {
       "\n{\"number\":2,\"parent\":0,\"depth\":1,\"kind\":\"ordinary\",\"scheme\":\"http\","
       "\"host\":\"site\",\"path\":{\"bytes\": \"caf\\u00e9.htm\"},\"display_text\":{\"bytes\": "

@@ -13,7 +13,7 @@ namespace veltrane::testing::hostile_sites {
 namespace fs = std::filesystem;
 
 // index.htm linking a.htm (there) and gone.htm (not), in `dir` + "/" + `sub`.
-void WriteSmallSite(const ScratchDir& dir, const std::string& sub) {
+void WriteSmallSite(const ScratchDirectory& dir, const std::string& sub) {
   dir.Write(sub + "/index.htm", "<A HREF=\"a.htm\">a</A> <A HREF=\"gone.htm\">g</A>");
   dir.Write(sub + "/a.htm", "<IMG SRC=\"index.htm\">");
 }
@@ -34,7 +34,7 @@ void MakeSocket(const std::string& path) {
 }  // namespace
 
 // A home page of every hostile kind of file a site can hold, beside index.htm.
-void WriteOddHomePages(const ScratchDir& dir) {
+void WriteOddHomePages(const ScratchDirectory& dir) {
   WriteSmallSite(dir, "site");
   const std::string site = dir.Path("site");
   fs::create_directory(site + "/dir.htm");
@@ -50,7 +50,7 @@ void WriteOddHomePages(const ScratchDir& dir) {
 }
 
 // Links and pages whose hosts and schemes are odd, against the site fields.
-void WriteOddHostSite(const ScratchDir& dir) {
+void WriteOddHostSite(const ScratchDirectory& dir) {
   dir.Write("site/index.htm",
             "<A HREF=\"http://www.club.org/a.htm\">"
             "<A HREF=\"HTTP://WWW.CLUB.ORG/b.htm\">"
@@ -65,7 +65,7 @@ void WriteOddHostSite(const ScratchDir& dir) {
 }
 
 // A page of 200 MB: text full of "<" that starts no link, a link at each end.
-void WriteHugePage(const ScratchDir& dir) {
+void WriteHugePage(const ScratchDirectory& dir) {
   std::string block;
   while (block.size() < (1u << 20)) block += "<p>Lorem ipsum < b <i>dolor</i> <a href=no.htm ";
   std::ofstream page(dir.Path("index.htm"), std::ios::binary);
@@ -78,7 +78,7 @@ void WriteHugePage(const ScratchDir& dir) {
 }
 
 // One page with 100,000 links, every tenth to a file that is there.
-void WriteManyLinks(const ScratchDir& dir) {
+void WriteManyLinks(const ScratchDirectory& dir) {
   std::string page;
   for (int i = 0; i < 100000; ++i) page += "<A HREF=\"p" + std::to_string(i) + ".htm\">x</A>\n";
   dir.Write("index.htm", page);
@@ -86,7 +86,7 @@ void WriteManyLinks(const ScratchDir& dir) {
 }
 
 // index.htm -> c1.htm -> ... -> c2000.htm, each page also linking the home page.
-void WriteChain(const ScratchDir& dir) {
+void WriteChain(const ScratchDirectory& dir) {
   dir.Write("index.htm", "<A HREF=\"c1.htm\">");
   for (int i = 1; i <= 2000; ++i)
     dir.Write("c" + std::to_string(i) + ".htm",
@@ -94,7 +94,7 @@ void WriteChain(const ScratchDir& dir) {
 }
 
 // Pages of binary bytes: NUL bytes, bytes above 127, a truncated tag at the end.
-void WriteBinaryPages(const ScratchDir& dir) {
+void WriteBinaryPages(const ScratchDirectory& dir) {
   std::string noise;
   for (int i = 0; i < 70000; ++i) noise += static_cast<char>((i * 7919) & 0xFF);
   dir.Write("index.htm", "<A HREF=\"bin.gif\"><A HREF=\"bin.htm\">" + noise);
@@ -104,7 +104,7 @@ void WriteBinaryPages(const ScratchDir& dir) {
 
 // Link names of control characters, line ends, direction marks and combining
 // marks, a target of 100,000 characters and one of 255 bytes above 127.
-void WriteOddNames(const ScratchDir& dir) {
+void WriteOddNames(const ScratchDirectory& dir) {
   const std::string names[] = {"tab\there.htm",
                                "cr\rlf\n.htm",
                                "\x1B[31mred.htm",

@@ -8,28 +8,28 @@
 namespace veltrane::testing::hostile_sites {
 
 // index.htm linking a.htm (there) and gone.htm (not), in `dir` + "/" + `sub`.
-void WriteSmallSite(const ScratchDir& dir, const std::string& sub);
+void WriteSmallSite(const ScratchDirectory& dir, const std::string& sub);
 
 // A home page of every hostile kind of file a site can hold, beside index.htm.
-void WriteOddHomePages(const ScratchDir& dir);
+void WriteOddHomePages(const ScratchDirectory& dir);
 
 // Links and pages whose hosts and schemes are odd, against the site fields.
-void WriteOddHostSite(const ScratchDir& dir);
+void WriteOddHostSite(const ScratchDirectory& dir);
 
 // A page of 200 MB: text full of "<" that starts no link, a link at each end.
-void WriteHugePage(const ScratchDir& dir);
+void WriteHugePage(const ScratchDirectory& dir);
 
 // One page with 100,000 links, every tenth to a file that is there.
-void WriteManyLinks(const ScratchDir& dir);
+void WriteManyLinks(const ScratchDirectory& dir);
 
 // index.htm -> c1.htm -> ... -> c2000.htm, each page also linking the home page.
-void WriteChain(const ScratchDir& dir);
+void WriteChain(const ScratchDirectory& dir);
 
 // Pages of binary bytes: NUL bytes, bytes above 127, a truncated tag at the end.
-void WriteBinaryPages(const ScratchDir& dir);
+void WriteBinaryPages(const ScratchDirectory& dir);
 
 // Link names of control characters, line ends, direction marks and combining
 // marks, a target of 100,000 characters and one of 255 bytes above 127.
-void WriteOddNames(const ScratchDir& dir);
+void WriteOddNames(const ScratchDirectory& dir);
 
 }  // namespace veltrane::testing::hostile_sites

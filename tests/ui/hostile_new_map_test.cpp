@@ -49,27 +49,27 @@ using testing::AnswerPrintDialog;
 using testing::AnswerSaveDialog;
 using testing::MessageBoxRecorder;
 using testing::PrintChoice;
-using testing::ScratchDir;
+using testing::ScratchDirectory;
 using testing::TemporaryHome;
 
 const std::string kProgram = VELTRANE_MAP_PROGRAM;
 
 struct HostileCase {
   const char* name;
-  std::function<void(const ScratchDir&)> make;
+  std::function<void(const ScratchDirectory&)> make;
   // The base directory typed, from the scratch directory's path.
-  std::function<std::string(const ScratchDir&)> base_dir;
+  std::function<std::string(const ScratchDirectory&)> base_dir;
   std::string home_page = "index.htm";
   bool opens_map = true;  // else the "Error" message
   std::string host = "www.club.org";
   std::string scheme = "http";
 };
 
-std::string In(const ScratchDir& dir, const std::string& sub) { return dir.Path(sub); }
+std::string In(const ScratchDirectory& dir, const std::string& sub) { return dir.Path(sub); }
 
 // The scratch directory's path followed by "/" and a name of x's that makes it
 // exactly 61 characters long.
-std::string SixtyOneLong(const ScratchDir& dir) {
+std::string SixtyOneLong(const ScratchDirectory& dir) {
   std::string path = dir.Path() + "/";
   path += std::string(61 - path.size(), 'x');
   return path;
@@ -77,17 +77,17 @@ std::string SixtyOneLong(const ScratchDir& dir) {
 
 std::vector<HostileCase> BaseDirectoryCases() {
   const auto small = [](const std::string& sub) {
-    return [sub](const ScratchDir& dir) { WriteSmallSite(dir, sub); };
+    return [sub](const ScratchDirectory& dir) { WriteSmallSite(dir, sub); };
   };
   const auto at = [](const std::string& sub) {
-    return [sub](const ScratchDir& dir) { return In(dir, sub); };
+    return [sub](const ScratchDirectory& dir) { return In(dir, sub); };
   };
   return {
       {"missing-directory", small("site"), at("nowhere"), "index.htm", false},
       {"directory-is-a-file", small("site"), at("site/index.htm"), "index.htm", false},
-      {"root-directory", small("site"), [](const ScratchDir&) { return std::string("/"); },
+      {"root-directory", small("site"), [](const ScratchDirectory&) { return std::string("/"); },
        "index.htm", false},
-      {"empty-base-directory", small("site"), [](const ScratchDir&) { return std::string(); },
+      {"empty-base-directory", small("site"), [](const ScratchDirectory&) { return std::string(); },
        "index.htm", false},
       {"blanks", small("my  site "), at("my  site ")},
       {"quotes", small("q'u\"ote"), at("q'u\"ote")},
@@ -95,26 +95,28 @@ std::vector<HostileCase> BaseDirectoryCases() {
       // Bytes that are no UTF-8 cannot be typed: the box holds U+FFFD instead.
       {"invalid-utf8", small("\xFF\xFE"), at("\xFF\xFE"), "index.htm", false},
       {"sixty-one-characters",
-       [](const ScratchDir& dir) {
+       [](const ScratchDirectory& dir) {
          WriteSmallSite(dir, SixtyOneLong(dir).substr(dir.Path().size() + 1));
        },
        SixtyOneLong},
       {"sixty-two-characters-cut-to-61",
-       [](const ScratchDir& dir) {
+       [](const ScratchDirectory& dir) {
          WriteSmallSite(dir, SixtyOneLong(dir).substr(dir.Path().size() + 1));
        },
-       [](const ScratchDir& dir) { return SixtyOneLong(dir) + "y"; }},
-      {"ends-in-backslash", small("site"), [](const ScratchDir& dir) { return In(dir, "site\\"); }},
-      {"ends-in-slash", small("site"), [](const ScratchDir& dir) { return In(dir, "site/"); }},
+       [](const ScratchDirectory& dir) { return SixtyOneLong(dir) + "y"; }},
+      {"ends-in-backslash", small("site"),
+       [](const ScratchDirectory& dir) { return In(dir, "site\\"); }},
+      {"ends-in-slash", small("site"),
+       [](const ScratchDirectory& dir) { return In(dir, "site/"); }},
       {"ends-in-two-backslashes", small("site"),
-       [](const ScratchDir& dir) { return In(dir, "site\\\\"); }},
+       [](const ScratchDirectory& dir) { return In(dir, "site\\\\"); }},
       {"backslashes-inside", small("a/b"),
-       [](const ScratchDir& dir) { return dir.Path() + "\\a\\b"; }},
+       [](const ScratchDirectory& dir) { return dir.Path() + "\\a\\b"; }},
   };
 }
 
 std::vector<HostileCase> HomePageCases() {
-  const auto site = [](const ScratchDir& dir) { return In(dir, "site"); };
+  const auto site = [](const ScratchDirectory& dir) { return In(dir, "site"); };
   std::vector<HostileCase> cases;
   const struct {
     const char* name;
@@ -145,11 +147,11 @@ std::vector<HostileCase> HomePageCases() {
 }
 
 std::vector<HostileCase> SiteCases() {
-  const auto here = [](const ScratchDir& dir) { return dir.Path(); };
-  const auto site = [](const ScratchDir& dir) { return In(dir, "site"); };
+  const auto here = [](const ScratchDirectory& dir) { return dir.Path(); };
+  const auto site = [](const ScratchDirectory& dir) { return In(dir, "site"); };
   return {
-      {"hostile-files-and-names", [](const ScratchDir& dir) { testing::MakeHostileSite(dir); },
-       site},
+      {"hostile-files-and-names",
+       [](const ScratchDirectory& dir) { testing::MakeHostileSite(dir); }, site},
       {"hundred-thousand-links", WriteManyLinks, here},
       {"chain-of-2000-pages", WriteChain, here},
       {"binary-pages", WriteBinaryPages, here},
@@ -185,18 +187,10 @@ class HostileNewMapTest : public ::testing::Test {
   // veltrane-map -o writes from the same fields.
   void Run(const HostileCase& c, bool print = false) {
     SCOPED_TRACE(c.name);
-    ScratchDir dir;
+    ScratchDirectory dir;
     c.make(dir);
     const std::string base_dir = c.base_dir(dir);
-    testing::AnswerNextModal([&](QWidget* modal) {
-      auto* dialog = dynamic_cast<NewMapDialog*>(modal);
-      ASSERT_NE(dialog, nullptr);
-      dialog->Edit(NewMapDialog::kHomePageId)->setText(QString::fromStdString(c.home_page));
-      dialog->Edit(NewMapDialog::kBaseDirectoryId)->setText(QString::fromStdString(base_dir));
-      dialog->Edit(NewMapDialog::kSiteAddressId)->setText(QString::fromStdString(c.host));
-      dialog->Edit(NewMapDialog::kServerTypeId)->setText(QString::fromStdString(c.scheme));
-      testing::ClickButton(dialog, "Draw Map");
-    });
+    testing::AnswerNewMap({c.home_page, base_dir, true, c.host, c.scheme});
     MessageBoxRecorder boxes;
     frame_->NewMap();
     QCoreApplication::processEvents();
@@ -306,7 +300,7 @@ TEST_F(HostileNewMapTest, SitesOfOddNamesHostsAndSizes) {
 // the frame as New Map hands its map, gives the window's title, view, Save Map
 // and printout a name of Latin-1 characters.
 TEST_F(HostileNewMapTest, HomePageNamedInInvalidUtf8) {
-  ScratchDir dir;
+  ScratchDirectory dir;
   testing::MakeHostileSite(dir);
   const std::string home_name = "\xFF\xFE.htm";
   dir.Write("site/" + home_name, "<A HREF=\"index.htm\"><A HREF=\"\xC3\x28.gif\">");
@@ -336,7 +330,7 @@ TEST_F(HostileNewMapTest, HomePageNamedInInvalidUtf8) {
 // are no UTF-8, and with names that are no plain file: the map is written where
 // the "Update" message says, or the "Error" message tells it was not.
 TEST_F(HostileNewMapTest, SaveMapToOddPlaces) {
-  ScratchDir dir;
+  ScratchDirectory dir;
   WriteSmallSite(dir, "site");
   dir.Write("a-file", "x");
   fs::create_directory(dir.Path("caf\xC3\xA9 \xFF"));
@@ -359,14 +353,7 @@ TEST_F(HostileNewMapTest, SaveMapToOddPlaces) {
   std::string expected;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    testing::AnswerNextModal([&](QWidget* modal) {
-      auto* dialog = dynamic_cast<NewMapDialog*>(modal);
-      ASSERT_NE(dialog, nullptr);
-      dialog->Edit(NewMapDialog::kHomePageId)->setText("index.htm");
-      dialog->Edit(NewMapDialog::kBaseDirectoryId)
-          ->setText(QString::fromStdString(dir.Path("site")));
-      testing::ClickButton(dialog, "Draw Map");
-    });
+    testing::AnswerNewMap({"index.htm", dir.Path("site"), true, std::nullopt, std::nullopt});
     frame_->NewMap();
     const auto windows = testing::MapWindowsOf(*frame_);
     ASSERT_EQ(windows.size(), 1u);
@@ -436,7 +423,7 @@ class PrintDialogQuestions {
 // file printer is given is never removed unless the job made it. The device
 // is a node of its own made like /dev/full, so that the real one is never at stake.
 TEST_F(HostileNewMapTest, PrintMapToOddFiles) {
-  ScratchDir dir;
+  ScratchDirectory dir;
   WriteSmallSite(dir, "site");
   fs::create_directory(dir.Path("a-directory.pdf"));
   dir.Write("old.pdf", "an old document");
@@ -457,14 +444,7 @@ TEST_F(HostileNewMapTest, PrintMapToOddFiles) {
   if (made_device) cases.push_back({"full-device", dir.Path("full"), false});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    testing::AnswerNextModal([&](QWidget* modal) {
-      auto* dialog = dynamic_cast<NewMapDialog*>(modal);
-      ASSERT_NE(dialog, nullptr);
-      dialog->Edit(NewMapDialog::kHomePageId)->setText("index.htm");
-      dialog->Edit(NewMapDialog::kBaseDirectoryId)
-          ->setText(QString::fromStdString(dir.Path("site")));
-      testing::ClickButton(dialog, "Draw Map");
-    });
+    testing::AnswerNewMap({"index.htm", dir.Path("site"), true, std::nullopt, std::nullopt});
     frame_->NewMap();
     ASSERT_EQ(testing::MapWindowsOf(*frame_).size(), 1u);
     const bool was_there = fs::exists(fs::symlink_status(c.file));
@@ -495,7 +475,8 @@ TEST_F(HostileNewMapTest, PrintMapToOddFiles) {
 }
 
 TEST_F(HostileNewMapTest, PageOf200Megabytes) {
-  Run({"page-of-200-megabytes", WriteHugePage, [](const ScratchDir& dir) { return dir.Path(); }});
+  Run({"page-of-200-megabytes", WriteHugePage,
+       [](const ScratchDirectory& dir) { return dir.Path(); }});
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ class CrawledSite {
       node = node->Parent;
       --depth;
     }
-    return node == nullptr ? nullptr : node->Next;
+    return node == nullptr ? nullptr : node->Next.Get();
   }
 
   QTemporaryDir dir_;

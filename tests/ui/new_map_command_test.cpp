@@ -32,6 +32,7 @@
 namespace veltrane {
 namespace {
 
+using testing::AnswerNewMap;
 using testing::AnswerNextModal;
 using testing::ClickButton;
 using testing::MessageBoxRecorder;
@@ -40,27 +41,6 @@ using testing::TempSite;
 constexpr int kCrawlCommands[] = {
     CM_NEWMAP, CM_SAVEMAP,      CM_PRINTMAP,     CM_PRINTERFONT,     CM_ABOUT,
     CM_EXIT,   CM_ARRANGEICONS, CM_TILECHILDREN, CM_CASCADECHILDREN, CM_CLOSECHILDREN};
-
-// What the dialog is answered with.
-struct Answer {
-  std::string home_page;
-  std::string base_dir;
-  bool draw_map = true;
-};
-
-// Answers the next New Map dialog: types the home page and base directory (site
-// address and server type as given by the fields) and presses Draw Map or Cancel.
-void AnswerDialog(const Answer& answer) {
-  AnswerNextModal([answer](QWidget* modal) {
-    auto* dialog = dynamic_cast<NewMapDialog*>(modal);
-    ASSERT_NE(dialog, nullptr);
-    dialog->Edit(NewMapDialog::kHomePageId)->setText(QString::fromStdString(answer.home_page));
-    dialog->Edit(NewMapDialog::kBaseDirectoryId)->setText(QString::fromStdString(answer.base_dir));
-    dialog->Edit(NewMapDialog::kSiteAddressId)->setText("www.club.org");
-    dialog->Edit(NewMapDialog::kServerTypeId)->setText("http");
-    ClickButton(dialog, answer.draw_map ? "Draw Map" : "Cancel");
-  });
-}
 
 // A page of `filler` bytes of plain text with links to `links` around it.
 std::string Page(const std::vector<std::string>& links_before, std::size_t filler,
@@ -97,7 +77,7 @@ TEST_F(NewMapCommandTest, DrawMapOnASiteOpensItsMapWindow) {
   site.Write("index.htm", Page({"club.htm", "logo.gif", "gone.htm"}, 100));
   site.Write("club.htm", Page({"index.htm"}, 10));
   site.Write("logo.gif", "GIF89a");
-  AnswerDialog({"index.htm", site.Path()});
+  AnswerNewMap({"index.htm", site.Path()});
   frame_->NewMap();
 
   EXPECT_TRUE(boxes_.Requests().empty());
@@ -129,7 +109,7 @@ TEST_F(NewMapCommandTest, BaseDirectoryGetsOneFinalBackslash) {
       {"empty-is-a-single-backslash", "", "\\"},
   };
   for (const auto& c : cases) {
-    AnswerDialog({"index.htm", c.typed});
+    AnswerNewMap({"index.htm", c.typed});
     frame_->NewMap();
     if (c.base_dir == "\\") {
       ASSERT_EQ(boxes_.Requests().size(), 1u) << c.name;
@@ -158,7 +138,7 @@ TEST_F(NewMapCommandTest, MissingOrLinklessHomePageGivesTheErrorMessageAndNoWind
   };
   for (const auto& c : cases) {
     const std::size_t before = boxes_.Requests().size();
-    AnswerDialog({c.home_page, site.Path()});
+    AnswerNewMap({c.home_page, site.Path()});
     frame_->NewMap();
     ASSERT_EQ(boxes_.Requests().size(), before + 1) << c.name;
     const auto& box = boxes_.Requests().back();
@@ -180,7 +160,7 @@ TEST_F(NewMapCommandTest, HomePageTypedWithSlashesIsReadInItsOwnDirectory) {
   TempSite site;
   site.Write("java/overview-summary.html", Page({"allclasses-noframe.html"}, 10));
   site.Write("java/allclasses-noframe.html", Page({}, 10));
-  AnswerDialog({"java/overview-summary.html", site.Path()});
+  AnswerNewMap({"java/overview-summary.html", site.Path()});
   frame_->NewMap();
   ASSERT_EQ(MapWindows().size(), 1u);
   const SiteMap& map = *MapWindows()[0]->Map;
@@ -191,7 +171,7 @@ TEST_F(NewMapCommandTest, HomePageTypedWithSlashesIsReadInItsOwnDirectory) {
   EXPECT_EQ(FieldText(NewMapFields.HomePageFileName), "java/overview-summary.html")
       << "the field keeps what was typed";
 
-  AnswerDialog({"java/gone.html", site.Path()});
+  AnswerNewMap({"java/gone.html", site.Path()});
   frame_->NewMap();
   ASSERT_EQ(boxes_.Requests().size(), 1u);
   EXPECT_EQ(boxes_.Requests()[0].Text.toStdString(),
@@ -199,7 +179,7 @@ TEST_F(NewMapCommandTest, HomePageTypedWithSlashesIsReadInItsOwnDirectory) {
 }
 
 TEST_F(NewMapCommandTest, CancelInTheDialogChangesNothing) {
-  AnswerDialog({"index.htm", "/nowhere", false});
+  AnswerNewMap({"index.htm", "/nowhere", false});
   frame_->NewMap();
   EXPECT_TRUE(boxes_.Requests().empty());
   EXPECT_TRUE(MapWindows().empty());
@@ -212,7 +192,7 @@ TEST_F(NewMapCommandTest, DuringTheCrawlCommandsAreGrayedAndMapWindowsDisabled) 
   TempSite site;
   site.Write("index.htm", Page({"a.htm"}, 20000));
   site.Write("a.htm", Page({}, 10));
-  AnswerDialog({"index.htm", site.Path()});
+  AnswerNewMap({"index.htm", site.Path()});
   frame_->NewMap();  // the first map window
   ASSERT_EQ(MapWindows().size(), 1u);
   MapWindow* first = MapWindows()[0];
@@ -225,7 +205,7 @@ TEST_F(NewMapCommandTest, DuringTheCrawlCommandsAreGrayedAndMapWindowsDisabled) 
     first_enabled = first->isEnabled() && first->parentWidget()->isEnabled();
     frame_enabled = frame_->isEnabled();
   });
-  AnswerDialog({"index.htm", site.Path()});
+  AnswerNewMap({"index.htm", site.Path()});
   frame_->NewMap();
 
   EXPECT_EQ(states, std::vector<MenuState>(10, MenuState::DisabledAndGrayed));
@@ -266,7 +246,7 @@ TEST_F(NewMapCommandTest, EveryWayOfCancellingKeepsWhatWasFoundAndTheProgramGoes
       way.cancel(*ProgressWindow());
       window_stayed = ProgressWindow() != nullptr && ProgressWindow()->isVisible();
     });
-    AnswerDialog({"index.htm", site.Path()});
+    AnswerNewMap({"index.htm", site.Path()});
     frame_->NewMap();
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -288,7 +268,7 @@ TEST_F(NewMapCommandTest, CancelBeforeTheFirstLinkGivesTheErrorMessage) {
   site.Write("index.htm", Page({}, 20000, {"a.htm"}));
   site.Write("a.htm", Page({}, 10));
   testing::DuringTheNextCrawl([] { ProgressWindow()->CancelButton()->click(); });
-  AnswerDialog({"index.htm", site.Path()});
+  AnswerNewMap({"index.htm", site.Path()});
   frame_->NewMap();
 
   ASSERT_EQ(boxes_.Requests().size(), 1u);
@@ -311,7 +291,7 @@ TEST_F(NewMapCommandTest, ANewMapArrivingDuringTheCrawlIsRefused) {
     AnswerNextModal([](QWidget* modal) { ClickButton(modal, "Cancel"); }, 300);
     frame_->RouteCommand(CM_NEWMAP);
   });
-  AnswerDialog({"index.htm", site.Path()});
+  AnswerNewMap({"index.htm", site.Path()});
   frame_->NewMap();
   testing::WaitUntil([] { return false; }, 400);  // the answer above has expired
 
@@ -335,7 +315,7 @@ TEST_F(NewMapCommandTest, TheProgressWindowShowsTheHomePageAndItsPlace) {
     place = ProgressWindow()->geometry();
     visible = ProgressWindow()->isVisible();
   });
-  AnswerDialog({"index.htm", site.Path()});
+  AnswerNewMap({"index.htm", site.Path()});
   frame_->NewMap();
   EXPECT_EQ(title, "Home Page : index.htm");
   EXPECT_EQ(status, "Parsing the file : index.htm");
@@ -363,7 +343,7 @@ int RunProgramInterruptedDuringTheCrawl(const TempSite& site,
     testing::CloseAboutWindow(*frame);
     QTimer::singleShot(0, [&, frame] {
       testing::DuringTheNextCrawl([frame, interrupt] { interrupt(frame); });
-      AnswerDialog({"index.htm", site.Path()});
+      AnswerNewMap({"index.htm", site.Path()});
       frame->NewMap();
       map_windows_made = static_cast<int>(testing::MapWindowsOf(*frame).size());
       EXPECT_TRUE(CancelRequested) << "the crawl was cancelled";

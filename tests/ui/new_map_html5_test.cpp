@@ -36,16 +36,7 @@ class NewMapHtml5Test : public ::testing::Test {
 
   // Runs New Map on the site, the box set or cleared as `html5`.
   void DrawMap(bool html5) {
-    testing::AnswerNextModal([html5](QWidget* modal) {
-      auto* dialog = dynamic_cast<NewMapDialog*>(modal);
-      ASSERT_NE(dialog, nullptr);
-      dialog->Edit(NewMapDialog::kHomePageId)->setText("index.htm");
-      dialog->Edit(NewMapDialog::kBaseDirectoryId)->setText(QString::fromStdString(kSite));
-      dialog->Edit(NewMapDialog::kSiteAddressId)->setText("www.club.org");
-      dialog->Edit(NewMapDialog::kServerTypeId)->setText("http");
-      dialog->ReadAsHtml5Box()->setChecked(html5);
-      testing::ClickButton(dialog, "Draw Map");
-    });
+    testing::AnswerNewMap("index.htm", kSite, html5);
     frame_->NewMap();
     QCoreApplication::processEvents();
   }

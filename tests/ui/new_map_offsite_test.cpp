@@ -3,7 +3,9 @@
 // picks): the check after the crawl classes each address as veltrane-map
 // --check-offsite does, in the crawl's progress window, and stops at its Cancel,
 // Escape and Alt+F4 with what was answered kept; the map shows what each offsite
-// line turned out to be. Without the box no request reaches the server.
+// line turned out to be, and Search > Problems... lists the broken addresses as
+// veltrane-map --check-offsite --missing does. Without the box no request reaches
+// the server.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -13,16 +15,24 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "crawl/crawl_progress.h"
 #include "message_box_recorder.h"
 #include "platform/command_ids.h"
 #include "platform/recording_surface.h"
+#include "platform/url_opener.h"
+#include "problem_table_clicks.h"
+#include "report/linked_target.h"
 #include "run_program.h"
 #include "save_dialog_answer.h"
 #include "started_program.h"
@@ -30,11 +40,14 @@
 #include "ui/map_painter.h"
 #include "ui/map_view.h"
 #include "ui/parse_progress_window.h"
+#include "ui/problems_window.h"
 
 namespace veltrane {
 namespace {
 
 const std::string kProgram = VELTRANE_MAP_PROGRAM;
+
+using testing::Cell;
 
 // The web server of tests/net/offsite_server.py: plain HTTP on 127.0.0.1 and a port
 // of 127.0.0.3 that refuses connections, until it is destroyed. Its report, read
@@ -120,17 +133,9 @@ class NewMapOffsiteTest : public ::testing::Test {
 
   // Runs New Map on `site`, the offsite box set as `check`.
   void DrawMap(const QString& site, bool check) {
-    testing::AnswerNextModal([site, check](QWidget* modal) {
-      auto* dialog = dynamic_cast<NewMapDialog*>(modal);
-      ASSERT_NE(dialog, nullptr);
-      dialog->Edit(NewMapDialog::kHomePageId)->setText("index.htm");
-      dialog->Edit(NewMapDialog::kBaseDirectoryId)->setText(site);
-      dialog->Edit(NewMapDialog::kSiteAddressId)->setText("www.club.org");
-      dialog->Edit(NewMapDialog::kServerTypeId)->setText("http");
-      ASSERT_NE(dialog->CheckOffsiteBox(), nullptr);
-      dialog->CheckOffsiteBox()->setChecked(check);
-      testing::ClickButton(dialog, "Draw Map");
-    });
+    testing::NewMapAnswer answer{"index.htm", site.toStdString()};
+    answer.CheckOffsite = check;
+    testing::AnswerNewMap(answer);
     frame_->NewMap();
     QCoreApplication::processEvents();
   }
@@ -140,13 +145,13 @@ class NewMapOffsiteTest : public ::testing::Test {
     return windows.size() == 1 ? windows[0] : nullptr;
   }
 
-  // veltrane-map on the same site with --check-offsite, its JSON map in `map_file`.
-  static testing::ProgramRun Cli(const QString& site, const std::string& map_file) {
-    return testing::RunProgram(
-        kProgram,
-        {"--home", "index.htm", "--host", "www.club.org", "--scheme", "http", "--quiet",
-         "--check-offsite", "--format", "json", "-o", map_file, site.toStdString()},
-        "", -1, 60);
+  // veltrane-map on the same site with --check-offsite and `more` options.
+  static testing::ProgramRun Cli(const QString& site, std::vector<std::string> more) {
+    std::vector<std::string> args = {"--home",   "index.htm", "--host",  "www.club.org",
+                                     "--scheme", "http",      "--quiet", "--check-offsite"};
+    args.insert(args.end(), more.begin(), more.end());
+    args.push_back(site.toStdString());
+    return testing::RunProgram(kProgram, args, "", -1, 60);
   }
 
   // The result of the offsite line whose whole address is `url`.
@@ -243,13 +248,102 @@ TEST_F(NewMapOffsiteTest, BoxSetClassesEachAddressAsTheCommandLineAndShowsIt) {
                             testing::ReplaceAnswer::NotAsked, QStringLiteral("JSON map (*.json)"));
   EXPECT_TRUE(frame_->RouteCommand(CM_SAVEMAP));
   const std::string cli_json = home_.File("cli-map.json").toStdString();
-  const testing::ProgramRun cli = Cli(site, cli_json);
+  const testing::ProgramRun cli = Cli(site, {"--format", "json", "-o", cli_json});
   ASSERT_EQ(cli.exit_code, 0) << cli.err;
   const std::string json =
       testing::ReadFile(QFile::encodeName(home_.File("gui-map.json")).toStdString());
   EXPECT_NE(json.find("\"check_offsite\":true"), std::string::npos) << json;
   EXPECT_TRUE(json == testing::ReadFile(cli_json)) << json << "\n----\n"
                                                    << testing::ReadFile(cli_json);
+}
+
+// One broken address of a list and one page linking to it: the number of links,
+// the address, its status or reason, and the page with its line ("a.htm:1").
+using BrokenListed = std::tuple<std::int64_t, std::string, std::string, std::string>;
+
+// The list "Broken offsite links, most linked first:" of veltrane-map --missing.
+std::multiset<BrokenListed> BrokenListedByTheMapper(const std::string& err) {
+  std::multiset<BrokenListed> listed;
+  const std::regex target_line(R"(^ *(\d+) links? +(\S+)  (.*)$)");
+  const std::regex page_line(R"(^        in (.*)$)");
+  std::istringstream lines(err);
+  std::string line;
+  bool in_list = false;
+  BrokenListed target;
+  std::smatch m;
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line[0] != ' ') in_list = line.rfind("Broken offsite links", 0) == 0;
+    if (!in_list) continue;
+    if (std::regex_match(line, m, page_line)) {
+      std::get<3>(target) = m[1];
+      listed.insert(target);
+    } else if (std::regex_match(line, m, target_line)) {
+      target = {std::stoll(m[1]), m[2], m[3], ""};
+    }
+  }
+  return listed;
+}
+
+TEST_F(NewMapOffsiteTest, ProblemsListsTheBrokenAddressesAsTheCommandLine) {
+  const std::string gone = server_.Http() + "/status/404";
+  const std::string loop = server_.Http() + "/loop/a";
+  const std::string gone_for_good = server_.Http() + "/status/410";
+  const QString site =
+      WriteSite({gone, server_.Http() + "/status/200", loop, gone_for_good,
+                 server_.Http() + "/redirect/301?to=/status/200", server_.Refused() + "/x"});
+  DrawMap(site, true);
+  MapWindow* window = OnlyMapWindow();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(frame_->RouteCommand(CM_PROBLEMS));
+  ProblemsWindow* problems = ProblemsWindow::Of(*frame_);
+  ASSERT_NE(problems, nullptr);
+  QTableView& table = *problems->Table();
+
+  const testing::ProgramRun cli = Cli(site, {"--no-map", "--missing"});
+  ASSERT_EQ(cli.exit_code, 0) << cli.err;
+  const std::multiset<BrokenListed> listed = BrokenListedByTheMapper(cli.err);
+  EXPECT_EQ(listed.size(), 4u) << cli.err;
+  std::multiset<BrokenListed> rows;
+  for (int row = 0; row < table.model()->rowCount(); ++row) {
+    const std::string problem = Cell(table, row, ProblemTable::kProblem);
+    const std::string kind = "Broken offsite: ";
+    ASSERT_EQ(problem.rfind(kind, 0), 0u) << problem;
+    rows.insert(
+        {std::stoll(Cell(table, row, ProblemTable::kLinks)),
+         Cell(table, row, ProblemTable::kTarget), problem.substr(kind.size()),
+         Cell(table, row, ProblemTable::kPage) + ":" + Cell(table, row, ProblemTable::kLine)});
+  }
+  EXPECT_EQ(rows, listed) << cli.err;
+  EXPECT_EQ(problems->RowAt(0)->Target, gone) << "most linked first";
+  EXPECT_EQ(problems->RowAt(0)->Links, 2);
+
+  // A double-click marks the row's link; Enter opens the page that holds it.
+  std::vector<QUrl> opened;
+  const UrlOpenerHook previous_opener = SetUrlOpenerHook([&opened](const QUrl& url) {
+    opened.push_back(url);
+    return true;
+  });
+  for (int row = 0; row < table.model()->rowCount(); ++row) {
+    const ProblemRow& shown = *problems->RowAt(row);
+    SCOPED_TRACE(shown.Target + " in " + shown.Page);
+    testing::DoubleClickRow(table, row, ProblemTable::kTarget);
+    const std::int64_t marked = window->View->MarkedLine();
+    ASSERT_NE(marked, 0);
+    const LinkNode& link = window->View->Lines().Node(marked);
+    const std::uint32_t id = window->Map->OffsiteUrls.IdOf(link);
+    ASSERT_NE(id, OffsiteAddresses::kNone);
+    EXPECT_EQ(window->Map->OffsiteUrls.Address(id), shown.Target);
+    EXPECT_EQ(link.Line, shown.Line);
+    ASSERT_NE(link.Parent, nullptr);
+    EXPECT_EQ(SiteName(*window->Map, *link.Parent), shown.Page);
+    opened.clear();
+    testing::PressEnterOnRow(table, row);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(opened[0].toLocalFile().endsWith(QString::fromStdString("/" + shown.Page)))
+        << opened[0].toString().toStdString();
+  }
+  SetUrlOpenerHook(previous_opener);
+  problems->hide();
 }
 
 TEST_F(NewMapOffsiteTest, BoxClearedAsksNothingAndMarksNothing) {
@@ -262,6 +356,11 @@ TEST_F(NewMapOffsiteTest, BoxClearedAsksNothingAndMarksNothing) {
   EXPECT_TRUE(window->OffsiteCountsText().isEmpty());
   frame_->RouteCommand(CM_NEXTBROKENOFFSITE);
   EXPECT_EQ(window->View->MarkedLine(), 0) << "no line is broken";
+  ASSERT_TRUE(frame_->RouteCommand(CM_PROBLEMS));
+  ProblemsWindow* problems = ProblemsWindow::Of(*frame_);
+  ASSERT_NE(problems, nullptr);
+  EXPECT_EQ(problems->Table()->model()->rowCount(), 0) << "no broken rows without the check";
+  problems->hide();
   server_.Stop();
   EXPECT_TRUE(server_.PathsAsked().empty());
 }

@@ -8,6 +8,7 @@
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 
 #include "modal_helper.h"
 #include "platform/application.h"
@@ -126,6 +127,25 @@ TEST_F(PrinterFontTest, DialogOffersNoEffectsAndNoWritingSystem) {
   EXPECT_FALSE(shown.contains(QStringLiteral("Effects")));
   EXPECT_FALSE(shown.contains(QStringLiteral("Wr&iting System")));
   EXPECT_TRUE(shown.contains(QStringLiteral("Sample"))) << "the rest of the dialog stays";
+}
+
+TEST_F(PrinterFontTest, SampleKeepsTheHeightOfItsTextWithoutTheEffectsBox) {
+  // The sample shares its row with the hidden Effects box: it must not shrink
+  // to nothing, or the chosen font is never seen.
+  int sample_height = -1;
+  int text_height = 0;
+  RunDialog([&](QFontDialog* dialog) {
+    for (QGroupBox* box : dialog->findChildren<QGroupBox*>()) {
+      if (box->title() != QStringLiteral("Sample")) continue;
+      for (QLineEdit* edit : box->findChildren<QLineEdit*>()) {
+        sample_height = edit->height();
+        text_height = edit->fontMetrics().height();
+      }
+    }
+    dialog->reject();
+  });
+  EXPECT_GE(sample_height, text_height);
+  EXPECT_GT(text_height, 0);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "platform/command_ids.h"
 #include "platform/mdi_client.h"
 #include "platform/url_opener.h"
+#include "problem_table_clicks.h"
 #include "report/linked_target.h"
 #include "run_program.h"
 #include "started_program.h"
@@ -34,6 +35,8 @@ namespace veltrane {
 namespace {
 
 const std::string kProgram = VELTRANE_MAP_PROGRAM;
+
+using testing::Cell;
 const std::string kExamples = std::string(VELTRANE_EXAMPLES_DIR) + "/site";
 const std::string kFixtures = VELTRANE_FIXTURES_DIR;
 
@@ -66,10 +69,6 @@ std::multiset<Listed> ListedByTheMapper(const std::string& err) {
     }
   }
   return listed;
-}
-
-std::string Cell(const QTableView& table, int row, int column) {
-  return table.model()->index(row, column).data().toString().toStdString();
 }
 
 // The table's rows as the same lines.
@@ -200,10 +199,7 @@ TEST_F(ProblemsWindowTest, ADoubleClickMarksTheLinkAndEnterOpensItsPage) {
   for (int row = 0; row < table.model()->rowCount(); ++row) {
     SCOPED_TRACE(Cell(table, row, ProblemTable::kTarget));
     const ProblemRow& shown = *problems->RowAt(row);
-    const QRect cell = table.visualRect(table.model()->index(row, ProblemTable::kTarget));
-    // A double-click as the user makes it: a click, then the second press.
-    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, cell.center());
-    QTest::mouseDClick(table.viewport(), Qt::LeftButton, {}, cell.center());
+    testing::DoubleClickRow(table, row, ProblemTable::kTarget);
     const std::int64_t marked = window->View->MarkedLine();
     ASSERT_NE(marked, 0);
     const LinkNode& link = window->View->Lines().Node(marked);
@@ -211,8 +207,7 @@ TEST_F(ProblemsWindowTest, ADoubleClickMarksTheLinkAndEnterOpensItsPage) {
     ASSERT_NE(link.Parent, nullptr);
     EXPECT_EQ(SiteName(*window->Map, *link.Parent), shown.Page);
     opened.clear();
-    table.setCurrentIndex(table.model()->index(row, 0));
-    QTest::keyClick(&table, Qt::Key_Return);
+    testing::PressEnterOnRow(table, row);
     ASSERT_EQ(opened.size(), 1u);
     // The page's file, as it is named on disk where its link writes it otherwise.
     EXPECT_TRUE(

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "common/scratch_directory.h"
+
 namespace veltrane {
 namespace {
 
@@ -73,9 +75,8 @@ TEST(ProgramArguments, ADisplayIsAServerOrAPlatformThatNeedsNone) {
 }
 
 TEST(ProgramArguments, ASiteFillsBaseDirectoryAndHomePage) {
-  std::string pattern = (fs::temp_directory_path() / "veltrane-args-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  const fs::path dir = pattern;
+  const testing::ScratchDirectory scratch("veltrane-args");
+  const fs::path& dir = scratch.Root();
   fs::create_directories(dir / "plain");
   fs::create_directories(dir / "html");
   std::ofstream(dir / "plain" / "index.htm") << "";
@@ -99,7 +100,6 @@ TEST(ProgramArguments, ASiteFillsBaseDirectoryAndHomePage) {
     EXPECT_EQ(base, c.base);
     EXPECT_EQ(home, c.home);
   }
-  fs::remove_all(dir);
 }
 
 }  // namespace

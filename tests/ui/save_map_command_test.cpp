@@ -160,18 +160,18 @@ TEST(MapFileOutcomeMessage, SaysWhatBecameOfTheSaveInTheWindowProgramsWords) {
   const std::string long_name = "/tmp/" + std::string(300, 'n');
   const struct {
     const char* name;
-    MapFileOutcome::Result what;
+    FileOutcome what;
     std::string file;
     std::string text;
     const char* caption;
   } cases[] = {
-      {"saved", MapFileOutcome::Result::Saved, "/home/me/MAP.TXT",
+      {"saved", FileOutcome::Written, "/home/me/MAP.TXT",
        "The file was successfully saved as /home/me/MAP.TXT", "Update"},
-      {"not-written", MapFileOutcome::Result::CouldNotWrite, "/nowhere/MAP.TXT",
+      {"not-written", FileOutcome::NotWritten, "/nowhere/MAP.TXT",
        "Could not write the file /nowhere/MAP.TXT", "Error"},
-      {"long-name-cut-at-255", MapFileOutcome::Result::CouldNotWrite, long_name,
+      {"long-name-cut-at-255", FileOutcome::NotWritten, long_name,
        ("Could not write the file " + long_name).substr(0, 255), "Error"},
-      {"long-saved-name-cut-at-255", MapFileOutcome::Result::Saved, long_name,
+      {"long-saved-name-cut-at-255", FileOutcome::Written, long_name,
        ("The file was successfully saved as " + long_name).substr(0, 255), "Update"},
   };
   for (const auto& c : cases) {

@@ -57,15 +57,7 @@ class SaveMapTypesTest : public ::testing::Test {
     frame_ = dynamic_cast<MainFrame*>(app_.MainWindow());
     ASSERT_NE(frame_, nullptr);
     testing::CloseAboutWindow(*frame_);
-    testing::AnswerNextModal([&](QWidget* modal) {
-      auto* dialog = dynamic_cast<NewMapDialog*>(modal);
-      ASSERT_NE(dialog, nullptr);
-      dialog->Edit(NewMapDialog::kHomePageId)->setText("index.htm");
-      dialog->Edit(NewMapDialog::kBaseDirectoryId)->setText(QString::fromStdString(site_.Path()));
-      dialog->Edit(NewMapDialog::kSiteAddressId)->setText("www.example.test");
-      dialog->Edit(NewMapDialog::kServerTypeId)->setText("http");
-      testing::ClickButton(dialog, "Draw Map");
-    });
+    testing::AnswerNewMap({"index.htm", site_.Path(), true, "www.example.test", "http"});
     frame_->NewMap();
     QCoreApplication::processEvents();
     const auto windows = testing::MapWindowsOf(*frame_);

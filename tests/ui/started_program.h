@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,21 +21,45 @@
 
 namespace veltrane::testing {
 
+// What the next New Map dialog is answered with: the fields typed in (a field
+// without a value is left as the dialog shows it), its box "Read pages as HTML5"
+// and the offsite box set or left, and Draw Map or Cancel pressed.
+struct NewMapAnswer {
+  std::string HomePage;
+  std::string BaseDir;
+  bool DrawMap = true;
+  std::optional<std::string> SiteAddress = "www.club.org";
+  std::optional<std::string> ServerType = "http";
+  std::optional<bool> Html5;
+  std::optional<bool> CheckOffsite;  // the box "Check offsite links (uses the network)"
+};
+
+inline void AnswerNewMap(const NewMapAnswer& answer) {
+  AnswerNextModal([answer](QWidget* modal) {
+    auto* dialog = dynamic_cast<NewMapDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    const auto type = [dialog](int id, const std::string& text) {
+      dialog->Edit(id)->setText(QString::fromStdString(text));
+    };
+    type(NewMapDialog::kHomePageId, answer.HomePage);
+    type(NewMapDialog::kBaseDirectoryId, answer.BaseDir);
+    if (answer.SiteAddress) type(NewMapDialog::kSiteAddressId, *answer.SiteAddress);
+    if (answer.ServerType) type(NewMapDialog::kServerTypeId, *answer.ServerType);
+    if (answer.Html5) dialog->ReadAsHtml5Box()->setChecked(*answer.Html5);
+    if (answer.CheckOffsite) {
+      ASSERT_NE(dialog->CheckOffsiteBox(), nullptr);
+      dialog->CheckOffsiteBox()->setChecked(*answer.CheckOffsite);
+    }
+    ClickButton(dialog, answer.DrawMap ? "Draw Map" : "Cancel");
+  });
+}
+
 // Answers the next New Map dialog with the home page and base directory given
 // (site address www.club.org, server type http), its box "Read pages as HTML5"
 // set as `html5`, and presses Draw Map.
 inline void AnswerNewMap(const std::string& home_page, const std::string& base_dir,
                          bool html5 = false) {
-  AnswerNextModal([home_page, base_dir, html5](QWidget* modal) {
-    auto* dialog = dynamic_cast<NewMapDialog*>(modal);
-    ASSERT_NE(dialog, nullptr);
-    dialog->Edit(NewMapDialog::kHomePageId)->setText(QString::fromStdString(home_page));
-    dialog->Edit(NewMapDialog::kBaseDirectoryId)->setText(QString::fromStdString(base_dir));
-    dialog->Edit(NewMapDialog::kSiteAddressId)->setText("www.club.org");
-    dialog->Edit(NewMapDialog::kServerTypeId)->setText("http");
-    dialog->ReadAsHtml5Box()->setChecked(html5);
-    ClickButton(dialog, "Draw Map");
-  });
+  AnswerNewMap(NewMapAnswer{home_page, base_dir, true, "www.club.org", "http", html5});
 }
 
 // Closes the About window the frame opened at start-up.
