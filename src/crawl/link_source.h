@@ -34,7 +34,8 @@ class LinkSource {
   virtual std::string_view LastLinkWholeAddress() const { return {}; }
   // Reads the page open in `file` again, the page of the node `page` read at
   // `page_path`, and gives each of its links, in the order FindNextLink handed them,
-  // as the page wrote it (empty for a link off the site). False, `forms` unchanged,
+  // as the page wrote it (empty for a link off the site; a source may leave empty
+  // too the form of a link whose child of `page` is not missing). False, `forms` unchanged,
   // for a source that does not know how its links were written.
   virtual bool WrittenFormsOf(PageReader& file, const SiteMap& map, const LinkNode& page,
                               const Str255& page_path, std::vector<WrittenLink>& forms) {

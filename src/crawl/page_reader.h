@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace veltrane {
@@ -42,6 +43,12 @@ class PageReader {
   }
   // Takes the next `n` bytes of Buffered(), n at most its size.
   void Skip(std::size_t n) { next_ += n; }
+
+  // Appends the next bytes to `text`: those buffered, or else as many as one read of
+  // the file gives, read straight into `text` (the whole rest of a file of known
+  // size). Returns how many it appended, 0 at the end. The line ends of the bytes it
+  // appends are not counted: Line() counts only the bytes read through Read and Skip.
+  std::size_t AppendTo(std::string& text);
 
   // The line of the page that the bytes read so far end on: 1 and one more for each
   // line end among them (CR LF, LF or CR alone, as a browser counts them). Each byte

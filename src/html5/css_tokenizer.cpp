@@ -342,6 +342,32 @@ class CssReader {
 
 }  // namespace
 
-std::vector<CssReference> CssReferences(std::string_view css) { return CssReader(css).Read(); }
+namespace {
+
+// Whether the bytes of `css` just before `at` are `lower_word`, in any letter case.
+bool WordBefore(std::string_view css, std::size_t at, std::string_view lower_word) {
+  return at >= lower_word.size() &&
+         EqualsIgnoringAsciiCase(css.substr(at - lower_word.size(), lower_word.size()), lower_word);
+}
+
+// False only when `css` cannot hold a reference: a url() needs "url(" and an @import
+// "@import", in any letter case, unless an escape spells either.
+bool MayHoldReferences(std::string_view css) {
+  if (css.find('\\') != std::string_view::npos) return true;
+  for (std::size_t at = css.find('('); at != std::string_view::npos; at = css.find('(', at + 1)) {
+    if (WordBefore(css, at, "url")) return true;
+  }
+  for (std::size_t at = css.find('@'); at != std::string_view::npos; at = css.find('@', at + 1)) {
+    if (at + 7 <= css.size() && WordBefore(css, at + 7, "import")) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<CssReference> CssReferences(std::string_view css) {
+  if (!MayHoldReferences(css)) return {};
+  return CssReader(css).Read();
+}
 
 }  // namespace veltrane

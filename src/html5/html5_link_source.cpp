@@ -24,19 +24,15 @@ void Pump() {
   if (ActiveProgressWindow != nullptr) ActiveProgressWindow->PumpMessages();
 }
 
+// The page's bytes, read straight into the text; the progress window is pumped once
+// for each 4 KiB.
 std::string ReadWhole(PageReader& file) {
   std::string text;
   std::size_t since_pump = 0;
-  while (!file.AtEnd()) {
-    const std::string_view buffered = file.Buffered();
-    const std::size_t take = std::min(buffered.size(), kBytesPerPump - since_pump);
-    text.append(buffered.data(), take);
-    file.Skip(take);
-    since_pump += take;
-    if (since_pump == kBytesPerPump) {
-      since_pump = 0;
+  while (const std::size_t got = file.AppendTo(text)) {
+    for (since_pump += got; since_pump >= kBytesPerPump; since_pump -= kBytesPerPump) {
       Pump();
-      if (CancelRequested) break;
+      if (CancelRequested) return text;
     }
   }
   return text;
@@ -81,17 +77,14 @@ bool ClimbsAboveTop(const WebUrl& base, std::string_view reference) {
   return url && url->Scheme == base.Scheme && url->Host == base.Host &&
          url->Path.compare(0, kAboveTopMark.size(), kAboveTopMark) != 0;
 }
-// Texts AddressOf uses again from link to link.
-struct AddressRoom {
-  WebUrl Url;
-  std::string Below;
-};
 
 // The link `reference` of page `page` as the crawl records it, resolved against
 // `base`; false for a reference that is left out.
 bool AddressOf(const WebUrl& base, std::string_view reference, const LinkAddress& page,
                const SiteScope& scope, FoundLink& link, AddressRoom& room) {
   LinkAddress& address = link.Address;
+  link.Offsite = false;
+  link.WholeAddress.clear();
   if (IsFragmentOnly(reference)) {
     Str255 path(reference.substr(reference.find('#')));
     LinkScanner::ResolvePath(path, page.Path);
@@ -116,6 +109,31 @@ bool AddressOf(const WebUrl& base, std::string_view reference, const LinkAddress
   link.WholeAddress = AddressWithoutFragment(url);
   address.Host = url.Host;
   address.Path = url.Path.substr(1) + url.Query + url.Fragment;
+  return true;
+}
+
+// The URL the links of page `page`, whose links are `links`, are resolved against:
+// its own, or its <base href>.
+WebUrl BaseOf(const HtmlLinks& links, const LinkAddress& page, const SiteScope& scope) {
+  WebUrl page_url = scope.UrlOf(page.Scheme.View(), page.Path.View());
+  if (links.HasBase) {
+    if (std::optional<WebUrl> resolved = ResolveUrl(page_url, links.BaseHref)) return *resolved;
+  }
+  return page_url;
+}
+
+// Link `i` of `links` as the crawl records it, into `link` (whose texts' room is used
+// again); false for one that is left out. `next_stylesheet` is the first place of
+// links.Stylesheets not before `i`, moved past `i`.
+bool ResolveLink(const HtmlLinks& links, std::size_t i, std::size_t& next_stylesheet,
+                 const WebUrl& base, const LinkAddress& page, const SiteScope& scope,
+                 FoundLink& link, AddressRoom& room) {
+  const bool stylesheet =
+      next_stylesheet < links.Stylesheets.size() && links.Stylesheets[next_stylesheet] == i;
+  if (stylesheet) ++next_stylesheet;
+  link.Stylesheet = stylesheet;
+  if (!AddressOf(base, links.Urls[i], page, scope, link, room)) return false;
+  link.Address.Line = i < links.Lines.size() ? links.Lines[i] : 0;
   return true;
 }
 
@@ -156,23 +174,14 @@ bool Html5LinkSource::IsHomePage(std::string_view path) const {
 
 std::vector<FoundLink> Html5LinkSource::AddressesOf(const HtmlLinks& links, const LinkAddress& page,
                                                     const SiteScope& scope, bool keep_written) {
-  const WebUrl page_url = scope.UrlOf(page.Scheme.View(), page.Path.View());
-  WebUrl base = page_url;
-  if (links.HasBase) {
-    if (std::optional<WebUrl> resolved = ResolveUrl(page_url, links.BaseHref)) base = *resolved;
-  }
+  const WebUrl base = BaseOf(links, page, scope);
   std::vector<FoundLink> found;
   found.reserve(links.Urls.size());
   std::size_t next_stylesheet = 0;
   AddressRoom room;
   for (std::size_t i = 0; i < links.Urls.size(); ++i) {
     FoundLink link;
-    const bool stylesheet =
-        next_stylesheet < links.Stylesheets.size() && links.Stylesheets[next_stylesheet] == i;
-    if (stylesheet) ++next_stylesheet;
-    link.Stylesheet = stylesheet;
-    if (!AddressOf(base, links.Urls[i], page, scope, link, room)) continue;
-    if (i < links.Lines.size()) link.Address.Line = links.Lines[i];
+    if (!ResolveLink(links, i, next_stylesheet, base, page, scope, link, room)) continue;
     if (keep_written && !link.Offsite) {
       link.Written = links.Urls[i];
       link.AboveTop = ClimbsAboveTop(base, links.Urls[i]);
@@ -199,28 +208,28 @@ std::vector<PageToParse> Html5LinkSource::PagesToParse(const std::vector<FoundLi
 
 void Html5LinkSource::Load(PageReader& file, const SiteMap& map, const Str255& page_path) {
   loaded_ = true;
-  links_.clear();
+  found_ = HtmlLinks();
   next_ = 0;
+  next_stylesheet_ = 0;
   const std::string bytes = ReadWhole(file);
   if (CancelRequested || map.Cursor == nullptr || map.Root == nullptr) return;
   if (!scope_) {
     scope_.emplace(map.Root->Scheme.View(), map.SiteHost.ToString(), path_prefix_,
                    map.FileBaseDir());
   }
-  LinkAddress page = AddressOfNode(*map.Cursor);
+  page_ = AddressOfNode(*map.Cursor);
   // A directory's index page is a page whatever its name.
-  const bool index_page = page.Path != page_path;
-  page.Path = page_path;
-  if (index_page || WebFileKindOf(page.Path.View()) == WebFileKind::Page) {
-    LoadPage(bytes, page, map);
+  const bool index_page = page_.Path != page_path;
+  page_.Path = page_path;
+  if (index_page || WebFileKindOf(page_.Path.View()) == WebFileKind::Page) {
+    LoadPage(bytes, map);
   } else {
-    links_ = AddressesOf(StylesheetLinks(bytes), page, *scope_);
+    found_ = StylesheetLinks(bytes);
   }
-  RememberStylesheets();
+  base_ = BaseOf(found_, page_, *scope_);
 }
 
-void Html5LinkSource::LoadPage(const std::string& html, const LinkAddress& page,
-                               const SiteMap& map) {
+void Html5LinkSource::LoadPage(const std::string& html, const SiteMap& map) {
   const std::string base_dir(map.FileBaseDir());
   if (ahead_ == nullptr) {
     // The workers see copies: the map is the crawl's alone.
@@ -230,13 +239,12 @@ void Html5LinkSource::LoadPage(const std::string& html, const LinkAddress& page,
           return PagesToParse(AddressesOf(found, ahead_page, scope), base_dir, exclusion);
         });
   }
-  const std::string file_name = SiteFileName(base_dir, page.Path.View()).Text();
+  const std::string file_name = SiteFileName(base_dir, page_.Path.View()).Text();
   bool parsed_ahead = false;
-  const HtmlLinks found = ahead_->Links(file_name, html, order_, parsed_ahead);
-  links_ = AddressesOf(found, page, *scope_);
-  if (anchors_ != nullptr) KeepAnchors(map, page.Path, found.Anchors);
+  found_ = ahead_->Links(file_name, html, order_, parsed_ahead);
+  if (anchors_ != nullptr) KeepAnchors(map, page_.Path, found_.Anchors);
   if (!parsed_ahead && parse_ahead_workers_ > 0) {
-    ahead_->Queue(order_, PagesToParse(links_, base_dir, exclusion_));
+    ahead_->Queue(order_, PagesToParse(AddressesOf(found_, page_, *scope_), base_dir, exclusion_));
   }
 }
 
@@ -249,11 +257,26 @@ bool Html5LinkSource::WrittenFormsOf(PageReader& file, const SiteMap& map, const
   const bool index_page = address.Path != page_path;
   address.Path = page_path;
   const bool as_page = index_page || WebFileKindOf(address.Path.View()) == WebFileKind::Page;
-  const std::vector<FoundLink> links = AddressesOf(
-      as_page ? CollectHtmlLinks(bytes) : StylesheetLinks(bytes), address, *scope_, true);
+  const HtmlLinks links = as_page ? CollectHtmlLinks(bytes) : StylesheetLinks(bytes);
+  const WebUrl base = BaseOf(links, address, *scope_);
   forms.clear();
-  forms.reserve(links.size());
-  for (const FoundLink& link : links) forms.push_back({link.Written, link.AboveTop});
+  forms.reserve(links.Urls.size());
+  // The crawl made one child of each link handed, in order: only a link whose child
+  // is missing needs its written form, the others are left empty.
+  const LinkNode* child = page.FirstChild;
+  std::size_t next_stylesheet = 0;
+  FoundLink link;
+  AddressRoom room;
+  for (std::size_t i = 0; i < links.Urls.size(); ++i) {
+    if (!ResolveLink(links, i, next_stylesheet, base, address, *scope_, link, room)) continue;
+    WrittenLink form;
+    if (!link.Offsite && child != nullptr && !child->Exists && !child->Offsite) {
+      form.Text = links.Urls[i];
+      form.AboveBase = ClimbsAboveTop(base, links.Urls[i]);
+    }
+    forms.push_back(std::move(form));
+    if (child != nullptr) child = child->Next;
+  }
   return true;
 }
 
@@ -268,14 +291,6 @@ void Html5LinkSource::KeepAnchors(const SiteMap& map, const Str255& page_path,
   }
 }
 
-void Html5LinkSource::RememberStylesheets() {
-  for (const FoundLink& link : links_) {
-    if (link.Stylesheet && !link.Offsite) {
-      stylesheets_.emplace(BeforeQueryOrFragment(link.Address.Path.View()));
-    }
-  }
-}
-
 bool Html5LinkSource::FindNextLink(PageReader& file, LinkAddress& address, const SiteMap& map) {
   return FindNextLinkAt(file, address, map, map.Cursor ? map.Cursor->Path.Text() : Str255());
 }
@@ -285,16 +300,25 @@ bool Html5LinkSource::FindNextLinkAt(PageReader& file, LinkAddress& address, con
   if (!loaded_) Load(file, map, page_path);
   last_offsite_ = false;
   last_whole_address_.clear();
-  if (CancelRequested || next_ >= links_.size()) {
-    loaded_ = false;
-    links_.clear();
-    return false;
+  // Each link is resolved as it is handed, into texts used again from link to link.
+  while (!CancelRequested && next_ < found_.Urls.size()) {
+    const std::size_t i = next_++;
+    if (!ResolveLink(found_, i, next_stylesheet_, base_, page_, *scope_, link_, room_)) continue;
+    Pump();
+    // A stylesheet is read like a page once its node is reached, after every link
+    // of this page has been handed.
+    if (link_.Stylesheet && !link_.Offsite) {
+      stylesheets_.emplace(BeforeQueryOrFragment(link_.Address.Path.View()));
+    }
+    last_offsite_ = link_.Offsite;
+    std::swap(last_whole_address_, link_.WholeAddress);
+    // `address` comes empty: its room goes to the next link.
+    std::swap(address, link_.Address);
+    return true;
   }
-  Pump();
-  last_offsite_ = links_[next_].Offsite;
-  last_whole_address_ = links_[next_].WholeAddress;
-  address = links_[next_++].Address;
-  return true;
+  loaded_ = false;
+  found_ = HtmlLinks();
+  return false;
 }
 
 }  // namespace veltrane

@@ -16,6 +16,12 @@
 
 namespace veltrane {
 
+// Texts the resolution of a link uses again from link to link.
+struct AddressRoom {
+  WebUrl Url;
+  std::string Below;
+};
+
 // A link as the HTML5 link source hands it to the crawl.
 struct FoundLink {
   LinkAddress Address;
@@ -82,8 +88,7 @@ class Html5LinkSource : public LinkSource {
 
  private:
   void Load(PageReader& file, const SiteMap& map, const Str255& page_path);
-  void LoadPage(const std::string& html, const LinkAddress& page, const SiteMap& map);
-  void RememberStylesheets();
+  void LoadPage(const std::string& html, const SiteMap& map);
   // Records `names` for the page read at `page_path`, whose node is map.Cursor.
   void KeepAnchors(const SiteMap& map, const Str255& page_path,
                    const std::vector<std::string>& names);
@@ -100,8 +105,16 @@ class Html5LinkSource : public LinkSource {
   const LinkExclusion* exclusion_ = nullptr;
   CrawlOrder order_;  // of the page being read
   bool loaded_ = false;
-  std::vector<FoundLink> links_;
+  // The page being read: its address, the URL its links resolve against, its links'
+  // texts, the next of them to hand, and the first of its stylesheets not handed.
+  LinkAddress page_;
+  WebUrl base_;
+  HtmlLinks found_;
   std::size_t next_ = 0;
+  std::size_t next_stylesheet_ = 0;
+  // The link being handed, and the texts its resolution uses, kept from link to link.
+  FoundLink link_;
+  AddressRoom room_;
   bool last_offsite_ = false;
   std::string last_whole_address_;
   // The Paths (cut at "#" or "?") of the site's files linked as stylesheets.

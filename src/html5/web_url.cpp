@@ -1,8 +1,8 @@
 #include "html5/web_url.h"
 
 #include <array>
+#include <cstring>
 #include <utility>
-#include <vector>
 
 #include "model/ascii.h"
 
@@ -69,7 +69,7 @@ void SplitQueryAndFragment(std::string& text, std::string& query, std::string& f
 // "." or its encoded form "%2e", in either case: a single-dot URL path segment (URL
 // Standard 4.1).
 bool IsSingleDot(std::string_view segment) {
-  return segment == "." || (segment.size() == 3 && AsciiLowered(segment) == "%2e");
+  return segment == "." || EqualsIgnoringAsciiCase(segment, "%2e");
 }
 
 // "..", or with either dot encoded: ".%2e", "%2e.", "%2e%2e", in either case: a
@@ -77,8 +77,8 @@ bool IsSingleDot(std::string_view segment) {
 bool IsDoubleDot(std::string_view segment) {
   if (segment == "..") return true;
   if (segment.size() != 4 && segment.size() != 6) return false;
-  const std::string lowered = AsciiLowered(segment);
-  return lowered == ".%2e" || lowered == "%2e." || lowered == "%2e%2e";
+  return EqualsIgnoringAsciiCase(segment, ".%2e") || EqualsIgnoringAsciiCase(segment, "%2e.") ||
+         EqualsIgnoringAsciiCase(segment, "%2e%2e");
 }
 
 // True when a segment of `path` may be "." or "..", plain or encoded: one starts
@@ -90,34 +90,37 @@ bool MayHoldDotSegments(std::string_view path) {
   return false;
 }
 
-// Removes "." and ".." segments, encoded or not; ".." at the top stays at the top.
-std::string WithoutDotSegments(std::string path) {
+// Removes the "." and ".." segments of `path` (which begins with "/"), encoded or
+// not, in place; ".." at the top stays at the top. Each segment kept is moved down
+// over those removed before it, so the path is written where it is read.
+void RemoveDotSegments(std::string& path) {
   if (!MayHoldDotSegments(path)) {
     if (path.empty()) path = "/";
-    return path;
+    return;
   }
-  const std::string_view text = path;
-  std::vector<std::string_view> segments;
-  std::size_t start = 1;  // after the leading "/"
+  const std::size_t size = path.size();
+  std::size_t kept = 0;   // the length of the path kept so far, at the front
+  std::size_t start = 1;  // after the leading "/"; never before kept + 1
   bool ends_in_directory = false;
-  while (start <= text.size()) {
-    std::size_t end = text.find('/', start);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view segment = text.substr(start, end - start);
+  while (start <= size) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string::npos) end = size;
+    const std::string_view segment(path.data() + start, end - start);
     const bool single_dot = IsSingleDot(segment);
     const bool double_dot = IsDoubleDot(segment);
     ends_in_directory = single_dot || double_dot;
     if (double_dot) {
-      if (!segments.empty()) segments.pop_back();
+      while (kept > 0 && path[--kept] != '/') {
+      }
     } else if (!single_dot) {
-      segments.push_back(segment);
+      path[kept] = '/';
+      std::memmove(&path[kept + 1], path.data() + start, segment.size());
+      kept += 1 + segment.size();
     }
     start = end + 1;
   }
-  std::string out;
-  for (std::string_view segment : segments) out.append("/").append(segment);
-  if (ends_in_directory || out.empty()) out.push_back('/');
-  return out;
+  path.resize(kept);
+  if (ends_in_directory || kept == 0) path.push_back('/');
 }
 
 // `path` with "\" turned into "/" for a special scheme.
@@ -284,7 +287,8 @@ WebUrl WithAuthority(std::string scheme, std::string_view rest, bool special) {
   std::string path = Slashed(rest.substr(end), special);
   SplitQueryAndFragment(path, url.Query, url.Fragment);
   if (path.empty() || path[0] != '/') path.insert(path.begin(), '/');
-  url.Path = WithoutDotSegments(std::move(path));
+  RemoveDotSegments(path);
+  url.Path = std::move(path);
   return url;
 }
 
@@ -318,7 +322,7 @@ void Relative(const WebUrl& base, std::string_view reference, bool special, WebU
     if (url.Query.empty() && reference.find('?') == std::string_view::npos) url.Query = base.Query;
     return;
   }
-  if (MayHoldDotSegments(path)) path = WithoutDotSegments(std::move(path));
+  if (MayHoldDotSegments(path)) RemoveDotSegments(path);
 }
 
 }  // namespace

@@ -23,6 +23,13 @@ std::string ReadToEnd(PageReader& reader) {
   return bytes;
 }
 
+std::string AppendToEnd(PageReader& reader) {
+  std::string bytes;
+  while (reader.AppendTo(bytes) > 0) {
+  }
+  return bytes;
+}
+
 // A file whose size is told when it is attached is read the same as one whose size is
 // not, unless a read ends exactly at the size told: only the request that would find the
 // end is saved.
@@ -45,7 +52,26 @@ TEST(PageReader, AKnownSizeDeliversTheSameBytes) {
     PageReader reader;
     reader.Attach(MemoryPage(c.content), c.size);
     EXPECT_TRUE(ReadToEnd(reader) == c.content) << c.content.size() << " told as " << c.size;
+    // The same bytes appended straight to a text.
+    PageReader appending;
+    appending.Attach(MemoryPage(c.content), c.size);
+    EXPECT_TRUE(AppendToEnd(appending) == c.content) << c.content.size() << " told as " << c.size;
   }
+}
+
+// AppendTo hands the bytes already buffered first, then reads on where they end; the
+// line ends of what it appends are not counted.
+TEST(PageReader, AppendToFollowsTheBytesReadBefore) {
+  PageReader reader;
+  reader.Attach(MemoryPage("a\nb\nc\nd"), 7);
+  ASSERT_FALSE(reader.AtEnd());
+  reader.Skip(2);
+  std::string rest;
+  EXPECT_EQ(reader.AppendTo(rest), 5u);
+  EXPECT_EQ(rest, "b\nc\nd");
+  EXPECT_EQ(reader.AppendTo(rest), 0u);
+  EXPECT_EQ(reader.Line(), 2u);
+  EXPECT_TRUE(reader.AtEnd());
 }
 
 // Once the told number of bytes is read the reader ends without asking the file: bytes
