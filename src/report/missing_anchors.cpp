@@ -12,10 +12,11 @@ namespace veltrane {
 namespace {
 
 // The page a link with a fragment points into, by its name below the base directory;
-// false for a link that is not judged.
-bool TargetPage(const SiteMap& map, const LinkNode& node, std::string& page) {
+// false for a link that is not judged. `name` is the caller's, used again from link to
+// link so that its text is not made anew for each.
+bool TargetPage(const SiteMap& map, const LinkNode& node, SiteFileName& name, std::string& page) {
   if (node.Offsite || !node.Exists || map.IsExcluded(node)) return false;
-  SiteFileName name(map.FileBaseDir(), node.Path.View());
+  name.Assign(map.FileBaseDir(), node.Path.View());
   if (name.IntoPage()) {
     if (node.Parent == nullptr) return false;
     name.Assign(map.FileBaseDir(), node.Parent->Path.View());
@@ -31,11 +32,12 @@ std::vector<MissingAnchor> CollectMissingAnchors(const SiteMap& map, const PageA
   std::vector<MissingAnchor> groups;
   std::unordered_map<std::string, std::size_t> by_key;
   std::string page;
+  SiteFileName name;
   for (const WalkStop& stop : TreeWalk(map)) {
     const LinkNode& node = *stop.Node;
     const std::string_view path = node.Path.View();
     const std::size_t hash = path.find('#');
-    if (hash == std::string_view::npos || !TargetPage(map, node, page)) continue;
+    if (hash == std::string_view::npos || !TargetPage(map, node, name, page)) continue;
     if (!anchors.WasRead(page)) continue;
     const std::string_view fragment = path.substr(hash + 1);
     if (anchors.Finds(page, fragment)) continue;
