@@ -10,6 +10,7 @@
 #include "crawl/link_exclusion.h"
 #include "crawl/link_source.h"
 #include "crawl/page_anchors.h"
+#include "html5/html_link_collector.h"
 #include "html5/page_parse_ahead.h"
 #include "html5/site_scope.h"
 #include "html5/web_url.h"
@@ -57,8 +58,9 @@ struct FoundLink {
 // ActiveProgressWindow once per link and per 4 KiB read; stops on CancelRequested.
 class Html5LinkSource : public LinkSource {
  public:
-  // With `parse_ahead_workers` threads, the on-site pages a page links to are parsed
-  // ahead while the crawl goes on (see PageParseAhead); the links found are the same.
+  // With `parse_ahead_workers` threads, the on-site pages a page links to are read,
+  // and their links found and resolved, ahead of the crawl (see PageParseAhead); the
+  // links handed are the same.
   // `path_prefix` is the directory the site is published under on its host.
   explicit Html5LinkSource(unsigned parse_ahead_workers = 0, std::string path_prefix = "/");
 
@@ -86,16 +88,27 @@ class Html5LinkSource : public LinkSource {
   static std::vector<FoundLink> AddressesOf(const HtmlLinks& links, const LinkAddress& page,
                                             const SiteScope& scope, bool keep_written = false);
 
+  // `links`, those of the page `ahead.Page`, resolved as the crawl records them into
+  // ahead.Links (a reference that depends on the page's query or fragment kept as
+  // written, for the address the crawl reads the page at), with the pages among them
+  // that the crawl may read later (on the site, a page by its name, its file allowed
+  // to open under `base_dir`, not matched by `exclusion` and first seen by
+  // `parse_ahead`) into ahead.Next; the names of its anchors too with `keep_anchors`.
+  static void ResolveAhead(HtmlLinks&& links, PageReadAhead& ahead, const SiteScope& scope,
+                           const std::string& base_dir, const LinkExclusion* exclusion,
+                           bool keep_anchors, PageParseAhead& parse_ahead);
+
  private:
   void Load(PageReader& file, const SiteMap& map, const Str255& page_path);
   void LoadPage(const std::string& html, const SiteMap& map);
+  // Loads the page as the workers read pages: taken from them where one read this very
+  // file for the same site, else read and resolved here, its pages queued for them.
+  void LoadAhead(PageReader& file, const SiteMap& map);
+  // The next link of the page loaded by LoadAhead.
+  bool NextLinkAhead(LinkAddress& address);
   // Records `names` for the page read at `page_path`, whose node is map.Cursor.
   void KeepAnchors(const SiteMap& map, const Str255& page_path,
                    const std::vector<std::string>& names);
-  // The pages among `links` that the crawl may read later.
-  static std::vector<PageToParse> PagesToParse(const std::vector<FoundLink>& links,
-                                               const std::string& base_dir,
-                                               const LinkExclusion* exclusion);
 
   unsigned parse_ahead_workers_;
   std::string path_prefix_;
@@ -103,7 +116,6 @@ class Html5LinkSource : public LinkSource {
   std::unique_ptr<PageParseAhead> ahead_;
   PageAnchors* anchors_ = nullptr;
   const LinkExclusion* exclusion_ = nullptr;
-  CrawlOrder order_;  // of the page being read
   bool loaded_ = false;
   // The page being read: its address, the URL its links resolve against, its links'
   // texts, the next of them to hand, and the first of its stylesheets not handed.
@@ -112,6 +124,12 @@ class Html5LinkSource : public LinkSource {
   HtmlLinks found_;
   std::size_t next_ = 0;
   std::size_t next_stylesheet_ = 0;
+  // The page being read as LoadAhead loads it, where the next of its links lies, the
+  // link read last, and the URL its links kept as written resolve against, once known.
+  std::unique_ptr<PageReadAhead> ahead_page_;
+  std::size_t next_ahead_ = 0;
+  ResolvedLinks::Link ahead_link_;
+  std::optional<WebUrl> written_base_;
   // The link being handed, and the texts its resolution uses, kept from link to link.
   FoundLink link_;
   AddressRoom room_;

@@ -107,6 +107,55 @@ bool ReadWholeFile(const std::string& name, std::size_t max_size, std::string& b
   return ok;
 }
 
+namespace {
+
+FileStamp StampOf(const struct stat& info) {
+  FileStamp stamp;
+  stamp.Device = static_cast<std::uint64_t>(info.st_dev);
+  stamp.Inode = static_cast<std::uint64_t>(info.st_ino);
+  stamp.Size = info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+  stamp.Modified = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 +
+                   static_cast<std::int64_t>(info.st_mtim.tv_nsec);
+  stamp.Changed = static_cast<std::int64_t>(info.st_ctim.tv_sec) * 1000000000 +
+                  static_cast<std::int64_t>(info.st_ctim.tv_nsec);
+  return stamp;
+}
+
+}  // namespace
+
+bool StampOfOpenFile(int fd, FileStamp& stamp) {
+  struct stat info;
+  if (fd < 0 || ::fstat(fd, &info) != 0) return false;
+  stamp = StampOf(info);
+  return true;
+}
+
+bool ReadStampedFile(const std::string& name, std::string& bytes, FileStamp& stamp, int& error) {
+  bytes.clear();
+  std::size_t size = 0;
+  const int fd = OpenRegularFileAt(AT_FDCWD, name.c_str(), error, size);
+  if (fd < 0) return false;
+  bool ok = StampOfOpenFile(fd, stamp);
+  if (!ok) error = errno;
+  // Read to the end, whatever the size said: the file may have changed since.
+  std::size_t got = 0;
+  bytes.resize(size + 1);
+  while (ok) {
+    if (got == bytes.size()) bytes.resize(bytes.size() * 2);
+    const ssize_t n = ::read(fd, &bytes[got], bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = errno;
+      ok = false;
+    }
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  bytes.resize(ok ? got : 0);
+  ::close(fd);
+  return ok;
+}
+
 int OpenRegularFileForWriting(std::string_view name, bool empty, bool& created, int& error) {
   created = false;
   if (name.find('\0') != std::string_view::npos) {
