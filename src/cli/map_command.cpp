@@ -22,7 +22,6 @@
 #include "crawl/page_anchors.h"
 #include "crawl/site_crawl.h"
 #include "html5/html5_link_source.h"
-#include "html5/parse_ahead_workers.h"
 #include "mapfile/map_text_style.h"
 #include "mapfile/map_text_writer.h"
 #include "mapfile/output_buffer.h"
@@ -170,7 +169,7 @@ void CrawlSite(SiteMap& map, const CliOptions& options, bool show_progress, Page
   crawl_options.KeepWrittenForms = options.Missing;
   if (options.Html5) {
     // Its threads end with the crawl.
-    Html5LinkSource html5_links(DefaultParseAheadWorkers(), options.PathPrefix);
+    Html5LinkSource html5_links(options.ParseAheadWorkers, options.PathPrefix);
     if (options.CheckAnchors) html5_links.KeepAnchorsIn(&anchors);
     html5_links.ExcludeFromParseAhead(crawl_options.Exclusion);
     SiteCrawl(map, home, make_progress, &html5_links, crawl_options);

@@ -280,18 +280,50 @@ void Html5LinkSource::Load(PageReader& file, const SiteMap& map, const Str255& p
     page_.Path = page_path;
     as_page = index_page || WebFileKindOf(page_.Path.View()) == WebFileKind::Page;
   }
-  if (as_page && parse_ahead_workers_ > 0) {
+  if (as_page && ahead_ != nullptr) {
     LoadAhead(file, map);
     return;
   }
   const std::string bytes = ReadWhole(file);
   if (CancelRequested || !known) return;
   if (as_page) {
+    ++pages_read_;
+    bytes_read_ += bytes.size();
     LoadPage(bytes, map);
+    if (parse_ahead_workers_ > 0 && ahead_ == nullptr && ReadAheadPays()) StartReadingAhead(map);
   } else {
     found_ = StylesheetLinks(bytes);
   }
   base_ = BaseOf(found_, page_, *scope_);
+}
+
+void Html5LinkSource::StartReadingAhead(const SiteMap& map) {
+  const std::string base_dir(map.FileBaseDir());
+  const bool keep_anchors = anchors_ != nullptr;
+  // The workers see copies: the map is the crawl's alone.
+  ahead_ = std::make_unique<PageParseAhead>(
+      parse_ahead_workers_,
+      [scope = *scope_, base_dir, exclusion = exclusion_, keep_anchors](
+          const PageToParse& page, PageReadAhead& ahead, PageParseAhead& parse_ahead) {
+        std::string bytes;
+        int error = 0;
+        ahead.Read = ReadStampedFile(page.FileName, bytes, ahead.Stamp, error);
+        if (!ahead.Read) return;
+        HtmlLinks links = CollectHtmlLinks(bytes);
+        bytes = std::string();  // gone before the links wait
+        ResolveAhead(std::move(links), ahead, scope, base_dir, exclusion, keep_anchors,
+                     parse_ahead);
+      });
+  // The pages the page just read links to are the first to read; it is read.
+  ahead_->FirstSeen(VisitedKeyOf(page_.Path.View()));
+  PageReadAhead page;
+  page.Page = page_;
+  ResolveAhead(HtmlLinks(found_), page, *scope_, base_dir, exclusion_, false, *ahead_);
+  ahead_->Queue(page.Next);
+}
+
+bool Html5LinkSource::ReadAheadPays() const {
+  return pages_read_ > 0 && bytes_read_ / pages_read_ >= read_ahead_from_;
 }
 
 void Html5LinkSource::LoadPage(const std::string& html, const SiteMap& map) {
@@ -302,22 +334,6 @@ void Html5LinkSource::LoadPage(const std::string& html, const SiteMap& map) {
 void Html5LinkSource::LoadAhead(PageReader& file, const SiteMap& map) {
   const std::string base_dir(map.FileBaseDir());
   const bool keep_anchors = anchors_ != nullptr;
-  if (ahead_ == nullptr) {
-    // The workers see copies: the map is the crawl's alone.
-    ahead_ = std::make_unique<PageParseAhead>(
-        parse_ahead_workers_,
-        [scope = *scope_, base_dir, exclusion = exclusion_, keep_anchors](
-            const PageToParse& page, PageReadAhead& ahead, PageParseAhead& parse_ahead) {
-          std::string bytes;
-          int error = 0;
-          ahead.Read = ReadStampedFile(page.FileName, bytes, ahead.Stamp, error);
-          if (!ahead.Read) return;
-          HtmlLinks links = CollectHtmlLinks(bytes);
-          bytes = std::string();  // gone before the links wait
-          ResolveAhead(std::move(links), ahead, scope, base_dir, exclusion, keep_anchors,
-                       parse_ahead);
-        });
-  }
   std::unique_ptr<PageReadAhead> ahead = ahead_->Take(VisitedKeyOf(page_.Path.View()));
   FileStamp stamp;
   // The same file, unchanged, read for the same site: its links are those this read

@@ -64,6 +64,12 @@ class Html5LinkSource : public LinkSource {
   // `path_prefix` is the directory the site is published under on its host.
   explicit Html5LinkSource(unsigned parse_ahead_workers = 0, std::string path_prefix = "/");
 
+  // The mean size of the pages read so far from which on pages are read ahead (where
+  // threads were asked for): on a site of small pages the threads cost more than they
+  // save, as its pages take the crawl itself about as long as reading them does.
+  static constexpr std::size_t kReadAheadFromPageBytes = 8 * 1024;
+  void ReadAheadFromPageBytes(std::size_t bytes) { read_ahead_from_ = bytes; }
+
   // Records the names that fragments can point at of every page read in `anchors`,
   // which must outlive the crawl; null records nothing (the default).
   void KeepAnchorsIn(PageAnchors* anchors) { anchors_ = anchors; }
@@ -110,8 +116,17 @@ class Html5LinkSource : public LinkSource {
   void KeepAnchors(const SiteMap& map, const Str255& page_path,
                    const std::vector<std::string>& names);
 
+  // Starts the workers, the pages that the page just loaded links to queued first.
+  void StartReadingAhead(const SiteMap& map);
+  // True once the pages read so far pay for reading ahead.
+  bool ReadAheadPays() const;
+
   unsigned parse_ahead_workers_;
   std::string path_prefix_;
+  std::size_t read_ahead_from_ = kReadAheadFromPageBytes;
+  // The pages read before any was read ahead, and their bytes.
+  std::size_t pages_read_ = 0;
+  std::size_t bytes_read_ = 0;
   std::optional<SiteScope> scope_;
   std::unique_ptr<PageParseAhead> ahead_;
   PageAnchors* anchors_ = nullptr;

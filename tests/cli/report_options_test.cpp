@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/cli_options.h"
+#include "html5/parse_ahead_workers.h"
 #include "parse_command_line.h"
 
 namespace veltrane {
@@ -66,6 +67,15 @@ TEST(ReportOptions, IndexFilesAsGivenOrByMode) {
   const CliParse anchors = ParseCommandLine({"--html5", "--check-anchors", "site"});
   ASSERT_EQ(anchors.Request, CliRequest::Run) << anchors.Error;
   EXPECT_TRUE(anchors.Options.CheckAnchors);
+  // The threads that read pages ahead: as given, else the default for the processors.
+  const CliParse none = ParseCommandLine({"--html5", "--parse-ahead", "0", "site"});
+  ASSERT_EQ(none.Request, CliRequest::Run) << none.Error;
+  EXPECT_EQ(none.Options.ParseAheadWorkers, 0u);
+  const CliParse most = ParseCommandLine({"--html5", "--parse-ahead=64", "site"});
+  ASSERT_EQ(most.Request, CliRequest::Run) << most.Error;
+  EXPECT_EQ(most.Options.ParseAheadWorkers, 64u);
+  const CliParse by_default = ParseCommandLine({"--html5", "site"});
+  EXPECT_EQ(by_default.Options.ParseAheadWorkers, DefaultParseAheadWorkers());
 }
 
 TEST(ReportOptions, TextFormatMayGoWithNoMap) {

@@ -57,6 +57,7 @@ std::string Crawled(const TempSite& site, unsigned workers, const char* home = "
   SiteMap map;
   map.BaseDir = site.BaseDir();
   Html5LinkSource source(workers);
+  source.ReadAheadFromPageBytes(0);
   LinkAddress address;
   address.Scheme = "http";
   address.Host = "site.test";
