@@ -110,7 +110,9 @@ void BM_Pair(benchmark::State& state) {
     Html5LinkSource source(workers);
     // The threads read these small pages ahead too, which veltrane-map's do not.
     source.ReadAheadFromPageBytes(0);
-    SiteCrawl(map, Home(site), nullptr, source);
+    SiteCrawlOptions options;
+    options.Links = &source;
+    SiteCrawl(map, Home(site), nullptr, options);
     html5_links = map.LinkCount;
   };
   classic();  // the page cache holds the site from here on

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "cli/cli_options.h"
-#include "html5/parse_ahead_workers.h"
 #include "parse_command_line.h"
+#include "run/crawl_run.h"
 
 namespace veltrane {
 namespace {
@@ -18,16 +18,17 @@ using testing::ParseCommandLine;
 TEST(ReportOptions, DefaultIsTheMapTextWithNoLists) {
   const CliParse p = ParseCommandLine({"site"});
   ASSERT_EQ(p.Request, CliRequest::Run) << p.Error;
-  EXPECT_EQ(p.Options.Format, MapFormat::Text);
+  EXPECT_EQ(p.Options.Format, MapFileFormat::Utf8Text);
   EXPECT_FALSE(p.Options.Missing || p.Options.Orphans || p.Options.FailOnMissing ||
                p.Options.Html5 || p.Options.Diff.has_value());
 }
 
 TEST(ReportOptions, EachFormatByName) {
-  const std::vector<std::pair<std::string, MapFormat>> formats = {{"text", MapFormat::Text},
-                                                                  {"json", MapFormat::Json},
-                                                                  {"csv", MapFormat::Csv},
-                                                                  {"dot", MapFormat::Dot}};
+  const std::vector<std::pair<std::string, MapFileFormat>> formats = {
+      {"text", MapFileFormat::Utf8Text},
+      {"json", MapFileFormat::Json},
+      {"csv", MapFileFormat::Csv},
+      {"dot", MapFileFormat::Dot}};
   for (const auto& [name, format] : formats) {
     const CliParse p = ParseCommandLine({"--format=" + name, "site"});
     ASSERT_EQ(p.Request, CliRequest::Run) << name << ": " << p.Error;
@@ -62,20 +63,20 @@ TEST(ReportOptions, IndexFilesAsGivenOrByMode) {
   for (const auto& c : cases) {
     const CliParse p = ParseCommandLine(c.args);
     ASSERT_EQ(p.Request, CliRequest::Run) << p.Error;
-    EXPECT_EQ(IndexFilesOf(p.Options), c.files) << c.args[0];
+    EXPECT_EQ(IndexFilesOf(CrawlRequestOf(p.Options)), c.files) << c.args[0];
   }
   const CliParse anchors = ParseCommandLine({"--html5", "--check-anchors", "site"});
   ASSERT_EQ(anchors.Request, CliRequest::Run) << anchors.Error;
   EXPECT_TRUE(anchors.Options.CheckAnchors);
-  // The threads that read pages ahead: as given, else the default for the processors.
+  // The threads that read pages ahead, as given; without the option, the default.
   const CliParse none = ParseCommandLine({"--html5", "--parse-ahead", "0", "site"});
   ASSERT_EQ(none.Request, CliRequest::Run) << none.Error;
-  EXPECT_EQ(none.Options.ParseAheadWorkers, 0u);
+  EXPECT_EQ(CrawlRequestOf(none.Options).ParseAheadThreads, 0u);
   const CliParse most = ParseCommandLine({"--html5", "--parse-ahead=64", "site"});
   ASSERT_EQ(most.Request, CliRequest::Run) << most.Error;
-  EXPECT_EQ(most.Options.ParseAheadWorkers, 64u);
+  EXPECT_EQ(CrawlRequestOf(most.Options).ParseAheadThreads, 64u);
   const CliParse by_default = ParseCommandLine({"--html5", "site"});
-  EXPECT_EQ(by_default.Options.ParseAheadWorkers, DefaultParseAheadWorkers());
+  EXPECT_FALSE(CrawlRequestOf(by_default.Options).ParseAheadThreads.has_value());
 }
 
 TEST(ReportOptions, TextFormatMayGoWithNoMap) {

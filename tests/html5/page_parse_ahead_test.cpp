@@ -66,7 +66,9 @@ std::string Crawled(const TempSite& site, unsigned workers, const char* home = "
   if (on_pump) {
     progress = [&on_pump](const Str255&) { return std::make_unique<CallingProgress>(on_pump); };
   }
-  SiteCrawl(map, address, progress, source);
+  SiteCrawlOptions options;
+  options.Links = &source;
+  SiteCrawl(map, address, progress, options);
   return TreeOf(map) + std::to_string(map.LinkCount) + " links, " +
          std::to_string(map.MissingCount) + " missing\n";
 }
