@@ -499,8 +499,8 @@ const std::vector<CliOptionSpec>& CliOptionTable() {
        Given(&CliOptions::IndexFiles)},
       {"--parse-ahead", "", "N",
        "with --html5, the threads that read pages ahead of the\n"
-       "crawl: 0 to 64 (default one less than the processors, at\n"
-       "most 8)",
+       "crawl: 0 to 64 (default one less than the processors, 2\n"
+       "to 8)",
        Text(&CliOptions::ParseAhead)},
       {"--check-anchors", "", "",
        "with --html5, check that each link's #fragment names an id\n"

@@ -17,7 +17,7 @@ unsigned DefaultParseAheadWorkers() {
     processors = std::thread::hardware_concurrency();
   }
   if (processors < 2) return 0;
-  return std::min(processors - 1, 8u);
+  return std::clamp(processors - 1, 2u, 8u);
 }
 
 }  // namespace veltrane
