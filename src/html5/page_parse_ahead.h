@@ -59,9 +59,11 @@ struct PageReadAhead {
 // moment is waited for. What was read ahead waits for the crawl, within bounds: at
 // most `max_pages` pages of at most `max_bytes` bytes together; at the bound the
 // workers pause, and when the crawl then asks for a page that no worker has, the pages
-// that waited longest are dropped (the crawl reads them itself). With no workers
-// nothing is read ahead. The workers take their pages from the queue under one lock,
-// once for each page; a page read is handed to the crawl without a lock.
+// that waited longest are dropped (the crawl reads them itself). The queue and the
+// table of pages seen grow with the site's pages, about 200 bytes each. With no
+// workers nothing is read ahead. A worker takes the lock once for each page it reads,
+// to queue what it found and take its next page; a page read is handed to the crawl
+// without a lock, which the crawl takes only for a page not handed yet.
 class PageParseAhead {
  public:
   // Reads `page` into `ahead` (its Page and Key already set): Read false when its
