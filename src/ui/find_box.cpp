@@ -1,16 +1,15 @@
 #include "ui/find_box.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QShortcut>
 
-#include "platform/mdi_client.h"
-#include "platform/mdi_frame.h"
-#include "ui/map_window.h"
+#include "platform/command_ids.h"
+#include "ui/main_frame.h"
 
 namespace veltrane {
 namespace {
@@ -19,7 +18,7 @@ constexpr char kObjectName[] = "FindBox";
 
 }  // namespace
 
-FindBox::FindBox(MdiFrame& frame)
+FindBox::FindBox(MainFrame& frame)
     : QDialog(&frame),
       frame_(frame),
       text_(new QLineEdit(this)),
@@ -53,18 +52,23 @@ FindBox::FindBox(MdiFrame& frame)
   connect(next_, &QPushButton::clicked, this, [this] { Find(SearchDirection::Forward); });
   connect(previous_, &QPushButton::clicked, this, [this] { Find(SearchDirection::Backward); });
   connect(close, &QPushButton::clicked, this, &QDialog::hide);
-  // F3 and Shift+F3 work in the box as in the map.
-  connect(new QShortcut(QKeySequence(QStringLiteral("F3")), this), &QShortcut::activated, this,
-          [this] { Find(SearchDirection::Forward); });
-  connect(new QShortcut(QKeySequence(QStringLiteral("Shift+F3")), this), &QShortcut::activated,
-          this, [this] { Find(SearchDirection::Backward); });
+  // The keys of Find Next and Find Previous work in the box as in the map.
+  AddMenuKey(CM_FINDNEXT, SearchDirection::Forward);
+  AddMenuKey(CM_FINDPREVIOUS, SearchDirection::Backward);
 }
 
-FindBox* FindBox::Of(const MdiFrame& frame) {
+void FindBox::AddMenuKey(int id, SearchDirection direction) {
+  const QAction* command = frame_.Menu().Action(id);
+  if (command == nullptr || command->shortcut().isEmpty()) return;
+  connect(new QShortcut(command->shortcut(), this), &QShortcut::activated, this,
+          [this, direction] { Find(direction); });
+}
+
+FindBox* FindBox::Of(const MainFrame& frame) {
   return frame.findChild<FindBox*>(kObjectName, Qt::FindDirectChildrenOnly);
 }
 
-FindBox* FindBox::ShowFor(MdiFrame& frame) {
+FindBox* FindBox::ShowFor(MainFrame& frame) {
   FindBox* box = Of(frame);
   if (box == nullptr) box = new FindBox(frame);
   box->status_->clear();
@@ -105,12 +109,8 @@ void FindBox::Find(SearchDirection direction) {
   if (text_->text().isEmpty()) return;
   LastSearch.Text = text_->text();
   LastSearch.MatchCase = match_case_->isChecked();
-  // The map window that was active when the box took the activation.
-  QMdiSubWindow* sub =
-      frame_.ClientWindow() != nullptr ? frame_.ClientWindow()->currentSubWindow() : nullptr;
-  auto* window = sub != nullptr ? dynamic_cast<MapWindow*>(WindowOf(sub->widget())) : nullptr;
-  ShowOutcome(window != nullptr ? window->Find(LastSearch, direction) : SearchOutcome::NotFound,
-              direction);
+  // In the map window that was active when the box took the activation.
+  ShowOutcome(frame_.FindInActiveMap(LastSearch, direction), direction);
 }
 
 }  // namespace veltrane

@@ -14,12 +14,13 @@ class QPushButton;
 
 namespace veltrane {
 
-class MdiFrame;
+class MainFrame;
 
 // The modeless find box of Search > Find: the text, "Match case", Find Next,
-// Find Previous and Close. Each search looks in the frame's active map window,
-// from its marked line on, and becomes the LastSearch that F3 and Shift+F3
-// repeat; a search that finds nothing says "Not found" in the box, one that went
+// Find Previous and Close. Each search asks the frame to search its active map
+// window, from its marked line on, and becomes the LastSearch that Find Next and
+// Find Previous repeat (their keys, F3 and Shift+F3 in the menu, work in the box
+// too); a search that finds nothing says "Not found" in the box, one that went
 // on from the top "Passed the end of the map" (going backward, from the bottom,
 // "Passed the start of the map"). One box per frame, made on first use and kept
 // (hidden when closed, and when the last map window closes) until the frame goes.
@@ -28,9 +29,9 @@ class FindBox : public QDialog {
   Q_OBJECT
  public:
   // The frame's box, made when it has none; shown, raised and its text selected.
-  static FindBox* ShowFor(MdiFrame& frame);
+  static FindBox* ShowFor(MainFrame& frame);
   // The frame's box if it has one.
-  static FindBox* Of(const MdiFrame& frame);
+  static FindBox* Of(const MainFrame& frame);
 
   QLineEdit* TextBox() const { return text_; }
   QCheckBox* MatchCaseBox() const { return match_case_; }
@@ -47,10 +48,12 @@ class FindBox : public QDialog {
   void hideEvent(QHideEvent* event) override;
 
  private:
-  explicit FindBox(MdiFrame& frame);
+  explicit FindBox(MainFrame& frame);
   void Find(SearchDirection direction);
+  // The menu command `id`'s key, when it has one, searches in `direction` in the box.
+  void AddMenuKey(int id, SearchDirection direction);
 
-  MdiFrame& frame_;
+  MainFrame& frame_;
   QLineEdit* text_;
   QCheckBox* match_case_;
   QPushButton* next_;

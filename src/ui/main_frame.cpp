@@ -19,9 +19,18 @@ MainFrame::MainFrame(const QString& title, const MenuTemplate& menu) : MdiFrame(
   OnCommand(CM_PRINTERFONT, [this] { SelectPrinterFont(); });
   OnCommand(CM_EXIT, [this] { Exit(); });
   OnCommand(CM_ABOUT, [this] { OpenAbout(); });
+  OnCommand(CM_FIND, [this] { ShowFindBox(); });
+  OnCommand(CM_FINDNEXT, [this] { RepeatSearch(SearchDirection::Forward); });
+  OnCommand(CM_FINDPREVIOUS, [this] { RepeatSearch(SearchDirection::Backward); });
+  OnCommand(CM_PROBLEMS, [this] { ShowProblems(); });
 }
 
-MainFrame::~MainFrame() { BackdropBitmap = Bitmap(); }
+MainFrame::~MainFrame() {
+  // The child windows go while this is still a MainFrame: a map window tells
+  // its frame that it closes.
+  while (!ChildWindows().empty()) delete ChildWindows().back();
+  BackdropBitmap = Bitmap();
+}
 
 void MainFrame::InitClientWindow() {
   SetClientWindow(new BackdropClient);

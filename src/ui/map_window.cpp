@@ -10,19 +10,16 @@
 #include "crawl/crawl_progress.h"
 #include "platform/beep.h"
 #include "platform/command_ids.h"
-#include "platform/mdi_frame.h"
 #include "platform/painter_surface.h"
 #include "platform/printer.h"
 #include "platform/resources.h"
 #include "report/offsite_links.h"
 #include "ui/bar_count.h"
 #include "ui/bar_layout.h"
-#include "ui/command_states.h"
-#include "ui/find_box.h"
+#include "ui/main_frame.h"
 #include "ui/map_view.h"
 #include "ui/name_text.h"
 #include "ui/print_map_command.h"
-#include "ui/problems_window.h"
 #include "ui/save_map_command.h"
 
 namespace veltrane {
@@ -62,25 +59,19 @@ bool HoldsNumber(const Window& frame, int number) {
 
 }  // namespace
 
-MapWindow::MapWindow(Window* parent, const QString& title, int window_number, SiteMap* map)
-    : PlainWindow(parent, title),
+MapWindow::MapWindow(MainFrame& frame, const QString& title, int window_number,
+                     std::unique_ptr<SiteMap> map)
+    : PlainWindow(&frame, title),
       WindowNumber(window_number),
-      Map(map),
-      View(new MapView(this, QString(), *map)),
+      Map(std::move(map)),
+      View(new MapView(this, QString(), *Map)),
       BarBitmap(resources::LoadBitmap("MessageBar")),
-      Printer(std::make_unique<veltrane::Printer>()) {
+      Printer(std::make_unique<veltrane::Printer>()),
+      frame_(frame) {
   setObjectName(kClassName);
   setWindowIcon(resources::LoadIcon("ACHLD"));
   OnCommand(CM_SAVEMAP, [this] { RunCommand(&MapWindow::SaveMap); });
   OnCommand(CM_PRINTMAP, [this] { RunCommand(&MapWindow::PrintMap); });
-  OnCommand(CM_FIND, [this] {
-    if (auto* frame = dynamic_cast<MdiFrame*>(ParentWindow())) FindBox::ShowFor(*frame);
-  });
-  OnCommand(CM_PROBLEMS, [this] {
-    if (auto* frame = dynamic_cast<MdiFrame*>(ParentWindow())) ProblemsWindow::ShowFor(*frame);
-  });
-  OnCommand(CM_FINDNEXT, [this] { RepeatSearch(SearchDirection::Forward); });
-  OnCommand(CM_FINDPREVIOUS, [this] { RepeatSearch(SearchDirection::Backward); });
   OnCommand(CM_NEXTMISSING, [this] {
     if (!StepToMissingLink(SearchDirection::Forward)) Beep();
   });
@@ -95,14 +86,8 @@ MapWindow::MapWindow(Window* parent, const QString& title, int window_number, Si
   });
 }
 
-MapWindow::~MapWindow() {
-  // Counted while this window is still in the frame's list: at most 1 means it
-  // is the last child window of the frame.
-  auto* frame = dynamic_cast<MdiFrame*>(ParentWindow());
-  if (frame == nullptr || !command_states::MapWindowClosing(*frame)) return;
-  // With no map window left, the find box has nothing to search.
-  if (FindBox* box = FindBox::Of(*frame)) box->hide();
-}
+// Told while this window is still in the frame's list.
+MapWindow::~MapWindow() { frame_.MapWindowClosing(); }
 
 void MapWindow::SaveMap() { SaveMapCommand(*Map, this, RunOptions); }
 
@@ -157,20 +142,6 @@ bool MapWindow::StepToMissingLink(SearchDirection direction) {
   return MarkFound(FindLine(View->Lines(), View->MarkedLine(), direction, [](const LinkNode& node) {
     return KindOf(node) == LinkKind::Missing;
   }));
-}
-
-void MapWindow::RepeatSearch(SearchDirection direction) {
-  auto* frame = dynamic_cast<MdiFrame*>(ParentWindow());
-  if (LastSearch.Text.isEmpty()) {
-    if (frame != nullptr) FindBox::ShowFor(*frame);
-    return;
-  }
-  const SearchOutcome outcome = Find(LastSearch, direction);
-  FindBox* box = frame != nullptr ? FindBox::Of(*frame) : nullptr;
-  if (box != nullptr && box->isVisible())
-    box->ShowOutcome(outcome, direction);
-  else if (outcome == SearchOutcome::NotFound)
-    Beep();
 }
 
 void MapWindow::RunCommand(void (MapWindow::*command)()) {

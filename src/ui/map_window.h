@@ -13,6 +13,7 @@
 
 namespace veltrane {
 
+class MainFrame;
 class MapView;
 class Printer;
 
@@ -20,7 +21,8 @@ class Printer;
 // missing, circular and offsite links over the MESSAGEBAR bitmap, and below it
 // the map view. It owns its map and releases it when it closes; closing the last
 // child window of the frame grays the commands that need a map. It opens
-// maximised.
+// maximised. Find, Find Next and Problems are the frame's commands, which look at
+// the active map window.
 class MapWindow : public PlainWindow {
   Q_OBJECT
  public:
@@ -28,8 +30,10 @@ class MapWindow : public PlainWindow {
   static constexpr const char* kClassName = "MapChildren";
   static constexpr int kBarHeight = 20;
 
-  // Takes over `map`, which must not be null. `parent` is the frame.
-  MapWindow(Window* parent, const QString& title, int window_number, SiteMap* map);
+  // Takes over `map`, which must not be null; an MDI child of `frame`, which it
+  // tells when it closes.
+  MapWindow(MainFrame& frame, const QString& title, int window_number,
+            std::unique_ptr<SiteMap> map);
   ~MapWindow() override;
 
   const char* ClassName() const { return kClassName; }
@@ -95,7 +99,7 @@ class MapWindow : public PlainWindow {
   // window.
   const std::unique_ptr<veltrane::Printer> Printer;
   // The options of the run that made the map, which a JSON map saved from this
-  // window records; the child creation sets them from the New Map fields.
+  // window records; the child creation sets them from what New Map ran.
   ReportRunOptions RunOptions;
   // The names that fragments can point at in the pages the crawl read, for the
   // missing anchors of the Problems window; null for a map whose pages were not
@@ -109,16 +113,13 @@ class MapWindow : public PlainWindow {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  // Find Next and Find Previous: the last search again, or the find box when
-  // there was none; a search that finds nothing says so in the box, or beeps
-  // when the box is not shown.
-  void RepeatSearch(SearchDirection direction);
   // Marks `line` when it is not 0; returns whether it is.
   bool MarkFound(std::int64_t line);
 
   // Runs Save Map or Print Map, the window counted as busy meanwhile.
   void RunCommand(void (MapWindow::*command)());
 
+  MainFrame& frame_;
   int commands_running_ = 0;
 };
 

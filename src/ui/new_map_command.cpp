@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <chrono>
 #include <memory>
+#include <optional>
 
 #include "crawl/home_page_path.h"
 #include "crawl/missing_home_page_text.h"
@@ -27,20 +28,13 @@
 namespace veltrane {
 namespace {
 
-// Runs the New Map dialog modally; true after Draw Map.
-bool AskForSite(MainFrame& frame) {
-  Application* application = Application::Current();
-  if (application == nullptr) return false;
-  return application->ExecDialog(new NewMapDialog(&frame)) == NewMapDialog::kDrawMapResult;
-}
-
 // The home page's address as typed into the dialog, a "/" in its file name taken
 // for "\".
-LinkAddress HomePageAddress() {
+LinkAddress HomePageAddress(const NewMapFieldsRecord& fields) {
   LinkAddress home;
-  home.Host = FieldText(NewMapFields.SiteAddress);
-  home.Scheme = FieldText(NewMapFields.ServerType);
-  home.Path = HomePagePath(FieldText(NewMapFields.HomePageFileName));
+  home.Host = FieldText(fields.SiteAddress);
+  home.Scheme = FieldText(fields.ServerType);
+  home.Path = HomePagePath(FieldText(fields.HomePageFileName));
   return home;
 }
 
@@ -86,24 +80,25 @@ CrawlProgressFactory KeepingProgressFactory(MainFrame& frame,
 // --html5 finds them, its threads parsing ahead and a link to a directory opening
 // its index page. With the box "Check offsite links (uses the network)" set, the
 // whole address of each offsite link is kept and the progress window is left in
-// `kept` for the check.
-void CrawlSite(SiteMap& map, const LinkAddress& home, MainFrame& frame,
-               std::unique_ptr<CrawlProgress>& kept) {
-  frame.CurrentAnchors.reset();
-  const bool check = NewMapFields.CheckOffsiteLinks;
+// `kept` for the check. The names the pages' fragments can point at are kept in
+// `anchors` when they are read as HTML5.
+void CrawlSite(SiteMap& map, const LinkAddress& home, const NewMapFieldsRecord& fields,
+               MainFrame& frame, std::unique_ptr<CrawlProgress>& kept,
+               std::unique_ptr<PageAnchors>& anchors) {
+  const bool check = fields.CheckOffsiteLinks;
   const CrawlProgressFactory make_progress =
       check ? KeepingProgressFactory(frame, kept) : ParseProgressFactory(frame);
   SiteCrawlOptions options;
   options.KeepOffsiteAddresses = check;
-  if (!NewMapFields.ReadPagesAsHtml5) {
+  if (!fields.ReadPagesAsHtml5) {
     SiteCrawl(map, home, make_progress, nullptr, options);
     return;
   }
   Html5LinkSource links(DefaultParseAheadWorkers());
   // The names its fragments can point at, for the missing anchors of Problems.
-  frame.CurrentAnchors = std::make_unique<PageAnchors>();
-  links.KeepAnchorsIn(frame.CurrentAnchors.get());
-  options.IndexFiles = NewMapIndexFiles();
+  anchors = std::make_unique<PageAnchors>();
+  links.KeepAnchorsIn(anchors.get());
+  options.IndexFiles = NewMapIndexFiles(fields);
   SiteCrawl(map, home, make_progress, &links, options);
 }
 
@@ -159,8 +154,7 @@ bool ProgramEnding(const CrawlCloseGuard& guard) {
 }
 
 // Whether a New Map command is in its crawl. The menu item is grayed then; a
-// command delivered all the same must not start a second crawl inside the first,
-// which would take over the frame's CurrentMap.
+// command delivered all the same must not start a second crawl inside the first.
 bool crawl_running = false;
 
 class CrawlRunning {
@@ -175,12 +169,14 @@ class CrawlRunning {
 
 void RunNewMapCommand(MainFrame& frame) {
   if (crawl_running) return;
-  if (!AskForSite(frame)) return;
+  const std::optional<NewMapFieldsRecord> asked = NewMapDialog::Ask(frame);
+  if (!asked) return;
+  const NewMapFieldsRecord& fields = *asked;
 
   auto map = std::make_unique<SiteMap>();
-  frame.CurrentMap = map.get();
-  map->SetBaseDir(FormBaseDir(FieldText(NewMapFields.BaseDirectory)));
-  const LinkAddress home = HomePageAddress();
+  map->SetBaseDir(FormBaseDir(FieldText(fields.BaseDirectory)));
+  const LinkAddress home = HomePageAddress(fields);
+  std::unique_ptr<PageAnchors> anchors;
 
   // Close and quit requests are held back only while the crawl runs.
   bool ending = false;
@@ -188,33 +184,20 @@ void RunNewMapCommand(MainFrame& frame) {
     CrawlRunning running;
     CrawlCloseGuard guard(&frame);
     std::unique_ptr<CrawlProgress> kept;
-    CrawlSite(*map, home, frame, kept);
-    if (NewMapFields.CheckOffsiteLinks && map->LinkCount > 1) CheckOffsiteLinks(*map, kept.get());
+    CrawlSite(*map, home, fields, frame, kept, anchors);
+    if (fields.CheckOffsiteLinks && map->LinkCount > 1) CheckOffsiteLinks(*map, kept.get());
     kept.reset();
     ending = ProgramEnding(guard);
     if (guard.CloseRequested()) guard.CloseMainWindowLater();
   }
-  if (ending) {
-    frame.CurrentMap = nullptr;
-    frame.CurrentAnchors.reset();
-    return;
-  }
+  if (ending) return;
   if (map->LinkCount <= 1) {
     MessageBox(NameText(MissingHomePageText(map->BaseDir, home.Path).View()),
                QStringLiteral("Error"), MB_OK, &frame);
-    frame.CurrentMap = nullptr;
-    frame.CurrentAnchors.reset();
     return;
   }
-  // The child creation hands the map to the new window, which then owns it
-  // (released with it, also when the window cannot be made). A map it did not
-  // take is released here.
-  SiteMap* handed = map.release();
-  if (!frame.CreateChild() && frame.CurrentMap == handed) {
-    frame.CurrentMap = nullptr;
-    frame.CurrentAnchors.reset();
-    delete handed;
-  }
+  frame.CreateChild(std::move(map),
+                    {NewMapRunOptions(fields), NewMapIndexFiles(fields), std::move(anchors)});
 }
 
 }  // namespace veltrane

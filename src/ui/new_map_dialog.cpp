@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
+#include "platform/application.h"
 #include "ui/byte_limit_validator.h"
 #include "ui/name_text.h"
 #include "ui/new_map_fields.h"
@@ -13,17 +14,17 @@ namespace {
 
 using Field = char (&)[NewMapFieldsRecord::kFieldSize];
 
-// The field of NewMapFields that edit box `id` is bound to.
-Field FieldOf(int id) {
+// The field of `fields` that edit box `id` is bound to.
+Field FieldOf(NewMapFieldsRecord& fields, int id) {
   switch (id) {
     case NewMapDialog::kHomePageId:
-      return NewMapFields.HomePageFileName;
+      return fields.HomePageFileName;
     case NewMapDialog::kBaseDirectoryId:
-      return NewMapFields.BaseDirectory;
+      return fields.BaseDirectory;
     case NewMapDialog::kSiteAddressId:
-      return NewMapFields.SiteAddress;
+      return fields.SiteAddress;
     default:
-      return NewMapFields.ServerType;
+      return fields.ServerType;
   }
 }
 
@@ -33,7 +34,7 @@ constexpr int kEditIds[] = {NewMapDialog::kHomePageId, NewMapDialog::kBaseDirect
 }  // namespace
 
 NewMapDialog::NewMapDialog(Window* parent, const QString& resource_name)
-    : Dialog(parent, resource_name) {
+    : Dialog(parent, resource_name), fields_(NewMapFields) {
   for (int id : kEditIds) {
     QLineEdit* edit = Edit(id);
     if (edit == nullptr) continue;
@@ -44,6 +45,16 @@ NewMapDialog::NewMapDialog(Window* parent, const QString& resource_name)
 }
 
 NewMapDialog::~NewMapDialog() = default;
+
+std::optional<NewMapFieldsRecord> NewMapDialog::Ask(Window& parent) {
+  Application* application = Application::Current();
+  if (application == nullptr) return std::nullopt;
+  std::optional<NewMapFieldsRecord> drawn;
+  auto* dialog = new NewMapDialog(&parent);
+  dialog->drawn_ = &drawn;
+  application->ExecDialog(dialog);
+  return drawn;
+}
 
 QLineEdit* NewMapDialog::Edit(int id) const { return qobject_cast<QLineEdit*>(Control(id)); }
 
@@ -62,22 +73,24 @@ void NewMapDialog::SetupWindow() {
       // The field is shown as it is kept; the limit applies to what is typed.
       const QValidator* limit = edit->validator();
       edit->setValidator(nullptr);
-      edit->setText(NameText(FieldText(FieldOf(id))));
+      edit->setText(NameText(FieldText(FieldOf(fields_, id))));
       edit->setValidator(limit);
     }
-  if (QCheckBox* box = ReadAsHtml5Box()) box->setChecked(NewMapFields.ReadPagesAsHtml5);
-  if (QCheckBox* box = CheckOffsiteBox()) box->setChecked(NewMapFields.CheckOffsiteLinks);
+  if (QCheckBox* box = ReadAsHtml5Box()) box->setChecked(fields_.ReadPagesAsHtml5);
+  if (QCheckBox* box = CheckOffsiteBox()) box->setChecked(fields_.CheckOffsiteLinks);
 }
 
 void NewMapDialog::DrawMap() {
   for (int id : kEditIds)
     if (QLineEdit* edit = Edit(id)) {
       const QByteArray text = edit->text().toUtf8();
-      SetField(FieldOf(id),
+      SetField(FieldOf(fields_, id),
                std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
     }
-  if (QCheckBox* box = ReadAsHtml5Box()) NewMapFields.ReadPagesAsHtml5 = box->isChecked();
-  if (QCheckBox* box = CheckOffsiteBox()) NewMapFields.CheckOffsiteLinks = box->isChecked();
+  if (QCheckBox* box = ReadAsHtml5Box()) fields_.ReadPagesAsHtml5 = box->isChecked();
+  if (QCheckBox* box = CheckOffsiteBox()) fields_.CheckOffsiteLinks = box->isChecked();
+  NewMapFields = fields_;
+  if (drawn_ != nullptr) *drawn_ = fields_;
   EndDialog(kDrawMapResult);
 }
 

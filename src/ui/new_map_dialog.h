@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 #include "platform/command_ids.h"
 #include "platform/dialog.h"
+#include "ui/new_map_fields.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -12,12 +14,13 @@ namespace veltrane {
 
 // The New Map dialog, built from the NEWMAPDLG table: four edit boxes (103 home
 // page file name, 104 base directory, 105 site address, 106 server type) filled
-// from NewMapFields when it is set up, Draw Map (101, the default button) and
-// Cancel (102), and between them the check boxes "Read pages as HTML5" (107) and
-// "Check offsite links (uses the network)" (108). Draw Map copies the four texts
-// into NewMapFields, each cut to 61 bytes, and the boxes' states, and ends the dialog with 1;
-// Cancel and Escape end it with 2 and copy nothing. Each box scrolls and takes up to the 61 bytes
-// its field keeps.
+// with the fields of the last Draw Map (NewMapFields, as the dialog is made),
+// Draw Map (101, the default button) and Cancel (102), and between them the
+// check boxes "Read pages as HTML5" (107) and "Check offsite links (uses the
+// network)" (108). Draw Map takes the four texts, each cut to 61 bytes, and the
+// boxes' states, keeps them in NewMapFields for the next dialog and ends the
+// dialog with 1; Cancel and Escape end it with 2 and take nothing. Each box
+// scrolls and takes up to the 61 bytes its field keeps.
 class NewMapDialog : public Dialog {
   Q_OBJECT
  public:
@@ -35,6 +38,11 @@ class NewMapDialog : public Dialog {
   explicit NewMapDialog(Window* parent, const QString& resource_name = QStringLiteral("NewMapDlg"));
   ~NewMapDialog() override;
 
+  // Runs the dialog for `parent` modally with the current application: the
+  // fields Draw Map took; nothing after Cancel, or when the dialog could not be
+  // made or no application runs.
+  static std::optional<NewMapFieldsRecord> Ask(Window& parent);
+
   // The edit box of control `id` (103 to 106), or null.
   QLineEdit* Edit(int id) const;
   // The "Read pages as HTML5" box, or null when the template has none.
@@ -42,11 +50,16 @@ class NewMapDialog : public Dialog {
   // The "Check offsite links (uses the network)" box, or null when the template has none.
   QCheckBox* CheckOffsiteBox() const;
 
-  // Copies NewMapFields into the four edit boxes and the check boxes.
+  // Shows the fields in the four edit boxes and the check boxes.
   void SetupWindow() override;
 
  private:
   void DrawMap();
+
+  // The fields shown; after Draw Map, the ones it took.
+  NewMapFieldsRecord fields_;
+  // Where Ask wants the fields Draw Map took; null for a dialog run otherwise.
+  std::optional<NewMapFieldsRecord>* drawn_ = nullptr;
 };
 
 }  // namespace veltrane

@@ -21,7 +21,8 @@ struct NewMapFieldsRecord {
   bool CheckOffsiteLinks;
 };
 
-// The dialog's transfer buffer, zero at program start.
+// The fields of the last Draw Map, which the next New Map dialog shows (and reads
+// alone); zero at program start, where the command line may fill two.
 extern NewMapFieldsRecord NewMapFields;
 
 // Copies `text` into `field`, cut to 61 bytes (never inside a UTF-8 sequence)

@@ -33,9 +33,10 @@ int CentredX(int width) { return ParseProgressWindow::kWidth / 2 - width / 2; }
 
 }  // namespace
 
-ParseProgressWindow::ParseProgressWindow(Window* owner, const Str255& title,
+ParseProgressWindow::ParseProgressWindow(MdiFrame* frame, const Str255& title,
                                          const ProgressClock& clock, PumpTiming timing)
-    : PlainWindow(owner, QString()),
+    : PlainWindow(frame, QString()),
+      frame_(frame),
       clock_(clock),
       throttle_(clock, timing.CallsPerClockCheck, timing.EventIntervalMs) {
   SetMdiChild(false);
@@ -149,18 +150,17 @@ void ParseProgressWindow::StepAnimation(int second) {
 }
 
 void ParseProgressWindow::SetCommandsGrayed(bool grayed) {
-  auto* frame = dynamic_cast<MdiFrame*>(ParentWindow());
-  if (frame == nullptr || !frame->IsCreated()) return;
+  if (frame_ == nullptr || !frame_->IsCreated()) return;
   if (grayed) {
-    command_states::CrawlStarted(*frame);
+    command_states::CrawlStarted(*frame_);
   } else {
-    command_states::CrawlEnded(*frame);
+    command_states::CrawlEnded(*frame_);
   }
 }
 
 void ParseProgressWindow::EnableOwnerChildren(bool enabled) {
-  if (ParentWindow() == nullptr) return;
-  for (Window* child : ParentWindow()->ChildWindows())
+  if (frame_ == nullptr) return;
+  for (Window* child : frame_->ChildWindows())
     if (child != this) child->EnableWindow(enabled);
 }
 
@@ -211,9 +211,9 @@ void ParseProgressWindow::keyPressEvent(QKeyEvent* event) {
   PlainWindow::keyPressEvent(event);
 }
 
-CrawlProgressFactory ParseProgressFactory(Window& owner) {
-  return [&owner](const Str255& title) -> std::unique_ptr<CrawlProgress> {
-    auto* window = new ParseProgressWindow(&owner, title);
+CrawlProgressFactory ParseProgressFactory(MdiFrame& frame) {
+  return [&frame](const Str255& title) -> std::unique_ptr<CrawlProgress> {
+    auto* window = new ParseProgressWindow(&frame, title);
     Application* application = Application::Current();
     if (application == nullptr) {
       window->show();

@@ -18,6 +18,7 @@ class QPushButton;
 namespace veltrane {
 
 class DrawingSurface;
+class MdiFrame;
 
 // How often the pump looks at the clock and handles waiting events.
 struct PumpTiming {
@@ -40,10 +41,11 @@ class ParseProgressWindow : public PlainWindow, public CrawlProgress {
   static constexpr int kFrameCount = 13;
   static constexpr std::size_t kTextCapacity = 62;
 
-  // Makes the window for `owner` (the main frame; may be null) with `title`, cut
-  // to 62 characters ending in "..." when longer. Grays the owner's commands and
-  // disables its other child windows at once. Shown by Application::MakeWindow.
-  ParseProgressWindow(Window* owner, const Str255& title,
+  // Makes the window for `frame` (the main frame, which owns it; may be null)
+  // with `title`, cut to 62 characters ending in "..." when longer. Grays the
+  // frame's commands and disables its other child windows at once. Shown by
+  // Application::MakeWindow.
+  ParseProgressWindow(MdiFrame* frame, const Str255& title,
                       const ProgressClock& clock = SystemProgressClock(), PumpTiming timing = {});
   ~ParseProgressWindow() override;
 
@@ -74,8 +76,8 @@ class ParseProgressWindow : public PlainWindow, public CrawlProgress {
   bool CanClose() override;
 
   // Grays (disabled and grayed) or enables the ten commands a crawl must not
-  // start, in the owner's menu; does nothing when the owner is not an MDI frame
-  // or has not been made on screen yet.
+  // start, in the frame's menu; does nothing without a frame or when it has not
+  // been made on screen yet.
   void SetCommandsGrayed(bool grayed);
 
   // Draws the window through `surface`: background, current frame, title, status.
@@ -111,14 +113,15 @@ class ParseProgressWindow : public PlainWindow, public CrawlProgress {
   std::uint8_t frame_interval_ = 1;
   bool status_invalid_ = false;
   QPushButton* cancel_button_ = nullptr;
+  MdiFrame* const frame_;
   const ProgressClock& clock_;
   PumpThrottle throttle_;
 };
 
 // The factory the crawl makes its progress window with: a ParseProgressWindow
-// owned by `owner`, made on screen by the current application. When the window
+// owned by `frame`, made on screen by the current application. When the window
 // cannot be made, the application reports it and the crawl runs without one, or
 // is cancelled when the answer was to end the program.
-CrawlProgressFactory ParseProgressFactory(Window& owner);
+CrawlProgressFactory ParseProgressFactory(MdiFrame& frame);
 
 }  // namespace veltrane

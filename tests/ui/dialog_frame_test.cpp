@@ -46,10 +46,9 @@ struct Shell {
   Shell() {
     testing::ResetProgramGlobals();
     frame = testing::ShowMainFrame(application);
-    auto* map = new SiteMap;
+    auto map = std::make_unique<SiteMap>();
     BuildMap(*map, SmallTree());
-    frame->CurrentMap = map;
-    EXPECT_TRUE(frame->CreateChild());
+    EXPECT_TRUE(frame->CreateChild(std::move(map)));
   }
   ~Shell() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -104,10 +104,9 @@ class SearchInMapWindow : public ::testing::Test {
     lines.push_back({41, "Deep-Name.htm"});
     lines.push_back({1, "gone-3.htm", LinkKind::Missing});
     deep_line_ = static_cast<std::int64_t>(lines.size()) - 1;
-    auto* map = new SiteMap;
+    auto map = std::make_unique<SiteMap>();
     BuildMap(*map, lines);
-    frame_->CurrentMap = map;
-    ASSERT_TRUE(frame_->CreateChild());
+    ASSERT_TRUE(frame_->CreateChild(std::move(map)));
     window_ = testing::MapWindowsOf(*frame_).front();
     frame_->ClientWindow()->setActiveSubWindow(
         qobject_cast<QMdiSubWindow*>(window_->parentWidget()));
@@ -221,9 +220,9 @@ TEST_F(SearchInMapWindow, FindNextAndPreviousRepeatTheLastSearch) {
 TEST_F(SearchInMapWindow, TheFindBoxClosesWhenNoMapWindowIsLeft) {
   FindBox* box = OpenFindBox();
   ASSERT_TRUE(box->isVisible());
-  frame_->CurrentMap = new SiteMap;
-  BuildMap(*frame_->CurrentMap, SmallTree());
-  ASSERT_TRUE(frame_->CreateChild());
+  auto map = std::make_unique<SiteMap>();
+  BuildMap(*map, SmallTree());
+  ASSERT_TRUE(frame_->CreateChild(std::move(map)));
   delete testing::MapWindowsOf(*frame_).back();
   EXPECT_TRUE(box->isVisible()) << "a map window is left to search";
   frame_->RouteCommand(CM_CLOSECHILDREN);

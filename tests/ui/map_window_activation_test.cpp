@@ -66,8 +66,7 @@ struct Shell {
   }
 
   MapWindow* Open(const std::string& home_page) {
-    frame->CurrentMap = NewSmallMap(home_page);
-    EXPECT_TRUE(frame->CreateChild());
+    EXPECT_TRUE(frame->CreateChild(NewSmallMap(home_page)));
     return dynamic_cast<MapWindow*>(frame->ChildWindows().back());
   }
   static QMdiSubWindow* Sub(MapWindow* window) {
