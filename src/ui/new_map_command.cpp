@@ -169,7 +169,7 @@ class CrawlRunning {
 
 void RunNewMapCommand(MainFrame& frame) {
   if (crawl_running) return;
-  const std::optional<NewMapFieldsRecord> asked = NewMapDialog::Ask(frame);
+  const std::optional<NewMapFieldsRecord> asked = NewMapDialog::Ask(&frame);
   if (!asked) return;
   const NewMapFieldsRecord& fields = *asked;
 

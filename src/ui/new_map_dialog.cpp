@@ -46,11 +46,11 @@ NewMapDialog::NewMapDialog(Window* parent, const QString& resource_name)
 
 NewMapDialog::~NewMapDialog() = default;
 
-std::optional<NewMapFieldsRecord> NewMapDialog::Ask(Window& parent) {
+std::optional<NewMapFieldsRecord> NewMapDialog::Ask(Window* parent) {
   Application* application = Application::Current();
   if (application == nullptr) return std::nullopt;
   std::optional<NewMapFieldsRecord> drawn;
-  auto* dialog = new NewMapDialog(&parent);
+  auto* dialog = new NewMapDialog(parent);
   dialog->drawn_ = &drawn;
   application->ExecDialog(dialog);
   return drawn;

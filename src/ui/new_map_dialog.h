@@ -41,7 +41,7 @@ class NewMapDialog : public Dialog {
   // Runs the dialog for `parent` modally with the current application: the
   // fields Draw Map took; nothing after Cancel, or when the dialog could not be
   // made or no application runs.
-  static std::optional<NewMapFieldsRecord> Ask(Window& parent);
+  static std::optional<NewMapFieldsRecord> Ask(Window* parent);
 
   // The edit box of control `id` (103 to 106), or null.
   QLineEdit* Edit(int id) const;

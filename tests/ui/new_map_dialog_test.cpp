@@ -238,6 +238,32 @@ TEST_F(NewMapDialogTest, DrawMapKeepsTheFieldsForTheNextDialogAndCancelCopiesNot
   EXPECT_EQ(FieldText(NewMapFields.BaseDirectory), "C:\\SITE");
 }
 
+TEST_F(NewMapDialogTest, AskGivesTheFieldsDrawMapTookAndNothingAfterCancel) {
+  AnswerNextModal([](QWidget* modal) {
+    auto& dialog = *dynamic_cast<NewMapDialog*>(modal);
+    Type(dialog, 103, "index.htm");
+    Type(dialog, 104, "/srv/site");
+    dialog.ReadAsHtml5Box()->setChecked(true);
+    ClickButton(&dialog, "Draw Map");
+  });
+  const std::optional<NewMapFieldsRecord> drawn = NewMapDialog::Ask(nullptr);
+  ASSERT_TRUE(drawn.has_value());
+  EXPECT_EQ(FieldText(drawn->HomePageFileName), "index.htm");
+  EXPECT_EQ(FieldText(drawn->BaseDirectory), "/srv/site");
+  EXPECT_EQ(FieldText(drawn->SiteAddress), "");
+  EXPECT_TRUE(drawn->ReadPagesAsHtml5);
+  EXPECT_FALSE(drawn->CheckOffsiteLinks);
+
+  AnswerNextModal([](QWidget* modal) {
+    auto& dialog = *dynamic_cast<NewMapDialog*>(modal);
+    EXPECT_EQ(Shown(dialog), QStringList({"index.htm", "/srv/site", "", ""})) << "kept";
+    Type(dialog, 103, "other.htm");
+    ClickButton(&dialog, "Cancel");
+  });
+  EXPECT_FALSE(NewMapDialog::Ask(nullptr).has_value());
+  EXPECT_EQ(FieldText(NewMapFields.HomePageFileName), "index.htm") << "Cancel takes nothing";
+}
+
 TEST_F(NewMapDialogTest, EnterIsDrawMapAndEmptyFieldsAreAccepted) {
   SetField(NewMapFields.SiteAddress, "www.club.org");
   const int result = Run([](NewMapDialog& dialog) {
