@@ -8,8 +8,8 @@
 
 #include "platform/beep.h"
 #include "platform/mdi_client.h"
-#include "platform/mdi_frame.h"
 #include "ui/line_opener.h"
+#include "ui/main_frame.h"
 #include "ui/map_view.h"
 #include "ui/name_text.h"
 
@@ -20,7 +20,7 @@ constexpr char kObjectName[] = "ProblemsWindow";
 
 }  // namespace
 
-ProblemsWindow::ProblemsWindow(MdiFrame& frame)
+ProblemsWindow::ProblemsWindow(MainFrame& frame)
     : QDialog(&frame), frame_(frame), table_(new QTableView(this)) {
   setObjectName(kObjectName);
   setWindowTitle(QStringLiteral("Problems"));
@@ -40,19 +40,17 @@ ProblemsWindow::ProblemsWindow(MdiFrame& frame)
   connect(table_, &QTableView::doubleClicked, this,
           [this](const QModelIndex& index) { MarkRow(index.row()); });
   if (MdiClient* client = frame_.ClientWindow())
-    connect(client, &QMdiArea::subWindowActivated, this,
-            [this](QMdiSubWindow* sub) { Follow(sub); });
+    connect(client, &QMdiArea::subWindowActivated, this, [this] { Follow(); });
 }
 
-ProblemsWindow* ProblemsWindow::Of(const MdiFrame& frame) {
+ProblemsWindow* ProblemsWindow::Of(const MainFrame& frame) {
   return frame.findChild<ProblemsWindow*>(kObjectName, Qt::FindDirectChildrenOnly);
 }
 
-ProblemsWindow* ProblemsWindow::ShowFor(MdiFrame& frame) {
+ProblemsWindow* ProblemsWindow::ShowFor(MainFrame& frame) {
   ProblemsWindow* window = Of(frame);
   if (window == nullptr) window = new ProblemsWindow(frame);
-  window->Follow(frame.ClientWindow() != nullptr ? frame.ClientWindow()->currentSubWindow()
-                                                 : nullptr);
+  window->Follow();
   if (!window->isVisible()) window->input_before_.emplace(&frame);
   window->show();
   window->raise();
@@ -61,12 +59,11 @@ ProblemsWindow* ProblemsWindow::ShowFor(MdiFrame& frame) {
   return window;
 }
 
-void ProblemsWindow::Follow(QMdiSubWindow* sub) {
-  // Another window taking the input (this one among them) leaves no sub-window
-  // active but the current one; only the last map window's going leaves none.
-  MdiClient* client = frame_.ClientWindow();
-  if (sub == nullptr && client != nullptr) sub = client->currentSubWindow();
-  ShowMap(sub != nullptr ? dynamic_cast<MapWindow*>(WindowOf(sub->widget())) : nullptr);
+void ProblemsWindow::Follow() {
+  // Another window taking the input (this one among them) leaves the map window
+  // that was active the frame's active one; only the last map window's going
+  // leaves none.
+  ShowMap(frame_.ActiveMapWindow());
 }
 
 void ProblemsWindow::ShowMap(MapWindow* window) {

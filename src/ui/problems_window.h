@@ -9,12 +9,11 @@
 #include "ui/map_window.h"
 #include "ui/problem_table.h"
 
-class QMdiSubWindow;
 class QTableView;
 
 namespace veltrane {
 
-class MdiFrame;
+class MainFrame;
 
 // The modeless window of Search > Problems...: a table of what veltrane-map
 // --missing lists for the active map window (see CollectProblemRows; with
@@ -31,9 +30,9 @@ class ProblemsWindow : public QDialog {
  public:
   // The frame's window, made when it has none; shown and raised, listing the
   // problems of the active map window.
-  static ProblemsWindow* ShowFor(MdiFrame& frame);
+  static ProblemsWindow* ShowFor(MainFrame& frame);
   // The frame's window if it has one.
-  static ProblemsWindow* Of(const MdiFrame& frame);
+  static ProblemsWindow* Of(const MainFrame& frame);
 
   QTableView* Table() const { return table_; }
   const ProblemTable& Rows() const { return rows_; }
@@ -54,13 +53,13 @@ class ProblemsWindow : public QDialog {
   void hideEvent(QHideEvent* event) override;
 
  private:
-  explicit ProblemsWindow(MdiFrame& frame);
-  // The frame's active sub-window became `sub`: lists its map, or nothing when
-  // no map window is left.
-  void Follow(QMdiSubWindow* sub);
+  explicit ProblemsWindow(MainFrame& frame);
+  // Lists the map of the frame's active map window, or nothing when no map
+  // window is left.
+  void Follow();
   void ShowMap(MapWindow* window);
 
-  MdiFrame& frame_;
+  MainFrame& frame_;
   ProblemTable rows_;
   QTableView* table_;
   QPointer<MapWindow> map_;
