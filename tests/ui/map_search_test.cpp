@@ -99,7 +99,6 @@ class SearchInMapWindow : public ::testing::Test {
   void SetUp() override { OpenFrame(); }
   // The frame of the fixture, with `menu` (the program's own when none is given).
   void OpenFrame(const std::optional<MenuTemplate>& menu = std::nullopt) {
-    LastSearch = MapSearch{};
     frame_ = testing::ShowMainFrame(application_, menu);
     std::vector<MapLine> lines = {{0, "index.htm"}, {1, "gone-1.htm", LinkKind::Missing}};
     for (int i = 0; i < 500; ++i) lines.push_back({1, "page" + std::to_string(i) + ".htm"});
@@ -120,7 +119,6 @@ class SearchInMapWindow : public ::testing::Test {
   void CloseFrame() {
     SetBeepHook(previous_beep_);
     delete frame_.data();
-    LastSearch = MapSearch{};
   }
 
   FindBox* OpenFindBox() {
