@@ -4,18 +4,16 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <string>
 
-#include "crawl/home_page_path.h"
-#include "crawl/missing_home_page_text.h"
-#include "crawl/site_crawl.h"
-#include "html5/html5_link_source.h"
-#include "html5/parse_ahead_workers.h"
-#include "model/base_dir.h"
+#include "crawl/page_anchors.h"
 #include "model/cancel_requested.h"
 #include "model/site_map.h"
 #include "net/offsite_check_run.h"
 #include "platform/application.h"
 #include "platform/message_box.h"
+#include "run/crawl_run.h"
+#include "run/missing_home_page_text.h"
 #include "ui/crawl_close_guard.h"
 #include "ui/main_frame.h"
 #include "ui/name_text.h"
@@ -27,16 +25,6 @@
 
 namespace veltrane {
 namespace {
-
-// The home page's address as typed into the dialog, a "/" in its file name taken
-// for "\".
-LinkAddress HomePageAddress(const NewMapFieldsRecord& fields) {
-  LinkAddress home;
-  home.Host = FieldText(fields.SiteAddress);
-  home.Scheme = FieldText(fields.ServerType);
-  home.Path = HomePagePath(FieldText(fields.HomePageFileName));
-  return home;
-}
 
 // The program the offsite check's User-Agent names: "veltrane/<version>".
 constexpr const char* kProgramName = "veltrane";
@@ -68,38 +56,37 @@ class KeptProgress : public CrawlProgress {
 CrawlProgressFactory KeepingProgressFactory(MainFrame& frame,
                                             std::unique_ptr<CrawlProgress>& kept) {
   return [make = ParseProgressFactory(frame),
-          &kept](const Str255& title) -> std::unique_ptr<CrawlProgress> {
-    kept = make(title);
+          &kept](const Str255& home_path) -> std::unique_ptr<CrawlProgress> {
+    kept = make(home_path);
     if (kept == nullptr) return nullptr;
     return std::make_unique<KeptProgress>(*kept);
   };
 }
 
-// The crawl of `map` from `home`, its links found by the classic scanner, or with
-// the box "Read pages as HTML5" set by the HTML5 link source as veltrane-map
-// --html5 finds them, its threads parsing ahead and a link to a directory opening
-// its index page. With the box "Check offsite links (uses the network)" set, the
-// whole address of each offsite link is kept and the progress window is left in
-// `kept` for the check. The names the pages' fragments can point at are kept in
-// `anchors` when they are read as HTML5.
-void CrawlSite(SiteMap& map, const LinkAddress& home, const NewMapFieldsRecord& fields,
-               MainFrame& frame, std::unique_ptr<CrawlProgress>& kept,
-               std::unique_ptr<PageAnchors>& anchors) {
-  const bool check = fields.CheckOffsiteLinks;
-  const CrawlProgressFactory make_progress =
-      check ? KeepingProgressFactory(frame, kept) : ParseProgressFactory(frame);
-  SiteCrawlOptions options;
-  options.KeepOffsiteAddresses = check;
-  if (!fields.ReadPagesAsHtml5) {
-    SiteCrawl(map, home, make_progress, nullptr, options);
-    return;
+// The crawl of `map` from the home page that the dialog's `fields` name, its links
+// found by the classic scanner, or with the box "Read pages as HTML5" set by the
+// HTML5 link source as veltrane-map --html5 finds them, a link to a directory
+// opening its index page. With the box "Check offsite links (uses the network)"
+// set, the whole address of each offsite link is kept and the progress window is
+// left in `kept` for the check. The names the pages' fragments can point at are
+// kept in `anchors` when they are read as HTML5.
+void CrawlSite(SiteMap& map, const NewMapFieldsRecord& fields, MainFrame& frame,
+               std::unique_ptr<CrawlProgress>& kept, std::unique_ptr<PageAnchors>& anchors) {
+  CrawlRequest request;
+  request.BaseDir = FieldText(fields.BaseDirectory);
+  request.Home = std::string(FieldText(fields.HomePageFileName));
+  request.Host = FieldText(fields.SiteAddress);
+  request.Scheme = FieldText(fields.ServerType);
+  request.Html5 = fields.ReadPagesAsHtml5;
+  request.CheckOffsite = fields.CheckOffsiteLinks;
+  request.MakeProgress =
+      request.CheckOffsite ? KeepingProgressFactory(frame, kept) : ParseProgressFactory(frame);
+  if (request.Html5) {
+    // The names its fragments can point at, for the missing anchors of Problems.
+    anchors = std::make_unique<PageAnchors>();
+    request.Anchors = anchors.get();
   }
-  Html5LinkSource links(DefaultParseAheadWorkers());
-  // The names its fragments can point at, for the missing anchors of Problems.
-  anchors = std::make_unique<PageAnchors>();
-  links.KeepAnchorsIn(anchors.get());
-  options.IndexFiles = NewMapIndexFiles(fields);
-  SiteCrawl(map, home, make_progress, &links, options);
+  RunCrawl(request, map);
 }
 
 // Handles the events that wait while the check runs; a program told to end
@@ -174,8 +161,6 @@ void RunNewMapCommand(MainFrame& frame) {
   const NewMapFieldsRecord& fields = *asked;
 
   auto map = std::make_unique<SiteMap>();
-  map->SetBaseDir(FormBaseDir(FieldText(fields.BaseDirectory)));
-  const LinkAddress home = HomePageAddress(fields);
   std::unique_ptr<PageAnchors> anchors;
 
   // Close and quit requests are held back only while the crawl runs.
@@ -184,7 +169,7 @@ void RunNewMapCommand(MainFrame& frame) {
     CrawlRunning running;
     CrawlCloseGuard guard(&frame);
     std::unique_ptr<CrawlProgress> kept;
-    CrawlSite(*map, home, fields, frame, kept, anchors);
+    CrawlSite(*map, fields, frame, kept, anchors);
     if (fields.CheckOffsiteLinks && map->LinkCount > 1) CheckOffsiteLinks(*map, kept.get());
     kept.reset();
     ending = ProgramEnding(guard);
@@ -192,7 +177,7 @@ void RunNewMapCommand(MainFrame& frame) {
   }
   if (ending) return;
   if (map->LinkCount <= 1) {
-    MessageBox(NameText(MissingHomePageText(map->BaseDir, home.Path).View()),
+    MessageBox(NameText(MissingHomePageText(map->BaseDir, map->Root->Path.Text()).View()),
                QStringLiteral("Error"), MB_OK, &frame);
     return;
   }

@@ -2,9 +2,8 @@
 
 #include <string>
 
-#include "crawl/index_file_names.h"
-#include "html5/html5_index_files.h"
 #include "model/cancel_requested.h"
+#include "run/crawl_run.h"
 
 namespace veltrane {
 
@@ -21,12 +20,9 @@ ReportRunOptions NewMapRunOptions(const NewMapFieldsRecord& fields) {
 }
 
 std::vector<std::string> NewMapIndexFiles(const NewMapFieldsRecord& fields) {
-  std::vector<std::string> files;
-  if (!fields.ReadPagesAsHtml5) return files;
-  for (const std::string& name : Html5IndexFiles()) {
-    if (IndexFileNameProblem(name).empty()) files.push_back(name);
-  }
-  return files;
+  CrawlRequest request;
+  request.Html5 = fields.ReadPagesAsHtml5;
+  return IndexFilesOf(request);
 }
 
 }  // namespace veltrane

@@ -119,7 +119,8 @@ class ParseProgressWindow : public PlainWindow, public CrawlProgress {
 };
 
 // The factory the crawl makes its progress window with: a ParseProgressWindow
-// owned by `frame`, made on screen by the current application. When the window
+// owned by `frame`, titled "Home Page : " and the home page's path, made on screen
+// by the current application. When the window
 // cannot be made, the application reports it and the crawl runs without one, or
 // is cancelled when the answer was to end the program.
 CrawlProgressFactory ParseProgressFactory(MdiFrame& frame);
