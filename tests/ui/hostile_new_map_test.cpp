@@ -36,9 +36,9 @@
 #include "save_dialog_answer.h"
 #include "started_program.h"
 #include "temporary_home.h"
-#include "ui/map_view.h"
-#include "ui/name_text.h"
-#include "ui/parse_progress_window.h"
+#include "ui/map_window/map_view.h"
+#include "ui/new_map/parse_progress_window.h"
+#include "ui/shared/name_text.h"
 
 namespace veltrane {
 namespace {

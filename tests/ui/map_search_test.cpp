@@ -2,7 +2,7 @@
 // the mark, and the Search commands of a map window with its find box: the found
 // line scrolled into view and drawn on a highlight, "Not found" in the box, the
 // missing links stepped through in map order.
-#include "ui/map_search.h"
+#include "ui/shared/map_search.h"
 
 #include <gtest/gtest.h>
 
@@ -23,11 +23,11 @@
 #include "platform/url_opener.h"
 #include "started_program.h"
 #include "test_maps.h"
-#include "ui/find_box.h"
-#include "ui/map_painter.h"
-#include "ui/map_view.h"
-#include "ui/map_window.h"
-#include "ui/problems_window.h"
+#include "ui/map_window/find_box.h"
+#include "ui/map_window/map_view.h"
+#include "ui/map_window/map_window.h"
+#include "ui/map_window/problems_window.h"
+#include "ui/shared/map_painter.h"
 #include "ui_test_support.h"
 
 namespace veltrane {

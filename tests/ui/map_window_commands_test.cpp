@@ -20,8 +20,8 @@
 #include "save_dialog_answer.h"
 #include "temporary_home.h"
 #include "test_maps.h"
-#include "ui/main_frame.h"
-#include "ui/map_window.h"
+#include "ui/frame/main_frame.h"
+#include "ui/map_window/map_window.h"
 #include "ui_test_support.h"
 
 namespace veltrane {

@@ -11,9 +11,9 @@
 #include "address_sanitizer_build.h"
 #include "platform/application.h"
 #include "test_maps.h"
-#include "ui/main_frame.h"
-#include "ui/map_view.h"
-#include "ui/map_window.h"
+#include "ui/frame/main_frame.h"
+#include "ui/map_window/map_view.h"
+#include "ui/map_window/map_window.h"
 #include "ui_test_support.h"
 
 #ifdef VELTRANE_ASAN

@@ -1,4 +1,4 @@
-#include "ui/map_window.h"
+#include "ui/map_window/map_window.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +19,9 @@
 #include "platform/mdi_frame.h"
 #include "platform/recording_surface.h"
 #include "test_maps.h"
-#include "ui/bar_layout.h"
-#include "ui/main_frame.h"
-#include "ui/map_view.h"
+#include "ui/frame/main_frame.h"
+#include "ui/map_window/bar_layout.h"
+#include "ui/map_window/map_view.h"
 #include "ui_test_support.h"
 
 namespace veltrane {

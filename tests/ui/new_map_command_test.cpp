@@ -1,4 +1,4 @@
-#include "ui/new_map_command.h"
+#include "ui/new_map/new_map_command.h"
 
 #include <gtest/gtest.h>
 
@@ -20,14 +20,14 @@
 #include "platform/command_ids.h"
 #include "program_globals.h"
 #include "started_program.h"
-#include "ui/main_frame.h"
-#include "ui/map_application.h"
-#include "ui/map_window.h"
-#include "ui/name_text.h"
-#include "ui/new_map_dialog.h"
-#include "ui/new_map_fields.h"
-#include "ui/parse_progress_window.h"
-#include "ui/text_field.h"
+#include "ui/frame/main_frame.h"
+#include "ui/frame/map_application.h"
+#include "ui/map_window/map_window.h"
+#include "ui/new_map/new_map_dialog.h"
+#include "ui/new_map/new_map_fields.h"
+#include "ui/new_map/parse_progress_window.h"
+#include "ui/new_map/text_field.h"
+#include "ui/shared/name_text.h"
 
 namespace veltrane {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/new_map_dialog.h"
+#include "ui/new_map/new_map_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include "platform/application.h"
 #include "platform/beep.h"
 #include "program_globals.h"
-#include "ui/new_map_fields.h"
+#include "ui/new_map/new_map_fields.h"
 
 namespace veltrane {
 namespace {

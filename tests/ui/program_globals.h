@@ -6,10 +6,10 @@
 #include "model/cancel_requested.h"
 #include "platform/bitmap.h"
 #include "platform/log_font.h"
-#include "ui/backdrop_bitmap.h"
-#include "ui/map_search.h"
-#include "ui/new_map_fields.h"
-#include "ui/printer_font.h"
+#include "ui/frame/backdrop_bitmap.h"
+#include "ui/new_map/new_map_fields.h"
+#include "ui/print/printer_font.h"
+#include "ui/shared/map_search.h"
 
 namespace veltrane::testing {
 

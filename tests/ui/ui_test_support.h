@@ -9,9 +9,9 @@
 #include "platform/application.h"
 #include "platform/plain_window.h"
 #include "platform/resources.h"
-#include "ui/about_window.h"
-#include "ui/command_states.h"
-#include "ui/main_frame.h"
+#include "ui/frame/about_window.h"
+#include "ui/frame/command_states.h"
+#include "ui/frame/main_frame.h"
 
 namespace veltrane::testing {
 
