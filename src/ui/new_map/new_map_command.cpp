@@ -18,7 +18,6 @@
 #include "ui/new_map/crawl_close_guard.h"
 #include "ui/new_map/new_map_dialog.h"
 #include "ui/new_map/new_map_fields.h"
-#include "ui/new_map/new_map_run_options.h"
 #include "ui/new_map/offsite_check_thread.h"
 #include "ui/new_map/parse_progress_window.h"
 #include "ui/shared/name_text.h"
@@ -69,8 +68,8 @@ CrawlProgressFactory KeepingProgressFactory(MainFrame& frame,
 // opening its index page. With the box "Check offsite links (uses the network)"
 // set, the whole address of each offsite link is kept and the progress window is
 // left in `kept` for the check. The names the pages' fragments can point at are
-// kept in `anchors` when they are read as HTML5.
-void CrawlSite(SiteMap& map, const NewMapFieldsRecord& fields, MainFrame& frame,
+// kept in `anchors` when they are read as HTML5. Returns what the crawl ran with.
+CrawlRun CrawlSite(SiteMap& map, const NewMapFieldsRecord& fields, MainFrame& frame,
                std::unique_ptr<CrawlProgress>& kept, std::unique_ptr<PageAnchors>& anchors) {
   CrawlRequest request;
   request.BaseDir = FieldText(fields.BaseDirectory);
@@ -86,7 +85,7 @@ void CrawlSite(SiteMap& map, const NewMapFieldsRecord& fields, MainFrame& frame,
     anchors = std::make_unique<PageAnchors>();
     request.Anchors = anchors.get();
   }
-  RunCrawl(request, map);
+  return RunCrawl(request, map);
 }
 
 // Handles the events that wait while the check runs; a program told to end
@@ -162,6 +161,7 @@ void RunNewMapCommand(MainFrame& frame) {
 
   auto map = std::make_unique<SiteMap>();
   std::unique_ptr<PageAnchors> anchors;
+  CrawlRun run;
 
   // Close and quit requests are held back only while the crawl runs.
   bool ending = false;
@@ -169,7 +169,7 @@ void RunNewMapCommand(MainFrame& frame) {
     CrawlRunning running;
     CrawlCloseGuard guard(&frame);
     std::unique_ptr<CrawlProgress> kept;
-    CrawlSite(*map, fields, frame, kept, anchors);
+    run = CrawlSite(*map, fields, frame, kept, anchors);
     if (fields.CheckOffsiteLinks && map->LinkCount > 1) CheckOffsiteLinks(*map, kept.get());
     kept.reset();
     ending = ProgramEnding(guard);
@@ -181,8 +181,10 @@ void RunNewMapCommand(MainFrame& frame) {
                QStringLiteral("Error"), MB_OK, &frame);
     return;
   }
+  // A cancelled offsite check cancels the run as a cancelled crawl does.
+  run.Options.Cancelled = CancelRequested;
   frame.CreateChild(std::move(map),
-                    {NewMapRunOptions(fields), NewMapIndexFiles(fields), std::move(anchors)});
+                    {std::move(run.Options), std::move(run.IndexFiles), std::move(anchors)});
 }
 
 }  // namespace veltrane
