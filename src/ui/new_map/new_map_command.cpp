@@ -70,7 +70,7 @@ CrawlProgressFactory KeepingProgressFactory(MainFrame& frame,
 // left in `kept` for the check. The names the pages' fragments can point at are
 // kept in `anchors` when they are read as HTML5. Returns what the crawl ran with.
 CrawlRun CrawlSite(SiteMap& map, const NewMapFieldsRecord& fields, MainFrame& frame,
-               std::unique_ptr<CrawlProgress>& kept, std::unique_ptr<PageAnchors>& anchors) {
+                   std::unique_ptr<CrawlProgress>& kept, std::unique_ptr<PageAnchors>& anchors) {
   CrawlRequest request;
   request.BaseDir = FieldText(fields.BaseDirectory);
   request.Home = std::string(FieldText(fields.HomePageFileName));
