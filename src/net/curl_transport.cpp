@@ -172,7 +172,7 @@ void CurlTransport::Start(const TransferRequest& request) {
   curl_->EasySetopt(easy, CURLOPT_USERAGENT, options_.UserAgent.c_str());
   curl_->EasySetopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(options_.Timeout));
   curl_->EasySetopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
-                   Milliseconds(std::min(options_.ConnectTimeout, options_.Timeout)));
+                    Milliseconds(std::min(options_.ConnectTimeout, options_.Timeout)));
   // Compressed bodies are welcome and, being dropped, never decoded: a body that
   // does not decode does not make a good answer a failure.
   curl_->EasySetopt(easy, CURLOPT_ACCEPT_ENCODING, "");
