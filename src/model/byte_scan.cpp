@@ -17,7 +17,7 @@ constexpr std::ptrdiff_t kWordBytes = sizeof(swar::Word);
 // A load and a bit test: the processor's features are read once, before main.
 bool HasAvx2() {
 #if defined(VELTRANE_AVX2_PATH)
-  return __builtin_cpu_supports("avx2");
+  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
 #else
   return false;
 #endif
@@ -184,30 +184,51 @@ constexpr int kBlocksPerSum = 255;
 #if defined(VELTRANE_AVX2_PATH)
 constexpr std::ptrdiff_t kWideBlock = 32;
 
-// CountBlocksWithoutCr for blocks of 32 bytes, on a processor with AVX2.
-__attribute__((target("avx2"))) std::uint64_t CountWideBlocksWithoutCr(const char*& at,
-                                                                       const char* end) {
+// The line ends of one block of 32 bytes from their marks (bit i: byte i is a CR, an
+// LF): every CR, and every LF whose byte before is no CR, `cr_before` (bit 0) telling
+// of the byte before the block. Leaves in it whether the block's last byte is a CR.
+__attribute__((target("popcnt"))) std::uint64_t CountMarkedLineEnds(std::uint64_t crs,
+                                                                    std::uint64_t lfs,
+                                                                    std::uint64_t& cr_before) {
+  const std::uint64_t ends =
+      static_cast<std::uint64_t>(__builtin_popcountll(crs)) +
+      static_cast<std::uint64_t>(__builtin_popcountll(lfs & ~((crs << 1) | cr_before)));
+  cr_before = (crs >> 31) & 1;
+  return ends;
+}
+
+// A flag for each of the 32 bytes that equals its byte of `c`.
+__attribute__((target("avx2"))) std::uint64_t Marks(__m256i bytes, __m256i c) {
+  return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, c)));
+}
+
+// CountLineEnds 32 bytes at a time on a processor with AVX2: a block with a CR is
+// counted by its marks as any other; the last few bytes are read with those before
+// them when there are enough, their marks cut to the tail.
+__attribute__((target("avx2,popcnt"))) std::uint64_t CountLineEndsWide(const char* readable,
+                                                                       const char* at,
+                                                                       const char* end,
+                                                                       bool& after_cr) {
   const __m256i lf = _mm256_set1_epi8('\n');
   const __m256i cr = _mm256_set1_epi8('\r');
   std::uint64_t ends = 0;
-  bool cr_met = false;
-  while (!cr_met && end - at >= kWideBlock) {
-    __m256i sums = _mm256_setzero_si256();
-    for (int blocks = 0; blocks < kBlocksPerSum && end - at >= kWideBlock; ++blocks) {
-      const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-      if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, cr)) != 0) {
-        cr_met = true;
-        break;
-      }
-      sums = _mm256_sub_epi8(sums, _mm256_cmpeq_epi8(bytes, lf));  // a match is -1
-      at += kWideBlock;
-    }
-    const __m256i quarters = _mm256_sad_epu8(sums, _mm256_setzero_si256());
-    alignas(32) std::uint64_t lanes[4];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), quarters);
-    ends += lanes[0] + lanes[1] + lanes[2] + lanes[3];
+  std::uint64_t cr_before = after_cr ? 1 : 0;
+  for (; end - at >= kWideBlock; at += kWideBlock) {
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    ends += CountMarkedLineEnds(Marks(bytes, cr), Marks(bytes, lf), cr_before);
   }
-  return ends;
+  const std::ptrdiff_t tail = end - at;
+  if (tail > 0 && end - readable >= kWideBlock) {
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(end - kWideBlock));
+    const int skipped = static_cast<int>(kWideBlock - tail);
+    const std::uint64_t lanes = (std::uint64_t{0xFFFFFFFFu} << skipped) & 0xFFFFFFFFu;
+    std::uint64_t cr_before_tail = cr_before << skipped;
+    ends += CountMarkedLineEnds(Marks(bytes, cr) & lanes, Marks(bytes, lf) & lanes, cr_before_tail);
+    cr_before = cr_before_tail;
+    at = end;
+  }
+  after_cr = cr_before != 0;
+  return ends + CountBytewise(at, end, after_cr);
 }
 #endif
 
@@ -264,11 +285,7 @@ bool CountTailWithoutCr(const char* end, std::ptrdiff_t tail, std::uint64_t& end
 std::uint64_t CountRunWithoutCr(const char*& at, const char* end, ScanPath path) {
   (void)path;
 #if defined(__SSE2__)
-  std::uint64_t wide_ends = 0;
-#if defined(VELTRANE_AVX2_PATH)
-  if (path == ScanPath::kAvx2) wide_ends = CountWideBlocksWithoutCr(at, end);
-#endif
-  if (path != ScanPath::kSwar) return wide_ends + CountBlocksWithoutCr(at, end);
+  if (path != ScanPath::kSwar) return CountBlocksWithoutCr(at, end);
 #endif
   return CountWordsWithoutCr(at, end);
 }
@@ -366,12 +383,16 @@ std::size_t CountByte(std::string_view text, char byte, ScanPath path) {
   return count;
 }
 
-// Blocks without a CR are counted a block at a time; a CR (rare, but old pages end
-// their lines with it) is looked at byte by byte with its neighbours.
+// With AVX2 every block is counted by its marks. On the narrower paths blocks without
+// a CR are counted a block at a time; a CR (rare, but old pages end their lines with
+// it) is looked at byte by byte with its neighbours.
 std::uint64_t CountLineEnds(const char* readable, const char* at, const char* end, bool& after_cr,
                             ScanPath path) {
   path = Runnable(path);
   if (path == ScanPath::kBytes) return CountBytewise(at, end, after_cr);
+#if defined(VELTRANE_AVX2_PATH)
+  if (path == ScanPath::kAvx2) return CountLineEndsWide(readable, at, end, after_cr);
+#endif
   const std::ptrdiff_t block = path == ScanPath::kSwar ? kWordBytes : 16;
   std::uint64_t ends = 0;
   while (end - at >= block) {
