@@ -139,6 +139,103 @@ std::size_t CountByteInBlocks(const char*& at, const char* end, char byte) {
 }
 #endif
 
+// FindByteFollowedBy a byte at a time from `at`.
+std::size_t FindFollowedBytewise(std::string_view text, std::size_t at, char first,
+                                 const ByteSet& next) {
+  for (; at < text.size(); ++at) {
+    if (text[at] != first) continue;
+    if (at + 1 == text.size() || next.Holds(static_cast<unsigned char>(text[at + 1]))) return at;
+  }
+  return at;
+}
+
+// FindByteFollowedBy a word at a time from `at` while a word and the byte after it are
+// there: the flag of each byte that is `first` and whose next byte is in `next`.
+std::size_t FindFollowedInWords(std::string_view text, std::size_t at, char first,
+                                const ByteSet& next, bool& found) {
+  const unsigned char* b = next.Bytes();
+  const auto equal = [](swar::Word word, unsigned char c) {
+    return swar::ExactZeroBytes(word ^ (swar::kOnes * c));
+  };
+  for (; at + sizeof(swar::Word) < text.size(); at += sizeof(swar::Word)) {
+    const swar::Word here = swar::LoadWord(text.data() + at);
+    const swar::Word after = swar::LoadWord(text.data() + at + 1);
+    const swar::Word hits =
+        equal(here, static_cast<unsigned char>(first)) &
+        (equal(after, b[0]) | equal(after, b[1]) | equal(after, b[2]) | equal(after, b[3]));
+    if (hits != 0) {
+      found = true;
+      return at + static_cast<std::size_t>(__builtin_ctzll(hits)) / 8;
+    }
+  }
+  found = false;
+  return at;
+}
+
+#if defined(__SSE2__)
+// FindByteFollowedBy sixteen bytes at a time, as FindFollowedInWords.
+std::size_t FindFollowedInBlocks(std::string_view text, std::size_t at, char first,
+                                 const ByteSet& next, bool& found) {
+  const unsigned char* b = next.Bytes();
+  const __m128i firsts = _mm_set1_epi8(first);
+  const __m128i n0 = _mm_set1_epi8(static_cast<char>(b[0]));
+  const __m128i n1 = _mm_set1_epi8(static_cast<char>(b[1]));
+  const __m128i n2 = _mm_set1_epi8(static_cast<char>(b[2]));
+  const __m128i n3 = _mm_set1_epi8(static_cast<char>(b[3]));
+  for (; at + 16 < text.size(); at += 16) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    // The bytes after are looked at only in a block that holds `first`.
+    const int firsts_here = _mm_movemask_epi8(_mm_cmpeq_epi8(here, firsts));
+    if (firsts_here == 0) continue;
+    const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at + 1));
+    const __m128i nexts =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(after, n0), _mm_cmpeq_epi8(after, n1)),
+                     _mm_or_si128(_mm_cmpeq_epi8(after, n2), _mm_cmpeq_epi8(after, n3)));
+    const int marks = firsts_here & _mm_movemask_epi8(nexts);
+    if (marks != 0) {
+      found = true;
+      return at + static_cast<std::size_t>(LowestSetBit(static_cast<unsigned>(marks)));
+    }
+  }
+  found = false;
+  return at;
+}
+
+#if defined(VELTRANE_AVX2_PATH)
+// FindByteFollowedBy 32 bytes at a time on a processor with AVX2.
+__attribute__((target("avx2"))) std::size_t FindFollowedInWideBlocks(std::string_view text,
+                                                                     std::size_t at, char first,
+                                                                     const ByteSet& next,
+                                                                     bool& found) {
+  const unsigned char* b = next.Bytes();
+  const __m256i firsts = _mm256_set1_epi8(first);
+  const __m256i n0 = _mm256_set1_epi8(static_cast<char>(b[0]));
+  const __m256i n1 = _mm256_set1_epi8(static_cast<char>(b[1]));
+  const __m256i n2 = _mm256_set1_epi8(static_cast<char>(b[2]));
+  const __m256i n3 = _mm256_set1_epi8(static_cast<char>(b[3]));
+  for (; at + 32 < text.size(); at += 32) {
+    const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text.data() + at));
+    // The bytes after are looked at only in a block that holds `first`.
+    const auto firsts_here =
+        static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(here, firsts)));
+    if (firsts_here == 0) continue;
+    const __m256i after =
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text.data() + at + 1));
+    const __m256i nexts = _mm256_or_si256(
+        _mm256_or_si256(_mm256_cmpeq_epi8(after, n0), _mm256_cmpeq_epi8(after, n1)),
+        _mm256_or_si256(_mm256_cmpeq_epi8(after, n2), _mm256_cmpeq_epi8(after, n3)));
+    const unsigned marks = firsts_here & static_cast<unsigned>(_mm256_movemask_epi8(nexts));
+    if (marks != 0) {
+      found = true;
+      return at + static_cast<std::size_t>(LowestSetBit(marks));
+    }
+  }
+  found = false;
+  return at;
+}
+#endif
+#endif
+
 // The bytes equal to `byte` among the whole words from `at` on; moves `at` past them.
 std::size_t CountByteInWords(const char*& at, const char* end, char byte) {
   std::size_t count = 0;
@@ -330,6 +427,31 @@ std::size_t FindFirstOf(std::string_view text, const ByteSet& set, std::size_t f
 #endif
   if (path == ScanPath::kSwar) at = SkipWordsWithoutSet(text, at, set);
   return FindInSetBytewise(text, at, set);
+}
+
+std::size_t FindByteFollowedBy(std::string_view text, char first, const ByteSet& next,
+                               std::size_t from, ScanPath path) {
+  if (from >= text.size()) return text.size();
+  path = Runnable(path);
+  std::size_t at = from;
+  bool found = false;
+#if defined(__SSE2__)
+#if defined(VELTRANE_AVX2_PATH)
+  if (path == ScanPath::kAvx2) {
+    at = FindFollowedInWideBlocks(text, at, first, next, found);
+    if (found) return at;
+  }
+#endif
+  if (path == ScanPath::kAvx2 || path == ScanPath::kSse2) {
+    at = FindFollowedInBlocks(text, at, first, next, found);
+    if (found) return at;
+  }
+#endif
+  if (path != ScanPath::kBytes) {
+    at = FindFollowedInWords(text, at, first, next, found);
+    if (found) return at;
+  }
+  return FindFollowedBytewise(text, at, first, next);
 }
 
 void ReplaceByte(std::string_view text, char from, char to, char* out, bool& had_from, bool& had_to,
