@@ -37,7 +37,6 @@ void PageReader::Close() {
   after_cr_ = false;
 }
 
-
 void PageReader::CountLines() {
   line_ends_ +=
       static_cast<std::uint32_t>(CountLineEnds(buffer_.get(), counted_, next_, after_cr_));
