@@ -172,6 +172,8 @@ class SiteCrawler {
       if (excluded) Exclude(link);
       if (options_.KeepOffsiteAddresses && link.Offsite && !excluded) KeepWholeAddress(link);
     }
+    // The page's links are taken up next: each with the marks of its path.
+    map_.SharePaths();
   }
 
   // A name that does not open may be a directory (a name ending in "/" names one):
