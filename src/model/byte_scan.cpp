@@ -458,25 +458,23 @@ void ReplaceByte(std::string_view text, char from, char to, char* out, bool& had
                  ScanPath path) {
   path = Runnable(path == ScanPath::kBest ? ScanPath::kSse2 : path);
 #if defined(__SSE2__)
-  if (path == ScanPath::kAvx2 || path == ScanPath::kSse2) {
-    std::memcpy(out, text.data(), text.size());
-    // The block after the text holds neither byte.
-    char fill = '\0';
-    while (fill == from || fill == to) ++fill;
-    std::memset(out + text.size(), fill, kReplaceRoom);
+  if ((path == ScanPath::kAvx2 || path == ScanPath::kSse2) && text.size() >= 16) {
     const __m128i froms = _mm_set1_epi8(from);
     const __m128i tos = _mm_set1_epi8(to);
     int from_bits = 0;
     int to_bits = 0;
-    for (std::size_t i = 0; i < text.size(); i += 16) {
-      auto* block = reinterpret_cast<__m128i*>(out + i);
-      const __m128i bytes = _mm_loadu_si128(block);
+    // Whole blocks read from the text; the last one ends with it and may cover bytes
+    // written already, which it writes again the same.
+    const auto turn_block = [&](std::size_t i) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
       const __m128i is_from = _mm_cmpeq_epi8(bytes, froms);
       from_bits |= _mm_movemask_epi8(is_from);
       to_bits |= _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, tos));
-      _mm_storeu_si128(block,
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
                        _mm_or_si128(_mm_andnot_si128(is_from, bytes), _mm_and_si128(is_from, tos)));
-    }
+    };
+    for (std::size_t i = 0; i + 16 < text.size(); i += 16) turn_block(i);
+    turn_block(text.size() - 16);
     had_from = from_bits != 0;
     had_to = to_bits != 0;
     return;

@@ -111,8 +111,9 @@ std::size_t CountByte(std::string_view text, char byte, ScanPath path = ScanPath
 // whole block at a time.
 constexpr std::size_t kReplaceRoom = 16;
 
-// Writes `text` to `out` (room for text.size() + kReplaceRoom bytes) with every byte
-// `from` written as `to`; `had_from` and `had_to` tell whether `text` held each.
+// Writes `text` to `out` (room for text.size() + kReplaceRoom bytes, apart from `text`)
+// with every byte `from` written as `to`; `had_from` and `had_to` tell whether `text`
+// held each.
 void ReplaceByte(std::string_view text, char from, char to, char* out, bool& had_from, bool& had_to,
                  ScanPath path = ScanPath::kBest);
 
