@@ -99,6 +99,11 @@ class ByteSet {
 std::size_t FindFirstOf(std::string_view text, const ByteSet& set, std::size_t from = 0,
                         ScanPath path = ScanPath::kBest);
 
+// The position of the first `first` in `text` at or after `from` whose next byte is
+// one of `next`, or that is the last byte of `text`; text.size() when there is none.
+std::size_t FindByteFollowedBy(std::string_view text, char first, const ByteSet& next,
+                               std::size_t from = 0, ScanPath path = ScanPath::kBest);
+
 // How many bytes of `text` are `byte`.
 std::size_t CountByte(std::string_view text, char byte, ScanPath path = ScanPath::kBest);
 
@@ -106,8 +111,9 @@ std::size_t CountByte(std::string_view text, char byte, ScanPath path = ScanPath
 // whole block at a time.
 constexpr std::size_t kReplaceRoom = 16;
 
-// Writes `text` to `out` (room for text.size() + kReplaceRoom bytes) with every byte
-// `from` written as `to`; `had_from` and `had_to` tell whether `text` held each.
+// Writes `text` to `out` (room for text.size() + kReplaceRoom bytes, apart from `text`)
+// with every byte `from` written as `to`; `had_from` and `had_to` tell whether `text`
+// held each.
 void ReplaceByte(std::string_view text, char from, char to, char* out, bool& had_from, bool& had_to,
                  ScanPath path = ScanPath::kBest);
 

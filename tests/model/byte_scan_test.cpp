@@ -118,6 +118,27 @@ TEST(ByteScan, EveryPathFindsTheFirstOfASetAndCountsAByteAsAByteLoopDoes) {
   }
 }
 
+TEST(ByteScan, EveryPathFindsAByteFollowedByOneOfASetAsAByteLoopDoes) {
+  const ByteSet next = {' ', 'A', 'I'};
+  const auto by_byte = [&next](std::string_view text, std::size_t from) {
+    for (std::size_t i = from; i < text.size(); ++i) {
+      if (text[i] == '<' &&
+          (i + 1 == text.size() || next.Holds(static_cast<unsigned char>(text[i + 1])))) {
+        return i;
+      }
+    }
+    return text.size();
+  };
+  for (const std::string& text : Texts("<< AI\xBC\xC1<a", 3000)) {
+    for (std::size_t from = 0; from <= text.size() + 1; from += 1 + from / 8) {
+      for (const ScanPath path : kPaths) {
+        ASSERT_EQ(FindByteFollowedBy(text, '<', next, from, path), by_byte(text, from))
+            << "path " << static_cast<int>(path) << " from " << from << " in \"" << text << '"';
+      }
+    }
+  }
+}
+
 TEST(ByteScan, EveryPathReplacesAByteAsAByteLoopDoes) {
   const std::pair<char, char> pairs[] = {{'/', '\\'}, {'\0', '\x01'}, {'\xE9', 'e'}};
   for (const std::string& text : Texts(std::string_view("/\\\0\x01\xE9"
