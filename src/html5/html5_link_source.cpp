@@ -122,18 +122,13 @@ WebUrl BaseOf(const HtmlLinks& links, const LinkAddress& page, const SiteScope& 
   return page_url;
 }
 
-// Link `i` of `links` as the crawl records it, into `link` (whose texts' room is used
-// again); false for one that is left out. `next_stylesheet` is the first place of
-// links.Stylesheets not before `i`, moved past `i`.
-bool ResolveLink(const HtmlLinks& links, std::size_t i, std::size_t& next_stylesheet,
-                 const WebUrl& base, const LinkAddress& page, const SiteScope& scope,
-                 FoundLink& link, AddressRoom& room) {
-  const bool stylesheet =
-      next_stylesheet < links.Stylesheets.size() && links.Stylesheets[next_stylesheet] == i;
-  if (stylesheet) ++next_stylesheet;
-  link.Stylesheet = stylesheet;
-  if (!AddressOf(base, links.Urls[i], page, scope, link, room)) return false;
-  link.Address.Line = i < links.Lines.size() ? links.Lines[i] : 0;
+// `found` as the crawl records it, into `link` (whose texts' room is used again);
+// false for a link that is left out.
+bool ResolveLink(const HtmlLink& found, const WebUrl& base, const LinkAddress& page,
+                 const SiteScope& scope, FoundLink& link, AddressRoom& room) {
+  link.Stylesheet = found.Stylesheet;
+  if (!AddressOf(base, found.Url, page, scope, link, room)) return false;
+  link.Address.Line = found.Line;
   return true;
 }
 
@@ -142,10 +137,8 @@ bool ResolveLink(const HtmlLinks& links, std::size_t i, std::size_t& next_styles
 HtmlLinks StylesheetLinks(std::string_view css) {
   HtmlLinks links;
   PageLines lines(css);
-  for (CssReference& reference : CssReferences(css)) {
-    if (reference.Import) links.Stylesheets.push_back(links.Urls.size());
-    links.Urls.push_back(std::move(reference.Url));
-    links.Lines.push_back(lines.LineAt(reference.Offset));
+  for (const CssReference& reference : CssReferences(css)) {
+    links.Add(reference.Url, lines.LineAt(reference.Offset), reference.Import);
   }
   return links;
 }
@@ -176,15 +169,14 @@ std::vector<FoundLink> Html5LinkSource::AddressesOf(const HtmlLinks& links, cons
                                                     const SiteScope& scope, bool keep_written) {
   const WebUrl base = BaseOf(links, page, scope);
   std::vector<FoundLink> found;
-  found.reserve(links.Urls.size());
-  std::size_t next_stylesheet = 0;
+  found.reserve(links.Size());
   AddressRoom room;
-  for (std::size_t i = 0; i < links.Urls.size(); ++i) {
+  for (const HtmlLink& html_link : links.Links()) {
     FoundLink link;
-    if (!ResolveLink(links, i, next_stylesheet, base, page, scope, link, room)) continue;
+    if (!ResolveLink(html_link, base, page, scope, link, room)) continue;
     if (keep_written && !link.Offsite) {
-      link.Written = links.Urls[i];
-      link.AboveTop = ClimbsAboveTop(base, links.Urls[i]);
+      link.Written = html_link.Url;
+      link.AboveTop = ClimbsAboveTop(base, html_link.Url);
     }
     found.push_back(std::move(link));
   }
@@ -210,7 +202,6 @@ void Html5LinkSource::Load(PageReader& file, const SiteMap& map, const Str255& p
   loaded_ = true;
   found_ = HtmlLinks();
   next_ = 0;
-  next_stylesheet_ = 0;
   const std::string bytes = ReadWhole(file);
   if (CancelRequested || map.Cursor == nullptr || map.Root == nullptr) return;
   if (!scope_) {
@@ -260,19 +251,18 @@ bool Html5LinkSource::WrittenFormsOf(PageReader& file, const SiteMap& map, const
   const HtmlLinks links = as_page ? CollectHtmlLinks(bytes) : StylesheetLinks(bytes);
   const WebUrl base = BaseOf(links, address, *scope_);
   forms.clear();
-  forms.reserve(links.Urls.size());
+  forms.reserve(links.Size());
   // The crawl made one child of each link handed, in order: only a link whose child
   // is missing needs its written form, the others are left empty.
   const LinkNode* child = page.FirstChild;
-  std::size_t next_stylesheet = 0;
   FoundLink link;
   AddressRoom room;
-  for (std::size_t i = 0; i < links.Urls.size(); ++i) {
-    if (!ResolveLink(links, i, next_stylesheet, base, address, *scope_, link, room)) continue;
+  for (const HtmlLink& html_link : links.Links()) {
+    if (!ResolveLink(html_link, base, address, *scope_, link, room)) continue;
     WrittenLink form;
     if (!link.Offsite && child != nullptr && !child->Exists && !child->Offsite) {
-      form.Text = links.Urls[i];
-      form.AboveBase = ClimbsAboveTop(base, links.Urls[i]);
+      form.Text = html_link.Url;
+      form.AboveBase = ClimbsAboveTop(base, html_link.Url);
     }
     forms.push_back(std::move(form));
     if (child != nullptr) child = child->Next;
@@ -301,9 +291,8 @@ bool Html5LinkSource::FindNextLinkAt(PageReader& file, LinkAddress& address, con
   last_offsite_ = false;
   last_whole_address_.clear();
   // Each link is resolved as it is handed, into texts used again from link to link.
-  while (!CancelRequested && next_ < found_.Urls.size()) {
-    const std::size_t i = next_++;
-    if (!ResolveLink(found_, i, next_stylesheet_, base_, page_, *scope_, link_, room_)) continue;
+  while (!CancelRequested && next_ < found_.Size()) {
+    if (!ResolveLink(found_[next_++], base_, page_, *scope_, link_, room_)) continue;
     Pump();
     // A stylesheet is read like a page once its node is reached, after every link
     // of this page has been handed.

@@ -106,12 +106,11 @@ class Html5LinkSource : public LinkSource {
   CrawlOrder order_;  // of the page being read
   bool loaded_ = false;
   // The page being read: its address, the URL its links resolve against, its links'
-  // texts, the next of them to hand, and the first of its stylesheets not handed.
+  // texts, and the next of them to hand.
   LinkAddress page_;
   WebUrl base_;
   HtmlLinks found_;
   std::size_t next_ = 0;
-  std::size_t next_stylesheet_ = 0;
   // The link being handed, and the texts its resolution uses, kept from link to link.
   FoundLink link_;
   AddressRoom room_;

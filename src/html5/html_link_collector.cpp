@@ -320,8 +320,7 @@ class LinkReader {
     tokenizer_.KeepComments(false);
     tokenizer_.KeepText(false);
     // Room for the links of a page of a few kilobytes, without growing.
-    links_.Urls.reserve(kLinksReserved);
-    links_.Lines.reserve(kLinksReserved);
+    links_.Reserve(kLinksReserved);
   }
 
   HtmlLinks Read() {
@@ -556,33 +555,34 @@ class LinkReader {
     open_html_.Close(hash, RecentOpenElements::Search::Anywhere);
   }
 
-  std::string Value(const HtmlAttribute& attribute) {
-    return std::string(DecodeAttributeValue(attribute.RawValue, attribute.Offset, scratch_));
+  // The attribute's value, character references decoded; it lasts until the next
+  // value is asked for.
+  std::string_view Value(const HtmlAttribute& attribute) {
+    return DecodeAttributeValue(attribute.RawValue, attribute.Offset, scratch_);
   }
 
   // A link of the element or CSS text at `at` in the page.
-  void Add(std::string url, std::size_t at) {
-    links_.Urls.push_back(std::move(url));
-    links_.Lines.push_back(lines_.LineAt(at));
+  void Add(std::string_view url, std::size_t at, bool stylesheet = false) {
+    links_.Add(url, lines_.LineAt(at), stylesheet);
   }
 
-  void TakeAttribute(const HtmlAttribute& attribute, Take how, std::size_t at) {
+  void TakeAttribute(const HtmlAttribute& attribute, Take how, std::size_t at, bool stylesheet) {
     if (how == Take::Srcset) {
-      for (std::string& url : SrcsetUrls(Value(attribute))) Add(std::move(url), at);
+      for (const std::string& url : SrcsetUrls(Value(attribute))) Add(url, at);
       return;
     }
     if (how == Take::XlinkHref || how == Take::XlinkSource) {
       if (tokenizer_.Attribute("href") != nullptr) return;
     }
-    std::string url = Value(attribute);
+    const std::string_view url = Value(attribute);
     if ((how == Take::Source || how == Take::XlinkSource) && url.empty()) return;
-    Add(std::move(url), at);
+    Add(url, at, stylesheet);
   }
 
-  void TakeRows(std::size_t first, std::size_t end, std::size_t at) {
+  void TakeRows(std::size_t first, std::size_t end, std::size_t at, bool stylesheet = false) {
     for (std::size_t row = first; row < end; ++row) {
       if (const HtmlAttribute* attribute = tokenizer_.Attribute(kLinkAttributes[row].Attribute)) {
-        TakeAttribute(*attribute, kLinkAttributes[row].How, at);
+        TakeAttribute(*attribute, kLinkAttributes[row].How, at, stylesheet);
       }
     }
   }
@@ -596,12 +596,13 @@ class LinkReader {
       if (name == "meta") return TakeRefresh(at);
       if (name == "base") return TakeBase();
     }
-    const std::size_t before = links_.Urls.size();
-    TakeRows(element.FirstRow, element.FirstRow + element.Rows, at);
-    if (element.OwnStep && name == "link" && links_.Urls.size() > before) {
+    // A <link> has one link attribute, href.
+    bool stylesheet = false;
+    if (element.OwnStep && name == "link") {
       const HtmlAttribute* rel = tokenizer_.Attribute("rel");
-      if (rel != nullptr && NamesStylesheet(Value(*rel))) links_.Stylesheets.push_back(before);
+      stylesheet = rel != nullptr && NamesStylesheet(Value(*rel));
     }
+    TakeRows(element.FirstRow, element.FirstRow + element.Rows, at, stylesheet);
   }
 
   void TakeForeignLinks(Space in, std::string_view name, std::size_t at) {
@@ -619,15 +620,15 @@ class LinkReader {
     if (equiv == nullptr || content == nullptr ||
         !EqualsIgnoringAsciiCase(Value(*equiv), "refresh"))
       return;
-    std::string url = RefreshTarget(Value(*content));
-    if (!url.empty()) Add(std::move(url), at);
+    const std::string url = RefreshTarget(Value(*content));
+    if (!url.empty()) Add(url, at);
   }
 
   // The first <base href> of the document; one inside a <template> is no part of it.
   void TakeBase() {
     if (links_.HasBase || templates_ > 0) return;
     if (const HtmlAttribute* href = tokenizer_.Attribute("href")) {
-      links_.BaseHref = Value(*href);
+      links_.BaseHref = std::string(Value(*href));
       links_.HasBase = true;
     }
   }
@@ -645,15 +646,14 @@ class LinkReader {
     }
     if (style != nullptr) TakeCss(Value(*style), [at](std::size_t) { return at; });
     if (templates_ > 0) return;
-    if (id != nullptr) links_.Anchors.push_back(Value(*id));
-    if (a_name != nullptr) links_.Anchors.push_back(Value(*a_name));
+    if (id != nullptr) links_.Anchors.emplace_back(Value(*id));
+    if (a_name != nullptr) links_.Anchors.emplace_back(Value(*a_name));
   }
 
   template <typename LineOf>
   void TakeCss(std::string_view css, LineOf line_of) {
-    for (CssReference& reference : CssReferences(css)) {
-      if (reference.Import) links_.Stylesheets.push_back(links_.Urls.size());
-      Add(std::move(reference.Url), line_of(reference.Offset));
+    for (const CssReference& reference : CssReferences(css)) {
+      Add(reference.Url, line_of(reference.Offset), reference.Import);
     }
   }
 
