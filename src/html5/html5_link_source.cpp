@@ -11,6 +11,7 @@
 #include "html5/css_tokenizer.h"
 #include "html5/html_link_collector.h"
 #include "html5/page_lines.h"
+#include "html5/resolved_references.h"
 #include "html5/web_file_kind.h"
 #include "model/byte_scan.h"
 #include "model/cancel_requested.h"
@@ -78,13 +79,11 @@ bool ClimbsAboveTop(const WebUrl& base, std::string_view reference) {
          url->Path.compare(0, kAboveTopMark.size(), kAboveTopMark) != 0;
 }
 
-// The link `reference` of page `page` as the crawl records it, resolved against
-// `base`; false for a reference that is left out.
-bool AddressOf(const WebUrl& base, std::string_view reference, const LinkAddress& page,
-               const SiteScope& scope, FoundLink& link, AddressRoom& room) {
+// `reference` resolved against `base` as AddressOf hands it, without the kept
+// references.
+bool ResolvedAddressOf(const WebUrl& base, std::string_view reference, const LinkAddress& page,
+                       const SiteScope& scope, FoundLink& link, AddressRoom& room) {
   LinkAddress& address = link.Address;
-  link.Offsite = false;
-  link.WholeAddress.clear();
   if (IsFragmentOnly(reference)) {
     Str255 path(reference.substr(reference.find('#')));
     LinkScanner::ResolvePath(path, page.Path);
@@ -109,6 +108,38 @@ bool AddressOf(const WebUrl& base, std::string_view reference, const LinkAddress
   link.WholeAddress = AddressWithoutFragment(url);
   address.Host = url.Host;
   address.Path = url.Path.substr(1) + url.Query + url.Fragment;
+  return true;
+}
+
+// What a kept reference resolved to, into `link`.
+void Take(const ResolvedReference& resolved, FoundLink& link) {
+  link.Address.Scheme = resolved.Scheme;
+  link.Address.Host = resolved.Host;
+  link.Address.Path = resolved.Path;
+  link.Offsite = resolved.Offsite;
+  link.WholeAddress.assign(resolved.WholeAddress);
+}
+
+// The link `reference` of page `page` as the crawl records it, resolved against
+// `base`, or taken from room.Resolved where it is kept there (and kept there where
+// it may be); false for a reference that is left out.
+bool AddressOf(const WebUrl& base, std::string_view reference, const LinkAddress& page,
+               const SiteScope& scope, FoundLink& link, AddressRoom& room) {
+  LinkAddress& address = link.Address;
+  link.Offsite = false;
+  link.WholeAddress.clear();
+  const bool may_keep = room.Resolved != nullptr && ResolvedReferences::MayKeep(reference);
+  if (may_keep) {
+    if (const ResolvedReference* resolved = room.Resolved->Find(reference)) {
+      Take(*resolved, link);
+      return true;
+    }
+  }
+  if (!ResolvedAddressOf(base, reference, page, scope, link, room)) return false;
+  if (may_keep) {
+    room.Resolved->Keep(reference, {address.Scheme.View(), address.Host.View(), address.Path.View(),
+                                    link.Offsite, link.WholeAddress});
+  }
   return true;
 }
 
@@ -218,6 +249,8 @@ void Html5LinkSource::Load(PageReader& file, const SiteMap& map, const Str255& p
     found_ = StylesheetLinks(bytes);
   }
   base_ = BaseOf(found_, page_, *scope_);
+  resolved_.UseBase(base_);
+  room_.Resolved = &resolved_;
 }
 
 void Html5LinkSource::LoadPage(const std::string& html, const SiteMap& map) {

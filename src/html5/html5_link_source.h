@@ -11,15 +11,18 @@
 #include "crawl/link_source.h"
 #include "crawl/page_anchors.h"
 #include "html5/page_parse_ahead.h"
+#include "html5/resolved_references.h"
 #include "html5/site_scope.h"
 #include "html5/web_url.h"
 
 namespace veltrane {
 
-// Texts the resolution of a link uses again from link to link.
+// Texts the resolution of a link uses again from link to link, and the references
+// resolved before that it may take (none where null).
 struct AddressRoom {
   WebUrl Url;
   std::string Below;
+  ResolvedReferences* Resolved = nullptr;
 };
 
 // A link as the HTML5 link source hands it to the crawl.
@@ -114,6 +117,8 @@ class Html5LinkSource : public LinkSource {
   // The link being handed, and the texts its resolution uses, kept from link to link.
   FoundLink link_;
   AddressRoom room_;
+  // The references resolved on the pages of the latest directories.
+  ResolvedReferences resolved_;
   bool last_offsite_ = false;
   std::string last_whole_address_;
   // The Paths (cut at "#" or "?") of the site's files linked as stylesheets.

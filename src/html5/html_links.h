@@ -2,10 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "html5/text_blocks.h"
 
 namespace veltrane {
 
@@ -27,9 +28,9 @@ class HtmlLinks {
  public:
   HtmlLinks() = default;
   HtmlLinks(const HtmlLinks& other);
-  HtmlLinks(HtmlLinks&& other) noexcept;
+  HtmlLinks(HtmlLinks&& other) noexcept = default;
   HtmlLinks& operator=(const HtmlLinks& other);
-  HtmlLinks& operator=(HtmlLinks&& other) noexcept;
+  HtmlLinks& operator=(HtmlLinks&& other) noexcept = default;
   ~HtmlLinks() = default;
 
   // The href of the first <base> that has one (outside <template>); empty when
@@ -54,18 +55,15 @@ class HtmlLinks {
   const HtmlLink& operator[](std::size_t i) const { return links_[i]; }
 
   // Adds a link after the others, its text copied in.
-  void Add(std::string_view url, std::uint32_t line, bool stylesheet = false);
+  void Add(std::string_view url, std::uint32_t line, bool stylesheet = false) {
+    links_.push_back({texts_.Keep(url), line, stylesheet});
+  }
   // Room for `links` links without growing.
   void Reserve(std::size_t links) { links_.reserve(links); }
 
  private:
-  // A copy of `text` among the blocks.
-  std::string_view Keep(std::string_view text);
-
   std::vector<HtmlLink> links_;
-  std::vector<std::unique_ptr<char[]>> blocks_;
-  char* free_ = nullptr;  // in the last of blocks_
-  std::size_t room_ = 0;  // bytes after free_
+  TextBlocks texts_;
 };
 
 }  // namespace veltrane
