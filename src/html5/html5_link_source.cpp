@@ -128,18 +128,16 @@ bool AddressOf(const WebUrl& base, std::string_view reference, const LinkAddress
   LinkAddress& address = link.Address;
   link.Offsite = false;
   link.WholeAddress.clear();
-  const bool may_keep = room.Resolved != nullptr && ResolvedReferences::MayKeep(reference);
-  if (may_keep) {
-    if (const ResolvedReference* resolved = room.Resolved->Find(reference)) {
-      Take(*resolved, link);
-      return true;
-    }
+  if (room.Resolved == nullptr) return ResolvedAddressOf(base, reference, page, scope, link, room);
+  const ResolvedReferences::Key key = ResolvedReferences::KeyOf(reference);
+  if (const ResolvedReference* resolved = room.Resolved->Find(reference, key)) {
+    Take(*resolved, link);
+    return true;
   }
   if (!ResolvedAddressOf(base, reference, page, scope, link, room)) return false;
-  if (may_keep) {
-    room.Resolved->Keep(reference, {address.Scheme.View(), address.Host.View(), address.Path.View(),
-                                    link.Offsite, link.WholeAddress});
-  }
+  room.Resolved->Keep(reference, key,
+                      {address.Scheme.View(), address.Host.View(), address.Path.View(),
+                       link.Offsite, link.WholeAddress});
   return true;
 }
 

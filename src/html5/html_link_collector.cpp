@@ -157,8 +157,17 @@ struct HtmlElement {
   bool EndsInScope = false;
 };
 
+// The FNV-1a hash of a tag name, by which open elements are compared and elements
+// found.
+std::uint32_t NameHash(std::string_view name) {
+  std::uint32_t hash = 2166136261u;
+  for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  return hash;
+}
+
 // The elements of kLinkAttributes, kTextElements, kVoidTags and those with a step of
-// their own, found by name through a small open-addressed table.
+// their own, found by name through a small open-addressed table: a name whose hash
+// matches none is compared with nothing.
 class HtmlElements {
  public:
   HtmlElements() {
@@ -188,31 +197,30 @@ class HtmlElements {
 
   const HtmlElement* Find(std::string_view name) const {
     if (name.empty()) return nullptr;
-    for (std::size_t slot = SlotOf(name);; slot = (slot + 1) % kSlots) {
+    const std::uint32_t hash = NameHash(name);
+    for (std::size_t slot = hash % kSlots;; slot = (slot + 1) % kSlots) {
       const Entry& entry = slots_[slot];
       if (entry.Name.empty()) return nullptr;
-      if (entry.Name == name) return &entry.Element;
+      if (entry.Hash == hash && entry.Name == name) return &entry.Element;
     }
   }
 
  private:
-  static constexpr std::size_t kSlots = 256;
+  // Four times the names or more: most names are found, or not, at the first slot.
+  static constexpr std::size_t kSlots = 512;
 
   struct Entry {
     std::string_view Name;
+    std::uint32_t Hash = 0;
     HtmlElement Element;
   };
 
-  static std::size_t SlotOf(std::string_view name) {
-    return (name.size() * 31 + static_cast<unsigned char>(name.front()) * 7 +
-            static_cast<unsigned char>(name.back())) %
-           kSlots;
-  }
-
   HtmlElement& Add(std::string_view name) {
-    std::size_t slot = SlotOf(name);
+    const std::uint32_t hash = NameHash(name);
+    std::size_t slot = hash % kSlots;
     while (!slots_[slot].Name.empty() && slots_[slot].Name != name) slot = (slot + 1) % kSlots;
     slots_[slot].Name = name;
+    slots_[slot].Hash = hash;
     return slots_[slot].Element;
   }
 
@@ -250,12 +258,6 @@ struct OpenElement {
   bool AnnotationXml;
   std::uint32_t NameHash;
 };
-
-std::uint32_t NameHash(std::string_view name) {
-  std::uint32_t hash = 2166136261u;
-  for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-  return hash;
-}
 
 constexpr std::size_t kLinksReserved = 32;
 
