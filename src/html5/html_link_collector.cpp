@@ -157,13 +157,24 @@ struct HtmlElement {
   bool EndsInScope = false;
 };
 
+// True when the names are the same: compared here, a name being a few bytes.
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
 // The FNV-1a hash of a tag name, by which open elements are compared and elements
 // found.
-std::uint32_t NameHash(std::string_view name) {
+constexpr std::uint32_t NameHash(std::string_view name) {
   std::uint32_t hash = 2166136261u;
   for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
   return hash;
 }
+
+constexpr std::uint32_t kParagraphHash = NameHash("p");
 
 // The elements of kLinkAttributes, kTextElements, kVoidTags and those with a step of
 // their own, found by name through a small open-addressed table: a name whose hash
@@ -195,13 +206,13 @@ class HtmlElements {
     for (const std::string_view name : kClosingP) Add(name).ClosesP = true;
   }
 
-  const HtmlElement* Find(std::string_view name) const {
+  // The element `name`, whose NameHash is `hash`.
+  const HtmlElement* Find(std::string_view name, std::uint32_t hash) const {
     if (name.empty()) return nullptr;
-    const std::uint32_t hash = NameHash(name);
     for (std::size_t slot = hash % kSlots;; slot = (slot + 1) % kSlots) {
       const Entry& entry = slots_[slot];
       if (entry.Name.empty()) return nullptr;
-      if (entry.Hash == hash && entry.Name == name) return &entry.Element;
+      if (entry.Hash == hash && SameName(entry.Name, name)) return &entry.Element;
     }
   }
 
@@ -227,10 +238,15 @@ class HtmlElements {
   Entry slots_[kSlots];
 };
 
-// The element named `name`, or nullptr for one that does nothing more.
-const HtmlElement* HtmlElementNamed(std::string_view name) {
+// The element named `name` (whose NameHash is `hash`), or nullptr for one that does
+// nothing more.
+const HtmlElement* HtmlElementNamed(std::string_view name, std::uint32_t hash) {
   static const HtmlElements elements;
-  return elements.Find(name);
+  return elements.Find(name, hash);
+}
+
+const HtmlElement* HtmlElementNamed(std::string_view name) {
+  return HtmlElementNamed(name, NameHash(name));
 }
 
 // True when the blank-separated list `rel` holds "stylesheet" in any letter case.
@@ -275,26 +291,44 @@ constexpr std::size_t kEndTagSearch = 64;
 class RecentOpenElements {
  public:
   void Open(std::uint32_t hash, const HtmlElement* element) {
-    entries_[top_++ % kEndTagSearch] = {hash, element != nullptr && element->BoundsScope,
-                                        element != nullptr && element->SpecialCategory};
+    Entry& entry = entries_[top_++ % kEndTagSearch];
+    if (size_ == kEndTagSearch && entry.Hash == kParagraphHash) --paragraphs_;
+    entry = {hash, element != nullptr && element->BoundsScope,
+             element != nullptr && element->SpecialCategory};
+    if (hash == kParagraphHash) ++paragraphs_;
     if (size_ < kEndTagSearch) ++size_;
   }
+
+  // Whether a <p> is among them: a block's start tag closes it.
+  bool HoldsParagraph() const { return paragraphs_ > 0; }
 
   // How far an end tag looks for its element: in scope (past elements that do not
   // bound it), past elements not of the special category (an end tag without a rule
   // of its own), or anywhere (</template>).
   enum class Search { InScope, PastOrdinary, Anywhere };
 
+  // Closes the latest open element when its name has `hash`; false when it has not.
+  bool CloseLatest(std::uint32_t hash) {
+    if (size_ == 0 || entries_[(top_ - 1) % kEndTagSearch].Hash != hash) return false;
+    if (hash == kParagraphHash) --paragraphs_;
+    --top_;
+    --size_;
+    return true;
+  }
+
   // Closes the latest open element of the name with `hash` and those opened after
   // it; false when it finds none.
   bool Close(std::uint32_t hash, Search search) {
+    std::size_t paragraphs_above = 0;
     for (std::size_t depth = 0; depth < size_; ++depth) {
       const Entry& entry = entries_[(top_ - 1 - depth) % kEndTagSearch];
       if (entry.Hash != hash) {
         if (search == Search::InScope && entry.BoundsScope) return false;
         if (search == Search::PastOrdinary && entry.Special) return false;
+        if (entry.Hash == kParagraphHash) ++paragraphs_above;
         continue;
       }
+      paragraphs_ -= paragraphs_above + (hash == kParagraphHash ? 1 : 0);
       top_ -= depth + 1;
       size_ -= depth + 1;
       return true;
@@ -311,6 +345,7 @@ class RecentOpenElements {
   Entry entries_[kEndTagSearch];
   std::size_t top_ = 0;  // counts on; taken modulo kEndTagSearch
   std::size_t size_ = 0;
+  std::size_t paragraphs_ = 0;  // entries of <p>
 };
 
 // Reads a page's tokens and collects its links, taking from the tree builder
@@ -442,16 +477,17 @@ class LinkReader {
 
   void HtmlStartTag(std::string_view name) {
     const std::size_t at = tokenizer_.TokenOffset();
-    const HtmlElement* element = HtmlElementNamed(name);
+    const std::uint32_t hash = NameHash(name);
+    const HtmlElement* element = HtmlElementNamed(name, hash);
     if (element == nullptr) {
       TakeCommon(true, name, at);
-      OpenHtml(name, nullptr);
+      OpenHtml(hash, nullptr);
       return;
     }
     if (name == "svg" || name == "math") {
       const Space in = name == "svg" ? Space::Svg : Space::MathMl;
       TakeCommon(false, name, at);
-      if (!tokenizer_.SelfClosing()) Push({in, false, false, false, NameHash(name)});
+      if (!tokenizer_.SelfClosing()) Push({in, false, false, false, hash});
       return;
     }
     TakeHtmlLinks(*element, name, at);
@@ -462,14 +498,15 @@ class LinkReader {
       tokenizer_.SwitchTo(element->Text);
     }
     if (element->ClosesP) HtmlEndTag("p");
-    if (!element->Void) OpenHtml(name, element);
+    if (!element->Void) OpenHtml(hash, element);
   }
 
-  void OpenHtml(std::string_view name, const HtmlElement* element) {
+  // Opens the HTML element whose name has `hash`.
+  void OpenHtml(std::uint32_t hash, const HtmlElement* element) {
     if (open_.empty()) {
-      open_html_.Open(NameHash(name), element);
+      open_html_.Open(hash, element);
     } else {
-      Push({Space::Html, false, false, false, NameHash(name)});
+      Push({Space::Html, false, false, false, hash});
     }
   }
 
@@ -524,7 +561,10 @@ class LinkReader {
     const std::uint32_t hash = NameHash(name);
     if (name == "template") return TemplateEndTag(hash);
     if (open_.empty()) {
-      open_html_.Close(hash, HtmlSearch(name));
+      // Most end tags close the element opened last, whatever the search; without a
+      // <p> open, a </p> or a block's start tag closes nothing.
+      if (hash == kParagraphHash && !open_html_.HoldsParagraph()) return;
+      if (!open_html_.CloseLatest(hash)) open_html_.Close(hash, HtmlSearch(name));
       return;
     }
     if (overflow_ > 0) {

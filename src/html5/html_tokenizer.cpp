@@ -208,8 +208,8 @@ std::size_t HtmlTokenizer::EndTagAhead(std::size_t lt) const {
 }
 
 bool HtmlTokenizer::IsAppropriateEndTag(std::size_t name_begin, std::size_t name_end) const {
-  return !last_start_tag_.empty() &&
-         EqualsIgnoringAsciiCase(page_.substr(name_begin, name_end - name_begin), last_start_tag_);
+  return !last_start_name_.empty() &&
+         EqualsIgnoringAsciiCase(page_.substr(name_begin, name_end - name_begin), last_start_name_);
 }
 
 // 13.2.5.2 RCDATA state (`references`) and 13.2.5.3 RAWTEXT state, with their

@@ -235,7 +235,13 @@ void HtmlTokenizer::EmitTag(std::size_t next) {
   for (std::size_t i = 0; i < attributes_.size(); ++i) attributes_[i].Name = NameOf(name_refs_[i]);
   if (!end_tag_) {
     kind_ = HtmlTokenKind::StartTag;
-    last_start_tag_.assign(tag_name_);
+    // A name lowered in name_buffer_ is copied, the next tag's name goes there.
+    if (tag_name_.data() == name_buffer_.data()) {
+      last_start_tag_.assign(tag_name_);
+      last_start_name_ = last_start_tag_;
+    } else {
+      last_start_name_ = tag_name_;
+    }
     return;
   }
   kind_ = HtmlTokenKind::EndTag;
