@@ -333,7 +333,7 @@ bool Html5LinkSource::FindNextLinkAt(PageReader& file, LinkAddress& address, con
     last_offsite_ = link_.Offsite;
     std::swap(last_whole_address_, link_.WholeAddress);
     // `address` comes empty: its room goes to the next link.
-    std::swap(address, link_.Address);
+    SwapAddresses(address, link_.Address);
     return true;
   }
   loaded_ = false;
