@@ -121,7 +121,7 @@ HtmlTokenKind HtmlTokenizer::ReadData() {
   std::size_t at = at_;
   const bool keep = KeepsText();
   for (;;) {
-    at = FindFirstOf(page_, keep ? kDataBytes : kLessThan, at);
+    at = keep ? FindFirstOf(page_, kDataBytes, at) : FindByteSoon(page_, '<', at);
     if (at == page_.size()) return keep && at > begin ? EmitText(begin, at) : EndOfFile();
     const char c = page_[at];
     if (c == '\0') {
