@@ -166,12 +166,21 @@ bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
-// The FNV-1a hash of a tag name, by which open elements are compared and elements
-// found.
+// The hash of a tag name, by which open elements are compared and elements found:
+// its bytes eight to a word, each word mixed in with one multiplication (a name is
+// mostly one word).
 constexpr std::uint32_t NameHash(std::string_view name) {
-  std::uint32_t hash = 2166136261u;
-  for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-  return hash;
+  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
+  std::uint64_t hash = name.size() * kMultiplier;
+  std::uint64_t word = 0;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    word |= std::uint64_t{static_cast<unsigned char>(name[i])} << (8 * (i % 8));
+    if (i % 8 == 7 || i + 1 == name.size()) {
+      hash = (hash ^ word) * kMultiplier;
+      word = 0;
+    }
+  }
+  return static_cast<std::uint32_t>(hash ^ (hash >> 32));
 }
 
 constexpr std::uint32_t kParagraphHash = NameHash("p");

@@ -145,7 +145,9 @@ bool HtmlTokenizer::ReadAttributeName(std::size_t& at) {
     return false;
   }
   name_refs_.push_back(name);
-  attributes_.push_back(HtmlAttribute{std::string_view(), std::string_view(), at});
+  // Made in place: an attribute built aside and copied in costs a stall on reading it
+  // back.
+  attributes_.emplace_back().Offset = at;
   if (!name_slots_.empty()) AddSlot(name_refs_.size() - 1);
   return true;
 }
