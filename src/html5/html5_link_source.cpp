@@ -120,24 +120,43 @@ void Take(const ResolvedReference& resolved, FoundLink& link) {
   link.WholeAddress.assign(resolved.WholeAddress);
 }
 
+// True when the fragment `fragment` (from its "#" on) stands at the end of the path
+// as it is written: it holds no blank or control byte (which resolving drops) and no
+// "/" or "\\" (which a site's path turns).
+bool FragmentStaysAsWritten(std::string_view fragment) {
+  for (const char c : fragment) {
+    if (static_cast<unsigned char>(c) <= 0x20 || c == '/' || c == '\\') return false;
+  }
+  return true;
+}
+
 // The link `reference` of page `page` as the crawl records it, resolved against
 // `base`, or taken from room.Resolved where it is kept there (and kept there where
-// it may be); false for a reference that is left out.
+// it may be); false for a reference that is left out. "x.htm#part" is "x.htm" kept
+// or resolved, its fragment added to the path, where the fragment stays as written:
+// the pages of a site link to many places of one page.
 bool AddressOf(const WebUrl& base, std::string_view reference, const LinkAddress& page,
                const SiteScope& scope, FoundLink& link, AddressRoom& room) {
   LinkAddress& address = link.Address;
   link.Offsite = false;
   link.WholeAddress.clear();
   if (room.Resolved == nullptr) return ResolvedAddressOf(base, reference, page, scope, link, room);
-  const ResolvedReferences::Key key = ResolvedReferences::KeyOf(reference);
-  if (const ResolvedReference* resolved = room.Resolved->Find(reference, key)) {
+  const std::size_t hash = reference.find('#');
+  const bool split =
+      hash != std::string_view::npos && hash > 0 && FragmentStaysAsWritten(reference.substr(hash));
+  const std::string_view kept = split ? reference.substr(0, hash) : reference;
+  const std::string_view fragment = split ? reference.substr(hash) : std::string_view();
+  const ResolvedReferences::Key key = ResolvedReferences::KeyOf(kept);
+  if (!key.MayKeep) return ResolvedAddressOf(base, reference, page, scope, link, room);
+  if (const ResolvedReference* resolved = room.Resolved->Find(kept, key)) {
     Take(*resolved, link);
-    return true;
+  } else {
+    if (!ResolvedAddressOf(base, kept, page, scope, link, room)) return false;
+    room.Resolved->Keep(kept, key,
+                        {address.Scheme.View(), address.Host.View(), address.Path.View(),
+                         link.Offsite, link.WholeAddress});
   }
-  if (!ResolvedAddressOf(base, reference, page, scope, link, room)) return false;
-  room.Resolved->Keep(reference, key,
-                      {address.Scheme.View(), address.Host.View(), address.Path.View(),
-                       link.Offsite, link.WholeAddress});
+  address.Path.Append(fragment);
   return true;
 }
 

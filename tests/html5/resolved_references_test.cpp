@@ -7,6 +7,8 @@
 
 #include "crawl/crawl_test_support.h"
 #include "html5/html5_link_source.h"
+#include "html5/html_link_collector.h"
+#include "html5/site_scope.h"
 
 namespace veltrane {
 namespace {
@@ -92,6 +94,25 @@ LinkAddress Address(const char* path) {
   return address;
 }
 
+std::string Shown(const LinkAddress& address, bool offsite, std::string_view whole) {
+  return address.Scheme.ToString() + "|" + address.Host.ToString() + "|" + address.Path.ToString() +
+         (offsite ? " offsite " : " ") + std::string(whole);
+}
+
+// The links of page `page_path` holding `html`, each resolved by itself.
+std::vector<std::string> ResolvedOneByOne(const std::string& html, const char* page_path) {
+  SiteMap map;
+  map.SiteHost = "Site.Test";
+  map.AddLink(Address(page_path));
+  const SiteScope scope("http", "Site.Test", "/", map.FileBaseDir());
+  std::vector<std::string> links;
+  for (const FoundLink& link :
+       Html5LinkSource::AddressesOf(CollectHtmlLinks(html), Address(page_path), scope)) {
+    links.push_back(Shown(link.Address, link.Offsite, link.WholeAddress));
+  }
+  return links;
+}
+
 // The links `source` hands for page `page_path` holding `html`.
 std::vector<std::string> LinksOf(Html5LinkSource& source, const std::string& html,
                                  const char* page_path) {
@@ -102,28 +123,28 @@ std::vector<std::string> LinksOf(Html5LinkSource& source, const std::string& htm
   std::vector<std::string> links;
   LinkAddress address;
   while (source.FindNextLink(page, address, map)) {
-    links.push_back(address.Scheme.ToString() + "|" + address.Host.ToString() + "|" +
-                    address.Path.ToString() + (source.LastLinkIsOffsite() ? " offsite " : " ") +
-                    std::string(source.LastLinkWholeAddress()));
+    links.push_back(Shown(address, source.LastLinkIsOffsite(), source.LastLinkWholeAddress()));
     ClearAddress(address);
   }
   return links;
 }
 
-// One source reading page after page resolves each link as a source that reads only
-// that page: the references that the page's own name or query decide are not taken
-// from another page of its directory.
+// One source reading page after page resolves each link as it resolves by itself: the references
+// that the page's own name or query decide are not taken from another page of its directory, and a
+// fragment is added to its path as resolving would leave it (cut at 255 bytes with the path).
 TEST(ResolvedReferences, PagesOfOneDirectoryResolveAsEachAlone) {
   const std::string html =
       "<a href=''><a href='?q'><a href='#top'><a href='http:?q'><a href='http:'>"
       "<a href=x.htm><a href='../up.htm'><a href='/top.htm'><a href='//other/o.htm'>"
       "<a href='http://Site.Test/d/w.htm#f'><a href=' x.htm'><a href='mailto:a@b'>"
-      "<img src='x.htm?v=1'>";
+      "<img src='x.htm?v=1'><a href='x.htm#a'><a href='x.htm#b'><a href='x.htm#a/b'>"
+      "<a href='x.htm#a\\b'><a href='x.htm#a b'><a href='x.htm?q#f'><a href='x.htm#'>"
+      "<a href='//other/o.htm#f'><a href='http://other#f'><a href='../up.htm#f'><a href='" +
+      std::string(240, 'n') + ".htm#fragment'><a href='" + std::string(240, 'n') + ".htm'>";
   const char* pages[] = {"d\\a.htm", "d\\b.htm?x=1", "d\\b.htm", "e\\c.htm", "d\\a.htm"};
   Html5LinkSource shared;
   for (const char* page : pages) {
-    Html5LinkSource alone;
-    EXPECT_EQ(LinksOf(shared, html, page), LinksOf(alone, html, page)) << page;
+    EXPECT_EQ(LinksOf(shared, html, page), ResolvedOneByOne(html, page)) << page;
   }
   Html5LinkSource alone;
   EXPECT_EQ(LinksOf(alone, "<base href='../f/'><a href=x.htm>", "d\\a.htm"),
