@@ -108,7 +108,9 @@ void BM_MemoryPerLinkClassicBesideHtml5(benchmark::State& state) {
       home.Scheme = "http";
       home.Path = site.HomePage;
       Html5LinkSource html5(mode == 2 ? 8 : 0);
-      SiteCrawl(*map, home, sampler, html5);
+      SiteCrawlOptions options;
+      options.Links = &html5;
+      SiteCrawl(*map, home, sampler, options);
     }
     const std::size_t after = HeapInUse() + map->MappedNodeBytes();
     links = map->LinkCount;

@@ -312,7 +312,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           ++log.made;
           return std::make_unique<CancellingProgress>(log, cancel_at_pump);
         },
-        nullptr, options);
+        options);
     if (log.made != 1 || log.destroyed != 1 || ActiveProgressWindow != nullptr) {
       Fail("the progress window was not made once and destroyed");
     }

@@ -66,7 +66,8 @@ void Html5Crawl(benchmark::State& state, unsigned workers) {
     Html5LinkSource source(workers);
     SiteCrawlOptions options;
     options.IndexFiles = {"index.html", "index.htm"};
-    SiteCrawl(map, home, nullptr, &source, options);
+    options.Links = &source;
+    SiteCrawl(map, home, nullptr, options);
     links = map.LinkCount;
     pages = map.Visited.Size();
   }

@@ -106,7 +106,9 @@ void BM_Pair(benchmark::State& state) {
     SiteMap map;
     map.BaseDir = base;
     Html5LinkSource source(workers);
-    SiteCrawl(map, Home(site), nullptr, source);
+    SiteCrawlOptions options;
+    options.Links = &source;
+    SiteCrawl(map, Home(site), nullptr, options);
     html5_links = map.LinkCount;
   };
   classic();  // the page cache holds the site from here on

@@ -84,7 +84,9 @@ void Crawl(benchmark::State& state, Run run) {
     map.BaseDir = base;
     if (run == Run::Html5NoMap || run == Run::Html5NoMapOneThread) {
       Html5LinkSource source(run == Run::Html5NoMap ? DefaultParseAheadWorkers() : 0);
-      SiteCrawl(map, Home(), nullptr, source);
+      SiteCrawlOptions options;
+      options.Links = &source;
+      SiteCrawl(map, Home(), nullptr, options);
     } else {
       SiteCrawl(map, Home(), nullptr);
     }

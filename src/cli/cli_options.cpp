@@ -9,9 +9,9 @@
 #include "crawl/index_file_names.h"
 #include "crawl/link_exclusion.h"
 #include "html5/base_url.h"
-#include "html5/html5_index_files.h"
 #include "model/ascii.h"
 #include "net/http_url.h"
+#include "report/map_formats.h"
 
 namespace veltrane {
 namespace {
@@ -110,17 +110,19 @@ std::optional<double> DurationOf(std::string_view text) {
   return *number * unit;
 }
 
-struct FormatName {
-  std::string_view name;
-  MapFormat format;
-};
-
-const FormatName kFormats[] = {
-    {"text", MapFormat::Text},
-    {"json", MapFormat::Json},
-    {"csv", MapFormat::Csv},
-    {"dot", MapFormat::Dot},
-};
+// The names --format takes, in the order of the table: "text, json, csv or dot".
+std::string FormatNamesText() {
+  std::vector<std::string_view> names;
+  for (const MapFormatEntry& format : kMapFormats) {
+    if (!format.CommandLineName.empty()) names.push_back(format.CommandLineName);
+  }
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += i + 1 == names.size() ? " or " : ", ";
+    text += names[i];
+  }
+  return text;
+}
 
 // The option a name or short name names; null for none.
 const CliOptionSpec* OptionNamed(std::string_view name) {
@@ -314,13 +316,13 @@ class Parser {
   }
 
   bool TakeFormat() {
-    for (const FormatName& format : kFormats) {
-      if (options_.FormatName == format.name) {
-        options_.Format = format.format;
+    for (const MapFormatEntry& format : kMapFormats) {
+      if (!format.CommandLineName.empty() && options_.FormatName == format.CommandLineName) {
+        options_.Format = format.Format;
         return true;
       }
     }
-    return Fail("unknown format " + options_.FormatName + " (text, json, csv or dot)");
+    return Fail("unknown format " + options_.FormatName + " (" + FormatNamesText() + ")");
   }
 
   bool Given(std::string_view name) const {
@@ -371,7 +373,7 @@ class Parser {
   bool Check() {
     if (options_.OutputFile && options_.NoMap) return Fail("-o and --no-map exclude each other");
     if (!TakeFormat()) return false;
-    if (options_.Format != MapFormat::Text && options_.NoMap) {
+    if (options_.Format != MapFileFormat::Utf8Text && options_.NoMap) {
       return Fail("--format " + options_.FormatName + " and --no-map exclude each other");
     }
     if (options_.CheckAnchors && !options_.Html5) {
@@ -592,16 +594,25 @@ const std::string_view kCliTryHelp = "Try 'veltrane-map --help' for more informa
 
 CliParse ParseCliOptions(int argc, const char* const* argv) { return Parser(argc, argv).Run(); }
 
-std::vector<std::string> IndexFilesOf(const CliOptions& options) {
-  if (!options.IndexFiles) {
-    if (options.Html5) return Html5IndexFiles();
-    return {};
+CrawlRequest CrawlRequestOf(const CliOptions& options) {
+  CrawlRequest request;
+  request.BaseDir = options.BaseDir;
+  request.Home = options.Home;
+  request.Host = options.Host;
+  request.Scheme = options.Scheme;
+  request.Html5 = options.Html5;
+  request.PathPrefix = options.PathPrefix;
+  if (options.IndexFiles) {
+    // The parse refused a list with a name that is not a file name.
+    std::vector<std::string> files;
+    std::string unused;
+    ParseIndexFileList(*options.IndexFiles, files, unused);
+    request.IndexFiles = std::move(files);
   }
-  // The parse refused a list with a name that is not a file name.
-  std::vector<std::string> files;
-  std::string unused;
-  ParseIndexFileList(*options.IndexFiles, files, unused);
-  return files;
+  request.CaseSensitive = options.CaseSensitive;
+  request.CheckOffsite = options.CheckOffsite;
+  request.KeepWrittenForms = options.Missing;
+  return request;
 }
 
 }  // namespace veltrane

@@ -7,16 +7,14 @@
 #include <vector>
 
 #include "net/offsite_check_run.h"
+#include "report/map_format_writer.h"
+#include "run/crawl_request.h"
 
 namespace veltrane {
 
-// What the map is written as: the map text (the default), or one of the
-// machine-readable maps.
-enum class MapFormat { Text, Json, Csv, Dot };
-
 // The command line of veltrane-map, as given.
 struct CliOptions {
-  std::optional<std::string> Home;  // --home FILE; without it, HomePageOf picks the page
+  std::optional<std::string> Home;  // --home FILE; without it, RunCrawl picks the page
   std::string Host;
   std::string Scheme = "http";
   std::optional<std::string> OutputFile;  // -o FILE
@@ -24,13 +22,15 @@ struct CliOptions {
   bool Quiet = false;                     // --quiet
   std::string BaseDir;                    // BASE_DIR, as given
   std::string FormatName = "text";        // --format, as given
-  MapFormat Format = MapFormat::Text;     // what FormatName names
-  bool Missing = false;                   // --missing
-  bool Orphans = false;                   // --orphans
-  bool FailOnMissing = false;             // --fail-on-missing
-  bool Html5 = false;                     // --html5
-  std::optional<std::string> Diff;        // --diff OLD.json
-  std::string BaseUrl;                    // --base-url, as given; empty when not
+  // What FormatName names (kMapFormats): the map text (the default), or one of the
+  // machine-readable maps.
+  MapFileFormat Format = MapFileFormat::Utf8Text;
+  bool Missing = false;             // --missing
+  bool Orphans = false;             // --orphans
+  bool FailOnMissing = false;       // --fail-on-missing
+  bool Html5 = false;               // --html5
+  std::optional<std::string> Diff;  // --diff OLD.json
+  std::string BaseUrl;              // --base-url, as given; empty when not
   // The directory the site is published under, from --base-url ("/" without it),
   // whose scheme and host are then Scheme and Host.
   std::string PathPrefix = "/";
@@ -66,9 +66,10 @@ inline bool Excluding(const CliOptions& options) {
   return !options.Excludes.empty() || !options.ExcludeFiles.empty();
 }
 
-// The index files a run uses: --index-files split at its commas, empty names left
-// out; without the option, index.html and index.htm with --html5, none otherwise.
-std::vector<std::string> IndexFilesOf(const CliOptions& options);
+// The crawl that `options` ask for, without the pieces of the run itself (progress,
+// exclusion, anchors): --index-files split at its commas, empty names left out, and
+// the missing links' written forms kept for --missing.
+CrawlRequest CrawlRequestOf(const CliOptions& options);
 
 enum class CliRequest { Run, Help, Version, UsageError };
 

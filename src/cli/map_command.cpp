@@ -17,18 +17,9 @@
 #include "cli/offsite_cache.h"
 #include "cli/offsite_check.h"
 #include "cli/terminal_progress.h"
-#include "crawl/home_page_path.h"
-#include "crawl/missing_home_page_text.h"
 #include "crawl/page_anchors.h"
-#include "crawl/site_crawl.h"
-#include "html5/html5_link_source.h"
-#include "html5/parse_ahead_workers.h"
-#include "mapfile/map_text_style.h"
-#include "mapfile/map_text_writer.h"
 #include "mapfile/output_buffer.h"
-#include "model/base_dir.h"
 #include "model/cancel_requested.h"
-#include "model/link_address.h"
 #include "model/regular_file.h"
 #include "model/site_map.h"
 #include "report/junit_report.h"
@@ -36,6 +27,8 @@
 #include "report/map_format_writer.h"
 #include "report/offsite_links.h"
 #include "report/scheme_hint.h"
+#include "run/crawl_run.h"
+#include "run/missing_home_page_text.h"
 
 namespace veltrane {
 namespace {
@@ -63,41 +56,20 @@ std::string CountsLine(const SiteMap& map, bool excluding) {
   return line;
 }
 
-// The writer of the map file format that `format` names.
-MapFileFormat FileFormatOf(MapFormat format) {
-  switch (format) {
-    case MapFormat::Json:
-      return MapFileFormat::Json;
-    case MapFormat::Csv:
-      return MapFileFormat::Csv;
-    case MapFormat::Dot:
-      return MapFileFormat::Dot;
-    case MapFormat::Text:
-      break;
-  }
-  return MapFileFormat::Utf8Text;
-}
-
 // The map in the format asked for, to the -o file or to standard output; a failure
 // goes to standard error, a success is not announced, so that standard error holds
 // the counts line alone. The map text is the map text file in a file, and drawn
 // with Unicode box characters on standard output.
-int WriteMap(const SiteMap& map, const CliOptions& options, const MapReports& reports,
+int WriteMap(const SiteMap& map, const CliOptions& options, const ReportContext& context,
              MapOutput& output) {
   if (options.NoMap) return kExitMapped;
+  const bool text = options.Format == MapFileFormat::Utf8Text;
+  const MapFileFormat format = text && output.ToFile() ? MapFileFormat::MapText : options.Format;
   std::string message;
-  bool written = false;
-  if (options.Format != MapFormat::Text) {
-    const ReportContext context = MakeReportContext(options, reports);
-    written = output.Write(
-        [&](OutputBuffer& out) { WriteMapFormat(FileFormatOf(options.Format), map, context, out); },
-        "standard output", message);
-  } else {
-    const MapTextStyle& style = output.ToFile() ? kMapFileStyle : kTerminalStyle;
-    written = output.Write([&](OutputBuffer& out) { MapTextWriter(style).Write(map, out); },
-                           "the map to standard output", message);
+  if (output.Write([&](OutputBuffer& out) { WriteMapFormat(format, map, context, out); },
+                   text ? "the map to standard output" : "standard output", message)) {
+    return kExitMapped;
   }
-  if (written) return kExitMapped;
   PrintLine(message);
   return kExitNotWritten;
 }
@@ -153,30 +125,15 @@ void CheckOffsite(SiteMap& map, const CliOptions& options, bool show_progress,
 
 // The crawl of the site that `options` name, into `map`; the names of its pages go
 // to `anchors` when they are checked.
-void CrawlSite(SiteMap& map, const CliOptions& options, bool show_progress, PageAnchors& anchors,
-               const LinkExclusion& exclusion) {
-  LinkAddress home;
-  home.Host = options.Host;
-  home.Scheme = options.Scheme;
-  home.Path = HomePagePath(options.Home.value_or(""));
-  const CrawlProgressFactory make_progress = [&map, show_progress](const Str255&) {
+CrawlRun CrawlSite(SiteMap& map, const CliOptions& options, bool show_progress,
+                   PageAnchors& anchors, const LinkExclusion& exclusion) {
+  CrawlRequest request = CrawlRequestOf(options);
+  request.MakeProgress = [&map, show_progress](const Str255&) {
     return std::make_unique<TerminalProgress>(map, STDERR_FILENO, show_progress);
   };
-  SiteCrawlOptions crawl_options;
-  crawl_options.IndexFiles = IndexFilesOf(options);
-  crawl_options.CaseSensitive = options.CaseSensitive;
-  if (!exclusion.Empty()) crawl_options.Exclusion = &exclusion;
-  crawl_options.KeepOffsiteAddresses = options.CheckOffsite;
-  crawl_options.KeepWrittenForms = options.Missing;
-  if (options.Html5) {
-    // Its threads end with the crawl.
-    Html5LinkSource html5_links(DefaultParseAheadWorkers(), options.PathPrefix);
-    if (options.CheckAnchors) html5_links.KeepAnchorsIn(&anchors);
-    html5_links.ExcludeFromParseAhead(crawl_options.Exclusion);
-    SiteCrawl(map, home, make_progress, &html5_links, crawl_options);
-  } else {
-    SiteCrawl(map, home, make_progress, nullptr, crawl_options);
-  }
+  if (Excluding(options)) request.Exclusion = &exclusion;
+  if (options.CheckAnchors) request.Anchors = &anchors;
+  return RunCrawl(request, map);
 }
 
 // Whether the --offsite-ca-file opens as every file beside the site does: only a
@@ -197,7 +154,8 @@ bool CaFileOpens(const std::string& file_name, std::string& error) {
 // The lines after the counts line that tell how to read them: links whose scheme
 // the classic scanner took for a file name, a crawl cut short by a signal, and a
 // --diff map that another run made (`earlier`).
-void PrintRunNotes(const SiteMap& map, const CliOptions& options, const MapRun& earlier) {
+void PrintRunNotes(const SiteMap& map, const CliOptions& options, const CrawlRun& run,
+                   const MapRun& earlier) {
   if (!options.Html5) {
     const std::string hint = SchemeAsFileNameText(map);
     if (!hint.empty()) PrintLine(hint);
@@ -205,9 +163,9 @@ void PrintRunNotes(const SiteMap& map, const CliOptions& options, const MapRun& 
   if (CancelRequested) PrintLine(kInterruptedText);
   if (!options.Diff) return;
   MapRun now;
-  now.BaseDir = options.BaseDir;
-  now.Home = options.Home.value_or("");
-  now.Html5 = options.Html5;
+  now.BaseDir = run.Options.BaseDir;
+  now.Home = run.Options.Home;
+  now.Html5 = run.Options.Html5;
   const std::string warning = BaselineMismatchText(*options.Diff, earlier, now);
   if (!warning.empty()) PrintLine(warning);
 }
@@ -222,27 +180,28 @@ int AfterSignal(int code) {
 
 }  // namespace
 
-int RunMapCommand(const CliOptions& given, bool show_progress, MapKeptToExit& keeper) {
+int RunMapCommand(const CliOptions& options, bool show_progress, MapKeptToExit& keeper) {
   MissingLinkSet earlier;
   std::string diff_error;
-  if (given.Diff && !ReadMissingLinks(*given.Diff, earlier, diff_error)) {
+  if (options.Diff && !ReadMissingLinks(*options.Diff, earlier, diff_error)) {
     PrintLine("veltrane-map: " + diff_error);
     return kExitUsage;
   }
   OffsiteCache cache;
   std::string cache_error;
-  if (!given.OffsiteCache.empty() && !ReadOffsiteCache(given.OffsiteCache, cache, cache_error)) {
+  if (!options.OffsiteCache.empty() &&
+      !ReadOffsiteCache(options.OffsiteCache, cache, cache_error)) {
     PrintLine("veltrane-map: " + cache_error);
     return kExitUsage;
   }
   std::string ca_error;
-  if (!given.OffsiteCaFile.empty() && !CaFileOpens(given.OffsiteCaFile, ca_error)) {
+  if (!options.OffsiteCaFile.empty() && !CaFileOpens(options.OffsiteCaFile, ca_error)) {
     PrintLine("veltrane-map: " + ca_error);
     return kExitUsage;
   }
   LinkExclusion exclusion;
   std::string exclusion_error;
-  if (!LoadExclusion(given, exclusion, exclusion_error)) {
+  if (!LoadExclusion(options, exclusion, exclusion_error)) {
     PrintLine("veltrane-map: " + exclusion_error);
     return kExitUsage;
   }
@@ -250,27 +209,24 @@ int RunMapCommand(const CliOptions& given, bool show_progress, MapKeptToExit& ke
   MapOutput output;
   MapOutput junit;
   std::string output_error;
-  const bool opened =
-      (MapToStandardOutput(given) || given.NoMap || output.Open(*given.OutputFile, output_error)) &&
-      (!given.Junit || junit.Open(*given.Junit, output_error));
+  const bool opened = (MapToStandardOutput(options) || options.NoMap ||
+                       output.Open(*options.OutputFile, output_error)) &&
+                      (!options.Junit || junit.Open(*options.Junit, output_error));
   if (!opened) {
     PrintLine(output_error);
     return kExitNotWritten;
   }
   SiteMap& map = keeper.Make();
-  map.SetBaseDir(FormBaseDir(given.BaseDir));
-  CliOptions options = given;
-  options.Home = HomePageOf(given, map);
   PageAnchors anchors;
-  CrawlSite(map, options, show_progress, anchors, exclusion);
+  const CrawlRun run = CrawlSite(map, options, show_progress, anchors, exclusion);
 
   PrintLine(CountsLine(map, Excluding(options)));
-  PrintRunNotes(map, options, earlier.Run);
+  PrintRunNotes(map, options, run, earlier.Run);
   // Cut short by a signal: what was found is still written, even the home page alone.
   const bool interrupted = CancelRequested;
   if (map.LinkCount <= 1 && !interrupted) {
     PrintLine(MissingHomePageText(map.BaseDir, map.Root->Path.Text()).View());
-    const std::string reason = NoLinksReason(options, map);
+    const std::string reason = NoLinksReason(run, map);
     if (!reason.empty()) PrintLine(reason);
     return kExitNoLinks;
   }
@@ -288,7 +244,8 @@ int RunMapCommand(const CliOptions& given, bool show_progress, MapKeptToExit& ke
       lists_written = PrintLine(std::string_view(text).substr(0, text.size() - 1)) && lists_written;
     }
   }
-  int written = WriteMap(map, options, reports, output);
+  const ReportContext context = MakeReportContext(run.Options, options, reports);
+  int written = WriteMap(map, options, context, output);
   if (written == kExitMapped) written = WriteJunitReport(map, options, reports, junit);
   if (!lists_written) return AfterSignal(kExitNotWritten);
   if (written == kExitMapped && FailsForWhatItFound(map, options, reports)) {

@@ -48,16 +48,12 @@ std::string MapReportsText(const MapReports& reports, const CliOptions& options,
   return text;
 }
 
-ReportContext MakeReportContext(const CliOptions& options, const MapReports& reports) {
+ReportContext MakeReportContext(const ReportRunOptions& run, const CliOptions& options,
+                                const MapReports& reports) {
   ReportContext context;
-  context.Run.BaseDir = options.BaseDir;
-  context.Run.Home = options.Home.value_or("");
-  context.Run.Host = options.Host;
-  context.Run.Scheme = options.Scheme;
-  context.Run.Html5 = options.Html5;
-  context.Run.CheckOffsite = options.CheckOffsite;
+  context.Run = run;
+  // The check of the offsite addresses after the crawl may have been cut short too.
   context.Run.Cancelled = CancelRequested;
-  context.Run.Excluding = Excluding(options);
   context.NameOnDisk = MakeNameOnDiskLookup();
   if (options.Missing) {
     context.Missing = &reports.Missing;

@@ -43,8 +43,10 @@ MapReports CollectMapReports(const SiteMap& map, const CliOptions& options,
 std::string MapReportsText(const MapReports& reports, const CliOptions& options,
                            const SiteMap& map);
 
-// What the machine-readable maps hold: the run's options and the lists asked for.
-// Refers to `reports`, which must outlive it.
-ReportContext MakeReportContext(const CliOptions& options, const MapReports& reports);
+// What the machine-readable maps hold: the options `run` of the crawl (cancelled when
+// CancelRequested is set now) and the lists that `options` asked for. Refers to
+// `reports`, which must outlive it.
+ReportContext MakeReportContext(const ReportRunOptions& run, const CliOptions& options,
+                                const MapReports& reports);
 
 }  // namespace veltrane

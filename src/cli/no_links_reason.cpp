@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "crawl/site_file_name.h"
-#include "crawl/site_file_opener.h"
 #include "model/ascii.h"
 #include "model/cancel_requested.h"
 #include "model/regular_file.h"
@@ -89,17 +88,16 @@ std::string OneLevelDownHint(const std::string& dir, std::string_view dir_below)
   return " One level down there is " + named + ": try --home " + named + ".";
 }
 
-std::string NotThereReason(const std::string& home, const SiteFileName& name,
-                           const CliOptions& options) {
+std::string NotThereReason(const std::string& home, const SiteFileName& name, const CrawlRun& run) {
   // Not readable is not "not there": the base directory first, then the page.
   if (PermissionDenied(std::string(name.Base()))) {
-    return "BASE_DIR " + options.BaseDir + " cannot be read: permission denied.";
+    return "BASE_DIR " + run.Options.BaseDir + " cannot be read: permission denied.";
   }
   if (PermissionDenied(name.Text())) {
     return "The home page " + home + " cannot be read: permission denied.";
   }
   if (IsDirectory(name.Text())) {
-    if (IndexFilesOf(options).empty()) {
+    if (run.IndexFiles.empty()) {
       return "The home page " + home + " is a directory, and no index files are tried.";
     }
     return "The home page " + home + " is a directory without any of the index files.";
@@ -142,35 +140,26 @@ bool HoldsLowerCaseLinkTags(const std::string& file_name) {
 
 }  // namespace
 
-std::string NoLinksReason(const CliOptions& options, const SiteMap& map) {
+std::string NoLinksReason(const CrawlRun& run, const SiteMap& map) {
   if (CancelRequested || map.Root == nullptr) return "";
   const std::string home = map.Root->Path.Empty() ? "/" : map.Root->Path.ToString();
   const std::string base(SiteFileName(map.FileBaseDir(), "").Base());
   if (!IsDirectory(base)) {
     if (PermissionDenied(base)) {
-      return "BASE_DIR " + options.BaseDir + " cannot be read: permission denied.";
+      return "BASE_DIR " + run.Options.BaseDir + " cannot be read: permission denied.";
     }
-    return "BASE_DIR " + options.BaseDir + " is not a directory.";
+    return "BASE_DIR " + run.Options.BaseDir + " is not a directory.";
   }
   const SiteFileName name(map.FileBaseDir(), map.Root->Path.View());
-  if (!map.Root->Exists) return NotThereReason(home, name, options);
+  if (!map.Root->Exists) return NotThereReason(home, name, run);
   if (map.Visited.Size() == 0) {
     return "The home page " + home + " is not an HTML page by its name, so it is not read.";
   }
   std::string line = "The home page " + home + " holds no link.";
-  if (!options.Html5 && HoldsLowerCaseLinkTags(name.Text())) {
+  if (!run.Options.Html5 && HoldsLowerCaseLinkTags(name.Text())) {
     line += " Its tags are in lower case (\"<a \"): try --html5.";
   }
   return line;
-}
-
-std::string HomePageOf(const CliOptions& options, const SiteMap& map) {
-  if (options.Home) return *options.Home;
-  SiteFileOpener opener;
-  const SiteFileOpener::Check check =
-      opener.CheckOpens(SiteFileName(map.FileBaseDir(), "index.htm"));
-  if (check.Fd >= 0) ::close(check.Fd);
-  return check.Opens ? "index.htm" : "index.html";
 }
 
 }  // namespace veltrane

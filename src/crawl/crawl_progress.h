@@ -32,9 +32,9 @@ class CrawlProgress {
   virtual bool ShowsProgress() const { return true; }
 };
 
-// Makes the progress window of a crawl, given its title ("Home Page : " and the
-// home page's path). The window is shown when this returns.
-using CrawlProgressFactory = std::function<std::unique_ptr<CrawlProgress>(const Str255& title)>;
+// Makes the progress window of a crawl, given the Path of its home page, from which the
+// window forms its title. The window is shown when this returns.
+using CrawlProgressFactory = std::function<std::unique_ptr<CrawlProgress>(const Str255& home_path)>;
 
 // The progress window of the crawl in progress, or null. Set by the crawl right
 // after it makes the window, reset to null when the window is destroyed.

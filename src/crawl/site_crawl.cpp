@@ -26,15 +26,12 @@
 namespace veltrane {
 namespace {
 
-constexpr std::string_view kTitlePrefix = "Home Page : ";
-constexpr std::size_t kTitleLength = 124;
-
 // Keeps ActiveProgressWindow on the crawl's progress window while the crawl runs, where
 // the window shows progress, and destroys the window at the end, however the crawl ends.
 class ProgressScope {
  public:
-  ProgressScope(const CrawlProgressFactory& make_progress, const Str255& title) {
-    if (make_progress) progress_ = make_progress(title);
+  ProgressScope(const CrawlProgressFactory& make_progress, const Str255& home_path) {
+    if (make_progress) progress_ = make_progress(home_path);
     shows_ = progress_ != nullptr && progress_->ShowsProgress();
     ActiveProgressWindow = shows_ ? progress_.get() : nullptr;
   }
@@ -87,9 +84,9 @@ bool DirectoryHolding(const std::string& file_name, DirectoryId& id) {
 // The file system, the scanner and the one open page of a crawl.
 class SiteCrawler {
  public:
-  // Pages are read by the LinkScanner, or by `links` when it is given.
-  SiteCrawler(SiteMap& map, LinkSource* links, const SiteCrawlOptions& options)
-      : map_(map), links_(links), options_(options) {}
+  // Pages are read by the LinkScanner, or by the options' Links when they give one.
+  SiteCrawler(SiteMap& map, const SiteCrawlOptions& options)
+      : map_(map), links_(options.Links), options_(options) {}
 
   // Checks the Cursor node's file: a link into a page opens nothing; a file that
   // does not open is missing; a new HTML page is read, its links becoming the
@@ -336,16 +333,15 @@ class SiteCrawler {
   std::unordered_set<DirectoryId, DirectoryIdHash> directories_read_;
 };
 
-void Crawl(SiteMap& map, LinkAddress home, const CrawlProgressFactory& make_progress,
-           LinkSource* links, const SiteCrawlOptions& options) {
+}  // namespace
+
+void SiteCrawl(SiteMap& map, LinkAddress home, const CrawlProgressFactory& make_progress,
+               const SiteCrawlOptions& options) {
   map.AddLink(home);
   map.SiteHost = home.Host;
-  Str255 title(kTitlePrefix);
-  title.Append(home.Path.View());
-  title.Assign(title.View().substr(0, kTitleLength));
-  ProgressScope progress(make_progress, title);
+  ProgressScope progress(make_progress, home.Path);
   progress.ShowStatus(home.Path);
-  SiteCrawler crawler(map, links, options);
+  SiteCrawler crawler(map, options);
   for (;;) {
     const Str255 path = map.Cursor->Path.Text();
     progress.ShowStatus(path);
@@ -354,22 +350,6 @@ void Crawl(SiteMap& map, LinkAddress home, const CrawlProgressFactory& make_prog
     if (!map.WalkStep() || CancelRequested) break;
   }
   if (!CancelRequested) crawler.RecallWrittenForms();
-}
-
-}  // namespace
-
-void SiteCrawl(SiteMap& map, LinkAddress home, const CrawlProgressFactory& make_progress) {
-  Crawl(map, std::move(home), make_progress, nullptr, SiteCrawlOptions());
-}
-
-void SiteCrawl(SiteMap& map, LinkAddress home, const CrawlProgressFactory& make_progress,
-               LinkSource& links) {
-  Crawl(map, std::move(home), make_progress, &links, SiteCrawlOptions());
-}
-
-void SiteCrawl(SiteMap& map, LinkAddress home, const CrawlProgressFactory& make_progress,
-               LinkSource* links, const SiteCrawlOptions& options) {
-  Crawl(map, std::move(home), make_progress, links, options);
 }
 
 bool IsHtmlName(std::string_view path) {

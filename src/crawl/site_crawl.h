@@ -12,21 +12,15 @@ namespace veltrane {
 
 // Builds the link tree of `map` (whose BaseDir is set) from the home page,
 // depth first: opens each on-site node's file below BaseDir, marks it missing
-// when it does not open, reads a new HTML page's links as its children, marks a
-// page met again circular, never opens an offsite node nor one that the options'
-// exclusion matches (those are recorded in the map's Excluded). Sets SiteHost and the
-// four counters. `make_progress` makes the progress window for the duration of
-// the crawl; it may be empty (no window). Stops early when CancelRequested is set.
-void SiteCrawl(SiteMap& map, LinkAddress home, const CrawlProgressFactory& make_progress);
-
-// The same crawl, with the links of each page found by `links` instead of the
-// LinkScanner; everything else (files, index, counts, walk) is as above.
+// when it does not open, reads a new HTML page's links as its children (found by
+// the options' link source, or by the LinkScanner without one), marks a page met
+// again circular, never opens an offsite node nor one that the options' exclusion
+// matches (those are recorded in the map's Excluded). Sets SiteHost and the four
+// counters. `make_progress` makes the progress window for the duration of the
+// crawl, given the home page's Path; it may be empty (no window). Stops early when
+// CancelRequested is set.
 void SiteCrawl(SiteMap& map, LinkAddress home, const CrawlProgressFactory& make_progress,
-               LinkSource& links);
-
-// The same crawl with `options`; the LinkScanner reads the pages when `links` is null.
-void SiteCrawl(SiteMap& map, LinkAddress home, const CrawlProgressFactory& make_progress,
-               LinkSource* links, const SiteCrawlOptions& options);
+               const SiteCrawlOptions& options = SiteCrawlOptions());
 
 // True when the text behind the first "." of `path` (the whole path when it has
 // none) is "htm" exactly or begins with "html", in any letter case.

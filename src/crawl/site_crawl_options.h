@@ -6,9 +6,12 @@
 namespace veltrane {
 
 class LinkExclusion;
+class LinkSource;
 
 // How a crawl treats what the bare rules leave open.
 struct SiteCrawlOptions {
+  // What finds the links of each page; null: the LinkScanner reads them.
+  LinkSource* Links = nullptr;
   // The file names that stand for a directory a link names, as a web server serves
   // a directory by its index page: the first of them that opens in the directory is
   // read as a page. Empty: a link to a directory is missing.

@@ -3,24 +3,21 @@
 #include <QCoreApplication>
 #include <chrono>
 #include <memory>
+#include <string>
 
-#include "crawl/home_page_path.h"
-#include "crawl/missing_home_page_text.h"
-#include "crawl/site_crawl.h"
-#include "html5/html5_link_source.h"
-#include "html5/parse_ahead_workers.h"
-#include "model/base_dir.h"
+#include "crawl/page_anchors.h"
 #include "model/cancel_requested.h"
 #include "model/site_map.h"
 #include "net/offsite_check_run.h"
 #include "platform/application.h"
 #include "platform/message_box.h"
+#include "run/crawl_run.h"
+#include "run/missing_home_page_text.h"
 #include "ui/crawl_close_guard.h"
 #include "ui/main_frame.h"
 #include "ui/name_text.h"
 #include "ui/new_map_dialog.h"
 #include "ui/new_map_fields.h"
-#include "ui/new_map_run_options.h"
 #include "ui/offsite_check_thread.h"
 #include "ui/parse_progress_window.h"
 
@@ -32,16 +29,6 @@ bool AskForSite(MainFrame& frame) {
   Application* application = Application::Current();
   if (application == nullptr) return false;
   return application->ExecDialog(new NewMapDialog(&frame)) == NewMapDialog::kDrawMapResult;
-}
-
-// The home page's address as typed into the dialog, a "/" in its file name taken
-// for "\".
-LinkAddress HomePageAddress() {
-  LinkAddress home;
-  home.Host = FieldText(NewMapFields.SiteAddress);
-  home.Scheme = FieldText(NewMapFields.ServerType);
-  home.Path = HomePagePath(FieldText(NewMapFields.HomePageFileName));
-  return home;
 }
 
 // The program the offsite check's User-Agent names: "veltrane/<version>".
@@ -74,37 +61,35 @@ class KeptProgress : public CrawlProgress {
 CrawlProgressFactory KeepingProgressFactory(MainFrame& frame,
                                             std::unique_ptr<CrawlProgress>& kept) {
   return [make = ParseProgressFactory(frame),
-          &kept](const Str255& title) -> std::unique_ptr<CrawlProgress> {
-    kept = make(title);
+          &kept](const Str255& home_path) -> std::unique_ptr<CrawlProgress> {
+    kept = make(home_path);
     if (kept == nullptr) return nullptr;
     return std::make_unique<KeptProgress>(*kept);
   };
 }
 
-// The crawl of `map` from `home`, its links found by the classic scanner, or with
-// the box "Read pages as HTML5" set by the HTML5 link source as veltrane-map
-// --html5 finds them, its threads parsing ahead and a link to a directory opening
-// its index page. With the box "Check offsite links (uses the network)" set, the
-// whole address of each offsite link is kept and the progress window is left in
-// `kept` for the check.
-void CrawlSite(SiteMap& map, const LinkAddress& home, MainFrame& frame,
-               std::unique_ptr<CrawlProgress>& kept) {
+// The crawl of `map` from the home page that the dialog names, its links found by
+// the classic scanner, or with the box "Read pages as HTML5" set by the HTML5 link
+// source as veltrane-map --html5 finds them, a link to a directory opening its index
+// page. With the box "Check offsite links (uses the network)" set, the whole address
+// of each offsite link is kept and the progress window is left in `kept` for the check.
+void CrawlSite(SiteMap& map, MainFrame& frame, std::unique_ptr<CrawlProgress>& kept) {
   frame.CurrentAnchors.reset();
-  const bool check = NewMapFields.CheckOffsiteLinks;
-  const CrawlProgressFactory make_progress =
-      check ? KeepingProgressFactory(frame, kept) : ParseProgressFactory(frame);
-  SiteCrawlOptions options;
-  options.KeepOffsiteAddresses = check;
-  if (!NewMapFields.ReadPagesAsHtml5) {
-    SiteCrawl(map, home, make_progress, nullptr, options);
-    return;
+  CrawlRequest request;
+  request.BaseDir = FieldText(NewMapFields.BaseDirectory);
+  request.Home = std::string(FieldText(NewMapFields.HomePageFileName));
+  request.Host = FieldText(NewMapFields.SiteAddress);
+  request.Scheme = FieldText(NewMapFields.ServerType);
+  request.Html5 = NewMapFields.ReadPagesAsHtml5;
+  request.CheckOffsite = NewMapFields.CheckOffsiteLinks;
+  request.MakeProgress =
+      request.CheckOffsite ? KeepingProgressFactory(frame, kept) : ParseProgressFactory(frame);
+  if (request.Html5) {
+    // The names its fragments can point at, for the missing anchors of Problems.
+    frame.CurrentAnchors = std::make_unique<PageAnchors>();
+    request.Anchors = frame.CurrentAnchors.get();
   }
-  Html5LinkSource links(DefaultParseAheadWorkers());
-  // The names its fragments can point at, for the missing anchors of Problems.
-  frame.CurrentAnchors = std::make_unique<PageAnchors>();
-  links.KeepAnchorsIn(frame.CurrentAnchors.get());
-  options.IndexFiles = NewMapIndexFiles();
-  SiteCrawl(map, home, make_progress, &links, options);
+  RunCrawl(request, map);
 }
 
 // Handles the events that wait while the check runs; a program told to end
@@ -179,8 +164,6 @@ void RunNewMapCommand(MainFrame& frame) {
 
   auto map = std::make_unique<SiteMap>();
   frame.CurrentMap = map.get();
-  map->SetBaseDir(FormBaseDir(FieldText(NewMapFields.BaseDirectory)));
-  const LinkAddress home = HomePageAddress();
 
   // Close and quit requests are held back only while the crawl runs.
   bool ending = false;
@@ -188,7 +171,7 @@ void RunNewMapCommand(MainFrame& frame) {
     CrawlRunning running;
     CrawlCloseGuard guard(&frame);
     std::unique_ptr<CrawlProgress> kept;
-    CrawlSite(*map, home, frame, kept);
+    CrawlSite(*map, frame, kept);
     if (NewMapFields.CheckOffsiteLinks && map->LinkCount > 1) CheckOffsiteLinks(*map, kept.get());
     kept.reset();
     ending = ProgramEnding(guard);
@@ -200,7 +183,7 @@ void RunNewMapCommand(MainFrame& frame) {
     return;
   }
   if (map->LinkCount <= 1) {
-    MessageBox(NameText(MissingHomePageText(map->BaseDir, home.Path).View()),
+    MessageBox(NameText(MissingHomePageText(map->BaseDir, map->Root->Path.Text()).View()),
                QStringLiteral("Error"), MB_OK, &frame);
     frame.CurrentMap = nullptr;
     frame.CurrentAnchors.reset();

@@ -2,9 +2,8 @@
 
 #include <string>
 
-#include "crawl/index_file_names.h"
-#include "html5/html5_index_files.h"
 #include "model/cancel_requested.h"
+#include "run/crawl_run.h"
 #include "ui/new_map_fields.h"
 
 namespace veltrane {
@@ -22,12 +21,9 @@ ReportRunOptions NewMapRunOptions() {
 }
 
 std::vector<std::string> NewMapIndexFiles() {
-  std::vector<std::string> files;
-  if (!NewMapFields.ReadPagesAsHtml5) return files;
-  for (const std::string& name : Html5IndexFiles()) {
-    if (IndexFileNameProblem(name).empty()) files.push_back(name);
-  }
-  return files;
+  CrawlRequest request;
+  request.Html5 = NewMapFields.ReadPagesAsHtml5;
+  return IndexFilesOf(request);
 }
 
 }  // namespace veltrane

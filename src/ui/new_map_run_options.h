@@ -12,8 +12,7 @@ namespace veltrane {
 ReportRunOptions NewMapRunOptions();
 
 // The pages that stand for a directory in the New Map crawl: those of --html5 with
-// the box "Read pages as HTML5" set, held to the rule on index-file names that
-// --index-files keeps (IndexFileNameProblem); none without.
+// the box "Read pages as HTML5" set, none without (IndexFilesOf).
 std::vector<std::string> NewMapIndexFiles();
 
 }  // namespace veltrane

@@ -27,6 +27,8 @@ constexpr int kStatusY = 50;
 constexpr int kCancelId = 2;
 
 constexpr std::string_view kStatusPrefix = "Parsing the file : ";
+// The window's title is this and the home page's path.
+constexpr std::string_view kTitlePrefix = "Home Page : ";
 
 // x at which a text `width` pixels wide stands centred in the window.
 int CentredX(int width) { return ParseProgressWindow::kWidth / 2 - width / 2; }
@@ -212,7 +214,9 @@ void ParseProgressWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 CrawlProgressFactory ParseProgressFactory(Window& owner) {
-  return [&owner](const Str255& title) -> std::unique_ptr<CrawlProgress> {
+  return [&owner](const Str255& home_path) -> std::unique_ptr<CrawlProgress> {
+    Str255 title(kTitlePrefix);
+    title.Append(home_path.View());
     auto* window = new ParseProgressWindow(&owner, title);
     Application* application = Application::Current();
     if (application == nullptr) {

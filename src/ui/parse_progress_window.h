@@ -116,7 +116,8 @@ class ParseProgressWindow : public PlainWindow, public CrawlProgress {
 };
 
 // The factory the crawl makes its progress window with: a ParseProgressWindow
-// owned by `owner`, made on screen by the current application. When the window
+// owned by `owner`, titled "Home Page : " and the home page's path, made on screen
+// by the current application. When the window
 // cannot be made, the application reports it and the crawl runs without one, or
 // is cancelled when the answer was to end the program.
 CrawlProgressFactory ParseProgressFactory(Window& owner);

@@ -6,16 +6,17 @@
 #include <QPointer>
 #include <QStringList>
 #include <string>
+#include <string_view>
 
 #include "platform/fixed_size_dialog.h"
 #include "platform/input_hand_back.h"
 #include "platform/windows_directory.h"
+#include "report/map_formats.h"
 #include "ui/map_format_save.h"
-#include "ui/map_save_types.h"
 
 namespace veltrane {
 
-const char* const kMapFileType = kMapSaveTypes.front().Text;
+const char* const kMapFileType = kMapFormats.front().SaveText.data();
 
 namespace {
 
@@ -23,20 +24,24 @@ namespace {
 // cancelled) and the type chosen.
 struct MapFileChoice {
   QString File;
-  const MapSaveType* Type = &kMapSaveTypes.front();
+  const MapFormatEntry* Type = &kMapFormats.front();
 };
+
+QLatin1String Latin1(std::string_view text) {
+  return QLatin1String(text.data(), static_cast<int>(text.size()));
+}
 
 QStringList SaveTypeTexts() {
   QStringList texts;
-  for (const MapSaveType& type : kMapSaveTypes) texts << QLatin1String(type.Text);
+  for (const MapFormatEntry& type : kMapFormats) texts << Latin1(type.SaveText);
   return texts;
 }
 
 // The type whose text is `text`; the first one when none is.
-const MapSaveType* SaveTypeOf(const QString& text) {
-  for (const MapSaveType& type : kMapSaveTypes)
-    if (text == QLatin1String(type.Text)) return &type;
-  return &kMapSaveTypes.front();
+const MapFormatEntry* SaveTypeOf(const QString& text) {
+  for (const MapFormatEntry& type : kMapFormats)
+    if (text == Latin1(type.SaveText)) return &type;
+  return &kMapFormats.front();
 }
 
 MapFileChoice AskForMapFile(QWidget* owner) {
@@ -51,9 +56,9 @@ MapFileChoice AskForMapFile(QWidget* owner) {
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setNameFilters(SaveTypeTexts());
   dialog.selectNameFilter(QLatin1String(kMapFileType));
-  dialog.setDefaultSuffix(QLatin1String(kMapSaveTypes.front().Suffix));
+  dialog.setDefaultSuffix(Latin1(kMapFormats.front().Suffix));
   QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& text) {
-    dialog.setDefaultSuffix(QLatin1String(SaveTypeOf(text)->Suffix));
+    dialog.setDefaultSuffix(Latin1(SaveTypeOf(text)->Suffix));
   });
   dialog.selectFile(QString());
   KeepDialogSize(&dialog);

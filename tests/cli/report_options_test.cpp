@@ -8,6 +8,7 @@
 
 #include "cli/cli_options.h"
 #include "parse_command_line.h"
+#include "run/crawl_run.h"
 
 namespace veltrane {
 namespace {
@@ -17,16 +18,17 @@ using testing::ParseCommandLine;
 TEST(ReportOptions, DefaultIsTheMapTextWithNoLists) {
   const CliParse p = ParseCommandLine({"site"});
   ASSERT_EQ(p.Request, CliRequest::Run) << p.Error;
-  EXPECT_EQ(p.Options.Format, MapFormat::Text);
+  EXPECT_EQ(p.Options.Format, MapFileFormat::Utf8Text);
   EXPECT_FALSE(p.Options.Missing || p.Options.Orphans || p.Options.FailOnMissing ||
                p.Options.Html5 || p.Options.Diff.has_value());
 }
 
 TEST(ReportOptions, EachFormatByName) {
-  const std::vector<std::pair<std::string, MapFormat>> formats = {{"text", MapFormat::Text},
-                                                                  {"json", MapFormat::Json},
-                                                                  {"csv", MapFormat::Csv},
-                                                                  {"dot", MapFormat::Dot}};
+  const std::vector<std::pair<std::string, MapFileFormat>> formats = {
+      {"text", MapFileFormat::Utf8Text},
+      {"json", MapFileFormat::Json},
+      {"csv", MapFileFormat::Csv},
+      {"dot", MapFileFormat::Dot}};
   for (const auto& [name, format] : formats) {
     const CliParse p = ParseCommandLine({"--format=" + name, "site"});
     ASSERT_EQ(p.Request, CliRequest::Run) << name << ": " << p.Error;
@@ -61,7 +63,7 @@ TEST(ReportOptions, IndexFilesAsGivenOrByMode) {
   for (const auto& c : cases) {
     const CliParse p = ParseCommandLine(c.args);
     ASSERT_EQ(p.Request, CliRequest::Run) << p.Error;
-    EXPECT_EQ(IndexFilesOf(p.Options), c.files) << c.args[0];
+    EXPECT_EQ(IndexFilesOf(CrawlRequestOf(p.Options)), c.files) << c.args[0];
   }
   const CliParse anchors = ParseCommandLine({"--html5", "--check-anchors", "site"});
   ASSERT_EQ(anchors.Request, CliRequest::Run) << anchors.Error;

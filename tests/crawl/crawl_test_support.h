@@ -33,7 +33,7 @@ class TempSite : public ScratchDirectory {
 
 // What a fake progress window saw.
 struct ProgressLog {
-  std::vector<std::string> titles;
+  std::vector<std::string> home_paths;  // what the factory was given
   std::vector<std::string> statuses;
   int invalidations = 0;
   long pumps = 0;
@@ -59,8 +59,8 @@ class FakeProgress : public CrawlProgress {
 };
 
 inline CrawlProgressFactory FakeProgressFactory(ProgressLog& log) {
-  return [&log](const Str255& title) {
-    log.titles.push_back(title.ToString());
+  return [&log](const Str255& home_path) {
+    log.home_paths.push_back(home_path.ToString());
     return std::make_unique<FakeProgress>(log);
   };
 }

@@ -83,7 +83,7 @@ TEST(LinkExclusion, TheCrawlRecordsExcludedLinksAndOpensNone) {
   SiteCrawlOptions options;
   options.Exclusion = &exclusion;
   LinkAddress home = Address("site", "index.htm");
-  SiteCrawl(map, home, nullptr, nullptr, options);
+  SiteCrawl(map, home, nullptr, options);
   EXPECT_EQ(map.LinkCount, 6) << "index, three excluded, b.htm and its link home";
   EXPECT_EQ(map.MissingCount, 0);
   EXPECT_EQ(map.OffsiteCount, 0);

@@ -161,7 +161,7 @@ TEST(SiteCrawl, KeepsTheWholeAddressOfEachOffsiteLinkWhenAsked) {
   ProgressLog log;
   SiteCrawlOptions options;
   options.KeepOffsiteAddresses = true;
-  SiteCrawl(map, Home("index.htm"), FakeProgressFactory(log), nullptr, options);
+  SiteCrawl(map, Home("index.htm"), FakeProgressFactory(log), options);
   ASSERT_EQ(map.OffsiteUrls.Size(), 2u);
   EXPECT_EQ(map.OffsiteUrls.Address(0), "http://other/index.htm");
   EXPECT_EQ(map.OffsiteUrls.Address(1), "http://other/nothing.htm");
@@ -224,7 +224,7 @@ TEST(SiteCrawl, ADirectoryIsReadAsItsIndexPage) {
     map.BaseDir = site.BaseDir();
     SiteCrawlOptions options;
     options.IndexFiles = c.index_files;
-    SiteCrawl(map, Home("index.htm"), nullptr, nullptr, options);
+    SiteCrawl(map, Home("index.htm"), nullptr, options);
     EXPECT_EQ(TreeLines(map), c.tree);
   }
 }
@@ -240,7 +240,7 @@ TEST(SiteCrawl, AnIndexFileNameWithAQuestionMarkIsItsOwnPage) {
   map.BaseDir = site.BaseDir();
   SiteCrawlOptions options;
   options.IndexFiles = {"p.htm?x.htm"};
-  SiteCrawl(map, Home("index.htm"), nullptr, nullptr, options);
+  SiteCrawl(map, Home("index.htm"), nullptr, options);
   EXPECT_EQ(TreeLines(map), (std::vector<std::string>{"0 - index.htm", "1 - docs/p.htm",
                                                       "1 - docs/", "2 M docs\\q.htm"}));
 }
@@ -262,7 +262,7 @@ TEST(SiteCrawl, ADirectoryMetAgainBelowItsOwnIndexPageIsCircular) {
   map.BaseDir = site.BaseDir();
   SiteCrawlOptions options;
   options.IndexFiles = {"index.htm"};
-  SiteCrawl(map, Home("index.htm"), nullptr, nullptr, options);
+  SiteCrawl(map, Home("index.htm"), nullptr, options);
   EXPECT_EQ(TreeLines(map), (std::vector<std::string>{
                                 "0 - index.htm",
                                 "1 - loop/",
@@ -313,13 +313,13 @@ TEST(SiteCrawl, CaseSensitiveCrawlMakesCaseOnlyMatchesMissing) {
     SiteCrawlOptions options;
     options.IndexFiles = {"index.html"};
     options.CaseSensitive = c.case_sensitive;
-    SiteCrawl(map, Home("index.htm"), nullptr, nullptr, options);
+    SiteCrawl(map, Home("index.htm"), nullptr, options);
     EXPECT_EQ(TreeLines(map), c.tree);
     EXPECT_EQ(OpenDescriptorCount(), open_before) << "a file refused is closed";
   }
 }
 
-TEST(SiteCrawl, ProgressWindowLifetimeAndTitle) {
+TEST(SiteCrawl, ProgressWindowLifetimeAndHomePage) {
   TempSite site;
   site.Write("index.htm", "<A \"a.htm\">");
   site.Write("a.htm", "no links");
@@ -327,13 +327,13 @@ TEST(SiteCrawl, ProgressWindowLifetimeAndTitle) {
   ProgressLog log;
   CrawlProgress* seen_during_crawl = nullptr;
   map.BaseDir = site.BaseDir();
-  SiteCrawl(map, Home("index.htm"), [&](const Str255& title) {
-    log.titles.push_back(title.ToString());
+  SiteCrawl(map, Home("index.htm"), [&](const Str255& home_path) {
+    log.home_paths.push_back(home_path.ToString());
     auto progress = std::make_unique<testing::FakeProgress>(log);
     seen_during_crawl = progress.get();
     return progress;
   });
-  EXPECT_EQ(log.titles, std::vector<std::string>{"Home Page : index.htm"});
+  EXPECT_EQ(log.home_paths, std::vector<std::string>{"index.htm"});
   EXPECT_EQ(log.statuses, (std::vector<std::string>{"index.htm", "index.htm", "a.htm"}));
   EXPECT_EQ(log.destroyed, 1);
   EXPECT_NE(seen_during_crawl, nullptr);
@@ -400,13 +400,13 @@ TEST(SiteCrawl, AWindowThatShowsNothingIsOnlyToldEachFile) {
   }
 }
 
-TEST(SiteCrawl, TitleCutTo124Characters) {
+TEST(SiteCrawl, TheProgressWindowIsGivenTheWholeHomePath) {
   TempSite site;
   SiteMap map;
   ProgressLog log;
   Crawl(map, site.BaseDir(), std::string(200, 'p'), log);
-  ASSERT_EQ(log.titles.size(), 1u);
-  EXPECT_EQ(log.titles[0], "Home Page : " + std::string(112, 'p'));
+  ASSERT_EQ(log.home_paths.size(), 1u);
+  EXPECT_EQ(log.home_paths[0], std::string(200, 'p'));
 }
 
 TEST(SiteCrawl, RunsWithoutProgressWindow) {

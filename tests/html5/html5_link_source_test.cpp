@@ -109,7 +109,9 @@ TEST(Html5LinkSource, CrawlsASiteWithTheSameCountsAndKinds) {
   map.BaseDir = site.BaseDir();
   Html5LinkSource source;
   ProgressLog log;
-  SiteCrawl(map, Address("http", "site", "index.htm"), FakeProgressFactory(log), source);
+  SiteCrawlOptions options;
+  options.Links = &source;
+  SiteCrawl(map, Address("http", "site", "index.htm"), FakeProgressFactory(log), options);
   EXPECT_EQ(map.LinkCount, 8);
   EXPECT_EQ(map.MissingCount, 1);
   EXPECT_EQ(map.CircularCount, 2);
@@ -133,7 +135,8 @@ TEST(Html5LinkSource, TheCrawlKeepsTheWholeAddressOfEachOffsiteLink) {
   ProgressLog log;
   SiteCrawlOptions options;
   options.KeepOffsiteAddresses = true;
-  SiteCrawl(map, Address("http", "site", "index.htm"), FakeProgressFactory(log), &source, options);
+  options.Links = &source;
+  SiteCrawl(map, Address("http", "site", "index.htm"), FakeProgressFactory(log), options);
   std::vector<std::string> kept;
   for (std::uint32_t id = 0; id < map.OffsiteUrls.Size(); ++id) {
     kept.push_back(map.OffsiteUrls.Address(id));
@@ -155,7 +158,9 @@ TEST(Html5LinkSource, TheCrawlKeepsNoAddressUnlessAsked) {
   map.BaseDir = site.BaseDir();
   Html5LinkSource source;
   ProgressLog log;
-  SiteCrawl(map, Address("http", "site", "index.htm"), FakeProgressFactory(log), source);
+  SiteCrawlOptions options;
+  options.Links = &source;
+  SiteCrawl(map, Address("http", "site", "index.htm"), FakeProgressFactory(log), options);
   EXPECT_EQ(map.OffsiteCount, 1);
   EXPECT_TRUE(map.OffsiteUrls.Empty());
 }
@@ -179,7 +184,9 @@ std::string Crawled(const TempSite& site, Html5LinkSource& source, const LinkAdd
   SiteMap map;
   map.BaseDir = site.BaseDir();
   ProgressLog log;
-  SiteCrawl(map, home, FakeProgressFactory(log), source);
+  SiteCrawlOptions options;
+  options.Links = &source;
+  SiteCrawl(map, home, FakeProgressFactory(log), options);
   return Tree(map);
 }
 
@@ -269,7 +276,9 @@ TEST(Html5LinkSource, CancelStopsThePageAndTheCrawl) {
   Html5LinkSource source;
   ProgressLog log;
   log.cancel_at_pump = 3;
-  SiteCrawl(map, Address("http", "site", "index.htm"), FakeProgressFactory(log), source);
+  SiteCrawlOptions options;
+  options.Links = &source;
+  SiteCrawl(map, Address("http", "site", "index.htm"), FakeProgressFactory(log), options);
   EXPECT_TRUE(CancelRequested);
   EXPECT_EQ(map.LinkCount, 1 + 3) << "the links handed before the cancel are kept";
   EXPECT_EQ(map.MissingCount, 0) << "no further file is opened";
@@ -317,7 +326,8 @@ TEST(Html5LinkSource, AnExcludedPageIsNeitherReadNorParsedAhead) {
     const int opens = OpensIn(site.Path("private"), [&] {
       Html5LinkSource links(4);
       links.ExcludeFromParseAhead(options.Exclusion);
-      SiteCrawl(map, Address("http", "site.test", "index.html"), nullptr, &links, options);
+      options.Links = &links;
+      SiteCrawl(map, Address("http", "site.test", "index.html"), nullptr, options);
     });
     if (opens < 0) GTEST_SKIP() << "inotify cannot watch the site";
     EXPECT_EQ(opens == 0, excluding) << opens << " opens";

@@ -162,7 +162,9 @@ TEST(PageParseAhead, ACrawlWithWorkersBuildsTheSameTree) {
     Html5LinkSource source(workers);
     LinkAddress home;
     home.Path = "index.htm";
-    SiteCrawl(map, home, nullptr, source);
+    SiteCrawlOptions options;
+    options.Links = &source;
+    SiteCrawl(map, home, nullptr, options);
     EXPECT_GT(map.MissingCount, 0);
     trees.push_back(TreeOf(map));
   }

@@ -70,6 +70,13 @@ def table_options():
     return options
 
 
+def table_formats():
+    """The names veltrane-map's --format takes, as its table of map formats holds them."""
+    result = run([OPTION_TABLE, "--formats"])
+    assert result.returncode == 0 and result.stdout, result.stderr
+    return sorted(result.stdout.split())
+
+
 def listed_options(name, program):
     """The options a program has: veltrane-map's table, the window program's --help."""
     return table_options() if name == "veltrane-map" else help_options(program)
@@ -168,6 +175,9 @@ class Completion(unittest.TestCase):
 
     def test_offers_every_option_of_the_table(self):
         self.assertEqual(set(complete(["-"], self.dir)), table_options())
+
+    def test_offers_every_format_of_the_table(self):
+        self.assertEqual(complete(["--format", ""], self.dir), table_formats())
 
     def test_is_bound_to_the_program(self):
         result = run(["bash", "--norc", "--noprofile", "-c",

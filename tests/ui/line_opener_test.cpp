@@ -191,7 +191,8 @@ TEST(LineTarget, ADirectoryOpensTheIndexPageTheCrawlRead) {
   Html5LinkSource links;
   SiteCrawlOptions options;
   options.IndexFiles = Html5IndexFiles();
-  SiteCrawl(map, home, {}, &links, options);
+  options.Links = &links;
+  SiteCrawl(map, home, {}, options);
   const auto file_url = [&dir](const QString& name) {
     return QUrl::fromLocalFile(QDir(dir.path()).filePath(name));
   };

@@ -17,13 +17,13 @@
 #include "platform/command_ids.h"
 #include "platform/mdi_client.h"
 #include "platform/message_box.h"
+#include "report/map_formats.h"
 #include "run_program.h"
 #include "save_dialog_answer.h"
 #include "started_program.h"
 #include "temporary_home.h"
 #include "test_maps.h"
 #include "ui/map_format_save.h"
-#include "ui/map_save_types.h"
 #include "ui/new_map_dialog.h"
 
 namespace veltrane {
@@ -130,8 +130,8 @@ TEST_F(SaveMapTypesTest, EachTypeWritesWhatVeltraneMapWritesInItsFormat) {
 // Every type that cannot be written ends in the map text file's "Error"; above
 // the size threshold every type asks first, and Cancel there writes nothing.
 TEST_F(SaveMapTypesTest, EveryTypeEndsInErrorWhenNotWrittenAndAsksBeforeALargeFile) {
-  for (const MapSaveType& type : kMapSaveTypes) {
-    SCOPED_TRACE(type.Text);
+  for (const MapFormatEntry& type : kMapFormats) {
+    SCOPED_TRACE(std::string(type.SaveText));
     {
       MessageBoxRecorder boxes;
       const QString unwritable = home_.File("no-such-directory/map.out");

@@ -1,4 +1,4 @@
-#include "crawl/missing_home_page_text.h"
+#include "run/missing_home_page_text.h"
 
 namespace veltrane {
 
