@@ -214,11 +214,14 @@ bool Html5LinkSource::IsHomePage(std::string_view path) const {
 }
 
 std::vector<FoundLink> Html5LinkSource::AddressesOf(const HtmlLinks& links, const LinkAddress& page,
-                                                    const SiteScope& scope, bool keep_written) {
+                                                    const SiteScope& scope, bool keep_written,
+                                                    ResolvedReferences* kept) {
   const WebUrl base = BaseOf(links, page, scope);
   std::vector<FoundLink> found;
   found.reserve(links.Size());
   AddressRoom room;
+  room.Resolved = kept;
+  if (kept != nullptr) kept->UseBase(base);
   for (const HtmlLink& html_link : links.Links()) {
     FoundLink link;
     if (!ResolveLink(html_link, base, page, scope, link, room)) continue;

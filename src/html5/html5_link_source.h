@@ -85,9 +85,11 @@ class Html5LinkSource : public LinkSource {
   bool IsHomePage(std::string_view path) const override;
 
   // The links of page `page` as the crawl records them, resolved against its URL or
-  // its <base href>.
+  // its <base href>; with `kept`, the references kept there are taken from it and
+  // those resolved are kept there, as the crawl keeps them from page to page.
   static std::vector<FoundLink> AddressesOf(const HtmlLinks& links, const LinkAddress& page,
-                                            const SiteScope& scope, bool keep_written = false);
+                                            const SiteScope& scope, bool keep_written = false,
+                                            ResolvedReferences* kept = nullptr);
 
  private:
   void Load(PageReader& file, const SiteMap& map, const Str255& page_path);
