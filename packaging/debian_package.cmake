@@ -32,6 +32,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION web)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${VELTRANE_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The offsite check loads libcurl when it starts (the programs are not linked with it,
+# so the libraries found by shlibdeps leave it out); 7.85.0 is the first with
+# CURLOPT_PROTOCOLS_STR. shlibdeps adds its own list to this one.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4 (>= 7.85.0)")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS graphviz)
 # Opening a map's line in the desktop's program for it needs xdg-open.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-utils)

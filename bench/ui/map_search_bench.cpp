@@ -12,8 +12,8 @@
 #include <unordered_map>
 
 #include "model/site_map.h"
-#include "ui/map_line_index.h"
-#include "ui/map_search.h"
+#include "ui/shared/map_line_index.h"
+#include "ui/shared/map_search.h"
 
 namespace veltrane {
 namespace {

@@ -17,9 +17,9 @@
 #include "model/site_map.h"
 #include "platform/painter_surface.h"
 #include "platform/plain_window.h"
-#include "ui/map_line_index.h"
-#include "ui/map_painter.h"
-#include "ui/map_view.h"
+#include "ui/map_window/map_view.h"
+#include "ui/shared/map_line_index.h"
+#include "ui/shared/map_painter.h"
 
 namespace veltrane {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "model/site_map.h"
-#include "ui/print_line_list.h"
+#include "ui/print/print_line_list.h"
 
 namespace veltrane {
 namespace {

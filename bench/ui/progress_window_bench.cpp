@@ -19,7 +19,7 @@
 #include "model/site_map.h"
 #include "resources/veltrane_resources.h"
 #include "site_generator.h"
-#include "ui/parse_progress_window.h"
+#include "ui/new_map/parse_progress_window.h"
 
 namespace {
 

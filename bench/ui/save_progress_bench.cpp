@@ -17,7 +17,7 @@
 #include "median_keeper.h"
 #include "model/site_map.h"
 #include "resources/veltrane_resources.h"
-#include "ui/save_progress_window.h"
+#include "ui/save/save_progress_window.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <cstring>
 
 #include "platform/mdi_client.h"
-#include "ui/main_frame.h"
-#include "ui/map_application.h"
+#include "ui/frame/main_frame.h"
+#include "ui/frame/map_application.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "ui/map_application.h"
-#include "ui/new_map_fields.h"
-#include "ui/program_arguments.h"
+#include "ui/frame/map_application.h"
+#include "ui/frame/program_arguments.h"
+#include "ui/new_map/new_map_fields.h"
 
 namespace {
 

@@ -114,10 +114,7 @@ class ScanCall {
   // are taken as one run, pumped for together; a cancel during the run ends it.
   bool ReadTopLevel() {
     while (!file_.AtEnd() && !found_ && !CancelRequested) {
-      const std::string_view run = TopLevelRun();
-      const std::size_t taken = PumpFor(run.size());
-      file_.Skip(taken);
-      current_ = run[taken - 1];
+      current_ = TakeTopLevelRun().back();
       if (current_ == kLess) {
         // The link stands on the line of its tag's "<"; only a "<" that may start
         // a link tag has its line asked for.
@@ -137,21 +134,40 @@ class ScanCall {
     return next.empty() || next[0] == kBlank || next[0] == 'A' || next[0] == 'I';
   }
 
-  // The buffered bytes up to and including the next "<", or all of them; their lines
-  // are counted in the same pass.
+  // Takes the buffered bytes up to and including the next "<" that may start a link
+  // tag, or all of them; with a window to pump, up to the next "<", those pumped for.
+  std::string_view TakeTopLevelRun() {
+    if (ActiveProgressWindow != nullptr) {
+      const std::string_view run = TopLevelRun();
+      const std::size_t taken = ActiveProgressWindow->PumpMessagesFor(run.size());
+      file_.Skip(taken);
+      return run.substr(0, taken);
+    }
+    const std::string_view run = RunToLinkTagStart();
+    file_.Skip(run.size());
+    return run;
+  }
+
+  // The buffered bytes up to and including the next "<" that CheckTag may read on from
+  // (MayStartLinkTag), or all of them. Each "<" passed over has its check consume the
+  // byte after it, which is then no "<" of its own, and that ends the check: taking
+  // them in the run leaves all as the checks would. A "<" that stands after another is
+  // taken the way of any "<", the first of them ending the run.
+  std::string_view RunToLinkTagStart() const {
+    static const ByteSet kTagStarts = {kBlank, 'A', 'I'};
+    const std::string_view buffered = file_.Buffered();
+    std::size_t at = FindByteFollowedBy(buffered, kLess, kTagStarts);
+    if (at < buffered.size() && at > 0 && buffered[at - 1] == kLess) at = FindByte(buffered, kLess);
+    return buffered.substr(0, at < buffered.size() ? at + 1 : at);
+  }
+
+  // The buffered bytes up to and including the next "<", or all of them.
   std::string_view TopLevelRun() const {
     const std::string_view buffered = file_.Buffered();
     const void* less = std::memchr(buffered.data(), kLess, buffered.size());
     if (less == nullptr) return buffered;
     return buffered.substr(
         0, static_cast<std::size_t>(static_cast<const char*>(less) - buffered.data()) + 1);
-  }
-
-  // The pumps for `bytes` bytes read at the top level: how many were taken (all, or
-  // up to the one whose pump requested a cancel).
-  static std::size_t PumpFor(std::size_t bytes) {
-    if (ActiveProgressWindow == nullptr) return bytes;
-    return ActiveProgressWindow->PumpMessagesFor(bytes);
   }
 
   // Takes one byte into the current character; only called when not at end of file.

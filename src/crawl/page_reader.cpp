@@ -37,11 +37,6 @@ void PageReader::Close() {
   after_cr_ = false;
 }
 
-std::uint32_t PageReader::Line() {
-  CountLines();
-  return line_ends_ + 1;
-}
-
 void PageReader::CountLines() {
   line_ends_ +=
       static_cast<std::uint32_t>(CountLineEnds(buffer_.get(), counted_, next_, after_cr_));

@@ -58,7 +58,10 @@ class PageReader {
   // The line of the page that the bytes read so far end on: 1 and one more for each
   // line end among them (CR LF, LF or CR alone, as a browser counts them). Each byte
   // is looked at once, however often this is asked.
-  std::uint32_t Line();
+  std::uint32_t Line() {
+    if (counted_ != next_) CountLines();
+    return line_ends_ + 1;
+  }
 
  private:
   // Fills the buffer with the next bytes; false (for good) at end of file or on error.

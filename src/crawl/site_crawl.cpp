@@ -94,9 +94,9 @@ class SiteCrawler {
   // Any other file already tried under the same name is not opened again.
   void ProcessFile(const Str255& path) {
     LinkNode& node = *map_.Cursor;
-    const bool html = node.Parent == nullptr ? IsHomePageName(path) : IsPageName(path);
+    const bool html = node.Parent == nullptr ? IsHomePageName(path) : IsPageName(node, path);
     // A page parsed under this path had a file name, not a link into a page.
-    if (html && IsParsedUnderThisPath(node, VisitedKeyOf(path.View()))) return;
+    if (html && IsParsedUnderThisPath(node, path)) return;
     name_.Assign(map_.FileBaseDir(), path.View());
     if (name_.IntoPage()) return;
     // A page's file is opened to be read, or to be checked when it is another spelling
@@ -126,12 +126,13 @@ class SiteCrawler {
   // has a file that opens (the site does not change while it is crawled): the node is
   // circular, found as that page's file was, and its file is not opened again. The
   // crawl keeps these keys itself, so that the index is searched only for a key it has
-  // not parsed in this spelling. False when no page was parsed under the key.
-  bool IsParsedUnderThisPath(LinkNode& node, std::string_view key) {
-    const std::uint8_t mark = map_.PathMark(node);
+  // not parsed in this spelling, its key formed only then. False when no page was
+  // parsed under the key.
+  bool IsParsedUnderThisPath(LinkNode& node, const Str255& path) {
+    const std::uint8_t mark = map_.PathMark(node) & kParsedMarks;
     bool found_ignoring_case = mark == kParsedIgnoringCase;
     if (mark == kNotMarked) {
-      const bool* parsed = parsed_.Find(key);
+      const bool* parsed = parsed_.Find(VisitedKeyOf(path.View()));
       if (parsed == nullptr) return false;
       found_ignoring_case = *parsed;
     }
@@ -154,7 +155,9 @@ class SiteCrawler {
     parsed_.Insert(key, node.FoundIgnoringCase);
     // A path that is its own key, read as itself, is marked for every node of that path.
     if (key.size() == path.Length() && node.Path == path) {
-      map_.PathMark(node) = node.FoundIgnoringCase ? kParsedIgnoringCase : kParsed;
+      std::uint8_t& mark = map_.PathMark(node);
+      mark = static_cast<std::uint8_t>((mark & ~kParsedMarks) |
+                                       (node.FoundIgnoringCase ? kParsedIgnoringCase : kParsed));
     }
     for (;;) {
       ClearAddress(address_);
@@ -166,6 +169,8 @@ class SiteCrawler {
       if (excluded) Exclude(link);
       if (options_.KeepOffsiteAddresses && link.Offsite && !excluded) KeepWholeAddress(link);
     }
+    // The page's links are taken up next: each with the marks of its path.
+    map_.SharePaths();
   }
 
   // A name that does not open may be a directory (a name ending in "/" names one):
@@ -233,8 +238,17 @@ class SiteCrawler {
     return false;
   }
 
-  bool IsPageName(const Str255& path) const {
-    return links_ != nullptr ? links_->IsPage(path.View()) : IsHtmlName(path.View());
+  // IsPageName for the Path of `node`. The classic scanner's answer depends on the path
+  // alone, so it is kept in the path's mark the first time it is asked, for every node
+  // of that path; a link source's may change as pages are read (a stylesheet becomes a
+  // page once a page links to it as one), so it is asked each time.
+  bool IsPageName(LinkNode& node, const Str255& path) {
+    if (links_ != nullptr) return links_->IsPage(path.View());
+    std::uint8_t& mark = map_.PathMark(node);
+    if ((mark & kPageNameKnown) == 0) {
+      mark |= static_cast<std::uint8_t>(kPageNameKnown | (IsHtmlName(path.View()) ? kPageName : 0));
+    }
+    return (mark & kPageName) != 0;
   }
 
   void MarkOffsite(LinkNode& link) {
@@ -322,9 +336,14 @@ class SiteCrawler {
   // ignoring letter case. A path that is a key of its own carries the same in its mark,
   // so that the nodes of that path need not look it up.
   FlatStringMap<bool> parsed_;
+  // The bits of a path's mark: whether a page was parsed under it (and so found), and
+  // the classic scanner's IsPageName of it once asked.
   static constexpr std::uint8_t kNotMarked = 0;
   static constexpr std::uint8_t kParsed = 1;
   static constexpr std::uint8_t kParsedIgnoringCase = 2;
+  static constexpr std::uint8_t kParsedMarks = 3;
+  static constexpr std::uint8_t kPageNameKnown = 4;
+  static constexpr std::uint8_t kPageName = 8;
   // With written forms kept: the page each directory's node was read at.
   std::unordered_map<const LinkNode*, Str255> index_pages_;
   // The nodes read as the index page of a directory, with that directory, and every

@@ -42,6 +42,8 @@ char* TurnAndDecode(std::string_view text, char* out) {
 
 // True when some segment of the "/"-separated `path` is "." or "..".
 bool HasDotSegment(std::string_view path) {
+  // Such a segment begins the path or follows a "/".
+  if (path.empty() || (path[0] != '.' && path.find("/.") == std::string_view::npos)) return false;
   std::size_t start = 0;
   for (std::size_t i = 0; i <= path.size(); ++i) {
     if (i < path.size() && path[i] != '/') continue;
@@ -106,7 +108,10 @@ SiteFileName::SiteFileName(std::string_view base_dir, std::string_view path) {
 }
 
 void SiteFileName::Assign(std::string_view base_dir, std::string_view path) {
-  const std::size_t fragment = BeforeQueryOrFragment(path).size();
+  // Most paths hold none of the bytes that make work: one scan tells.
+  static const ByteSet kCutDecodeOrNul = {'#', '?', '%', '\0'};
+  const bool plain = FindFirstOf(path, kCutDecodeOrNul) == path.size();
+  const std::size_t fragment = plain ? path.size() : BeforeQueryOrFragment(path).size();
   const std::string_view file_part = path.substr(0, fragment);
   into_page_ = IntoPageAt(path, fragment);
   // A crawl forms every name below one base: its turned text is kept.
@@ -118,11 +123,21 @@ void SiteFileName::Assign(std::string_view base_dir, std::string_view path) {
     base_holds_nul_ = ContainsNul(text_);
     has_base_ = true;
   }
-  text_.resize(base_length_ + file_part.size());
-  char* const below = &text_[base_length_];
-  text_.resize(static_cast<std::size_t>(TurnAndDecode(file_part, below) - text_.data()));
-  // A NUL counts wherever it stands, also in a segment that a ".." takes away.
-  holds_nul_ = base_holds_nul_ || ContainsNul(BelowBase());
+  if (plain || FindByte(file_part, '%') == file_part.size()) {
+    // Nothing to decode: the turn alone, a block at a time.
+    text_.resize(base_length_ + file_part.size() + kReplaceRoom);
+    bool had_backslash = false;
+    bool had_slash = false;
+    ReplaceByte(file_part, '\\', '/', &text_[base_length_], had_backslash, had_slash);
+    text_.resize(base_length_ + file_part.size());
+  } else {
+    text_.resize(base_length_ + file_part.size());
+    char* const below = &text_[base_length_];
+    text_.resize(static_cast<std::size_t>(TurnAndDecode(file_part, below) - text_.data()));
+  }
+  // A NUL counts wherever it stands, also in a segment that a ".." takes away; a plain
+  // path decodes nothing, so holds none.
+  holds_nul_ = base_holds_nul_ || (!plain && ContainsNul(BelowBase()));
   climbs_ = HasDotSegment(BelowBase()) && !RemoveDotSegments(text_, base_length_);
   names_directory_ = !text_.empty() && text_.back() == '/';
 }

@@ -11,6 +11,7 @@
 #include "html5/css_tokenizer.h"
 #include "html5/html_link_collector.h"
 #include "html5/page_lines.h"
+#include "html5/resolved_references.h"
 #include "html5/web_file_kind.h"
 #include "model/byte_scan.h"
 #include "model/cancel_requested.h"
@@ -80,13 +81,11 @@ bool ClimbsAboveTop(const WebUrl& base, std::string_view reference) {
          url->Path.compare(0, kAboveTopMark.size(), kAboveTopMark) != 0;
 }
 
-// The link `reference` of page `page` as the crawl records it, resolved against
-// `base`; false for a reference that is left out.
-bool AddressOf(const WebUrl& base, std::string_view reference, const LinkAddress& page,
-               const SiteScope& scope, FoundLink& link, AddressRoom& room) {
+// `reference` resolved against `base` as AddressOf hands it, without the kept
+// references.
+bool ResolvedAddressOf(const WebUrl& base, std::string_view reference, const LinkAddress& page,
+                       const SiteScope& scope, FoundLink& link, AddressRoom& room) {
   LinkAddress& address = link.Address;
-  link.Offsite = false;
-  link.WholeAddress.clear();
   if (IsFragmentOnly(reference)) {
     Str255 path(reference.substr(reference.find('#')));
     LinkScanner::ResolvePath(path, page.Path);
@@ -111,6 +110,55 @@ bool AddressOf(const WebUrl& base, std::string_view reference, const LinkAddress
   link.WholeAddress = AddressWithoutFragment(url);
   address.Host = url.Host;
   address.Path = url.Path.substr(1) + url.Query + url.Fragment;
+  return true;
+}
+
+// What a kept reference resolved to, into `link`.
+void Take(const ResolvedReference& resolved, FoundLink& link) {
+  link.Address.Scheme = resolved.Scheme;
+  link.Address.Host = resolved.Host;
+  link.Address.Path = resolved.Path;
+  link.Offsite = resolved.Offsite;
+  link.WholeAddress.assign(resolved.WholeAddress);
+}
+
+// True when the fragment `fragment` (from its "#" on) stands at the end of the path
+// as it is written: it holds no blank or control byte (which resolving drops) and no
+// "/" or "\\" (which a site's path turns).
+bool FragmentStaysAsWritten(std::string_view fragment) {
+  for (const char c : fragment) {
+    if (static_cast<unsigned char>(c) <= 0x20 || c == '/' || c == '\\') return false;
+  }
+  return true;
+}
+
+// The link `reference` of page `page` as the crawl records it, resolved against
+// `base`, or taken from room.Resolved where it is kept there (and kept there where
+// it may be); false for a reference that is left out. "x.htm#part" is "x.htm" kept
+// or resolved, its fragment added to the path, where the fragment stays as written:
+// the pages of a site link to many places of one page.
+bool AddressOf(const WebUrl& base, std::string_view reference, const LinkAddress& page,
+               const SiteScope& scope, FoundLink& link, AddressRoom& room) {
+  LinkAddress& address = link.Address;
+  link.Offsite = false;
+  link.WholeAddress.clear();
+  if (room.Resolved == nullptr) return ResolvedAddressOf(base, reference, page, scope, link, room);
+  const std::size_t hash = reference.find('#');
+  const bool split =
+      hash != std::string_view::npos && hash > 0 && FragmentStaysAsWritten(reference.substr(hash));
+  const std::string_view kept = split ? reference.substr(0, hash) : reference;
+  const std::string_view fragment = split ? reference.substr(hash) : std::string_view();
+  const ResolvedReferences::Key key = ResolvedReferences::KeyOf(kept);
+  if (!key.MayKeep) return ResolvedAddressOf(base, reference, page, scope, link, room);
+  if (const ResolvedReference* resolved = room.Resolved->Find(kept, key)) {
+    Take(*resolved, link);
+  } else {
+    if (!ResolvedAddressOf(base, kept, page, scope, link, room)) return false;
+    room.Resolved->Keep(kept, key,
+                        {address.Scheme.View(), address.Host.View(), address.Path.View(),
+                         link.Offsite, link.WholeAddress});
+  }
+  address.Path.Append(fragment);
   return true;
 }
 
@@ -153,23 +201,13 @@ bool DependsOnPageAddress(std::string_view reference) {
   return rest.empty() || rest.front() == '?' || rest.front() == '#';
 }
 
-// Link `i` of `links` as the crawl records it, into `link` (whose texts' room is used
-// again); false for one that is left out. `next_stylesheet` is the first place of
-// links.Stylesheets not before `i`, moved past `i`.
-// Whether link `i` of `links` is a stylesheet; `next_stylesheet` as for ResolveLink.
-bool IsStylesheetLink(const HtmlLinks& links, std::size_t i, std::size_t& next_stylesheet) {
-  const bool stylesheet =
-      next_stylesheet < links.Stylesheets.size() && links.Stylesheets[next_stylesheet] == i;
-  if (stylesheet) ++next_stylesheet;
-  return stylesheet;
-}
-
-bool ResolveLink(const HtmlLinks& links, std::size_t i, std::size_t& next_stylesheet,
-                 const WebUrl& base, const LinkAddress& page, const SiteScope& scope,
-                 FoundLink& link, AddressRoom& room) {
-  link.Stylesheet = IsStylesheetLink(links, i, next_stylesheet);
-  if (!AddressOf(base, links.Urls[i], page, scope, link, room)) return false;
-  link.Address.Line = i < links.Lines.size() ? links.Lines[i] : 0;
+// `found` as the crawl records it, into `link` (whose texts' room is used again);
+// false for a link that is left out.
+bool ResolveLink(const HtmlLink& found, const WebUrl& base, const LinkAddress& page,
+                 const SiteScope& scope, FoundLink& link, AddressRoom& room) {
+  link.Stylesheet = found.Stylesheet;
+  if (!AddressOf(base, found.Url, page, scope, link, room)) return false;
+  link.Address.Line = found.Line;
   return true;
 }
 
@@ -178,10 +216,8 @@ bool ResolveLink(const HtmlLinks& links, std::size_t i, std::size_t& next_styles
 HtmlLinks StylesheetLinks(std::string_view css) {
   HtmlLinks links;
   PageLines lines(css);
-  for (CssReference& reference : CssReferences(css)) {
-    if (reference.Import) links.Stylesheets.push_back(links.Urls.size());
-    links.Urls.push_back(std::move(reference.Url));
-    links.Lines.push_back(lines.LineAt(reference.Offset));
+  for (const CssReference& reference : CssReferences(css)) {
+    links.Add(reference.Url, lines.LineAt(reference.Offset), reference.Import);
   }
   return links;
 }
@@ -209,18 +245,20 @@ bool Html5LinkSource::IsHomePage(std::string_view path) const {
 }
 
 std::vector<FoundLink> Html5LinkSource::AddressesOf(const HtmlLinks& links, const LinkAddress& page,
-                                                    const SiteScope& scope, bool keep_written) {
+                                                    const SiteScope& scope, bool keep_written,
+                                                    ResolvedReferences* kept) {
   const WebUrl base = BaseOf(links, page, scope);
   std::vector<FoundLink> found;
-  found.reserve(links.Urls.size());
-  std::size_t next_stylesheet = 0;
+  found.reserve(links.Size());
   AddressRoom room;
-  for (std::size_t i = 0; i < links.Urls.size(); ++i) {
+  room.Resolved = kept;
+  if (kept != nullptr) kept->UseBase(base);
+  for (const HtmlLink& html_link : links.Links()) {
     FoundLink link;
-    if (!ResolveLink(links, i, next_stylesheet, base, page, scope, link, room)) continue;
+    if (!ResolveLink(html_link, base, page, scope, link, room)) continue;
     if (keep_written && !link.Offsite) {
-      link.Written = links.Urls[i];
-      link.AboveTop = ClimbsAboveTop(base, links.Urls[i]);
+      link.Written = html_link.Url;
+      link.AboveTop = ClimbsAboveTop(base, html_link.Url);
     }
     found.push_back(std::move(link));
   }
@@ -229,25 +267,24 @@ std::vector<FoundLink> Html5LinkSource::AddressesOf(const HtmlLinks& links, cons
 
 void Html5LinkSource::ResolveAhead(HtmlLinks&& links, PageReadAhead& ahead, const SiteScope& scope,
                                    const std::string& base_dir, const LinkExclusion* exclusion,
-                                   bool keep_anchors, PageParseAhead& parse_ahead) {
+                                   bool keep_anchors, PageParseAhead& parse_ahead,
+                                   ResolvedReferences& kept) {
   const WebUrl base = BaseOf(links, ahead.Page, scope);
   ahead.HasBase = links.HasBase;
   ahead.BaseHref = std::move(links.BaseHref);
-  std::size_t next_stylesheet = 0;
+  kept.UseBase(base);
   FoundLink link;
   AddressRoom room;
-  for (std::size_t i = 0; i < links.Urls.size(); ++i) {
-    const bool stylesheet = IsStylesheetLink(links, i, next_stylesheet);
-    const std::uint32_t line = i < links.Lines.size() ? links.Lines[i] : 0;
-    const std::string& reference = links.Urls[i];
-    if (DependsOnPageAddress(reference)) {
-      ahead.Links.AddWritten(reference, line, stylesheet);
+  room.Resolved = &kept;
+  for (const HtmlLink& found : links.Links()) {
+    if (DependsOnPageAddress(found.Url)) {
+      ahead.Links.AddWritten(found.Url, found.Line, found.Stylesheet);
       continue;
     }
-    if (!AddressOf(base, reference, ahead.Page, scope, link, room)) continue;
+    if (!AddressOf(base, found.Url, ahead.Page, scope, link, room)) continue;
     const LinkAddress& address = link.Address;
-    ahead.Links.AddResolved(address.Scheme.View(), address.Host.View(), address.Path.View(), line,
-                            link.Offsite, stylesheet, link.WholeAddress);
+    ahead.Links.AddResolved(address.Scheme.View(), address.Host.View(), address.Path.View(),
+                            found.Line, link.Offsite, found.Stylesheet, link.WholeAddress);
     const std::string_view path = address.Path.View();
     if (link.Offsite || WebFileKindOf(path) != WebFileKind::Page) continue;
     if (!parse_ahead.FirstSeen(VisitedKeyOf(path))) continue;
@@ -263,7 +300,6 @@ void Html5LinkSource::Load(PageReader& file, const SiteMap& map, const Str255& p
   loaded_ = true;
   found_ = HtmlLinks();
   next_ = 0;
-  next_stylesheet_ = 0;
   ahead_page_.reset();
   next_ahead_ = 0;
   written_base_.reset();
@@ -290,11 +326,18 @@ void Html5LinkSource::Load(PageReader& file, const SiteMap& map, const Str255& p
     ++pages_read_;
     bytes_read_ += bytes.size();
     LoadPage(bytes, map);
-    if (parse_ahead_workers_ > 0 && ahead_ == nullptr && ReadAheadPays()) StartReadingAhead(map);
   } else {
     found_ = StylesheetLinks(bytes);
   }
   base_ = BaseOf(found_, page_, *scope_);
+  resolved_.UseBase(base_);
+  room_.Resolved = &resolved_;
+  if (as_page && parse_ahead_workers_ > 0 && ReadAheadPays()) StartReadingAhead(map);
+}
+
+void Html5LinkSource::LoadPage(const std::string& html, const SiteMap& map) {
+  found_ = CollectHtmlLinks(html);
+  if (anchors_ != nullptr) KeepAnchors(map, page_.Path, found_.Anchors);
 }
 
 void Html5LinkSource::StartReadingAhead(const SiteMap& map) {
@@ -305,30 +348,28 @@ void Html5LinkSource::StartReadingAhead(const SiteMap& map) {
       parse_ahead_workers_,
       [scope = *scope_, base_dir, exclusion = exclusion_, keep_anchors](
           const PageToParse& page, PageReadAhead& ahead, PageParseAhead& parse_ahead) {
+        // Each worker keeps the references it resolved, as the crawl does.
+        thread_local ResolvedReferences kept;
         std::string bytes;
         int error = 0;
         ahead.Read = ReadStampedFile(page.FileName, bytes, ahead.Stamp, error);
         if (!ahead.Read) return;
         HtmlLinks links = CollectHtmlLinks(bytes);
         bytes = std::string();  // gone before the links wait
-        ResolveAhead(std::move(links), ahead, scope, base_dir, exclusion, keep_anchors,
-                     parse_ahead);
+        ResolveAhead(std::move(links), ahead, scope, base_dir, exclusion, keep_anchors, parse_ahead,
+                     kept);
       });
   // The pages the page just read links to are the first to read; it is read.
   ahead_->FirstSeen(VisitedKeyOf(page_.Path.View()));
   PageReadAhead page;
   page.Page = page_;
-  ResolveAhead(HtmlLinks(found_), page, *scope_, base_dir, exclusion_, false, *ahead_);
+  ResolveAhead(HtmlLinks(found_), page, *scope_, base_dir, exclusion_, false, *ahead_, resolved_);
   ahead_->Queue(page.Next);
+  resolved_.UseBase(base_);
 }
 
 bool Html5LinkSource::ReadAheadPays() const {
   return pages_read_ > 0 && bytes_read_ / pages_read_ >= read_ahead_from_;
-}
-
-void Html5LinkSource::LoadPage(const std::string& html, const SiteMap& map) {
-  found_ = CollectHtmlLinks(html);
-  if (anchors_ != nullptr) KeepAnchors(map, page_.Path, found_.Anchors);
 }
 
 void Html5LinkSource::LoadAhead(PageReader& file, const SiteMap& map) {
@@ -353,7 +394,7 @@ void Html5LinkSource::LoadAhead(PageReader& file, const SiteMap& map) {
     ahead_page_ = std::make_unique<PageReadAhead>();
     ahead_page_->Page = page_;
     ResolveAhead(CollectHtmlLinks(bytes), *ahead_page_, *scope_, base_dir, exclusion_, keep_anchors,
-                 *ahead_);
+                 *ahead_, resolved_);
     ahead_->Queue(ahead_page_->Next);
   }
   ahead_page_->Next = std::vector<PageToParse>();
@@ -366,10 +407,12 @@ bool Html5LinkSource::NextLinkAhead(LinkAddress& address) {
     if (next.Written) {
       if (!written_base_) {
         written_base_ = BaseOf(ahead_page_->HasBase, ahead_page_->BaseHref, page_, *scope_);
+        resolved_.UseBase(*written_base_);
+        room_.Resolved = &resolved_;
       }
       if (!AddressOf(*written_base_, next.Path, page_, *scope_, link_, room_)) continue;
       link_.Address.Line = next.Line;
-      std::swap(address, link_.Address);
+      SwapAddresses(address, link_.Address);
       std::swap(last_whole_address_, link_.WholeAddress);
     } else {
       address.Scheme = next.Scheme;
@@ -404,19 +447,18 @@ bool Html5LinkSource::WrittenFormsOf(PageReader& file, const SiteMap& map, const
   const HtmlLinks links = as_page ? CollectHtmlLinks(bytes) : StylesheetLinks(bytes);
   const WebUrl base = BaseOf(links, address, *scope_);
   forms.clear();
-  forms.reserve(links.Urls.size());
+  forms.reserve(links.Size());
   // The crawl made one child of each link handed, in order: only a link whose child
   // is missing needs its written form, the others are left empty.
   const LinkNode* child = page.FirstChild;
-  std::size_t next_stylesheet = 0;
   FoundLink link;
   AddressRoom room;
-  for (std::size_t i = 0; i < links.Urls.size(); ++i) {
-    if (!ResolveLink(links, i, next_stylesheet, base, address, *scope_, link, room)) continue;
+  for (const HtmlLink& html_link : links.Links()) {
+    if (!ResolveLink(html_link, base, address, *scope_, link, room)) continue;
     WrittenLink form;
     if (!link.Offsite && child != nullptr && !child->Exists && !child->Offsite) {
-      form.Text = links.Urls[i];
-      form.AboveBase = ClimbsAboveTop(base, links.Urls[i]);
+      form.Text = html_link.Url;
+      form.AboveBase = ClimbsAboveTop(base, html_link.Url);
     }
     forms.push_back(std::move(form));
     if (child != nullptr) child = child->Next;
@@ -446,9 +488,8 @@ bool Html5LinkSource::FindNextLinkAt(PageReader& file, LinkAddress& address, con
   last_whole_address_.clear();
   if (ahead_page_ != nullptr) return NextLinkAhead(address);
   // Each link is resolved as it is handed, into texts used again from link to link.
-  while (!CancelRequested && next_ < found_.Urls.size()) {
-    const std::size_t i = next_++;
-    if (!ResolveLink(found_, i, next_stylesheet_, base_, page_, *scope_, link_, room_)) continue;
+  while (!CancelRequested && next_ < found_.Size()) {
+    if (!ResolveLink(found_[next_++], base_, page_, *scope_, link_, room_)) continue;
     Pump();
     // A stylesheet is read like a page once its node is reached, after every link
     // of this page has been handed.
@@ -458,7 +499,7 @@ bool Html5LinkSource::FindNextLinkAt(PageReader& file, LinkAddress& address, con
     last_offsite_ = link_.Offsite;
     std::swap(last_whole_address_, link_.WholeAddress);
     // `address` comes empty: its room goes to the next link.
-    std::swap(address, link_.Address);
+    SwapAddresses(address, link_.Address);
     return true;
   }
   loaded_ = false;

@@ -10,17 +10,20 @@
 #include "crawl/link_exclusion.h"
 #include "crawl/link_source.h"
 #include "crawl/page_anchors.h"
-#include "html5/html_link_collector.h"
+#include "html5/html_links.h"
 #include "html5/page_parse_ahead.h"
+#include "html5/resolved_references.h"
 #include "html5/site_scope.h"
 #include "html5/web_url.h"
 
 namespace veltrane {
 
-// Texts the resolution of a link uses again from link to link.
+// Texts the resolution of a link uses again from link to link, and the references
+// resolved before that it may take (none where null).
 struct AddressRoom {
   WebUrl Url;
   std::string Below;
+  ResolvedReferences* Resolved = nullptr;
 };
 
 // A link as the HTML5 link source hands it to the crawl.
@@ -90,9 +93,11 @@ class Html5LinkSource : public LinkSource {
   bool IsHomePage(std::string_view path) const override;
 
   // The links of page `page` as the crawl records them, resolved against its URL or
-  // its <base href>.
+  // its <base href>; with `kept`, the references kept there are taken from it and
+  // those resolved are kept there, as the crawl keeps them from page to page.
   static std::vector<FoundLink> AddressesOf(const HtmlLinks& links, const LinkAddress& page,
-                                            const SiteScope& scope, bool keep_written = false);
+                                            const SiteScope& scope, bool keep_written = false,
+                                            ResolvedReferences* kept = nullptr);
 
   // `links`, those of the page `ahead.Page`, resolved as the crawl records them into
   // ahead.Links (a reference that depends on the page's query or fragment kept as
@@ -100,22 +105,23 @@ class Html5LinkSource : public LinkSource {
   // that the crawl may read later (on the site, a page by its name, its file allowed
   // to open under `base_dir`, not matched by `exclusion` and first seen by
   // `parse_ahead`) into ahead.Next; the names of its anchors too with `keep_anchors`.
+  // References resolved before are taken from `kept`, and those resolved kept there.
   static void ResolveAhead(HtmlLinks&& links, PageReadAhead& ahead, const SiteScope& scope,
                            const std::string& base_dir, const LinkExclusion* exclusion,
-                           bool keep_anchors, PageParseAhead& parse_ahead);
+                           bool keep_anchors, PageParseAhead& parse_ahead,
+                           ResolvedReferences& kept);
 
  private:
   void Load(PageReader& file, const SiteMap& map, const Str255& page_path);
   void LoadPage(const std::string& html, const SiteMap& map);
+  // Records `names` for the page read at `page_path`, whose node is map.Cursor.
+  void KeepAnchors(const SiteMap& map, const Str255& page_path,
+                   const std::vector<std::string>& names);
   // Loads the page as the workers read pages: taken from them where one read this very
   // file for the same site, else read and resolved here, its pages queued for them.
   void LoadAhead(PageReader& file, const SiteMap& map);
   // The next link of the page loaded by LoadAhead.
   bool NextLinkAhead(LinkAddress& address);
-  // Records `names` for the page read at `page_path`, whose node is map.Cursor.
-  void KeepAnchors(const SiteMap& map, const Str255& page_path,
-                   const std::vector<std::string>& names);
-
   // Starts the workers, the pages that the page just loaded links to queued first.
   void StartReadingAhead(const SiteMap& map);
   // True once the pages read so far pay for reading ahead.
@@ -133,12 +139,11 @@ class Html5LinkSource : public LinkSource {
   const LinkExclusion* exclusion_ = nullptr;
   bool loaded_ = false;
   // The page being read: its address, the URL its links resolve against, its links'
-  // texts, the next of them to hand, and the first of its stylesheets not handed.
+  // texts, and the next of them to hand.
   LinkAddress page_;
   WebUrl base_;
   HtmlLinks found_;
   std::size_t next_ = 0;
-  std::size_t next_stylesheet_ = 0;
   // The page being read as LoadAhead loads it, where the next of its links lies, the
   // link read last, and the URL its links kept as written resolve against, once known.
   std::unique_ptr<PageReadAhead> ahead_page_;
@@ -148,6 +153,8 @@ class Html5LinkSource : public LinkSource {
   // The link being handed, and the texts its resolution uses, kept from link to link.
   FoundLink link_;
   AddressRoom room_;
+  // The references resolved on the pages of the latest directories.
+  ResolvedReferences resolved_;
   bool last_offsite_ = false;
   std::string last_whole_address_;
   // The Paths (cut at "#" or "?") of the site's files linked as stylesheets.

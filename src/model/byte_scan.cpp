@@ -17,7 +17,7 @@ constexpr std::ptrdiff_t kWordBytes = sizeof(swar::Word);
 // A load and a bit test: the processor's features are read once, before main.
 bool HasAvx2() {
 #if defined(VELTRANE_AVX2_PATH)
-  return __builtin_cpu_supports("avx2");
+  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
 #else
   return false;
 #endif
@@ -139,6 +139,103 @@ std::size_t CountByteInBlocks(const char*& at, const char* end, char byte) {
 }
 #endif
 
+// FindByteFollowedBy a byte at a time from `at`.
+std::size_t FindFollowedBytewise(std::string_view text, std::size_t at, char first,
+                                 const ByteSet& next) {
+  for (; at < text.size(); ++at) {
+    if (text[at] != first) continue;
+    if (at + 1 == text.size() || next.Holds(static_cast<unsigned char>(text[at + 1]))) return at;
+  }
+  return at;
+}
+
+// FindByteFollowedBy a word at a time from `at` while a word and the byte after it are
+// there: the flag of each byte that is `first` and whose next byte is in `next`.
+std::size_t FindFollowedInWords(std::string_view text, std::size_t at, char first,
+                                const ByteSet& next, bool& found) {
+  const unsigned char* b = next.Bytes();
+  const auto equal = [](swar::Word word, unsigned char c) {
+    return swar::ExactZeroBytes(word ^ (swar::kOnes * c));
+  };
+  for (; at + sizeof(swar::Word) < text.size(); at += sizeof(swar::Word)) {
+    const swar::Word here = swar::LoadWord(text.data() + at);
+    const swar::Word after = swar::LoadWord(text.data() + at + 1);
+    const swar::Word hits =
+        equal(here, static_cast<unsigned char>(first)) &
+        (equal(after, b[0]) | equal(after, b[1]) | equal(after, b[2]) | equal(after, b[3]));
+    if (hits != 0) {
+      found = true;
+      return at + static_cast<std::size_t>(__builtin_ctzll(hits)) / 8;
+    }
+  }
+  found = false;
+  return at;
+}
+
+#if defined(__SSE2__)
+// FindByteFollowedBy sixteen bytes at a time, as FindFollowedInWords.
+std::size_t FindFollowedInBlocks(std::string_view text, std::size_t at, char first,
+                                 const ByteSet& next, bool& found) {
+  const unsigned char* b = next.Bytes();
+  const __m128i firsts = _mm_set1_epi8(first);
+  const __m128i n0 = _mm_set1_epi8(static_cast<char>(b[0]));
+  const __m128i n1 = _mm_set1_epi8(static_cast<char>(b[1]));
+  const __m128i n2 = _mm_set1_epi8(static_cast<char>(b[2]));
+  const __m128i n3 = _mm_set1_epi8(static_cast<char>(b[3]));
+  for (; at + 16 < text.size(); at += 16) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    // The bytes after are looked at only in a block that holds `first`.
+    const int firsts_here = _mm_movemask_epi8(_mm_cmpeq_epi8(here, firsts));
+    if (firsts_here == 0) continue;
+    const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at + 1));
+    const __m128i nexts =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(after, n0), _mm_cmpeq_epi8(after, n1)),
+                     _mm_or_si128(_mm_cmpeq_epi8(after, n2), _mm_cmpeq_epi8(after, n3)));
+    const int marks = firsts_here & _mm_movemask_epi8(nexts);
+    if (marks != 0) {
+      found = true;
+      return at + static_cast<std::size_t>(LowestSetBit(static_cast<unsigned>(marks)));
+    }
+  }
+  found = false;
+  return at;
+}
+
+#if defined(VELTRANE_AVX2_PATH)
+// FindByteFollowedBy 32 bytes at a time on a processor with AVX2.
+__attribute__((target("avx2"))) std::size_t FindFollowedInWideBlocks(std::string_view text,
+                                                                     std::size_t at, char first,
+                                                                     const ByteSet& next,
+                                                                     bool& found) {
+  const unsigned char* b = next.Bytes();
+  const __m256i firsts = _mm256_set1_epi8(first);
+  const __m256i n0 = _mm256_set1_epi8(static_cast<char>(b[0]));
+  const __m256i n1 = _mm256_set1_epi8(static_cast<char>(b[1]));
+  const __m256i n2 = _mm256_set1_epi8(static_cast<char>(b[2]));
+  const __m256i n3 = _mm256_set1_epi8(static_cast<char>(b[3]));
+  for (; at + 32 < text.size(); at += 32) {
+    const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text.data() + at));
+    // The bytes after are looked at only in a block that holds `first`.
+    const auto firsts_here =
+        static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(here, firsts)));
+    if (firsts_here == 0) continue;
+    const __m256i after =
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text.data() + at + 1));
+    const __m256i nexts = _mm256_or_si256(
+        _mm256_or_si256(_mm256_cmpeq_epi8(after, n0), _mm256_cmpeq_epi8(after, n1)),
+        _mm256_or_si256(_mm256_cmpeq_epi8(after, n2), _mm256_cmpeq_epi8(after, n3)));
+    const unsigned marks = firsts_here & static_cast<unsigned>(_mm256_movemask_epi8(nexts));
+    if (marks != 0) {
+      found = true;
+      return at + static_cast<std::size_t>(LowestSetBit(marks));
+    }
+  }
+  found = false;
+  return at;
+}
+#endif
+#endif
+
 // The bytes equal to `byte` among the whole words from `at` on; moves `at` past them.
 std::size_t CountByteInWords(const char*& at, const char* end, char byte) {
   std::size_t count = 0;
@@ -184,30 +281,51 @@ constexpr int kBlocksPerSum = 255;
 #if defined(VELTRANE_AVX2_PATH)
 constexpr std::ptrdiff_t kWideBlock = 32;
 
-// CountBlocksWithoutCr for blocks of 32 bytes, on a processor with AVX2.
-__attribute__((target("avx2"))) std::uint64_t CountWideBlocksWithoutCr(const char*& at,
-                                                                       const char* end) {
+// The line ends of one block of 32 bytes from their marks (bit i: byte i is a CR, an
+// LF): every CR, and every LF whose byte before is no CR, `cr_before` (bit 0) telling
+// of the byte before the block. Leaves in it whether the block's last byte is a CR.
+__attribute__((target("popcnt"))) std::uint64_t CountMarkedLineEnds(std::uint64_t crs,
+                                                                    std::uint64_t lfs,
+                                                                    std::uint64_t& cr_before) {
+  const std::uint64_t ends =
+      static_cast<std::uint64_t>(__builtin_popcountll(crs)) +
+      static_cast<std::uint64_t>(__builtin_popcountll(lfs & ~((crs << 1) | cr_before)));
+  cr_before = (crs >> 31) & 1;
+  return ends;
+}
+
+// A flag for each of the 32 bytes that equals its byte of `c`.
+__attribute__((target("avx2"))) std::uint64_t Marks(__m256i bytes, __m256i c) {
+  return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, c)));
+}
+
+// CountLineEnds 32 bytes at a time on a processor with AVX2: a block with a CR is
+// counted by its marks as any other; the last few bytes are read with those before
+// them when there are enough, their marks cut to the tail.
+__attribute__((target("avx2,popcnt"))) std::uint64_t CountLineEndsWide(const char* readable,
+                                                                       const char* at,
+                                                                       const char* end,
+                                                                       bool& after_cr) {
   const __m256i lf = _mm256_set1_epi8('\n');
   const __m256i cr = _mm256_set1_epi8('\r');
   std::uint64_t ends = 0;
-  bool cr_met = false;
-  while (!cr_met && end - at >= kWideBlock) {
-    __m256i sums = _mm256_setzero_si256();
-    for (int blocks = 0; blocks < kBlocksPerSum && end - at >= kWideBlock; ++blocks) {
-      const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-      if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, cr)) != 0) {
-        cr_met = true;
-        break;
-      }
-      sums = _mm256_sub_epi8(sums, _mm256_cmpeq_epi8(bytes, lf));  // a match is -1
-      at += kWideBlock;
-    }
-    const __m256i quarters = _mm256_sad_epu8(sums, _mm256_setzero_si256());
-    alignas(32) std::uint64_t lanes[4];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), quarters);
-    ends += lanes[0] + lanes[1] + lanes[2] + lanes[3];
+  std::uint64_t cr_before = after_cr ? 1 : 0;
+  for (; end - at >= kWideBlock; at += kWideBlock) {
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    ends += CountMarkedLineEnds(Marks(bytes, cr), Marks(bytes, lf), cr_before);
   }
-  return ends;
+  const std::ptrdiff_t tail = end - at;
+  if (tail > 0 && end - readable >= kWideBlock) {
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(end - kWideBlock));
+    const int skipped = static_cast<int>(kWideBlock - tail);
+    const std::uint64_t lanes = (std::uint64_t{0xFFFFFFFFu} << skipped) & 0xFFFFFFFFu;
+    std::uint64_t cr_before_tail = cr_before << skipped;
+    ends += CountMarkedLineEnds(Marks(bytes, cr) & lanes, Marks(bytes, lf) & lanes, cr_before_tail);
+    cr_before = cr_before_tail;
+    at = end;
+  }
+  after_cr = cr_before != 0;
+  return ends + CountBytewise(at, end, after_cr);
 }
 #endif
 
@@ -264,11 +382,7 @@ bool CountTailWithoutCr(const char* end, std::ptrdiff_t tail, std::uint64_t& end
 std::uint64_t CountRunWithoutCr(const char*& at, const char* end, ScanPath path) {
   (void)path;
 #if defined(__SSE2__)
-  std::uint64_t wide_ends = 0;
-#if defined(VELTRANE_AVX2_PATH)
-  if (path == ScanPath::kAvx2) wide_ends = CountWideBlocksWithoutCr(at, end);
-#endif
-  if (path != ScanPath::kSwar) return wide_ends + CountBlocksWithoutCr(at, end);
+  if (path != ScanPath::kSwar) return CountBlocksWithoutCr(at, end);
 #endif
   return CountWordsWithoutCr(at, end);
 }
@@ -315,29 +429,52 @@ std::size_t FindFirstOf(std::string_view text, const ByteSet& set, std::size_t f
   return FindInSetBytewise(text, at, set);
 }
 
+std::size_t FindByteFollowedBy(std::string_view text, char first, const ByteSet& next,
+                               std::size_t from, ScanPath path) {
+  if (from >= text.size()) return text.size();
+  path = Runnable(path);
+  std::size_t at = from;
+  bool found = false;
+#if defined(__SSE2__)
+#if defined(VELTRANE_AVX2_PATH)
+  if (path == ScanPath::kAvx2) {
+    at = FindFollowedInWideBlocks(text, at, first, next, found);
+    if (found) return at;
+  }
+#endif
+  if (path == ScanPath::kAvx2 || path == ScanPath::kSse2) {
+    at = FindFollowedInBlocks(text, at, first, next, found);
+    if (found) return at;
+  }
+#endif
+  if (path != ScanPath::kBytes) {
+    at = FindFollowedInWords(text, at, first, next, found);
+    if (found) return at;
+  }
+  return FindFollowedBytewise(text, at, first, next);
+}
+
 void ReplaceByte(std::string_view text, char from, char to, char* out, bool& had_from, bool& had_to,
                  ScanPath path) {
   path = Runnable(path == ScanPath::kBest ? ScanPath::kSse2 : path);
 #if defined(__SSE2__)
-  if (path == ScanPath::kAvx2 || path == ScanPath::kSse2) {
-    std::memcpy(out, text.data(), text.size());
-    // The block after the text holds neither byte.
-    char fill = '\0';
-    while (fill == from || fill == to) ++fill;
-    std::memset(out + text.size(), fill, kReplaceRoom);
+  if ((path == ScanPath::kAvx2 || path == ScanPath::kSse2) && text.size() >= 16) {
     const __m128i froms = _mm_set1_epi8(from);
     const __m128i tos = _mm_set1_epi8(to);
     int from_bits = 0;
     int to_bits = 0;
-    for (std::size_t i = 0; i < text.size(); i += 16) {
-      auto* block = reinterpret_cast<__m128i*>(out + i);
-      const __m128i bytes = _mm_loadu_si128(block);
+    // Whole blocks read from the text; the last one ends with it and may cover bytes
+    // written already, which it writes again the same.
+    const auto turn_block = [&](std::size_t i) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
       const __m128i is_from = _mm_cmpeq_epi8(bytes, froms);
       from_bits |= _mm_movemask_epi8(is_from);
       to_bits |= _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, tos));
-      _mm_storeu_si128(block,
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
                        _mm_or_si128(_mm_andnot_si128(is_from, bytes), _mm_and_si128(is_from, tos)));
-    }
+    };
+    for (std::size_t i = 0; i + 16 < text.size(); i += 16) turn_block(i);
+    turn_block(text.size() - 16);
     had_from = from_bits != 0;
     had_to = to_bits != 0;
     return;
@@ -366,12 +503,16 @@ std::size_t CountByte(std::string_view text, char byte, ScanPath path) {
   return count;
 }
 
-// Blocks without a CR are counted a block at a time; a CR (rare, but old pages end
-// their lines with it) is looked at byte by byte with its neighbours.
+// With AVX2 every block is counted by its marks. On the narrower paths blocks without
+// a CR are counted a block at a time; a CR (rare, but old pages end their lines with
+// it) is looked at byte by byte with its neighbours.
 std::uint64_t CountLineEnds(const char* readable, const char* at, const char* end, bool& after_cr,
                             ScanPath path) {
   path = Runnable(path);
   if (path == ScanPath::kBytes) return CountBytewise(at, end, after_cr);
+#if defined(VELTRANE_AVX2_PATH)
+  if (path == ScanPath::kAvx2) return CountLineEndsWide(readable, at, end, after_cr);
+#endif
   const std::ptrdiff_t block = path == ScanPath::kSwar ? kWordBytes : 16;
   std::uint64_t ends = 0;
   while (end - at >= block) {

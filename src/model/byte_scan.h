@@ -65,6 +65,21 @@ inline std::size_t FindByte(std::string_view text, char a, std::size_t from = 0,
   return FindEitherByte(text, a, a, from, path);
 }
 
+// The first `byte` of `text` from `from` on, or text.size() when there is none, for a
+// byte that is often near (the next "<" of a page): the first bytes are looked at
+// here, the rest by the C library's search.
+inline std::size_t FindByteSoon(std::string_view text, char byte, std::size_t from) {
+  constexpr std::size_t kNear = 16;
+  const std::size_t near = from + kNear < text.size() ? from + kNear : text.size();
+  for (std::size_t at = from; at < near; ++at) {
+    if (text[at] == byte) return at;
+  }
+  if (near == text.size()) return near;
+  const void* found = std::memchr(text.data() + near, byte, text.size() - near);
+  return found == nullptr ? text.size()
+                          : static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+}
+
 // `path` up to its first "#" or "?": an address's path without its query and
 // fragment. A text without either is all of it.
 inline std::string_view BeforeQueryOrFragment(std::string_view path) {
@@ -99,6 +114,11 @@ class ByteSet {
 std::size_t FindFirstOf(std::string_view text, const ByteSet& set, std::size_t from = 0,
                         ScanPath path = ScanPath::kBest);
 
+// The position of the first `first` in `text` at or after `from` whose next byte is
+// one of `next`, or that is the last byte of `text`; text.size() when there is none.
+std::size_t FindByteFollowedBy(std::string_view text, char first, const ByteSet& next,
+                               std::size_t from = 0, ScanPath path = ScanPath::kBest);
+
 // How many bytes of `text` are `byte`.
 std::size_t CountByte(std::string_view text, char byte, ScanPath path = ScanPath::kBest);
 
@@ -106,8 +126,9 @@ std::size_t CountByte(std::string_view text, char byte, ScanPath path = ScanPath
 // whole block at a time.
 constexpr std::size_t kReplaceRoom = 16;
 
-// Writes `text` to `out` (room for text.size() + kReplaceRoom bytes) with every byte
-// `from` written as `to`; `had_from` and `had_to` tell whether `text` held each.
+// Writes `text` to `out` (room for text.size() + kReplaceRoom bytes, apart from `text`)
+// with every byte `from` written as `to`; `had_from` and `had_to` tell whether `text`
+// held each.
 void ReplaceByte(std::string_view text, char from, char to, char* out, bool& had_from, bool& had_to,
                  ScanPath path = ScanPath::kBest);
 

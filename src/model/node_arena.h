@@ -61,6 +61,10 @@ class NodeArena {
     return pool == NodeTextPool::Hosts ? hosts_ : pool == NodeTextPool::Schemes ? schemes_ : paths_;
   }
 
+  // Shares the paths of the nodes made since they were last shared now, not when some
+  // 64 more are made: each then has the mark of every node of an equal path.
+  void SharePaths() { SettlePaths(); }
+
   // The byte its user keeps with the Path of `node` (TextPool::Mark): one for all
   // nodes of an equal path.
   std::uint8_t& PathMark(const LinkNode& node) { return paths_.Mark(node.Path.ref_); }

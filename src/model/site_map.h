@@ -59,7 +59,10 @@ class SiteMap {
 
   // A byte kept for the Path of `node`, shared by every node of the map whose Path is
   // equal to it, 0 until it is set; the crawl notes in it what it found of the path.
+  // A node's path is shared with the others some 64 nodes after it is made, or at once
+  // by SharePaths; until then its mark is its own.
   std::uint8_t& PathMark(const LinkNode& node) { return nodes_.PathMark(node); }
+  void SharePaths() { nodes_.SharePaths(); }
 
   // The bytes of node memory taken from the system rather than from the heap.
   std::size_t MappedNodeBytes() const { return nodes_.MappedBytes(); }

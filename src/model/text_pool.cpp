@@ -5,6 +5,30 @@
 
 namespace veltrane {
 
+namespace {
+
+// Whether the `n` bytes at `a` and at `b` are the same, a word at a time: the short
+// texts of a pool are compared without a call.
+bool SameBytes(const char* a, const char* b, std::size_t n) {
+  const auto word = [](const char* at) {
+    std::uint64_t w;
+    std::memcpy(&w, at, 8);
+    return w;
+  };
+  if (n >= 8) {
+    for (std::size_t i = 0; i + 8 < n; i += 8) {
+      if (word(a + i) != word(b + i)) return false;
+    }
+    return word(a + n - 8) == word(b + n - 8);
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 TextPool::TextPool()
     : slots_(64, 0), stage_(new unsigned char[kStageTexts * (kMaxLength + kHead)]) {
   chunks_.emplace_back(new unsigned char[kChunkBytes]);
@@ -17,14 +41,30 @@ TextPool::~TextPool() = default;
 
 std::uint64_t TextPool::Hash(std::string_view text) {
   std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ text.size();
-  std::size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
+  // Every whole word but the last; the tail below takes the last eight bytes.
+  for (std::size_t i = 0; i + 8 < text.size(); i += 8) {
     std::uint64_t word;
     std::memcpy(&word, text.data() + i, 8);
     hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
   }
+  // The last bytes in one load: the eight that end the text (some hashed already), or
+  // for a shorter text its first and last four, or its first, middle and last byte.
+  const char* const data = text.data();
+  const std::size_t n = text.size();
   std::uint64_t tail = 0;
-  std::memcpy(&tail, text.data() + i, text.size() - i);
+  if (n >= 8) {
+    std::memcpy(&tail, data + n - 8, 8);
+  } else if (n >= 4) {
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    std::memcpy(&first, data, 4);
+    std::memcpy(&last, data + n - 4, 4);
+    tail = first | (static_cast<std::uint64_t>(last) << 32);
+  } else if (n > 0) {
+    tail = static_cast<unsigned char>(data[0]) |
+           (static_cast<std::uint64_t>(static_cast<unsigned char>(data[n / 2])) << 8) |
+           (static_cast<std::uint64_t>(static_cast<unsigned char>(data[n - 1])) << 16);
+  }
   hash = (hash ^ tail) * 0xC4CEB9FE1A85EC53ull;
   return hash ^ (hash >> 29);
 }
@@ -39,7 +79,10 @@ TextPool::Ref TextPool::ShareAgain(std::string_view text) {
 TextPool::Ref TextPool::Find(std::string_view text, std::uint64_t hash, std::size_t& slot) const {
   const std::size_t mask = slots_.size() - 1;
   for (slot = static_cast<std::size_t>(hash) & mask; slots_[slot] != 0; slot = (slot + 1) & mask) {
-    if (View(slots_[slot]) == text) return slots_[slot];
+    const std::string_view kept = View(slots_[slot]);
+    if (kept.size() == text.size() && SameBytes(kept.data(), text.data(), text.size())) {
+      return slots_[slot];
+    }
   }
   return 0;
 }

@@ -26,6 +26,7 @@ class TextPool {
   // The reference of the pool's text equal to `text` (its first 255 bytes), kept now if
   // it is new.
   Ref Share(std::string_view text) {
+    if (text.empty()) return 0;
     if (text.size() > kMaxLength) text = text.substr(0, kMaxLength);
     if (last_ != 0 && View(last_) == text) return last_;
     return ShareAgain(text);

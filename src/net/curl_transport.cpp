@@ -5,10 +5,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <mutex>
 #include <string_view>
+#include <thread>
 
 #include "model/ascii.h"
+#include "net/curl_library.h"
 #include "net/http_url.h"
 
 namespace veltrane {
@@ -25,11 +26,6 @@ struct CurlTransport::Transfer {
 };
 
 namespace {
-
-void InitialiseCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 CURLM* Multi(void* multi) { return static_cast<CURLM*>(multi); }
 
@@ -129,18 +125,19 @@ TransferError ErrorOf(CURLcode code, long os_errno) {
 
 }  // namespace
 
-CurlTransport::CurlTransport(CurlTransportOptions options) : options_(std::move(options)) {
-  InitialiseCurlOnce();
-  multi_ = curl_multi_init();
-  curl_multi_setopt(Multi(multi_), CURLMOPT_MAX_TOTAL_CONNECTIONS,
-                    static_cast<long>(options_.Connections));
-  curl_multi_setopt(Multi(multi_), CURLMOPT_MAX_HOST_CONNECTIONS,
-                    static_cast<long>(options_.PerHost));
+CurlTransport::CurlTransport(CurlTransportOptions options)
+    : options_(std::move(options)), curl_(LoadCurlLibrary(load_error_)) {
+  if (curl_ == nullptr) return;
+  multi_ = curl_->MultiInit();
+  curl_->MultiSetopt(Multi(multi_), CURLMOPT_MAX_TOTAL_CONNECTIONS,
+                     static_cast<long>(options_.Connections));
+  curl_->MultiSetopt(Multi(multi_), CURLMOPT_MAX_HOST_CONNECTIONS,
+                     static_cast<long>(options_.PerHost));
 }
 
 CurlTransport::~CurlTransport() {
   CancelAll();
-  curl_multi_cleanup(Multi(multi_));
+  if (curl_ != nullptr) curl_->MultiCleanup(Multi(multi_));
 }
 
 double CurlTransport::Now() {
@@ -158,75 +155,83 @@ void CurlTransport::Start(const TransferRequest& request) {
     ready_.push_back(transfer->Result);
     return;
   }
-  CURL* easy = curl_easy_init();
+  // Without libcurl no request goes out: each ends at once, saying why.
+  if (curl_ == nullptr) {
+    transfer->Result.Error = TransferError::Other;
+    transfer->Result.Text = load_error_;
+    ready_.push_back(transfer->Result);
+    return;
+  }
+  CURL* easy = curl_->EasyInit();
   transfer->Easy = easy;
-  curl_easy_setopt(easy, CURLOPT_URL, transfer->Url.c_str());
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-  curl_easy_setopt(easy, CURLOPT_USERAGENT, options_.UserAgent.c_str());
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(options_.Timeout));
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
-                   Milliseconds(std::min(options_.ConnectTimeout, options_.Timeout)));
+  curl_->EasySetopt(easy, CURLOPT_URL, transfer->Url.c_str());
+  curl_->EasySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_->EasySetopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_->EasySetopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_->EasySetopt(easy, CURLOPT_HTTPGET, 1L);
+  curl_->EasySetopt(easy, CURLOPT_USERAGENT, options_.UserAgent.c_str());
+  curl_->EasySetopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(options_.Timeout));
+  curl_->EasySetopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                    Milliseconds(std::min(options_.ConnectTimeout, options_.Timeout)));
   // Compressed bodies are welcome and, being dropped, never decoded: a body that
   // does not decode does not make a good answer a failure.
-  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-  curl_easy_setopt(easy, CURLOPT_HTTP_CONTENT_DECODING, 0L);
-  curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
+  curl_->EasySetopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+  curl_->EasySetopt(easy, CURLOPT_HTTP_CONTENT_DECODING, 0L);
+  curl_->EasySetopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
   if (!options_.CaFile.empty()) {
     // Only the file: the system's directory of certificates, which libcurl would
     // search besides, is left out.
-    curl_easy_setopt(easy, CURLOPT_CAINFO, options_.CaFile.c_str());
-    curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+    curl_->EasySetopt(easy, CURLOPT_CAINFO, options_.CaFile.c_str());
+    curl_->EasySetopt(easy, CURLOPT_CAPATH, nullptr);
   }
   if (options_.Insecure) {
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 0L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 0L);
+    curl_->EasySetopt(easy, CURLOPT_SSL_VERIFYPEER, 0L);
+    curl_->EasySetopt(easy, CURLOPT_SSL_VERIFYHOST, 0L);
   }
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
-  curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
-  curl_easy_setopt(easy, CURLOPT_DEBUGFUNCTION, OnDebug);
-  curl_easy_setopt(easy, CURLOPT_DEBUGDATA, transfer.get());
-  curl_easy_setopt(easy, CURLOPT_VERBOSE, 1L);
-  curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
-  curl_multi_add_handle(Multi(multi_), easy);
+  curl_->EasySetopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
+  curl_->EasySetopt(easy, CURLOPT_WRITEDATA, transfer.get());
+  curl_->EasySetopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
+  curl_->EasySetopt(easy, CURLOPT_HEADERDATA, transfer.get());
+  curl_->EasySetopt(easy, CURLOPT_DEBUGFUNCTION, OnDebug);
+  curl_->EasySetopt(easy, CURLOPT_DEBUGDATA, transfer.get());
+  curl_->EasySetopt(easy, CURLOPT_VERBOSE, 1L);
+  curl_->EasySetopt(easy, CURLOPT_PRIVATE, transfer.get());
+  curl_->MultiAddHandle(Multi(multi_), easy);
   transfers_[request.Id] = std::move(transfer);
 }
 
 std::vector<TransferResult> CurlTransport::Wait(double timeout_seconds) {
+  if (curl_ == nullptr) return WaitWithoutCurl(timeout_seconds);
   if (ready_.empty() && !transfers_.empty()) {
     int running = 0;
-    curl_multi_perform(Multi(multi_), &running);
-    curl_multi_poll(Multi(multi_), nullptr, 0, static_cast<int>(timeout_seconds * 1000), nullptr);
+    curl_->MultiPerform(Multi(multi_), &running);
+    curl_->MultiPoll(Multi(multi_), nullptr, 0, static_cast<int>(timeout_seconds * 1000), nullptr);
   } else if (ready_.empty() && timeout_seconds > 0) {
-    curl_multi_poll(Multi(multi_), nullptr, 0, static_cast<int>(timeout_seconds * 1000), nullptr);
+    curl_->MultiPoll(Multi(multi_), nullptr, 0, static_cast<int>(timeout_seconds * 1000), nullptr);
   }
   int running = 0;
-  curl_multi_perform(Multi(multi_), &running);
+  curl_->MultiPerform(Multi(multi_), &running);
   int left = 0;
-  while (CURLMsg* message = curl_multi_info_read(Multi(multi_), &left)) {
+  while (CURLMsg* message = curl_->MultiInfoRead(Multi(multi_), &left)) {
     if (message->msg != CURLMSG_DONE) continue;
     Transfer* transfer = nullptr;
-    curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+    curl_->EasyGetinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
     if (transfer == nullptr) continue;
     long status = 0;
-    curl_easy_getinfo(transfer->Easy, CURLINFO_RESPONSE_CODE, &status);
+    curl_->EasyGetinfo(transfer->Easy, CURLINFO_RESPONSE_CODE, &status);
     long os_errno = 0;
-    curl_easy_getinfo(transfer->Easy, CURLINFO_OS_ERRNO, &os_errno);
+    curl_->EasyGetinfo(transfer->Easy, CURLINFO_OS_ERRNO, &os_errno);
     CURLcode code = message->data.result;
     // A body cut at the limit is an answer read far enough.
     if (code == CURLE_WRITE_ERROR && transfer->BodyCut) code = CURLE_OK;
     const char* ip = nullptr;
-    curl_easy_getinfo(transfer->Easy, CURLINFO_PRIMARY_IP, &ip);
+    curl_->EasyGetinfo(transfer->Easy, CURLINFO_PRIMARY_IP, &ip);
     TransferResult result = transfer->Result;
     result.Loopback = IsLoopback(ip, transfer->Url);
     result.Sent = std::max(1, transfer->Sent);
     result.Error = ErrorOf(code, os_errno);
     result.Status = static_cast<int>(status);
-    if (result.Error == TransferError::Other) result.Text = curl_easy_strerror(code);
+    if (result.Error == TransferError::Other) result.Text = curl_->EasyStrerror(code);
     if (result.Error != TransferError::None) {
       result.Location.clear();
       result.RetryAfter.clear();
@@ -239,10 +244,20 @@ std::vector<TransferResult> CurlTransport::Wait(double timeout_seconds) {
   return ended;
 }
 
+std::vector<TransferResult> CurlTransport::WaitWithoutCurl(double timeout_seconds) {
+  // Nothing is under way: every request ended as it started.
+  if (ready_.empty() && timeout_seconds > 0) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(timeout_seconds));
+  }
+  std::vector<TransferResult> ended;
+  ended.swap(ready_);
+  return ended;
+}
+
 void CurlTransport::Drop(Transfer& transfer) {
   if (transfer.Easy != nullptr) {
-    curl_multi_remove_handle(Multi(multi_), transfer.Easy);
-    curl_easy_cleanup(transfer.Easy);
+    curl_->MultiRemoveHandle(Multi(multi_), transfer.Easy);
+    curl_->EasyCleanup(transfer.Easy);
   }
   transfers_.erase(transfer.Id);
 }

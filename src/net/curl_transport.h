@@ -11,6 +11,8 @@
 
 namespace veltrane {
 
+struct CurlLibrary;
+
 // How the curl transport asks.
 struct CurlTransportOptions {
   std::string UserAgent;
@@ -26,7 +28,9 @@ struct CurlTransportOptions {
 // A Transport over libcurl's multi interface: HTTP/1.1 and HTTP/2, TLS with the
 // system's certificates (or CaFile), the proxies of http_proxy, https_proxy and
 // no_proxy. Redirects are not followed. A host name under ".invalid" does not
-// resolve and is never looked up (RFC 6761 section 6.4).
+// resolve and is never looked up (RFC 6761 section 6.4). libcurl is loaded when the
+// first transport is made; where it cannot be, every transfer ends at once as
+// TransferError::Other, its Text saying why.
 class CurlTransport : public Transport {
  public:
   explicit CurlTransport(CurlTransportOptions options);
@@ -43,8 +47,13 @@ class CurlTransport : public Transport {
 
  private:
   void Drop(Transfer& transfer);
+  // Wait without libcurl: the transfers ended as they started.
+  std::vector<TransferResult> WaitWithoutCurl(double timeout_seconds);
 
   CurlTransportOptions options_;
+  // Why libcurl could not be loaded; set before curl_.
+  std::string load_error_;
+  const CurlLibrary* curl_ = nullptr;
   void* multi_ = nullptr;
   std::map<std::uint64_t, std::unique_ptr<Transfer>> transfers_;
   std::vector<TransferResult> ready_;

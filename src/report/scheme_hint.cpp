@@ -27,10 +27,14 @@ bool IsSchemeName(const std::string& name) {
 std::string SchemeAsFileNameText(const SiteMap& map) {
   std::int64_t links = 0;
   std::vector<std::string> schemes;
-  // Only a missing link's name is formed: the walk itself costs next to nothing.
+  // The crawl counts every missing link as it marks it: a map with none is not walked,
+  // and the walk ends at the last of them. Only a missing link's name is formed.
+  std::int64_t missing_left = map.MissingCount;
   for (const WalkStop& stop : TreeWalk(map)) {
+    if (missing_left <= 0) break;
     const LinkNode& node = *stop.Node;
     if (KindOf(node) != LinkKind::Missing || map.IsExcluded(node)) continue;
+    --missing_left;
     const std::string name = AsciiLowered(SiteName(map, node));
     if (!IsSchemeName(name)) continue;
     ++links;

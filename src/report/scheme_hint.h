@@ -11,7 +11,8 @@ namespace veltrane {
 // many missing links of `map` name such a file (a URL scheme's name, in any letter
 // case) and which schemes, in the order first met: "N links use a scheme the
 // classic scanner reads as a file name (https, mailto): try --html5."; empty when
-// there is none.
+// there is none. Reads the map's MissingCount as the crawl keeps it: a map with no
+// missing link counted is not walked.
 std::string SchemeAsFileNameText(const SiteMap& map);
 
 }  // namespace veltrane

@@ -136,7 +136,7 @@ TEST(LargeInput, Html5PageThatDoesNotFitInMemoryEndsWithAMessage) {
   dir.Write("index.htm", page);
   const std::string map = dir.Path("map.txt");
   const ProgramRun run =
-      RunProgram("/usr/bin/prlimit", {"--as=268435456", kProgram, "--html5", "-o", map, dir.Path()},
+      RunProgram("/usr/bin/prlimit", {"--as=167772160", kProgram, "--html5", "-o", map, dir.Path()},
                  "", -1, 120);
   ASSERT_FALSE(run.timed_out);
   EXPECT_EQ(run.exit_code, 5) << run.err;
@@ -153,8 +153,9 @@ TEST(LargeInput, Html5PageReadAheadThatDoesNotFitInMemoryEndsWithAMessage) {
   ScratchDirectory dir;
   // Long enough for the threads to start reading ahead after it.
   dir.Write("index.htm", std::string(16 * 1024, ' ') + "<a href=big.htm>big</a>");
+  // 8,000,000 links: their nodes alone need 256 MB.
   std::string page;
-  for (int i = 0; i < 4'000'000; ++i) page += "<a href=x>";
+  for (int i = 0; i < 8'000'000; ++i) page += "<a href=x>";
   dir.Write("big.htm", page);
   const std::string map = dir.Path("map.txt");
   const ProgramRun run = RunProgram(

@@ -56,6 +56,8 @@ TEST(ByteScan, EveryPathFindsTheFirstOfTwoBytesAsAByteLoopDoes) {
   for (const std::string& text : Texts("#?\x22\x01\xA3\x23", 3000)) {
     for (std::size_t from = 0; from <= text.size() + 1; from += 1 + from / 8) {
       const std::size_t expected = FindEitherByByte(text, '#', '?', from);
+      ASSERT_EQ(FindByteSoon(text, '#', from), FindEitherByByte(text, '#', '#', from))
+          << "from " << from << " in \"" << text << '"';
       for (const ScanPath path : kPaths) {
         ASSERT_EQ(FindEitherByte(text, '#', '?', from, path), expected)
             << "path " << static_cast<int>(path) << " from " << from << " in \"" << text << '"';
@@ -113,6 +115,27 @@ TEST(ByteScan, EveryPathFindsTheFirstOfASetAndCountsAByteAsAByteLoopDoes) {
         ASSERT_EQ(CountByte(text, byte, path),
                   static_cast<std::size_t>(std::count(text.begin(), text.end(), byte)))
             << "path " << static_cast<int>(path);
+      }
+    }
+  }
+}
+
+TEST(ByteScan, EveryPathFindsAByteFollowedByOneOfASetAsAByteLoopDoes) {
+  const ByteSet next = {' ', 'A', 'I'};
+  const auto by_byte = [&next](std::string_view text, std::size_t from) {
+    for (std::size_t i = from; i < text.size(); ++i) {
+      if (text[i] == '<' &&
+          (i + 1 == text.size() || next.Holds(static_cast<unsigned char>(text[i + 1])))) {
+        return i;
+      }
+    }
+    return text.size();
+  };
+  for (const std::string& text : Texts("<< AI\xBC\xC1<a", 3000)) {
+    for (std::size_t from = 0; from <= text.size() + 1; from += 1 + from / 8) {
+      for (const ScanPath path : kPaths) {
+        ASSERT_EQ(FindByteFollowedBy(text, '<', next, from, path), by_byte(text, from))
+            << "path " << static_cast<int>(path) << " from " << from << " in \"" << text << '"';
       }
     }
   }

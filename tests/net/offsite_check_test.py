@@ -438,6 +438,20 @@ class OffsiteCheckTest(unittest.TestCase):
         self.assertEqual(report["requests"], [])
         self.assertEqual(report["peak"], {})
 
+    def test_libcurl_is_loaded_only_for_the_check(self):
+        # The C library's loader names each library it opens (LD_DEBUG=files).
+        s = self.server
+        site = write_site(self.dir, {"index.htm": [s.url(HTTP, "/status/200")]})
+        env = dict(environment(), LD_DEBUG="files")
+        loaded = {}
+        for name, extra in (("without", []), ("with", ["--check-offsite"])):
+            result = subprocess.run([PROGRAM, "--no-map"] + extra + [site], capture_output=True,
+                                    text=True, env=env, timeout=RUN_TIMEOUT)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            loaded[name] = "libcurl" in result.stderr
+        self.stop()
+        self.assertEqual(loaded, {"without": False, "with": True})
+
     def test_a_link_the_crawl_excludes_is_not_asked(self):
         s = self.server
         left_alone = s.url(HTTP, "/status/200?left-alone")

@@ -1,10 +1,10 @@
-#include "ui/backdrop_client.h"
+#include "ui/frame/backdrop_client.h"
 
 #include <gtest/gtest.h>
 
 #include "modal_helper.h"
 #include "platform/resources.h"
-#include "ui/backdrop_bitmap.h"
+#include "ui/frame/backdrop_bitmap.h"
 
 namespace veltrane {
 namespace {

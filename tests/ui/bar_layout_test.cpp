@@ -1,4 +1,4 @@
-#include "ui/bar_layout.h"
+#include "ui/map_window/bar_layout.h"
 
 #include <gtest/gtest.h>
 

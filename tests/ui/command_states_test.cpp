@@ -1,4 +1,4 @@
-#include "ui/command_states.h"
+#include "ui/frame/command_states.h"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@
 #include "model/cancel_requested.h"
 #include "platform/command_ids.h"
 #include "started_program.h"
-#include "ui/parse_progress_window.h"
+#include "ui/new_map/parse_progress_window.h"
 
 namespace veltrane {
 namespace {

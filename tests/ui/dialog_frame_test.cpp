@@ -23,12 +23,12 @@
 #include "started_program.h"
 #include "temporary_home.h"
 #include "test_maps.h"
-#include "ui/large_save.h"
-#include "ui/main_frame.h"
-#include "ui/map_window.h"
-#include "ui/new_map_fields.h"
-#include "ui/printer_font.h"
-#include "ui/save_progress_window.h"
+#include "ui/frame/main_frame.h"
+#include "ui/map_window/map_window.h"
+#include "ui/new_map/new_map_fields.h"
+#include "ui/print/printer_font.h"
+#include "ui/save/large_save.h"
+#include "ui/save/save_progress_window.h"
 #include "ui_test_support.h"
 
 namespace veltrane {
@@ -46,10 +46,9 @@ struct Shell {
   Shell() {
     testing::ResetProgramGlobals();
     frame = testing::ShowMainFrame(application);
-    auto* map = new SiteMap;
+    auto map = std::make_unique<SiteMap>();
     BuildMap(*map, SmallTree());
-    frame->CurrentMap = map;
-    EXPECT_TRUE(frame->CreateChild());
+    EXPECT_TRUE(frame->CreateChild(std::move(map)));
   }
   ~Shell() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

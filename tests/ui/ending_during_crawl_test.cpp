@@ -16,7 +16,7 @@
 #include "platform/command_ids.h"
 #include "program_globals.h"
 #include "started_program.h"
-#include "ui/parse_progress_window.h"
+#include "ui/new_map/parse_progress_window.h"
 
 namespace veltrane {
 namespace {

@@ -36,9 +36,9 @@
 #include "save_dialog_answer.h"
 #include "started_program.h"
 #include "temporary_home.h"
-#include "ui/map_view.h"
-#include "ui/name_text.h"
-#include "ui/parse_progress_window.h"
+#include "ui/map_window/map_view.h"
+#include "ui/new_map/parse_progress_window.h"
+#include "ui/shared/name_text.h"
 
 namespace veltrane {
 namespace {
@@ -304,7 +304,7 @@ TEST_F(HostileNewMapTest, HomePageNamedInInvalidUtf8) {
   testing::MakeHostileSite(dir);
   const std::string home_name = "\xFF\xFE.htm";
   dir.Write("site/" + home_name, "<A HREF=\"index.htm\"><A HREF=\"\xC3\x28.gif\">");
-  auto* map = new SiteMap;
+  auto map = std::make_unique<SiteMap>();
   map->BaseDir = dir.Path("site") + "\\";
   LinkAddress home;
   home.Host = "www.club.org";
@@ -312,8 +312,7 @@ TEST_F(HostileNewMapTest, HomePageNamedInInvalidUtf8) {
   home.Path = home_name;
   SiteCrawl(*map, home, ParseProgressFactory(*frame_));
   ASSERT_GT(map->LinkCount, 20);
-  frame_->CurrentMap = map;
-  ASSERT_TRUE(frame_->CreateChild());
+  ASSERT_TRUE(frame_->CreateChild(std::move(map)));
   const auto windows = testing::MapWindowsOf(*frame_);
   ASSERT_EQ(windows.size(), 1u);
   // The bytes read as code page 437: a no-break space and a small square.

@@ -12,7 +12,7 @@
 #include "platform/message_box.h"
 #include "platform/plain_window.h"
 #include "platform/resources.h"
-#include "ui/printer_font.h"
+#include "ui/print/printer_font.h"
 
 namespace veltrane {
 namespace {

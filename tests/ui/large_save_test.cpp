@@ -1,4 +1,4 @@
-#include "ui/large_save.h"
+#include "ui/save/large_save.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "modal_helper.h"
 #include "platform/plain_window.h"
 #include "test_maps.h"
-#include "ui/map_view.h"
+#include "ui/map_window/map_view.h"
 
 namespace veltrane {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/line_opener.h"
+#include "ui/map_window/line_opener.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@
 #include "platform/plain_window.h"
 #include "platform/url_opener.h"
 #include "report/name_on_disk.h"
-#include "ui/map_view.h"
+#include "ui/map_window/map_view.h"
 
 namespace veltrane {
 namespace {

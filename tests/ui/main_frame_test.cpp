@@ -1,4 +1,4 @@
-#include "ui/main_frame.h"
+#include "ui/frame/main_frame.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +17,11 @@
 #include "platform/command_ids.h"
 #include "platform/mdi_client.h"
 #include "platform/resources.h"
-#include "ui/about_window.h"
-#include "ui/backdrop_bitmap.h"
-#include "ui/map_application.h"
-#include "ui/new_map_dialog.h"
-#include "ui/new_map_fields.h"
+#include "ui/frame/about_window.h"
+#include "ui/frame/backdrop_bitmap.h"
+#include "ui/frame/map_application.h"
+#include "ui/new_map/new_map_dialog.h"
+#include "ui/new_map/new_map_fields.h"
 #include "ui_test_support.h"
 
 namespace veltrane {

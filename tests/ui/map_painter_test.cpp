@@ -1,4 +1,4 @@
-#include "ui/map_painter.h"
+#include "ui/shared/map_painter.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 
 #include "platform/recording_surface.h"
 #include "test_maps.h"
-#include "ui/map_line_index.h"
-#include "ui/name_text.h"
+#include "ui/shared/map_line_index.h"
+#include "ui/shared/name_text.h"
 
 namespace veltrane {
 namespace {

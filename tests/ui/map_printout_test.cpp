@@ -1,4 +1,4 @@
-#include "ui/map_printout.h"
+#include "ui/print/map_printout.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 #include "platform/recording_surface.h"
 #include "platform/screen_resolution.h"
 #include "test_maps.h"
-#include "ui/print_line_list.h"
-#include "ui/printer_font.h"
+#include "ui/print/print_line_list.h"
+#include "ui/print/printer_font.h"
 
 namespace veltrane {
 namespace {

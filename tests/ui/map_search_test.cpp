@@ -2,7 +2,7 @@
 // the mark, and the Search commands of a map window with its find box: the found
 // line scrolled into view and drawn on a highlight, "Not found" in the box, the
 // missing links stepped through in map order.
-#include "ui/map_search.h"
+#include "ui/shared/map_search.h"
 
 #include <gtest/gtest.h>
 
@@ -19,13 +19,15 @@
 #include "platform/command_ids.h"
 #include "platform/mdi_client.h"
 #include "platform/recording_surface.h"
+#include "platform/resources.h"
 #include "platform/url_opener.h"
 #include "started_program.h"
 #include "test_maps.h"
-#include "ui/find_box.h"
-#include "ui/map_painter.h"
-#include "ui/map_view.h"
-#include "ui/map_window.h"
+#include "ui/map_window/find_box.h"
+#include "ui/map_window/map_view.h"
+#include "ui/map_window/map_window.h"
+#include "ui/map_window/problems_window.h"
+#include "ui/shared/map_painter.h"
 #include "ui_test_support.h"
 
 namespace veltrane {
@@ -94,9 +96,10 @@ TEST(FindLine, GoesForwardOrBackwardFromTheMarkAndStopsAtTheEnds) {
 // far right.
 class SearchInMapWindow : public ::testing::Test {
  protected:
-  void SetUp() override {
-    LastSearch = MapSearch{};
-    frame_ = testing::ShowMainFrame(application_);
+  void SetUp() override { OpenFrame(); }
+  // The frame of the fixture, with `menu` (the program's own when none is given).
+  void OpenFrame(const std::optional<MenuTemplate>& menu = std::nullopt) {
+    frame_ = testing::ShowMainFrame(application_, menu);
     std::vector<MapLine> lines = {{0, "index.htm"}, {1, "gone-1.htm", LinkKind::Missing}};
     for (int i = 0; i < 500; ++i) lines.push_back({1, "page" + std::to_string(i) + ".htm"});
     lines.push_back({1, "gone-2.htm", LinkKind::Missing});
@@ -104,19 +107,18 @@ class SearchInMapWindow : public ::testing::Test {
     lines.push_back({41, "Deep-Name.htm"});
     lines.push_back({1, "gone-3.htm", LinkKind::Missing});
     deep_line_ = static_cast<std::int64_t>(lines.size()) - 1;
-    auto* map = new SiteMap;
+    auto map = std::make_unique<SiteMap>();
     BuildMap(*map, lines);
-    frame_->CurrentMap = map;
-    ASSERT_TRUE(frame_->CreateChild());
+    ASSERT_TRUE(frame_->CreateChild(std::move(map)));
     window_ = testing::MapWindowsOf(*frame_).front();
     frame_->ClientWindow()->setActiveSubWindow(
         qobject_cast<QMdiSubWindow*>(window_->parentWidget()));
     previous_beep_ = SetBeepHook([this] { ++beeps_; });
   }
-  void TearDown() override {
+  void TearDown() override { CloseFrame(); }
+  void CloseFrame() {
     SetBeepHook(previous_beep_);
     delete frame_.data();
-    LastSearch = MapSearch{};
   }
 
   FindBox* OpenFindBox() {
@@ -124,6 +126,12 @@ class SearchInMapWindow : public ::testing::Test {
     FindBox* box = FindBox::Of(*frame_);
     EXPECT_NE(box, nullptr);
     return box;
+  }
+
+  // The shown name of the marked line; empty with no mark.
+  QString Marked() const {
+    const std::int64_t line = window_->View->MarkedLine();
+    return line == 0 ? QString() : MapPainter::ShownName(window_->View->Lines().Node(line));
   }
 
   // The highlights the view draws on a paint of its whole viewport.
@@ -218,12 +226,57 @@ TEST_F(SearchInMapWindow, FindNextAndPreviousRepeatTheLastSearch) {
   EXPECT_EQ(beeps_, 1) << "not found, the box hidden: a beep";
 }
 
+TEST_F(SearchInMapWindow, KeysInTheFindBoxAreThoseOfFindNextAndPreviousInTheMenu) {
+  // A menu whose Find Next and Find Previous have other keys: the box takes them.
+  MenuTemplate menu = *resources::LoadMenu("MENU_1");
+  for (MenuPopupTemplate& popup : menu.Popups)
+    for (MenuItemTemplate& item : popup.Items) {
+      if (item.Id == CM_FINDNEXT) item.Shortcut = QStringLiteral("Ctrl+G");
+      if (item.Id == CM_FINDPREVIOUS) item.Shortcut = QStringLiteral("Ctrl+Shift+G");
+    }
+  CloseFrame();
+  OpenFrame(menu);
+  FindBox* box = OpenFindBox();
+  QTest::keyClicks(box->TextBox(), "page49");
+  box->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(box));
+  const struct {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* marked;
+  } steps[] = {
+      {"next", Qt::Key_G, Qt::ControlModifier, "page49.htm"},
+      {"next-again", Qt::Key_G, Qt::ControlModifier, "page490.htm"},
+      {"previous", Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier, "page49.htm"},
+      {"f3-is-no-key-of-this-menu", Qt::Key_F3, Qt::NoModifier, "page49.htm"},
+  };
+  for (const auto& step : steps) {
+    QTest::keyClick(box->windowHandle(), step.key, step.modifiers);
+    EXPECT_EQ(Marked(), step.marked) << step.name;
+  }
+  EXPECT_EQ(LastSearch.Text, "page49");
+}
+
+TEST(SearchWithoutAMapWindow, TheSearchCommandsOpenNothing) {
+  Application application("Veltrane");
+  QPointer<MainFrame> frame = testing::ShowMainFrame(application);
+  for (const int id : {CM_FIND, CM_FINDNEXT, CM_FINDPREVIOUS, CM_PROBLEMS}) {
+    frame->RouteCommand(id);
+    EXPECT_EQ(FindBox::Of(*frame), nullptr) << id;
+    EXPECT_EQ(ProblemsWindow::Of(*frame), nullptr) << id;
+  }
+  EXPECT_EQ(frame->FindInActiveMap(MapSearch{"index", false}, SearchDirection::Forward),
+            SearchOutcome::NotFound);
+  delete frame.data();
+}
+
 TEST_F(SearchInMapWindow, TheFindBoxClosesWhenNoMapWindowIsLeft) {
   FindBox* box = OpenFindBox();
   ASSERT_TRUE(box->isVisible());
-  frame_->CurrentMap = new SiteMap;
-  BuildMap(*frame_->CurrentMap, SmallTree());
-  ASSERT_TRUE(frame_->CreateChild());
+  auto map = std::make_unique<SiteMap>();
+  BuildMap(*map, SmallTree());
+  ASSERT_TRUE(frame_->CreateChild(std::move(map)));
   delete testing::MapWindowsOf(*frame_).back();
   EXPECT_TRUE(box->isVisible()) << "a map window is left to search";
   frame_->RouteCommand(CM_CLOSECHILDREN);
@@ -233,21 +286,17 @@ TEST_F(SearchInMapWindow, TheFindBoxClosesWhenNoMapWindowIsLeft) {
 }
 
 TEST_F(SearchInMapWindow, MissingLinksAreSteppedThroughInMapOrder) {
-  const auto marked = [this] {
-    const std::int64_t line = window_->View->MarkedLine();
-    return line == 0 ? QString() : MapPainter::ShownName(window_->View->Lines().Node(line));
-  };
   QStringList forward;
   for (int i = 0; i < 3; ++i) {
     EXPECT_TRUE(frame_->RouteCommand(CM_NEXTMISSING));
-    forward << marked();
+    forward << Marked();
   }
   EXPECT_EQ(forward, (QStringList{"gone-1.htm", "gone-2.htm", "gone-3.htm"}));
   EXPECT_TRUE(frame_->RouteCommand(CM_NEXTMISSING));
   EXPECT_EQ(beeps_, 1) << "no missing link after the last";
-  EXPECT_EQ(marked(), "gone-3.htm");
+  EXPECT_EQ(Marked(), "gone-3.htm");
   EXPECT_TRUE(frame_->RouteCommand(CM_PREVIOUSMISSING));
-  EXPECT_EQ(marked(), "gone-2.htm");
+  EXPECT_EQ(Marked(), "gone-2.htm");
 }
 
 TEST_F(SearchInMapWindow, KeysOfTheSearchMenuReachTheActiveMapWindow) {

@@ -1,4 +1,4 @@
-#include "ui/map_view.h"
+#include "ui/map_window/map_view.h"
 
 #include <gtest/gtest.h>
 

@@ -26,12 +26,12 @@
 #include "started_program.h"
 #include "temporary_home.h"
 #include "test_maps.h"
-#include "ui/large_save.h"
-#include "ui/main_frame.h"
-#include "ui/map_view.h"
-#include "ui/map_window.h"
-#include "ui/new_map_fields.h"
-#include "ui/printer_font.h"
+#include "ui/frame/main_frame.h"
+#include "ui/map_window/map_view.h"
+#include "ui/map_window/map_window.h"
+#include "ui/new_map/new_map_fields.h"
+#include "ui/print/printer_font.h"
+#include "ui/save/large_save.h"
 #include "ui_test_support.h"
 
 namespace veltrane {
@@ -66,8 +66,7 @@ struct Shell {
   }
 
   MapWindow* Open(const std::string& home_page) {
-    frame->CurrentMap = NewSmallMap(home_page);
-    EXPECT_TRUE(frame->CreateChild());
+    EXPECT_TRUE(frame->CreateChild(NewSmallMap(home_page)));
     return dynamic_cast<MapWindow*>(frame->ChildWindows().back());
   }
   static QMdiSubWindow* Sub(MapWindow* window) {

@@ -20,8 +20,8 @@
 #include "save_dialog_answer.h"
 #include "temporary_home.h"
 #include "test_maps.h"
-#include "ui/main_frame.h"
-#include "ui/map_window.h"
+#include "ui/frame/main_frame.h"
+#include "ui/map_window/map_window.h"
 #include "ui_test_support.h"
 
 namespace veltrane {
@@ -49,8 +49,7 @@ struct Shell {
   // A map window, made by the frame's child creation, for a small map whose
   // home page is `home_page`.
   MapWindow* Open(const std::string& home_page) {
-    frame->CurrentMap = NewSmallMap(home_page);
-    EXPECT_TRUE(frame->CreateChild());
+    EXPECT_TRUE(frame->CreateChild(NewSmallMap(home_page)));
     return dynamic_cast<MapWindow*>(frame->ChildWindows().back());
   }
   void Activate(MapWindow* window) { frame->ClientWindow()->setActiveSubWindow(Sub(window)); }

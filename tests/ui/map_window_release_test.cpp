@@ -10,11 +10,11 @@
 
 #include "address_sanitizer_build.h"
 #include "platform/application.h"
-#include "platform/mdi_frame.h"
-#include "platform/resources.h"
 #include "test_maps.h"
-#include "ui/map_view.h"
-#include "ui/map_window.h"
+#include "ui/frame/main_frame.h"
+#include "ui/map_window/map_view.h"
+#include "ui/map_window/map_window.h"
+#include "ui_test_support.h"
 
 #ifdef VELTRANE_ASAN
 #include <sanitizer/asan_interface.h>
@@ -63,23 +63,21 @@ struct Watch {
   bool Freed() const { return WatchedFreed(); }
 };
 
-MapWindow* OpenMap(Application& application, MdiFrame* frame, SiteMap* map) {
+MapWindow* OpenMap(Application& application, MainFrame& frame, SiteMap* map) {
   BuildMap(*map, RandomTree(200, 10, 4));
-  auto* window = new MapWindow(frame, "index.htm", MapWindow::NextWindowNumber(*frame), map);
+  auto* window = new MapWindow(frame, "index.htm", MapWindow::NextWindowNumber(frame),
+                               std::unique_ptr<SiteMap>(map));
   EXPECT_TRUE(application.MakeWindow(window));
   return window;
 }
 
 TEST(MapWindowRelease, ClosingTheWindowFreesItsMap) {
   Application application("Veltrane");
-  auto* frame = new MdiFrame("Veltrane", *resources::LoadMenu("MENU_1"));
-  application.SetMainWindow(frame);
-  ASSERT_TRUE(application.MakeWindow(frame));
-  frame->show();
+  MainFrame* frame = testing::ShowMainFrame(application);
 
   auto* map = new SiteMap;
   Watch watch(map);
-  MapWindow* window = OpenMap(application, frame, map);
+  MapWindow* window = OpenMap(application, *frame, map);
   QImage image(window->size(), QImage::Format_RGB32);
   window->render(&image);  // paints the bar and the view
   EXPECT_FALSE(watch.Freed());
@@ -92,14 +90,12 @@ TEST(MapWindowRelease, ClosingTheWindowFreesItsMap) {
 
 TEST(MapWindowRelease, DestroyingTheFrameFreesTheMapsOfOpenWindows) {
   Application application("Veltrane");
-  auto* frame = new MdiFrame("Veltrane", *resources::LoadMenu("MENU_1"));
-  application.SetMainWindow(frame);
-  ASSERT_TRUE(application.MakeWindow(frame));
+  MainFrame* frame = testing::ShowMainFrame(application);
 
   auto* map = new SiteMap;
   Watch watch(map);
-  OpenMap(application, frame, map);
-  OpenMap(application, frame, new SiteMap);
+  OpenMap(application, *frame, map);
+  OpenMap(application, *frame, new SiteMap);
   delete frame;
   EXPECT_TRUE(watch.Freed());
 }

@@ -1,4 +1,4 @@
-#include "ui/map_window.h"
+#include "ui/map_window/map_window.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTest>
-#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -20,10 +19,9 @@
 #include "platform/mdi_frame.h"
 #include "platform/recording_surface.h"
 #include "test_maps.h"
-#include "ui/bar_layout.h"
-#include "ui/main_frame.h"
-#include "ui/map_view.h"
-#include "ui/new_map_fields.h"
+#include "ui/frame/main_frame.h"
+#include "ui/map_window/bar_layout.h"
+#include "ui/map_window/map_view.h"
 #include "ui_test_support.h"
 
 namespace veltrane {
@@ -55,16 +53,15 @@ struct Shell {
   }
   ~Shell() { delete frame; }
 
-  // A map window for a new map of `home`, made by the frame's child creation.
-  MapWindow* Open(const std::string& home = "index.htm") {
-    frame->CurrentMap = NewSmallMap(home);
-    EXPECT_TRUE(frame->CreateChild());
-    EXPECT_EQ(frame->CurrentMap, nullptr) << "the window owns the map now";
+  // A map window for a new map of `home`, made by the frame's child creation
+  // with `run` as the options of the run that made it.
+  MapWindow* Open(const std::string& home = "index.htm", const ReportRunOptions& run = {}) {
+    EXPECT_TRUE(frame->CreateChild(NewSmallMap(home), {run, {}, nullptr}));
     return dynamic_cast<MapWindow*>(frame->ChildWindows().back());
   }
   // A map window whose Save Map and Print Map count their calls.
   CountingMapWindow* OpenCounting() {
-    auto* window = new CountingMapWindow(frame, "index.htm", MapWindow::NextWindowNumber(*frame),
+    auto* window = new CountingMapWindow(*frame, "index.htm", MapWindow::NextWindowNumber(*frame),
                                          NewSmallMap("index.htm"));
     EXPECT_TRUE(application.MakeWindow(window));
     return window;
@@ -121,8 +118,9 @@ TEST(MapWindow, ClosingTheLastMapWindowGraysTheMapCommands) {
 TEST(MapWindow, TheWindowMenuTellsMapsOfOneTitleApartByTheirBaseDirectories) {
   Shell shell;
   const auto open_in = [&shell](const char* base_dir, const std::string& home) {
-    SetField(NewMapFields.BaseDirectory, base_dir);
-    shell.Open(home);
+    ReportRunOptions run;
+    run.BaseDir = base_dir;
+    shell.Open(home, run);
   };
   open_in("/srv/one", "index.html");
   open_in("/srv/two & more", "index.html");
@@ -137,7 +135,6 @@ TEST(MapWindow, TheWindowMenuTellsMapsOfOneTitleApartByTheirBaseDirectories) {
   EXPECT_EQ(listed.mid(listed.size() - 3),
             (QStringList{"&1 index.html (/srv/one)", "&2 index.html (/srv/two && more)",
                          "&3 about.html"}));
-  std::memset(&NewMapFields, 0, sizeof NewMapFields);
 }
 
 TEST(MapWindow, ChildCreationTitlesTheWindowWithTheHomePage) {
@@ -146,7 +143,7 @@ TEST(MapWindow, ChildCreationTitlesTheWindowWithTheHomePage) {
   EXPECT_EQ(window->windowTitle(), "start/home.htm");
   EXPECT_EQ(window->Map->Root->Path, "start/home.htm");
   EXPECT_EQ(window->ParentWindow(), shell.frame);
-  EXPECT_FALSE(shell.frame->CreateChild()) << "no map, no window";
+  EXPECT_FALSE(shell.frame->CreateChild(nullptr)) << "no map, no window";
   EXPECT_EQ(shell.frame->ChildWindowCount(), 1);
 }
 

@@ -1,4 +1,4 @@
-#include "ui/new_map_command.h"
+#include "ui/new_map/new_map_command.h"
 
 #include <gtest/gtest.h>
 
@@ -20,14 +20,14 @@
 #include "platform/command_ids.h"
 #include "program_globals.h"
 #include "started_program.h"
-#include "ui/main_frame.h"
-#include "ui/map_application.h"
-#include "ui/map_window.h"
-#include "ui/name_text.h"
-#include "ui/new_map_dialog.h"
-#include "ui/new_map_fields.h"
-#include "ui/parse_progress_window.h"
-#include "ui/text_field.h"
+#include "ui/frame/main_frame.h"
+#include "ui/frame/map_application.h"
+#include "ui/map_window/map_window.h"
+#include "ui/new_map/new_map_dialog.h"
+#include "ui/new_map/new_map_fields.h"
+#include "ui/new_map/parse_progress_window.h"
+#include "ui/new_map/text_field.h"
+#include "ui/shared/name_text.h"
 
 namespace veltrane {
 namespace {
@@ -149,7 +149,6 @@ TEST_F(NewMapCommandTest, MissingOrLinklessHomePageGivesTheErrorMessageAndNoWind
                                           "\" does not exist or has no links.")
         << c.name;
     EXPECT_TRUE(MapWindows().empty()) << c.name;
-    EXPECT_EQ(frame_->CurrentMap, nullptr) << c.name;
     EXPECT_EQ(ActiveProgressWindow, nullptr) << c.name;
     // Given back after the crawl, even with no map window open.
     ExpectCommandsEnabled();
@@ -183,7 +182,6 @@ TEST_F(NewMapCommandTest, CancelInTheDialogChangesNothing) {
   frame_->NewMap();
   EXPECT_TRUE(boxes_.Requests().empty());
   EXPECT_TRUE(MapWindows().empty());
-  EXPECT_EQ(frame_->CurrentMap, nullptr);
   EXPECT_EQ(FieldText(NewMapFields.HomePageFileName), "");
   EXPECT_EQ(frame_->MenuItemState(CM_SAVEMAP), MenuState::Grayed) << "no crawl ran";
 }
@@ -279,8 +277,8 @@ TEST_F(NewMapCommandTest, CancelBeforeTheFirstLinkGivesTheErrorMessage) {
 
 TEST_F(NewMapCommandTest, ANewMapArrivingDuringTheCrawlIsRefused) {
   // The menu item is grayed then, but the command can still be delivered. A
-  // second crawl inside the first would take over the frame's CurrentMap and the
-  // first map would be lost.
+  // second crawl inside the first would run in the first one's progress window
+  // and open its map before the first.
   TempSite site;
   site.Write("index.htm", Page({"a.htm"}, 20000, {"b.htm"}));
   site.Write("a.htm", Page({}, 10));

@@ -1,4 +1,4 @@
-#include "ui/new_map_dialog.h"
+#include "ui/new_map/new_map_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include "platform/application.h"
 #include "platform/beep.h"
 #include "program_globals.h"
-#include "ui/new_map_fields.h"
+#include "ui/new_map/new_map_fields.h"
 
 namespace veltrane {
 namespace {
@@ -236,6 +236,32 @@ TEST_F(NewMapDialogTest, DrawMapKeepsTheFieldsForTheNextDialogAndCancelCopiesNot
   });
   EXPECT_EQ(result, 2) << "Escape is Cancel";
   EXPECT_EQ(FieldText(NewMapFields.BaseDirectory), "C:\\SITE");
+}
+
+TEST_F(NewMapDialogTest, AskGivesTheFieldsDrawMapTookAndNothingAfterCancel) {
+  AnswerNextModal([](QWidget* modal) {
+    auto& dialog = *dynamic_cast<NewMapDialog*>(modal);
+    Type(dialog, 103, "index.htm");
+    Type(dialog, 104, "/srv/site");
+    dialog.ReadAsHtml5Box()->setChecked(true);
+    ClickButton(&dialog, "Draw Map");
+  });
+  const std::optional<NewMapFieldsRecord> drawn = NewMapDialog::Ask(nullptr);
+  ASSERT_TRUE(drawn.has_value());
+  EXPECT_EQ(FieldText(drawn->HomePageFileName), "index.htm");
+  EXPECT_EQ(FieldText(drawn->BaseDirectory), "/srv/site");
+  EXPECT_EQ(FieldText(drawn->SiteAddress), "");
+  EXPECT_TRUE(drawn->ReadPagesAsHtml5);
+  EXPECT_FALSE(drawn->CheckOffsiteLinks);
+
+  AnswerNextModal([](QWidget* modal) {
+    auto& dialog = *dynamic_cast<NewMapDialog*>(modal);
+    EXPECT_EQ(Shown(dialog), QStringList({"index.htm", "/srv/site", "", ""})) << "kept";
+    Type(dialog, 103, "other.htm");
+    ClickButton(&dialog, "Cancel");
+  });
+  EXPECT_FALSE(NewMapDialog::Ask(nullptr).has_value());
+  EXPECT_EQ(FieldText(NewMapFields.HomePageFileName), "index.htm") << "Cancel takes nothing";
 }
 
 TEST_F(NewMapDialogTest, EnterIsDrawMapAndEmptyFieldsAreAccepted) {

@@ -19,8 +19,8 @@
 #include "save_dialog_answer.h"
 #include "started_program.h"
 #include "temporary_home.h"
-#include "ui/line_opener.h"
-#include "ui/map_view.h"
+#include "ui/map_window/line_opener.h"
+#include "ui/map_window/map_view.h"
 
 namespace veltrane {
 namespace {

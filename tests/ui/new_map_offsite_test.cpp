@@ -37,10 +37,10 @@
 #include "save_dialog_answer.h"
 #include "started_program.h"
 #include "temporary_home.h"
-#include "ui/map_painter.h"
-#include "ui/map_view.h"
-#include "ui/parse_progress_window.h"
-#include "ui/problems_window.h"
+#include "ui/map_window/map_view.h"
+#include "ui/map_window/problems_window.h"
+#include "ui/new_map/parse_progress_window.h"
+#include "ui/shared/map_painter.h"
 
 namespace veltrane {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/parse_progress_window.h"
+#include "ui/new_map/parse_progress_window.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/print_map_command.h"
+#include "ui/print/print_map_command.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +21,9 @@
 #include "print_dialog_answer.h"
 #include "temporary_home.h"
 #include "test_maps.h"
-#include "ui/map_printout.h"
-#include "ui/print_line.h"
-#include "ui/printer_font.h"
+#include "ui/print/map_printout.h"
+#include "ui/print/print_line.h"
+#include "ui/print/printer_font.h"
 
 namespace veltrane {
 namespace {

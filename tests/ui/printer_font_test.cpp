@@ -1,4 +1,4 @@
-#include "ui/printer_font.h"
+#include "ui/print/printer_font.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "platform/application.h"
 #include "platform/command_ids.h"
 #include "platform/resources.h"
-#include "ui/main_frame.h"
+#include "ui/frame/main_frame.h"
 
 namespace veltrane {
 namespace {

@@ -2,7 +2,7 @@
 // lists for the same site (with --html5 --check-anchors for a map read as HTML5);
 // a double-click marks a row's link in the map, Enter opens its page; it follows
 // the active map window and is empty without one.
-#include "ui/problems_window.h"
+#include "ui/map_window/problems_window.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@
 #include "run_program.h"
 #include "started_program.h"
 #include "temporary_home.h"
-#include "ui/map_view.h"
+#include "ui/map_window/map_view.h"
 
 namespace veltrane {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/program_arguments.h"
+#include "ui/frame/program_arguments.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -1,4 +1,4 @@
-#include "ui/save_map_command.h"
+#include "ui/save/save_map_command.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include "save_dialog_answer.h"
 #include "temporary_home.h"
 #include "test_maps.h"
-#include "ui/map_file_message_boxes.h"
+#include "ui/save/map_file_message_boxes.h"
 
 namespace veltrane {
 namespace {

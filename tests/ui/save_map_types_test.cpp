@@ -23,8 +23,8 @@
 #include "started_program.h"
 #include "temporary_home.h"
 #include "test_maps.h"
-#include "ui/map_format_save.h"
-#include "ui/new_map_dialog.h"
+#include "ui/new_map/new_map_dialog.h"
+#include "ui/save/map_format_save.h"
 
 namespace veltrane {
 namespace {

@@ -12,12 +12,12 @@
 
 #include "modal_helper.h"
 #include "model/site_map.h"
-#include "ui/about_window.h"
-#include "ui/main_frame.h"
-#include "ui/map_application.h"
-#include "ui/map_window.h"
-#include "ui/new_map_dialog.h"
-#include "ui/new_map_fields.h"
+#include "ui/frame/about_window.h"
+#include "ui/frame/main_frame.h"
+#include "ui/frame/map_application.h"
+#include "ui/map_window/map_window.h"
+#include "ui/new_map/new_map_dialog.h"
+#include "ui/new_map/new_map_fields.h"
 
 namespace veltrane::testing {
 

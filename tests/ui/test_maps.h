@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -48,9 +49,9 @@ inline std::vector<MapLine> SmallTree() {
   return {{0, "index.htm"}, {1, "a.htm"}, {1, "b.htm"}, {2, "c.htm"}};
 }
 
-// A new map of SmallTree() whose home page is `home_page`; the caller owns it.
-inline SiteMap* NewSmallMap(const std::string& home_page) {
-  auto* map = new SiteMap;
+// A new map of SmallTree() whose home page is `home_page`.
+inline std::unique_ptr<SiteMap> NewSmallMap(const std::string& home_page) {
+  auto map = std::make_unique<SiteMap>();
   std::vector<MapLine> lines = SmallTree();
   lines[0].path = home_page;
   BuildMap(*map, lines);

@@ -4,13 +4,14 @@
 
 #include <QCoreApplication>
 #include <QMdiSubWindow>
+#include <optional>
 
 #include "platform/application.h"
 #include "platform/plain_window.h"
 #include "platform/resources.h"
-#include "ui/about_window.h"
-#include "ui/command_states.h"
-#include "ui/main_frame.h"
+#include "ui/frame/about_window.h"
+#include "ui/frame/command_states.h"
+#include "ui/frame/main_frame.h"
 
 namespace veltrane::testing {
 
@@ -31,10 +32,11 @@ class StandInMapWindow : public PlainWindow {
   MainFrame* frame_;
 };
 
-// A main frame made and shown as `application`'s main window, 1000 by 800, its
-// About window closed.
-inline MainFrame* ShowMainFrame(Application& application) {
-  auto* frame = new MainFrame("Veltrane", *resources::LoadMenu("MENU_1"));
+// A main frame with `menu` (the program's own when none is given) made and shown
+// as `application`'s main window, 1000 by 800, its About window closed.
+inline MainFrame* ShowMainFrame(Application& application,
+                                const std::optional<MenuTemplate>& menu = std::nullopt) {
+  auto* frame = new MainFrame("Veltrane", menu ? *menu : *resources::LoadMenu("MENU_1"));
   application.SetMainWindow(frame);
   EXPECT_TRUE(application.MakeWindow(frame));
   frame->resize(1000, 800);

@@ -1,7 +1,0 @@
-#include "ui/backdrop_bitmap.h"
-
-namespace veltrane {
-
-Bitmap BackdropBitmap;
-
-}  // namespace veltrane

@@ -1,9 +1,0 @@
-// The frame's New Map command (101).
-#include "ui/main_frame.h"
-#include "ui/new_map_command.h"
-
-namespace veltrane {
-
-void MainFrame::NewMap() { RunNewMapCommand(*this); }
-
-}  // namespace veltrane
