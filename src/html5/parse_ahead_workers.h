@@ -9,8 +9,8 @@ constexpr int kMaxParseAheadWorkers = 64;
 // processors this process may run on (its affinity), at least two and at most eight,
 // and none on a single processor. Measured side by side as whole processes on
 // Debian's Python documentation, cppreference and erlang-doc: on 15 processors eight
-// threads took 0.37, 0.32 and 0.34 times the wall time of none, for 1.3 to 1.5 times
-// its CPU time; on two processors (taskset -c 0,1) two took 0.69, 0.70 and 0.66 times,
+// threads took 0.37, 0.35 and 0.37 times the wall time of none, for 1.3 to 1.5 times
+// its CPU time; on two processors (taskset -c 0,1) two took 0.68, 0.73 and 0.70 times,
 // where one took 0.76, 1.04 and 0.93 (its runs spread from 0.66 to 1.18). The threads
 // start only on a site of large pages (see Html5LinkSource::kReadAheadFromPageBytes):
 // on the generated sites of 10,000 and 100,000 small pages they cost as much as they
