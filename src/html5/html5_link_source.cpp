@@ -82,9 +82,10 @@ bool ClimbsAboveTop(const WebUrl& base, std::string_view reference) {
 }
 
 // `reference` resolved against `base` as AddressOf hands it, without the kept
-// references.
+// references; `plain_from_top` tells that IsPlainPathFromTop holds for `reference`.
 bool ResolvedAddressOf(const WebUrl& base, std::string_view reference, const LinkAddress& page,
-                       const SiteScope& scope, FoundLink& link, AddressRoom& room) {
+                       const SiteScope& scope, FoundLink& link, AddressRoom& room,
+                       bool plain_from_top = false) {
   LinkAddress& address = link.Address;
   if (IsFragmentOnly(reference)) {
     Str255 path(reference.substr(reference.find('#')));
@@ -95,7 +96,11 @@ bool ResolvedAddressOf(const WebUrl& base, std::string_view reference, const Lin
     return true;
   }
   WebUrl& url = room.Url;
-  if (!ResolveUrlInto(base, reference, url)) return false;
+  if (plain_from_top) {
+    TakePathFromTop(base, reference, url);
+  } else if (!ResolveUrlInto(base, reference, url)) {
+    return false;
+  }
   address.Scheme = url.Scheme;
   std::string& below = room.Below;
   if (scope.PathOnSite(url, below)) {
@@ -142,6 +147,10 @@ bool AddressOf(const WebUrl& base, std::string_view reference, const LinkAddress
   LinkAddress& address = link.Address;
   link.Offsite = false;
   link.WholeAddress.clear();
+  // A plain path from the top resolves with less work than looking it up takes.
+  if (IsPlainPathFromTop(reference)) {
+    return ResolvedAddressOf(base, reference, page, scope, link, room, true);
+  }
   if (room.Resolved == nullptr) return ResolvedAddressOf(base, reference, page, scope, link, room);
   const std::size_t hash = reference.find('#');
   const bool split =

@@ -419,18 +419,24 @@ HtmlTokenKind HtmlTokenizer::ReadScriptData() {
 // Returns where it ends.
 std::size_t HtmlTokenizer::ReadTagName(std::size_t at) {
   const std::size_t begin = at;
-  bool plain = true;
-  while (at < page_.size() && kPlainNameBytes.Bytes[static_cast<unsigned char>(page_[at])]) ++at;
+  bool upper = (SkipNameBytes(page_, at) & kUpperNameByte) != 0;
+  bool nul = false;
   for (; at < page_.size(); ++at) {
     const auto c = static_cast<unsigned char>(page_[at]);
     if (IsSpace(c) || c == '/' || c == '>') break;
-    if (IsAsciiUpper(c) || c == '\0') plain = false;
+    upper = upper || IsAsciiUpper(c);
+    nul = nul || c == '\0';
   }
-  if (plain) {
+  if (!upper && !nul) {
     tag_name_ = page_.substr(begin, at - begin);
     return at;
   }
   name_buffer_.clear();
+  if (!nul) {
+    AppendLowered(page_, begin, at, name_buffer_);
+    tag_name_ = name_buffer_;
+    return at;
+  }
   for (std::size_t i = begin; i < at; ++i) {
     const auto c = static_cast<unsigned char>(page_[i]);
     if (c == '\0') {

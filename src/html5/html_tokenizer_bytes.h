@@ -37,6 +37,42 @@ struct PlainNameBytes {
 };
 inline const PlainNameBytes kPlainNameBytes;
 
+// The bytes of a name read in one go, by kind: 1 for those kPlainNameBytes holds, 2
+// for an upper-case letter (lowered after), 0 for the rest.
+struct NameByteKinds {
+  unsigned char Kinds[256] = {};
+  NameByteKinds() {
+    for (int c = 0; c < 256; ++c) {
+      if (kPlainNameBytes.Bytes[c]) Kinds[c] = 1;
+      if (c >= 'A' && c <= 'Z') Kinds[c] = 2;
+    }
+  }
+};
+inline const NameByteKinds kNameByteKinds;
+constexpr unsigned kUpperNameByte = 2;
+
+// Moves `at` past the bytes of `page` from `at` on that kNameByteKinds gives a kind;
+// returns the kinds met, or'ed together.
+inline unsigned SkipNameBytes(std::string_view page, std::size_t& at) {
+  unsigned kinds = 0;
+  for (; at < page.size(); ++at) {
+    const unsigned kind = kNameByteKinds.Kinds[static_cast<unsigned char>(page[at])];
+    if (kind == 0) break;
+    kinds |= kind;
+  }
+  return kinds;
+}
+
+// Appends page[begin, end), which holds no NUL, to `out` in lower case.
+inline void AppendLowered(std::string_view page, std::size_t begin, std::size_t end,
+                          std::string& out) {
+  const std::size_t from = out.size();
+  out.append(page.data() + begin, end - begin);
+  for (std::size_t i = from; i < out.size(); ++i) {
+    if (out[i] >= 'A' && out[i] <= 'Z') out[i] = static_cast<char>(out[i] + ('a' - 'A'));
+  }
+}
+
 // The bytes a CR at `at` takes: 2 for CR LF, else 1.
 inline std::size_t LineEndLength(std::string_view page, std::size_t at) {
   return at + 1 < page.size() && page[at + 1] == '\n' ? 2 : 1;

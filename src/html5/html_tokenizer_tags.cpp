@@ -119,16 +119,22 @@ bool HtmlTokenizer::ReadAttributeName(std::size_t& at) {
     Error("unexpected-equals-sign-before-attribute-name", at);
     ++at;
   }
-  while (at < size && kPlainNameBytes.Bytes[static_cast<unsigned char>(page_[at])]) ++at;
+  bool nul = false;
+  if ((SkipNameBytes(page_, at) & kUpperNameByte) != 0) plain = false;
   for (; at < size; ++at) {
     const auto c = static_cast<unsigned char>(page_[at]);
     if (IsSpace(c) || c == '/' || c == '>' || c == '=') break;
     if (c == '"' || c == '\'' || c == '<') Error("unexpected-character-in-attribute-name", at);
     if (c == '\0') Error("unexpected-null-character", at);
     if (IsAsciiUpper(c) || c == '\0') plain = false;
+    nul = nul || c == '\0';
   }
   NameRef name{begin, at - begin, false};
-  if (!plain) {
+  if (!plain && !nul) {
+    name = NameRef{names_.size(), 0, true};
+    AppendLowered(page_, begin, at, names_);
+    name.Length = names_.size() - name.Begin;
+  } else if (!plain) {
     name = NameRef{names_.size(), 0, true};
     for (std::size_t i = begin; i < at; ++i) {
       const auto c = static_cast<unsigned char>(page_[i]);

@@ -136,8 +136,8 @@ bool SiteScope::PathOnSite(const WebUrl& url, std::string& below) const {
   } else {
     return false;
   }
-  below += url.Query;
-  below += url.Fragment;
+  if (!url.Query.empty()) below += url.Query;
+  if (!url.Fragment.empty()) below += url.Fragment;
   return true;
 }
 

@@ -27,18 +27,21 @@ std::string LastComponent(std::string_view path) {
 
 WebFileKind WebFileKindOf(std::string_view path) {
   const std::string_view cut = BeforeQueryOrFragment(path);
-  // Without escapes the last component is a part of the path itself.
   std::string decoded;
-  std::size_t start = cut.size();
-  while (start > 0 && cut[start - 1] != '/' && cut[start - 1] != '\\') --start;
-  std::string_view name = cut.substr(start);
+  std::string_view name = cut;
   if (cut.find('%') != std::string_view::npos) {
     decoded = LastComponent(cut);
     name = decoded;
   }
-  const std::size_t dot = name.rfind('.');
-  if (dot == std::string_view::npos) return WebFileKind::Other;
-  const std::string_view extension = name.substr(dot + 1);
+  // Without escapes the last component is a part of the path itself: its extension
+  // follows the last "." after the last "/" or "\\".
+  std::size_t start = name.size();
+  while (start > 0 && name[start - 1] != '.' && name[start - 1] != '/' && name[start - 1] != '\\') {
+    --start;
+  }
+  if (start == 0 || name[start - 1] != '.') return WebFileKind::Other;
+  const std::string_view extension = name.substr(start);
+  if (extension.size() < 3 || extension.size() > 5) return WebFileKind::Other;
   for (std::string_view page : kPageExtensions) {
     if (EqualsIgnoringAsciiCase(extension, page)) return WebFileKind::Page;
   }

@@ -327,6 +327,35 @@ void Relative(const WebUrl& base, std::string_view reference, bool special, WebU
 
 }  // namespace
 
+bool IsPlainPathFromTop(std::string_view reference) {
+  static constexpr auto kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 'a'; c <= 'z'; ++c) plain[c] = true;
+    for (int c = 'A'; c <= 'Z'; ++c) plain[c] = true;
+    for (int c = '0'; c <= '9'; ++c) plain[c] = true;
+    for (const char c : std::string_view("-_.~/+,=")) plain[static_cast<unsigned char>(c)] = true;
+    return plain;
+  }();
+  if (reference.size() < 2 || reference[0] != '/' || reference[1] == '/') return false;
+  bool plain = true;
+  for (const char c : reference) plain &= kPlain[static_cast<unsigned char>(c)];
+  if (!plain) return false;
+  for (std::size_t dot = reference.find('.', 1); dot != std::string_view::npos;
+       dot = reference.find('.', dot + 1)) {
+    if (reference[dot - 1] == '/') return false;
+  }
+  return true;
+}
+
+void TakePathFromTop(const WebUrl& base, std::string_view reference, WebUrl& url) {
+  url.Scheme = base.Scheme;
+  url.Host = base.Host;
+  url.Port = base.Port;
+  url.Path.assign(reference);
+  url.Query.clear();
+  url.Fragment.clear();
+}
+
 bool ParseAuthority(std::string_view authority, std::string& host) {
   const std::size_t at = authority.rfind('@');
   if (at != std::string_view::npos) authority.remove_prefix(at + 1);
@@ -377,6 +406,10 @@ std::optional<WebUrl> ResolveUrl(const WebUrl& base, std::string_view reference)
 }
 
 bool ResolveUrlInto(const WebUrl& base, std::string_view reference, WebUrl& url) {
+  if (IsPlainPathFromTop(reference)) {
+    TakePathFromTop(base, reference, url);
+    return true;
+  }
   std::string cleaned;
   const std::string_view text = Cleaned(reference, cleaned);
   std::string scheme = SchemeOf(text);

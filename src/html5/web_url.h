@@ -30,6 +30,17 @@ std::optional<WebUrl> ResolveUrl(const WebUrl& base, std::string_view reference)
 // then holds anything).
 bool ResolveUrlInto(const WebUrl& base, std::string_view reference, WebUrl& url);
 
+// True when `reference` is a path from the top directory that resolving keeps as it
+// is, against any base: a "/" that no "/" or "\\" follows, then only letters, digits
+// and "-", "_", ".", "~", "/", "+", "," and "=", with no "/" before a "." (no dot
+// segment); no blank, no escape, no query or fragment. Such a path is resolved
+// by TakePathFromTop.
+bool IsPlainPathFromTop(std::string_view reference);
+// `reference`, for which IsPlainPathFromTop holds, resolved against `base` into `url`
+// as ResolveUrlInto resolves it (the relative path state keeps it as it is, whatever
+// the base's scheme): the base's scheme, host and port, and the reference as the path.
+void TakePathFromTop(const WebUrl& base, std::string_view reference, WebUrl& url);
+
 // The host of `authority` ("user@host:port", the part of a URL between "//" and the
 // path) as URLs compare it: lower case, and an IPv6 address in brackets written in
 // its one canonical form (URL Standard 3.6: hex digits in lower case, no leading
