@@ -96,14 +96,20 @@ bool ResolvedAddressOf(const WebUrl& base, std::string_view reference, const Lin
     return true;
   }
   WebUrl& url = room.Url;
-  if (plain_from_top) {
-    TakePathFromTop(base, reference, url);
-  } else if (!ResolveUrlInto(base, reference, url)) {
-    return false;
-  }
-  address.Scheme = url.Scheme;
   std::string& below = room.Below;
-  if (scope.PathOnSite(url, below)) {
+  // The path from the top is the resolved path, behind the base's scheme and host.
+  const bool on_site = plain_from_top && base.Scheme != "file"
+                           ? scope.PathOnSite(base.Scheme, base.Host, reference, below)
+                           : false;
+  if (!on_site) {
+    if (plain_from_top) {
+      TakePathFromTop(base, reference, url);
+    } else if (!ResolveUrlInto(base, reference, url)) {
+      return false;
+    }
+  }
+  if (on_site || scope.PathOnSite(url, below)) {
+    address.Scheme = on_site ? base.Scheme : url.Scheme;
     for (char& c : below) {
       if (c == '/') c = '\\';
     }
@@ -111,6 +117,7 @@ bool ResolvedAddressOf(const WebUrl& base, std::string_view reference, const Lin
     address.Path = below;
     return true;
   }
+  address.Scheme = url.Scheme;
   link.Offsite = true;
   link.WholeAddress = AddressWithoutFragment(url);
   address.Host = url.Host;

@@ -127,17 +127,23 @@ bool SiteScope::PathOnSite(const WebUrl& url, std::string& below) const {
     if (path) below = std::move(*path);
     return path.has_value();
   }
-  if (!SameScheme(url.Scheme, scheme_) || url.Host != lowered_host_) return false;
-  if (url.Path.compare(0, path_prefix_.size(), path_prefix_) == 0) {
-    below.assign(url.Path, path_prefix_.size(), std::string::npos);
-  } else if (url.Path.size() + 1 == path_prefix_.size() &&
-             path_prefix_.compare(0, url.Path.size(), url.Path) == 0) {
+  if (!PathOnSite(url.Scheme, url.Host, url.Path, below)) return false;
+  if (!url.Query.empty()) below += url.Query;
+  if (!url.Fragment.empty()) below += url.Fragment;
+  return true;
+}
+
+bool SiteScope::PathOnSite(std::string_view scheme, std::string_view host,
+                           std::string_view path, std::string& below) const {
+  if (!SameScheme(scheme, scheme_) || host != lowered_host_) return false;
+  if (path.substr(0, path_prefix_.size()) == path_prefix_) {
+    below.assign(path.substr(path_prefix_.size()));
+  } else if (path.size() + 1 == path_prefix_.size() &&
+             std::string_view(path_prefix_).substr(0, path.size()) == path) {
     below.clear();
   } else {
     return false;
   }
-  if (!url.Query.empty()) below += url.Query;
-  if (!url.Fragment.empty()) below += url.Fragment;
   return true;
 }
 

@@ -33,6 +33,10 @@ class SiteScope {
   std::optional<std::string> PathOnSite(const WebUrl& url) const;
   // The same into `below`; false when `url` is not on the site.
   bool PathOnSite(const WebUrl& url, std::string& below) const;
+  // The same for the URL of scheme `scheme` (not file), host `host` and path `path`,
+  // without a query or a fragment.
+  bool PathOnSite(std::string_view scheme, std::string_view host, std::string_view path,
+                  std::string& below) const;
 
   // The URL of the site's file `path` ("\" or "/" between directories, a query or
   // fragment split off), reached with `scheme`: below the published directory on the

@@ -23,30 +23,52 @@ std::string LastComponent(std::string_view path) {
   return name.substr(name.rfind('/') + 1);
 }
 
-}  // namespace
+// What WebFileKindOf looks for in a path, by byte.
+enum class PathByte : unsigned char { Other, Dot, Slash, Escape, End };
 
-WebFileKind WebFileKindOf(std::string_view path) {
-  const std::string_view cut = BeforeQueryOrFragment(path);
-  std::string decoded;
-  std::string_view name = cut;
-  if (cut.find('%') != std::string_view::npos) {
-    decoded = LastComponent(cut);
-    name = decoded;
-  }
-  // Without escapes the last component is a part of the path itself: its extension
-  // follows the last "." after the last "/" or "\\".
-  std::size_t start = name.size();
-  while (start > 0 && name[start - 1] != '.' && name[start - 1] != '/' && name[start - 1] != '\\') {
-    --start;
-  }
-  if (start == 0 || name[start - 1] != '.') return WebFileKind::Other;
-  const std::string_view extension = name.substr(start);
+WebFileKind KindOfExtension(std::string_view extension) {
   if (extension.size() < 3 || extension.size() > 5) return WebFileKind::Other;
   for (std::string_view page : kPageExtensions) {
     if (EqualsIgnoringAsciiCase(extension, page)) return WebFileKind::Page;
   }
   if (EqualsIgnoringAsciiCase(extension, kStylesheetExtension)) return WebFileKind::Stylesheet;
   return WebFileKind::Other;
+}
+
+}  // namespace
+
+WebFileKind WebFileKindOf(std::string_view path) {
+  static constexpr auto kBytes = [] {
+    std::array<PathByte, 256> bytes{};
+    bytes['.'] = PathByte::Dot;
+    bytes['/'] = bytes['\\'] = PathByte::Slash;
+    bytes['%'] = PathByte::Escape;
+    bytes['?'] = bytes['#'] = PathByte::End;
+    return bytes;
+  }();
+  // One pass up to the query or fragment: the last "." and the start of the last
+  // component.
+  std::size_t dot = std::string_view::npos;
+  std::size_t component = 0;
+  bool escaped = false;
+  std::size_t end = 0;
+  for (; end < path.size(); ++end) {
+    const PathByte kind = kBytes[static_cast<unsigned char>(path[end])];
+    if (kind == PathByte::Other) continue;
+    if (kind == PathByte::End) break;
+    if (kind == PathByte::Dot) dot = end;
+    if (kind == PathByte::Slash) component = end + 1;
+    if (kind == PathByte::Escape) escaped = true;
+  }
+  if (escaped) {
+    // The last component as the file system gets it, escapes decoded.
+    const std::string name = LastComponent(path.substr(0, end));
+    const std::size_t decoded_dot = name.rfind('.');
+    if (decoded_dot == std::string::npos) return WebFileKind::Other;
+    return KindOfExtension(std::string_view(name).substr(decoded_dot + 1));
+  }
+  if (dot == std::string_view::npos || dot < component) return WebFileKind::Other;
+  return KindOfExtension(path.substr(dot + 1, end - dot - 1));
 }
 
 }  // namespace veltrane
