@@ -13,7 +13,9 @@ namespace {
 // megabytes at most, whatever the site.
 constexpr std::size_t kDirectories = 16;
 constexpr std::size_t kReferencesPerDirectory = 4096;
-constexpr std::size_t kFirstSlots = 64;
+// Few at first: a page whose links are plain paths from the top keeps few of them,
+// and a directory's table is set up again for each page its set is selected anew.
+constexpr std::size_t kFirstSlots = 8;
 
 // The bytes of a scheme after its first letter (URL Standard 4.4, scheme state).
 bool IsSchemeByte(char c) {
@@ -80,8 +82,11 @@ void ResolvedReferences::UseBase(const WebUrl& base) {
     const auto oldest =
         std::min_element(directories_.begin(), directories_.end(),
                          [](const auto& a, const auto& b) { return a->LastUse < b->LastUse; });
-    *oldest = std::make_unique<Directory>();
+    // Its room is used again.
     current_ = oldest->get();
+    current_->Slots.clear();
+    current_->Used = 0;
+    current_->Texts.Clear();
   }
   current_->Key = key_;
   current_->LastUse = uses_;
