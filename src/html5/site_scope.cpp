@@ -133,8 +133,8 @@ bool SiteScope::PathOnSite(const WebUrl& url, std::string& below) const {
   return true;
 }
 
-bool SiteScope::PathOnSite(std::string_view scheme, std::string_view host,
-                           std::string_view path, std::string& below) const {
+bool SiteScope::PathOnSite(std::string_view scheme, std::string_view host, std::string_view path,
+                           std::string& below) const {
   if (!SameScheme(scheme, scheme_) || host != lowered_host_) return false;
   if (path.substr(0, path_prefix_.size()) == path_prefix_) {
     below.assign(path.substr(path_prefix_.size()));

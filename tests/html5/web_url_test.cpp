@@ -93,5 +93,41 @@ TEST(ResolveUrl, ADirectoryReferenceKeepsItsFinalSlash) {
   EXPECT_EQ(ResolveUrl(page, ".")->Path, "/a/");
 }
 
+// A plain path from the top is taken over as it is written; every path that resolving
+// would change goes the URL parser's whole way.
+TEST(ResolveUrl, APlainPathFromTheTopIsTakenOverAsWritten) {
+  const WebUrl page{"http", "site.test", "/docs/index.htm", "", "", "8080"};
+  struct Case {
+    const char* reference;
+    bool plain;
+    const char* resolved;  // scheme, host, path, query and fragment
+  };
+  const Case cases[] = {
+      {"/d018/p001821.htm", true, "http://site.test/d018/p001821.htm"},
+      {"/A-b_c~d+e,f=g/x.y.HTM", true, "http://site.test/A-b_c~d+e,f=g/x.y.HTM"},
+      {"/dir.d/", true, "http://site.test/dir.d/"},
+      {"/", false, "http://site.test/"},
+      {"/a/./b.htm", false, "http://site.test/a/b.htm"},
+      {"/a/../b.htm", false, "http://site.test/b.htm"},
+      {"/.hidden", false, "http://site.test/.hidden"},
+      {"/a/%2e%2e/b.htm", false, "http://site.test/b.htm"},
+      {"/a\\b.htm", false, "http://site.test/a/b.htm"},
+      {"//other.test/x.htm", false, "http://other.test/x.htm"},
+      {"/a.htm?q", false, "http://site.test/a.htm?q"},
+      {"/a.htm#top", false, "http://site.test/a.htm#top"},
+      {"/a\tb.htm", false, "http://site.test/ab.htm"},
+      {" /a.htm", false, "http://site.test/a.htm"},
+      {"/caf\xc3\xa9.htm", false, "http://site.test/caf\xc3\xa9.htm"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reference);
+    EXPECT_EQ(IsPlainPathFromTop(c.reference), c.plain);
+    const std::optional<WebUrl> url = ResolveUrl(page, c.reference);
+    ASSERT_TRUE(url.has_value());
+    EXPECT_EQ(Joined(*url), c.resolved);
+    EXPECT_EQ(url->Port, url->Host == "site.test" ? "8080" : "");
+  }
+}
+
 }  // namespace
 }  // namespace veltrane
