@@ -66,6 +66,16 @@ class TextPool {
   // shared one when it is settled, joined to it by "or").
   std::uint8_t& Mark(Ref ref) { return *const_cast<unsigned char*>(Entry(ref) + 1); }
 
+  // The Mark of the kept text equal to `text` (its first 255 bytes), or nullptr when none
+  // is kept (a text only staged is not kept yet); the empty text is always kept.
+  std::uint8_t* MarkIfKept(std::string_view text) {
+    if (text.empty()) return &Mark(0);
+    if (text.size() > kMaxLength) text = text.substr(0, kMaxLength);
+    std::size_t slot = 0;
+    const Ref found = Find(text, Hash(text), slot);
+    return found != 0 ? &Mark(found) : nullptr;
+  }
+
   // Distinct texts kept, the empty one not counted.
   std::size_t Size() const { return count_; }
 
