@@ -358,6 +358,8 @@ void SiteCrawl(SiteMap& map, LinkAddress home, const CrawlProgressFactory& make_
   progress.ShowStatus(home.Path);
   SiteCrawler crawler(map, options);
   for (;;) {
+    // The next sibling's path is most often the next one asked for, and far in memory.
+    if (const LinkNode* next = map.Cursor->Next) map.PrefetchPath(*next);
     const Str255 path = map.Cursor->Path.Text();
     progress.ShowStatus(path);
     if (!map.Cursor->Offsite && !map.IsExcluded(*map.Cursor)) crawler.ProcessFile(path);

@@ -68,6 +68,8 @@ class NodeArena {
   // The byte its user keeps with the Path of `node` (TextPool::Mark): one for all
   // nodes of an equal path.
   std::uint8_t& PathMark(const LinkNode& node) { return paths_.Mark(node.Path.ref_); }
+  // Asks memory for the Path of `node` and its mark ahead of their use.
+  void PrefetchPath(const LinkNode& node) const { paths_.Prefetch(node.Path.ref_); }
   // The mark of the path text equal to `path`, the text kept now if it is new; and the
   // same without keeping it, nullptr when no node's settled path (nor any text kept
   // here) is equal to it.
