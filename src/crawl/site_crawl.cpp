@@ -357,10 +357,12 @@ void SiteCrawl(SiteMap& map, LinkAddress home, const CrawlProgressFactory& make_
   ProgressScope progress(make_progress, home.Path);
   progress.ShowStatus(home.Path);
   SiteCrawler crawler(map, options);
+  // One text for the path of each node in turn, so that a long one takes no memory anew.
+  Str255 path;
   for (;;) {
     // The next sibling's path is most often the next one asked for, and far in memory.
     if (const LinkNode* next = map.Cursor->Next) map.PrefetchPath(*next);
-    const Str255 path = map.Cursor->Path.Text();
+    path = map.Cursor->Path.View();
     progress.ShowStatus(path);
     if (!map.Cursor->Offsite && !map.IsExcluded(*map.Cursor)) crawler.ProcessFile(path);
     // The walk stops at its end, or after a move once a cancel is requested.
