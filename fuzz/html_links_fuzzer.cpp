@@ -2,9 +2,8 @@
 // tree on well-formed pages built from them.
 //
 // The input is read twice. As a page, as it is: the collector must read it to its
-// end, give a line for each link, lines in the page's order and within it, places
-// of stylesheets that are links of the page, output that grows no faster than the
-// page, and, on a page without character references, CSS escapes, CR, NUL, SVG or
+// end, give lines in the page's order and within it, output that grows no faster
+// than the page, and, on a page without character references, CSS escapes, CR, NUL, SVG or
 // MathML, texts that are each a piece of the page as written. As a program that
 // writes a well-formed page (elements of the link table and others, closed in
 // order, attributes of any bytes in any quoting, text, comments, raw text, SVG): on
@@ -46,37 +45,34 @@ bool HasForeignContent(std::string_view page) {
   return false;
 }
 
-bool IsPieceOfPage(std::string_view page, const std::string& text) {
+bool IsPieceOfPage(std::string_view page, std::string_view text) {
   return page.find(text) != std::string_view::npos;
 }
 
 // What holds for any page.
 void CheckAnyPage(std::string_view page) {
   const HtmlLinks links = CollectHtmlLinks(page);
-  if (links.Lines.size() != links.Urls.size()) Fail("a link without its line", page);
   std::size_t lines = 1;
   for (char c : page) lines += c == '\n' || c == '\r';
   std::size_t bytes = links.BaseHref.size();
-  for (std::size_t i = 0; i < links.Urls.size(); ++i) {
-    if (links.Lines[i] < 1 || links.Lines[i] > lines) Fail("a line outside the page", page);
-    if (i > 0 && links.Lines[i] < links.Lines[i - 1]) Fail("lines out of the page's order", page);
-    bytes += links.Urls[i].size();
+  for (std::size_t i = 0; i < links.Size(); ++i) {
+    if (links[i].Line < 1 || links[i].Line > lines) Fail("a line outside the page", page);
+    if (i > 0 && links[i].Line < links[i - 1].Line) Fail("lines out of the page's order", page);
+    bytes += links[i].Url.size();
   }
   for (const std::string& anchor : links.Anchors) bytes += anchor.size();
   // A NUL in a value stands for U+FFFD, three bytes; no character reference or
   // escape stands for more than that.
   if (bytes > 3 * page.size() + 16) Fail("more text than the page holds", page);
-  for (std::size_t i = 0; i < links.Stylesheets.size(); ++i) {
-    if (links.Stylesheets[i] >= links.Urls.size()) Fail("a stylesheet that is no link", page);
-    if (i > 0 && links.Stylesheets[i] <= links.Stylesheets[i - 1]) Fail("stylesheets twice", page);
-  }
   // Without references, escapes and the characters the parser replaces, each text
   // is written in the page as it is; but for the CSS of an SVG <style>, whose text
   // runs on across a comment, a CDATA section or an end tag that closes nothing.
   if (page.find_first_of(std::string_view("&\\\r\0", 4)) != std::string_view::npos) return;
   if (HasForeignContent(page)) return;
-  for (const std::string& url : links.Urls) {
-    if (!IsPieceOfPage(page, url)) Fail("a link that is not in the page: " + Shown(url), page);
+  for (const HtmlLink& link : links.Links()) {
+    if (!IsPieceOfPage(page, link.Url)) {
+      Fail("a link that is not in the page: " + Shown(std::string(link.Url)), page);
+    }
   }
   for (const std::string& anchor : links.Anchors) {
     if (!IsPieceOfPage(page, anchor)) Fail("an anchor not in the page: " + Shown(anchor), page);

@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -53,7 +54,9 @@ std::vector<std::string> SitePages() {
 
 void PrintLinks(const char* parser, const HtmlLinks& links) {
   std::printf("%s: base %s; links:", parser, links.HasBase ? links.BaseHref.c_str() : "(none)");
-  for (const std::string& url : links.Urls) std::printf(" %s", url.c_str());
+  for (const HtmlLink& link : links.Links()) {
+    std::printf(" %.*s", static_cast<int>(link.Url.size()), link.Url.data());
+  }
   std::printf("\n");
 }
 
@@ -65,7 +68,7 @@ void Parse(benchmark::State& state, Collect collect, bool modern) {
   for (const std::string& page : pages) bytes += page.size();
   for (auto _ : state) {
     std::size_t links = 0;
-    for (const std::string& page : pages) links += collect(page).Urls.size();
+    for (const std::string& page : pages) links += collect(page).Size();
     benchmark::DoNotOptimize(links);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
@@ -93,7 +96,7 @@ std::string BrokenPage(bool broken) {
 
 void GumboPage(benchmark::State& state, bool broken) {
   const std::string page = BrokenPage(broken);
-  for (auto _ : state) benchmark::DoNotOptimize(CollectHtmlLinks(page).Urls.size());
+  for (auto _ : state) benchmark::DoNotOptimize(CollectHtmlLinks(page).Size());
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page.size()));
 }
 BENCHMARK_CAPTURE(GumboPage, proper, false)->Unit(benchmark::kMillisecond);
@@ -108,7 +111,11 @@ int main(int argc, char** argv) {
   const HtmlLinks libxml2 = bench::CollectHtmlLinksWithLibxml2(kModernPage);
   PrintLinks("gumbo  ", gumbo);
   PrintLinks("libxml2", libxml2);
-  std::printf("the parsers %s\n\n", gumbo.Urls == libxml2.Urls ? "agree" : "disagree");
+  const auto same_urls = [](const HtmlLinks& a, const HtmlLinks& b) {
+    return std::equal(a.Links().begin(), a.Links().end(), b.Links().begin(), b.Links().end(),
+                      [](const HtmlLink& x, const HtmlLink& y) { return x.Url == y.Url; });
+  };
+  std::printf("the parsers %s\n\n", same_urls(gumbo, libxml2) ? "agree" : "disagree");
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -92,7 +92,7 @@ void Parse(benchmark::State& state, Collect collect, Pages which) {
   std::size_t links = 0;
   for (auto _ : state) {
     links = 0;
-    for (const std::string& page : pages) links += collect(page).Urls.size();
+    for (const std::string& page : pages) links += collect(page).Size();
     benchmark::DoNotOptimize(links);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));

@@ -21,10 +21,10 @@ void TakeUrl(HtmlLinks& links, xmlNode* node, const char* attribute, bool srcset
   const std::string text(reinterpret_cast<const char*>(value));
   xmlFree(value);
   if (!srcset) {
-    links.Urls.push_back(text);
+    links.Add(text, 0);
     return;
   }
-  for (std::string& url : SrcsetUrls(text)) links.Urls.push_back(std::move(url));
+  for (const std::string& url : SrcsetUrls(text)) links.Add(url, 0);
 }
 
 void TakeElement(HtmlLinks& links, xmlNode* node) {

@@ -11,6 +11,7 @@
 #include "html5/css_tokenizer.h"
 #include "html5/html_link_collector.h"
 #include "html5/page_lines.h"
+#include "html5/resolved_references.h"
 #include "html5/web_file_kind.h"
 #include "model/byte_scan.h"
 #include "model/cancel_requested.h"
@@ -78,13 +79,11 @@ bool ClimbsAboveTop(const WebUrl& base, std::string_view reference) {
          url->Path.compare(0, kAboveTopMark.size(), kAboveTopMark) != 0;
 }
 
-// The link `reference` of page `page` as the crawl records it, resolved against
-// `base`; false for a reference that is left out.
-bool AddressOf(const WebUrl& base, std::string_view reference, const LinkAddress& page,
-               const SiteScope& scope, FoundLink& link, AddressRoom& room) {
+// `reference` resolved against `base` as AddressOf hands it, without the kept
+// references.
+bool ResolvedAddressOf(const WebUrl& base, std::string_view reference, const LinkAddress& page,
+                       const SiteScope& scope, FoundLink& link, AddressRoom& room) {
   LinkAddress& address = link.Address;
-  link.Offsite = false;
-  link.WholeAddress.clear();
   if (IsFragmentOnly(reference)) {
     Str255 path(reference.substr(reference.find('#')));
     LinkScanner::ResolvePath(path, page.Path);
@@ -112,6 +111,55 @@ bool AddressOf(const WebUrl& base, std::string_view reference, const LinkAddress
   return true;
 }
 
+// What a kept reference resolved to, into `link`.
+void Take(const ResolvedReference& resolved, FoundLink& link) {
+  link.Address.Scheme = resolved.Scheme;
+  link.Address.Host = resolved.Host;
+  link.Address.Path = resolved.Path;
+  link.Offsite = resolved.Offsite;
+  link.WholeAddress.assign(resolved.WholeAddress);
+}
+
+// True when the fragment `fragment` (from its "#" on) stands at the end of the path
+// as it is written: it holds no blank or control byte (which resolving drops) and no
+// "/" or "\\" (which a site's path turns).
+bool FragmentStaysAsWritten(std::string_view fragment) {
+  for (const char c : fragment) {
+    if (static_cast<unsigned char>(c) <= 0x20 || c == '/' || c == '\\') return false;
+  }
+  return true;
+}
+
+// The link `reference` of page `page` as the crawl records it, resolved against
+// `base`, or taken from room.Resolved where it is kept there (and kept there where
+// it may be); false for a reference that is left out. "x.htm#part" is "x.htm" kept
+// or resolved, its fragment added to the path, where the fragment stays as written:
+// the pages of a site link to many places of one page.
+bool AddressOf(const WebUrl& base, std::string_view reference, const LinkAddress& page,
+               const SiteScope& scope, FoundLink& link, AddressRoom& room) {
+  LinkAddress& address = link.Address;
+  link.Offsite = false;
+  link.WholeAddress.clear();
+  if (room.Resolved == nullptr) return ResolvedAddressOf(base, reference, page, scope, link, room);
+  const std::size_t hash = reference.find('#');
+  const bool split =
+      hash != std::string_view::npos && hash > 0 && FragmentStaysAsWritten(reference.substr(hash));
+  const std::string_view kept = split ? reference.substr(0, hash) : reference;
+  const std::string_view fragment = split ? reference.substr(hash) : std::string_view();
+  const ResolvedReferences::Key key = ResolvedReferences::KeyOf(kept);
+  if (!key.MayKeep) return ResolvedAddressOf(base, reference, page, scope, link, room);
+  if (const ResolvedReference* resolved = room.Resolved->Find(kept, key)) {
+    Take(*resolved, link);
+  } else {
+    if (!ResolvedAddressOf(base, kept, page, scope, link, room)) return false;
+    room.Resolved->Keep(kept, key,
+                        {address.Scheme.View(), address.Host.View(), address.Path.View(),
+                         link.Offsite, link.WholeAddress});
+  }
+  address.Path.Append(fragment);
+  return true;
+}
+
 // The URL the links of page `page`, whose links are `links`, are resolved against:
 // its own, or its <base href>.
 WebUrl BaseOf(const HtmlLinks& links, const LinkAddress& page, const SiteScope& scope) {
@@ -122,18 +170,13 @@ WebUrl BaseOf(const HtmlLinks& links, const LinkAddress& page, const SiteScope& 
   return page_url;
 }
 
-// Link `i` of `links` as the crawl records it, into `link` (whose texts' room is used
-// again); false for one that is left out. `next_stylesheet` is the first place of
-// links.Stylesheets not before `i`, moved past `i`.
-bool ResolveLink(const HtmlLinks& links, std::size_t i, std::size_t& next_stylesheet,
-                 const WebUrl& base, const LinkAddress& page, const SiteScope& scope,
-                 FoundLink& link, AddressRoom& room) {
-  const bool stylesheet =
-      next_stylesheet < links.Stylesheets.size() && links.Stylesheets[next_stylesheet] == i;
-  if (stylesheet) ++next_stylesheet;
-  link.Stylesheet = stylesheet;
-  if (!AddressOf(base, links.Urls[i], page, scope, link, room)) return false;
-  link.Address.Line = i < links.Lines.size() ? links.Lines[i] : 0;
+// `found` as the crawl records it, into `link` (whose texts' room is used again);
+// false for a link that is left out.
+bool ResolveLink(const HtmlLink& found, const WebUrl& base, const LinkAddress& page,
+                 const SiteScope& scope, FoundLink& link, AddressRoom& room) {
+  link.Stylesheet = found.Stylesheet;
+  if (!AddressOf(base, found.Url, page, scope, link, room)) return false;
+  link.Address.Line = found.Line;
   return true;
 }
 
@@ -142,10 +185,8 @@ bool ResolveLink(const HtmlLinks& links, std::size_t i, std::size_t& next_styles
 HtmlLinks StylesheetLinks(std::string_view css) {
   HtmlLinks links;
   PageLines lines(css);
-  for (CssReference& reference : CssReferences(css)) {
-    if (reference.Import) links.Stylesheets.push_back(links.Urls.size());
-    links.Urls.push_back(std::move(reference.Url));
-    links.Lines.push_back(lines.LineAt(reference.Offset));
+  for (const CssReference& reference : CssReferences(css)) {
+    links.Add(reference.Url, lines.LineAt(reference.Offset), reference.Import);
   }
   return links;
 }
@@ -173,18 +214,20 @@ bool Html5LinkSource::IsHomePage(std::string_view path) const {
 }
 
 std::vector<FoundLink> Html5LinkSource::AddressesOf(const HtmlLinks& links, const LinkAddress& page,
-                                                    const SiteScope& scope, bool keep_written) {
+                                                    const SiteScope& scope, bool keep_written,
+                                                    ResolvedReferences* kept) {
   const WebUrl base = BaseOf(links, page, scope);
   std::vector<FoundLink> found;
-  found.reserve(links.Urls.size());
-  std::size_t next_stylesheet = 0;
+  found.reserve(links.Size());
   AddressRoom room;
-  for (std::size_t i = 0; i < links.Urls.size(); ++i) {
+  room.Resolved = kept;
+  if (kept != nullptr) kept->UseBase(base);
+  for (const HtmlLink& html_link : links.Links()) {
     FoundLink link;
-    if (!ResolveLink(links, i, next_stylesheet, base, page, scope, link, room)) continue;
+    if (!ResolveLink(html_link, base, page, scope, link, room)) continue;
     if (keep_written && !link.Offsite) {
-      link.Written = links.Urls[i];
-      link.AboveTop = ClimbsAboveTop(base, links.Urls[i]);
+      link.Written = html_link.Url;
+      link.AboveTop = ClimbsAboveTop(base, html_link.Url);
     }
     found.push_back(std::move(link));
   }
@@ -210,7 +253,6 @@ void Html5LinkSource::Load(PageReader& file, const SiteMap& map, const Str255& p
   loaded_ = true;
   found_ = HtmlLinks();
   next_ = 0;
-  next_stylesheet_ = 0;
   const std::string bytes = ReadWhole(file);
   if (CancelRequested || map.Cursor == nullptr || map.Root == nullptr) return;
   if (!scope_) {
@@ -227,6 +269,8 @@ void Html5LinkSource::Load(PageReader& file, const SiteMap& map, const Str255& p
     found_ = StylesheetLinks(bytes);
   }
   base_ = BaseOf(found_, page_, *scope_);
+  resolved_.UseBase(base_);
+  room_.Resolved = &resolved_;
 }
 
 void Html5LinkSource::LoadPage(const std::string& html, const SiteMap& map) {
@@ -260,19 +304,18 @@ bool Html5LinkSource::WrittenFormsOf(PageReader& file, const SiteMap& map, const
   const HtmlLinks links = as_page ? CollectHtmlLinks(bytes) : StylesheetLinks(bytes);
   const WebUrl base = BaseOf(links, address, *scope_);
   forms.clear();
-  forms.reserve(links.Urls.size());
+  forms.reserve(links.Size());
   // The crawl made one child of each link handed, in order: only a link whose child
   // is missing needs its written form, the others are left empty.
   const LinkNode* child = page.FirstChild;
-  std::size_t next_stylesheet = 0;
   FoundLink link;
   AddressRoom room;
-  for (std::size_t i = 0; i < links.Urls.size(); ++i) {
-    if (!ResolveLink(links, i, next_stylesheet, base, address, *scope_, link, room)) continue;
+  for (const HtmlLink& html_link : links.Links()) {
+    if (!ResolveLink(html_link, base, address, *scope_, link, room)) continue;
     WrittenLink form;
     if (!link.Offsite && child != nullptr && !child->Exists && !child->Offsite) {
-      form.Text = links.Urls[i];
-      form.AboveBase = ClimbsAboveTop(base, links.Urls[i]);
+      form.Text = html_link.Url;
+      form.AboveBase = ClimbsAboveTop(base, html_link.Url);
     }
     forms.push_back(std::move(form));
     if (child != nullptr) child = child->Next;
@@ -301,9 +344,8 @@ bool Html5LinkSource::FindNextLinkAt(PageReader& file, LinkAddress& address, con
   last_offsite_ = false;
   last_whole_address_.clear();
   // Each link is resolved as it is handed, into texts used again from link to link.
-  while (!CancelRequested && next_ < found_.Urls.size()) {
-    const std::size_t i = next_++;
-    if (!ResolveLink(found_, i, next_stylesheet_, base_, page_, *scope_, link_, room_)) continue;
+  while (!CancelRequested && next_ < found_.Size()) {
+    if (!ResolveLink(found_[next_++], base_, page_, *scope_, link_, room_)) continue;
     Pump();
     // A stylesheet is read like a page once its node is reached, after every link
     // of this page has been handed.
@@ -313,7 +355,7 @@ bool Html5LinkSource::FindNextLinkAt(PageReader& file, LinkAddress& address, con
     last_offsite_ = link_.Offsite;
     std::swap(last_whole_address_, link_.WholeAddress);
     // `address` comes empty: its room goes to the next link.
-    std::swap(address, link_.Address);
+    SwapAddresses(address, link_.Address);
     return true;
   }
   loaded_ = false;

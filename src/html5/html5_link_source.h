@@ -11,15 +11,18 @@
 #include "crawl/link_source.h"
 #include "crawl/page_anchors.h"
 #include "html5/page_parse_ahead.h"
+#include "html5/resolved_references.h"
 #include "html5/site_scope.h"
 #include "html5/web_url.h"
 
 namespace veltrane {
 
-// Texts the resolution of a link uses again from link to link.
+// Texts the resolution of a link uses again from link to link, and the references
+// resolved before that it may take (none where null).
 struct AddressRoom {
   WebUrl Url;
   std::string Below;
+  ResolvedReferences* Resolved = nullptr;
 };
 
 // A link as the HTML5 link source hands it to the crawl.
@@ -82,9 +85,11 @@ class Html5LinkSource : public LinkSource {
   bool IsHomePage(std::string_view path) const override;
 
   // The links of page `page` as the crawl records them, resolved against its URL or
-  // its <base href>.
+  // its <base href>; with `kept`, the references kept there are taken from it and
+  // those resolved are kept there, as the crawl keeps them from page to page.
   static std::vector<FoundLink> AddressesOf(const HtmlLinks& links, const LinkAddress& page,
-                                            const SiteScope& scope, bool keep_written = false);
+                                            const SiteScope& scope, bool keep_written = false,
+                                            ResolvedReferences* kept = nullptr);
 
  private:
   void Load(PageReader& file, const SiteMap& map, const Str255& page_path);
@@ -106,15 +111,16 @@ class Html5LinkSource : public LinkSource {
   CrawlOrder order_;  // of the page being read
   bool loaded_ = false;
   // The page being read: its address, the URL its links resolve against, its links'
-  // texts, the next of them to hand, and the first of its stylesheets not handed.
+  // texts, and the next of them to hand.
   LinkAddress page_;
   WebUrl base_;
   HtmlLinks found_;
   std::size_t next_ = 0;
-  std::size_t next_stylesheet_ = 0;
   // The link being handed, and the texts its resolution uses, kept from link to link.
   FoundLink link_;
   AddressRoom room_;
+  // The references resolved on the pages of the latest directories.
+  ResolvedReferences resolved_;
   bool last_offsite_ = false;
   std::string last_whole_address_;
   // The Paths (cut at "#" or "?") of the site's files linked as stylesheets.

@@ -157,8 +157,37 @@ struct HtmlElement {
   bool EndsInScope = false;
 };
 
+// True when the names are the same: compared here, a name being a few bytes.
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
+// The hash of a tag name, by which open elements are compared and elements found:
+// its bytes eight to a word, each word mixed in with one multiplication (a name is
+// mostly one word).
+constexpr std::uint32_t NameHash(std::string_view name) {
+  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
+  std::uint64_t hash = name.size() * kMultiplier;
+  std::uint64_t word = 0;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    word |= std::uint64_t{static_cast<unsigned char>(name[i])} << (8 * (i % 8));
+    if (i % 8 == 7 || i + 1 == name.size()) {
+      hash = (hash ^ word) * kMultiplier;
+      word = 0;
+    }
+  }
+  return static_cast<std::uint32_t>(hash ^ (hash >> 32));
+}
+
+constexpr std::uint32_t kParagraphHash = NameHash("p");
+
 // The elements of kLinkAttributes, kTextElements, kVoidTags and those with a step of
-// their own, found by name through a small open-addressed table.
+// their own, found by name through a small open-addressed table: a name whose hash
+// matches none is compared with nothing.
 class HtmlElements {
  public:
   HtmlElements() {
@@ -186,43 +215,47 @@ class HtmlElements {
     for (const std::string_view name : kClosingP) Add(name).ClosesP = true;
   }
 
-  const HtmlElement* Find(std::string_view name) const {
+  // The element `name`, whose NameHash is `hash`.
+  const HtmlElement* Find(std::string_view name, std::uint32_t hash) const {
     if (name.empty()) return nullptr;
-    for (std::size_t slot = SlotOf(name);; slot = (slot + 1) % kSlots) {
+    for (std::size_t slot = hash % kSlots;; slot = (slot + 1) % kSlots) {
       const Entry& entry = slots_[slot];
       if (entry.Name.empty()) return nullptr;
-      if (entry.Name == name) return &entry.Element;
+      if (entry.Hash == hash && SameName(entry.Name, name)) return &entry.Element;
     }
   }
 
  private:
-  static constexpr std::size_t kSlots = 256;
+  // Four times the names or more: most names are found, or not, at the first slot.
+  static constexpr std::size_t kSlots = 512;
 
   struct Entry {
     std::string_view Name;
+    std::uint32_t Hash = 0;
     HtmlElement Element;
   };
 
-  static std::size_t SlotOf(std::string_view name) {
-    return (name.size() * 31 + static_cast<unsigned char>(name.front()) * 7 +
-            static_cast<unsigned char>(name.back())) %
-           kSlots;
-  }
-
   HtmlElement& Add(std::string_view name) {
-    std::size_t slot = SlotOf(name);
+    const std::uint32_t hash = NameHash(name);
+    std::size_t slot = hash % kSlots;
     while (!slots_[slot].Name.empty() && slots_[slot].Name != name) slot = (slot + 1) % kSlots;
     slots_[slot].Name = name;
+    slots_[slot].Hash = hash;
     return slots_[slot].Element;
   }
 
   Entry slots_[kSlots];
 };
 
-// The element named `name`, or nullptr for one that does nothing more.
-const HtmlElement* HtmlElementNamed(std::string_view name) {
+// The element named `name` (whose NameHash is `hash`), or nullptr for one that does
+// nothing more.
+const HtmlElement* HtmlElementNamed(std::string_view name, std::uint32_t hash) {
   static const HtmlElements elements;
-  return elements.Find(name);
+  return elements.Find(name, hash);
+}
+
+const HtmlElement* HtmlElementNamed(std::string_view name) {
+  return HtmlElementNamed(name, NameHash(name));
 }
 
 // True when the blank-separated list `rel` holds "stylesheet" in any letter case.
@@ -251,12 +284,6 @@ struct OpenElement {
   std::uint32_t NameHash;
 };
 
-std::uint32_t NameHash(std::string_view name) {
-  std::uint32_t hash = 2166136261u;
-  for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-  return hash;
-}
-
 constexpr std::size_t kLinksReserved = 32;
 
 // Open elements beyond this many are counted, not kept: memory stays bounded
@@ -273,26 +300,44 @@ constexpr std::size_t kEndTagSearch = 64;
 class RecentOpenElements {
  public:
   void Open(std::uint32_t hash, const HtmlElement* element) {
-    entries_[top_++ % kEndTagSearch] = {hash, element != nullptr && element->BoundsScope,
-                                        element != nullptr && element->SpecialCategory};
+    Entry& entry = entries_[top_++ % kEndTagSearch];
+    if (size_ == kEndTagSearch && entry.Hash == kParagraphHash) --paragraphs_;
+    entry = {hash, element != nullptr && element->BoundsScope,
+             element != nullptr && element->SpecialCategory};
+    if (hash == kParagraphHash) ++paragraphs_;
     if (size_ < kEndTagSearch) ++size_;
   }
+
+  // Whether a <p> is among them: a block's start tag closes it.
+  bool HoldsParagraph() const { return paragraphs_ > 0; }
 
   // How far an end tag looks for its element: in scope (past elements that do not
   // bound it), past elements not of the special category (an end tag without a rule
   // of its own), or anywhere (</template>).
   enum class Search { InScope, PastOrdinary, Anywhere };
 
+  // Closes the latest open element when its name has `hash`; false when it has not.
+  bool CloseLatest(std::uint32_t hash) {
+    if (size_ == 0 || entries_[(top_ - 1) % kEndTagSearch].Hash != hash) return false;
+    if (hash == kParagraphHash) --paragraphs_;
+    --top_;
+    --size_;
+    return true;
+  }
+
   // Closes the latest open element of the name with `hash` and those opened after
   // it; false when it finds none.
   bool Close(std::uint32_t hash, Search search) {
+    std::size_t paragraphs_above = 0;
     for (std::size_t depth = 0; depth < size_; ++depth) {
       const Entry& entry = entries_[(top_ - 1 - depth) % kEndTagSearch];
       if (entry.Hash != hash) {
         if (search == Search::InScope && entry.BoundsScope) return false;
         if (search == Search::PastOrdinary && entry.Special) return false;
+        if (entry.Hash == kParagraphHash) ++paragraphs_above;
         continue;
       }
+      paragraphs_ -= paragraphs_above + (hash == kParagraphHash ? 1 : 0);
       top_ -= depth + 1;
       size_ -= depth + 1;
       return true;
@@ -309,6 +354,7 @@ class RecentOpenElements {
   Entry entries_[kEndTagSearch];
   std::size_t top_ = 0;  // counts on; taken modulo kEndTagSearch
   std::size_t size_ = 0;
+  std::size_t paragraphs_ = 0;  // entries of <p>
 };
 
 // Reads a page's tokens and collects its links, taking from the tree builder
@@ -320,8 +366,7 @@ class LinkReader {
     tokenizer_.KeepComments(false);
     tokenizer_.KeepText(false);
     // Room for the links of a page of a few kilobytes, without growing.
-    links_.Urls.reserve(kLinksReserved);
-    links_.Lines.reserve(kLinksReserved);
+    links_.Reserve(kLinksReserved);
   }
 
   HtmlLinks Read() {
@@ -441,16 +486,17 @@ class LinkReader {
 
   void HtmlStartTag(std::string_view name) {
     const std::size_t at = tokenizer_.TokenOffset();
-    const HtmlElement* element = HtmlElementNamed(name);
+    const std::uint32_t hash = NameHash(name);
+    const HtmlElement* element = HtmlElementNamed(name, hash);
     if (element == nullptr) {
       TakeCommon(true, name, at);
-      OpenHtml(name, nullptr);
+      OpenHtml(hash, nullptr);
       return;
     }
     if (name == "svg" || name == "math") {
       const Space in = name == "svg" ? Space::Svg : Space::MathMl;
       TakeCommon(false, name, at);
-      if (!tokenizer_.SelfClosing()) Push({in, false, false, false, NameHash(name)});
+      if (!tokenizer_.SelfClosing()) Push({in, false, false, false, hash});
       return;
     }
     TakeHtmlLinks(*element, name, at);
@@ -461,14 +507,15 @@ class LinkReader {
       tokenizer_.SwitchTo(element->Text);
     }
     if (element->ClosesP) HtmlEndTag("p");
-    if (!element->Void) OpenHtml(name, element);
+    if (!element->Void) OpenHtml(hash, element);
   }
 
-  void OpenHtml(std::string_view name, const HtmlElement* element) {
+  // Opens the HTML element whose name has `hash`.
+  void OpenHtml(std::uint32_t hash, const HtmlElement* element) {
     if (open_.empty()) {
-      open_html_.Open(NameHash(name), element);
+      open_html_.Open(hash, element);
     } else {
-      Push({Space::Html, false, false, false, NameHash(name)});
+      Push({Space::Html, false, false, false, hash});
     }
   }
 
@@ -523,7 +570,10 @@ class LinkReader {
     const std::uint32_t hash = NameHash(name);
     if (name == "template") return TemplateEndTag(hash);
     if (open_.empty()) {
-      open_html_.Close(hash, HtmlSearch(name));
+      // Most end tags close the element opened last, whatever the search; without a
+      // <p> open, a </p> or a block's start tag closes nothing.
+      if (hash == kParagraphHash && !open_html_.HoldsParagraph()) return;
+      if (!open_html_.CloseLatest(hash)) open_html_.Close(hash, HtmlSearch(name));
       return;
     }
     if (overflow_ > 0) {
@@ -556,33 +606,34 @@ class LinkReader {
     open_html_.Close(hash, RecentOpenElements::Search::Anywhere);
   }
 
-  std::string Value(const HtmlAttribute& attribute) {
-    return std::string(DecodeAttributeValue(attribute.RawValue, attribute.Offset, scratch_));
+  // The attribute's value, character references decoded; it lasts until the next
+  // value is asked for.
+  std::string_view Value(const HtmlAttribute& attribute) {
+    return DecodeAttributeValue(attribute.RawValue, attribute.Offset, scratch_);
   }
 
   // A link of the element or CSS text at `at` in the page.
-  void Add(std::string url, std::size_t at) {
-    links_.Urls.push_back(std::move(url));
-    links_.Lines.push_back(lines_.LineAt(at));
+  void Add(std::string_view url, std::size_t at, bool stylesheet = false) {
+    links_.Add(url, lines_.LineAt(at), stylesheet);
   }
 
-  void TakeAttribute(const HtmlAttribute& attribute, Take how, std::size_t at) {
+  void TakeAttribute(const HtmlAttribute& attribute, Take how, std::size_t at, bool stylesheet) {
     if (how == Take::Srcset) {
-      for (std::string& url : SrcsetUrls(Value(attribute))) Add(std::move(url), at);
+      for (const std::string& url : SrcsetUrls(Value(attribute))) Add(url, at);
       return;
     }
     if (how == Take::XlinkHref || how == Take::XlinkSource) {
       if (tokenizer_.Attribute("href") != nullptr) return;
     }
-    std::string url = Value(attribute);
+    const std::string_view url = Value(attribute);
     if ((how == Take::Source || how == Take::XlinkSource) && url.empty()) return;
-    Add(std::move(url), at);
+    Add(url, at, stylesheet);
   }
 
-  void TakeRows(std::size_t first, std::size_t end, std::size_t at) {
+  void TakeRows(std::size_t first, std::size_t end, std::size_t at, bool stylesheet = false) {
     for (std::size_t row = first; row < end; ++row) {
       if (const HtmlAttribute* attribute = tokenizer_.Attribute(kLinkAttributes[row].Attribute)) {
-        TakeAttribute(*attribute, kLinkAttributes[row].How, at);
+        TakeAttribute(*attribute, kLinkAttributes[row].How, at, stylesheet);
       }
     }
   }
@@ -596,12 +647,13 @@ class LinkReader {
       if (name == "meta") return TakeRefresh(at);
       if (name == "base") return TakeBase();
     }
-    const std::size_t before = links_.Urls.size();
-    TakeRows(element.FirstRow, element.FirstRow + element.Rows, at);
-    if (element.OwnStep && name == "link" && links_.Urls.size() > before) {
+    // A <link> has one link attribute, href.
+    bool stylesheet = false;
+    if (element.OwnStep && name == "link") {
       const HtmlAttribute* rel = tokenizer_.Attribute("rel");
-      if (rel != nullptr && NamesStylesheet(Value(*rel))) links_.Stylesheets.push_back(before);
+      stylesheet = rel != nullptr && NamesStylesheet(Value(*rel));
     }
+    TakeRows(element.FirstRow, element.FirstRow + element.Rows, at, stylesheet);
   }
 
   void TakeForeignLinks(Space in, std::string_view name, std::size_t at) {
@@ -619,15 +671,15 @@ class LinkReader {
     if (equiv == nullptr || content == nullptr ||
         !EqualsIgnoringAsciiCase(Value(*equiv), "refresh"))
       return;
-    std::string url = RefreshTarget(Value(*content));
-    if (!url.empty()) Add(std::move(url), at);
+    const std::string url = RefreshTarget(Value(*content));
+    if (!url.empty()) Add(url, at);
   }
 
   // The first <base href> of the document; one inside a <template> is no part of it.
   void TakeBase() {
     if (links_.HasBase || templates_ > 0) return;
     if (const HtmlAttribute* href = tokenizer_.Attribute("href")) {
-      links_.BaseHref = Value(*href);
+      links_.BaseHref = std::string(Value(*href));
       links_.HasBase = true;
     }
   }
@@ -645,15 +697,14 @@ class LinkReader {
     }
     if (style != nullptr) TakeCss(Value(*style), [at](std::size_t) { return at; });
     if (templates_ > 0) return;
-    if (id != nullptr) links_.Anchors.push_back(Value(*id));
-    if (a_name != nullptr) links_.Anchors.push_back(Value(*a_name));
+    if (id != nullptr) links_.Anchors.emplace_back(Value(*id));
+    if (a_name != nullptr) links_.Anchors.emplace_back(Value(*a_name));
   }
 
   template <typename LineOf>
   void TakeCss(std::string_view css, LineOf line_of) {
-    for (CssReference& reference : CssReferences(css)) {
-      if (reference.Import) links_.Stylesheets.push_back(links_.Urls.size());
-      Add(std::move(reference.Url), line_of(reference.Offset));
+    for (const CssReference& reference : CssReferences(css)) {
+      Add(reference.Url, line_of(reference.Offset), reference.Import);
     }
   }
 

@@ -121,7 +121,7 @@ HtmlTokenKind HtmlTokenizer::ReadData() {
   std::size_t at = at_;
   const bool keep = KeepsText();
   for (;;) {
-    at = FindFirstOf(page_, keep ? kDataBytes : kLessThan, at);
+    at = keep ? FindFirstOf(page_, kDataBytes, at) : FindByteSoon(page_, '<', at);
     if (at == page_.size()) return keep && at > begin ? EmitText(begin, at) : EndOfFile();
     const char c = page_[at];
     if (c == '\0') {
@@ -208,8 +208,8 @@ std::size_t HtmlTokenizer::EndTagAhead(std::size_t lt) const {
 }
 
 bool HtmlTokenizer::IsAppropriateEndTag(std::size_t name_begin, std::size_t name_end) const {
-  return !last_start_tag_.empty() &&
-         EqualsIgnoringAsciiCase(page_.substr(name_begin, name_end - name_begin), last_start_tag_);
+  return !last_start_name_.empty() &&
+         EqualsIgnoringAsciiCase(page_.substr(name_begin, name_end - name_begin), last_start_name_);
 }
 
 // 13.2.5.2 RCDATA state (`references`) and 13.2.5.3 RAWTEXT state, with their

@@ -87,7 +87,10 @@ class HtmlTokenizer {
   void SwitchTo(HtmlTextState state);
   // The name an end tag must have to end RCDATA, RAWTEXT or script data: the last
   // start tag's, as the tokenizer keeps it itself; a test sets it.
-  void SetLastStartTag(std::string_view lower_name) { last_start_tag_.assign(lower_name); }
+  void SetLastStartTag(std::string_view lower_name) {
+    last_start_tag_.assign(lower_name);
+    last_start_name_ = last_start_tag_;
+  }
   // Whether the adjusted current node is an element outside HTML (in SVG or
   // MathML): only then does "<![CDATA[" open a CDATA section (13.2.5.42).
   void SetForeignContent(bool foreign) { foreign_content_ = foreign; }
@@ -188,6 +191,9 @@ class HtmlTokenizer {
   std::vector<NameRef> name_refs_;
   std::string names_;
   std::vector<std::uint32_t> name_slots_;
+  // The last start tag's name: in the page, or in last_start_tag_ where the page's
+  // is not lower case.
+  std::string_view last_start_name_;
   std::string last_start_tag_;
   std::string value_scratch_;
   bool keep_comments_ = true;

@@ -145,7 +145,9 @@ bool HtmlTokenizer::ReadAttributeName(std::size_t& at) {
     return false;
   }
   name_refs_.push_back(name);
-  attributes_.push_back(HtmlAttribute{std::string_view(), std::string_view(), at});
+  // Made in place: an attribute built aside and copied in costs a stall on reading it
+  // back.
+  attributes_.emplace_back().Offset = at;
   if (!name_slots_.empty()) AddSlot(name_refs_.size() - 1);
   return true;
 }
@@ -235,7 +237,13 @@ void HtmlTokenizer::EmitTag(std::size_t next) {
   for (std::size_t i = 0; i < attributes_.size(); ++i) attributes_[i].Name = NameOf(name_refs_[i]);
   if (!end_tag_) {
     kind_ = HtmlTokenKind::StartTag;
-    last_start_tag_.assign(tag_name_);
+    // A name lowered in name_buffer_ is copied, the next tag's name goes there.
+    if (tag_name_.data() == name_buffer_.data()) {
+      last_start_tag_.assign(tag_name_);
+      last_start_name_ = last_start_tag_;
+    } else {
+      last_start_name_ = tag_name_;
+    }
     return;
   }
   kind_ = HtmlTokenKind::EndTag;

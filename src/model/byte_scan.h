@@ -65,6 +65,21 @@ inline std::size_t FindByte(std::string_view text, char a, std::size_t from = 0,
   return FindEitherByte(text, a, a, from, path);
 }
 
+// The first `byte` of `text` from `from` on, or text.size() when there is none, for a
+// byte that is often near (the next "<" of a page): the first bytes are looked at
+// here, the rest by the C library's search.
+inline std::size_t FindByteSoon(std::string_view text, char byte, std::size_t from) {
+  constexpr std::size_t kNear = 16;
+  const std::size_t near = from + kNear < text.size() ? from + kNear : text.size();
+  for (std::size_t at = from; at < near; ++at) {
+    if (text[at] == byte) return at;
+  }
+  if (near == text.size()) return near;
+  const void* found = std::memchr(text.data() + near, byte, text.size() - near);
+  return found == nullptr ? text.size()
+                          : static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+}
+
 // `path` up to its first "#" or "?": an address's path without its query and
 // fragment. A text without either is all of it.
 inline std::string_view BeforeQueryOrFragment(std::string_view path) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "model/str255.h"
 
@@ -16,6 +17,14 @@ struct LinkAddress {
   Str255 Path;
   std::uint32_t Line = 0;
 };
+
+// Exchanges the texts and lines of the two addresses, each text's room with it.
+inline void SwapAddresses(LinkAddress& a, LinkAddress& b) noexcept {
+  a.Host.Swap(b.Host);
+  a.Scheme.Swap(b.Scheme);
+  a.Path.Swap(b.Path);
+  std::swap(a.Line, b.Line);
+}
 
 // Empties all three texts and forgets the line.
 inline void ClearAddress(LinkAddress& address) {

@@ -75,6 +75,13 @@ class Str255 {
     AppendSlow(text);
   }
   void Clear() noexcept { SetLength(0); }
+  // Exchanges the texts of the two, a text on the heap by its pointer.
+  void Swap(Str255& other) noexcept {
+    char bytes[sizeof bytes_];
+    std::memcpy(bytes, bytes_, sizeof bytes_);
+    std::memcpy(bytes_, other.bytes_, sizeof bytes_);
+    std::memcpy(other.bytes_, bytes, sizeof bytes_);
+  }
 
   std::size_t Length() const noexcept { return static_cast<unsigned char>(bytes_[kLengthByte]); }
   bool Empty() const noexcept { return Length() == 0; }

@@ -51,17 +51,18 @@ std::vector<HostilePage> HostilePages() {
 TEST(HostileHtml5Page, EachIsReadToItsEnd) {
   for (const HostilePage& page : HostilePages()) {
     const HtmlLinks links = CollectHtmlLinks(page.text);
-    ASSERT_FALSE(links.Urls.empty()) << page.name;
-    EXPECT_EQ(links.Urls.back(), "end.htm") << page.name;
-    EXPECT_EQ(links.Urls.size(), 1u) << page.name;
-    EXPECT_EQ(links.Lines.size(), links.Urls.size()) << page.name;
+    ASSERT_FALSE(links.Empty()) << page.name;
+    EXPECT_EQ(links.Links().back().Url, "end.htm") << page.name;
+    EXPECT_EQ(links.Size(), 1u) << page.name;
   }
 }
 
 TEST(HostileHtml5Page, AMegabyteLinkIsTakenWhole) {
   const std::string target = std::string(1 << 20, 'z') + ".htm";
   const HtmlLinks links = CollectHtmlLinks("<img src='" + target + "'><a href=\"" + target + "\">");
-  EXPECT_EQ(links.Urls, (std::vector<std::string>{target, target}));
+  ASSERT_EQ(links.Size(), 2u);
+  EXPECT_EQ(links[0].Url, target);
+  EXPECT_EQ(links[1].Url, target);
 }
 
 TEST(HostileHtml5Page, EachIsMappedByVeltraneMap) {

@@ -136,7 +136,7 @@ TEST(LargeInput, Html5PageThatDoesNotFitInMemoryEndsWithAMessage) {
   dir.Write("index.htm", page);
   const std::string map = dir.Path("map.txt");
   const ProgramRun run =
-      RunProgram("/usr/bin/prlimit", {"--as=268435456", kProgram, "--html5", "-o", map, dir.Path()},
+      RunProgram("/usr/bin/prlimit", {"--as=167772160", kProgram, "--html5", "-o", map, dir.Path()},
                  "", -1, 120);
   ASSERT_FALSE(run.timed_out);
   EXPECT_EQ(run.exit_code, 5) << run.err;

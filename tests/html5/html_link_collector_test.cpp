@@ -2,10 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include "oracle/html_link_fields.h"
+
 namespace veltrane {
 namespace {
 
+using testing::LinesOf;
+using testing::StylesheetPlacesOf;
+using testing::UrlsOf;
 using Urls = std::vector<std::string>;
+
+Urls UrlsIn(std::string_view page) { return UrlsOf(CollectHtmlLinks(page)); }
 
 TEST(CollectHtmlLinks, EveryLinkAttributeInDocumentOrder) {
   const HtmlLinks links = CollectHtmlLinks(
@@ -13,8 +20,8 @@ TEST(CollectHtmlLinks, EveryLinkAttributeInDocumentOrder) {
       "<img src=d.png srcset='d2.png 2x'><picture><source src=e.webm srcset=\"e1 1x, e2 2x\">"
       "</picture><map><AREA href=f.htm></map><iframe src=g.htm></iframe>"
       "<a name=anchor>no href</a><div href=no.htm></div><form action=no.cgi></form>");
-  EXPECT_EQ(links.Urls, (Urls{"a.css", "b.js", "c.htm", "d.png", "d2.png", "e.webm", "e1", "e2",
-                              "f.htm", "g.htm"}));
+  EXPECT_EQ(UrlsOf(links), (Urls{"a.css", "b.js", "c.htm", "d.png", "d2.png", "e.webm", "e1", "e2",
+                                 "f.htm", "g.htm"}));
   EXPECT_FALSE(links.HasBase);
 }
 
@@ -24,7 +31,7 @@ TEST(CollectHtmlLinks, AnEmptySourceIsNoLink) {
       "<link rel=stylesheet href=''><script src=''></script><img src=''><iframe src=''>"
       "</iframe><video><source src=''></video><a href=''>self</a><area href=''>"
       "<img src=' '>");
-  EXPECT_EQ(links.Urls, (Urls{"", "", " "}));
+  EXPECT_EQ(UrlsOf(links), (Urls{"", "", " "}));
 }
 
 // Links in <template> are kept: its content is a page's too, once the page's
@@ -35,7 +42,7 @@ TEST(CollectHtmlLinks, NothingFromCommentsScriptOrStyleText) {
       "<style>/* <a href=\"style.htm\"> */</style><template><a href=\"template.htm\"></a>"
       "</template><svg><image href=\"svg.png\"/><a href=\"svg.htm\"></a></svg>"
       "<textarea><a href=\"text.htm\"></textarea><!--> <a href=\"real.htm\">real</a>");
-  EXPECT_EQ(links.Urls, (Urls{"template.htm", "svg.png", "svg.htm", "real.htm"}));
+  EXPECT_EQ(UrlsOf(links), (Urls{"template.htm", "svg.png", "svg.htm", "real.htm"}));
 }
 
 // The text states the tree builder switches to after a start tag, and what SVG
@@ -104,7 +111,7 @@ TEST(CollectHtmlLinks, TextAndForeignContentAsTheTreeBuilderReadsThem) {
        {"yes.png"}},
       {"self-closing-svg", "<svg/><image src=yes>", {"yes"}},
   };
-  for (const auto& c : cases) EXPECT_EQ(CollectHtmlLinks(c.page).Urls, c.urls) << c.name;
+  for (const auto& c : cases) EXPECT_EQ(UrlsIn(c.page), c.urls) << c.name;
 }
 
 // A stray end tag inside SVG leaves it open, so <textarea> there holds markup; an
@@ -136,7 +143,7 @@ TEST(CollectHtmlLinks, DecodesCharacterReferences) {
   const HtmlLinks links = CollectHtmlLinks(
       "<a href=\"a.htm?x=1&amp;y=2\"></a><a href='caf&eacute;.htm'></a>"
       "<a href=\"&#x2F;top.htm\"></a><a href=\"q?a=1&copy=2\"></a>");
-  EXPECT_EQ(links.Urls, (Urls{"a.htm?x=1&y=2", "caf\xC3\xA9.htm", "/top.htm", "q?a=1&copy=2"}));
+  EXPECT_EQ(UrlsOf(links), (Urls{"a.htm?x=1&y=2", "caf\xC3\xA9.htm", "/top.htm", "q?a=1&copy=2"}));
 }
 
 TEST(CollectHtmlLinks, TheFirstBaseWithAnHrefCounts) {
@@ -144,7 +151,7 @@ TEST(CollectHtmlLinks, TheFirstBaseWithAnHrefCounts) {
       "<a href=x.htm></a><base target=_top><base href=\"/one/\"><base href=\"/two/\">");
   EXPECT_TRUE(links.HasBase);
   EXPECT_EQ(links.BaseHref, "/one/");
-  EXPECT_EQ(links.Urls, Urls{"x.htm"});
+  EXPECT_EQ(UrlsOf(links), Urls{"x.htm"});
 }
 
 // Bytes that are not UTF-8, and controls, are handed to the parser as private-use
@@ -157,31 +164,29 @@ TEST(CollectHtmlLinks, BytesThatAreNotUtf8AreKept) {
                       "ctl\x01\x0B\x1F\x7F.htm", "c1\xC2\x85.htm", "\xEF\xB7\x90\xEF\xBF\xBE"};
   std::string page;
   for (const std::string& href : hrefs) page += "<a href=\"" + href + "\">x</a>";
-  EXPECT_EQ(CollectHtmlLinks(page).Urls, hrefs);
+  EXPECT_EQ(UrlsIn(page), hrefs);
 }
 
 TEST(CollectHtmlLinks, AnUnclosedLinkThatTheParserRepeatsIsTakenOnce) {
   const HtmlLinks links = CollectHtmlLinks(
       "<a href=open.htm>open <p>next paragraph<p>and one more</p><b><a href=x.htm>x</b>y</a>");
-  EXPECT_EQ(links.Urls, (Urls{"open.htm", "x.htm"}));
+  EXPECT_EQ(UrlsOf(links), (Urls{"open.htm", "x.htm"}));
 }
 
 // Frames, embedded objects, media, image buttons, refreshes and old backgrounds are
 // fetched by a browser too; an empty one fetches nothing.
 TEST(CollectHtmlLinks, EverythingElseABrowserFetches) {
-  EXPECT_EQ(CollectHtmlLinks("<frameset cols='20%,*'><frame src=menu.html><FRAME SRC=main.html>"
-                             "<frame src=''></frameset>")
-                .Urls,
+  EXPECT_EQ(UrlsIn("<frameset cols='20%,*'><frame src=menu.html><FRAME SRC=main.html>"
+                   "<frame src=''></frameset>"),
             (Urls{"menu.html", "main.html"}));
-  EXPECT_EQ(CollectHtmlLinks(
-                "<body background=bg.gif><object data=movie.swf><embed src=movie2.swf></object>"
-                "<video src=v.webm poster=v.jpg><track src=v.vtt></video><audio src=a.ogg></audio>"
-                "<input type=IMAGE src=go.png><input type=text src=no.png><input src=no2.png>"
-                "<table background=t.gif><tr><th background=th.gif><td background=td.gif></table>"
-                "<div background=no3.gif></div><video poster=''></video><object data=''></object>")
-                .Urls,
-            (Urls{"bg.gif", "movie.swf", "movie2.swf", "v.webm", "v.jpg", "v.vtt", "a.ogg",
-                  "go.png", "t.gif", "th.gif", "td.gif"}));
+  EXPECT_EQ(
+      UrlsIn("<body background=bg.gif><object data=movie.swf><embed src=movie2.swf></object>"
+             "<video src=v.webm poster=v.jpg><track src=v.vtt></video><audio src=a.ogg></audio>"
+             "<input type=IMAGE src=go.png><input type=text src=no.png><input src=no2.png>"
+             "<table background=t.gif><tr><th background=th.gif><td background=td.gif></table>"
+             "<div background=no3.gif></div><video poster=''></video><object data=''></object>"),
+      (Urls{"bg.gif", "movie.swf", "movie2.swf", "v.webm", "v.jpg", "v.vtt", "a.ogg", "go.png",
+            "t.gif", "th.gif", "td.gif"}));
 }
 
 TEST(CollectHtmlLinks, TheTargetOfARefresh) {
@@ -204,9 +209,9 @@ TEST(CollectHtmlLinks, TheTargetOfARefresh) {
   for (const auto& c : cases) {
     const std::string page = std::string("<meta http-equiv=Refresh content=\"") + c.content + "\">";
     const Urls expected = *c.target == '\0' ? Urls{} : Urls{c.target};
-    EXPECT_EQ(CollectHtmlLinks(page).Urls, expected) << c.content;
+    EXPECT_EQ(UrlsIn(page), expected) << c.content;
   }
-  EXPECT_EQ(CollectHtmlLinks("<meta name=refresh content='0; url=no.html'>").Urls, Urls{});
+  EXPECT_EQ(UrlsIn("<meta name=refresh content='0; url=no.html'>"), Urls{});
 }
 
 // url() in a <style> element and in style attributes are links of the page, where
@@ -219,16 +224,16 @@ TEST(CollectHtmlLinks, CssOfThePageAndItsStylesheets) {
       "</style><p style=\"background: url('inline&#46;png')\">x</p>"
       "<svg><rect style='fill:url(grad.svg#g)'/><style>a{b:url(svg.png)}</style></svg>"
       "<link rel=stylesheet href=main.css>");
-  EXPECT_EQ(links.Urls, (Urls{"alt.css", "i.ico", "imported.css", "a&amp;b.png", "inline.png",
-                              "grad.svg#g", "svg.png", "main.css"}));
-  EXPECT_EQ(links.Stylesheets, (std::vector<std::size_t>{0, 2, 7}));
+  EXPECT_EQ(UrlsOf(links), (Urls{"alt.css", "i.ico", "imported.css", "a&amp;b.png", "inline.png",
+                                 "grad.svg#g", "svg.png", "main.css"}));
+  EXPECT_EQ(StylesheetPlacesOf(links), (std::vector<std::size_t>{0, 2, 7}));
 }
 
 TEST(CollectHtmlLinks, EmptyAndUnendedPages) {
-  EXPECT_TRUE(CollectHtmlLinks("").Urls.empty());
-  EXPECT_EQ(CollectHtmlLinks("<a href=\"cut.htm").Urls, Urls{});
-  EXPECT_EQ(CollectHtmlLinks("<a href=cut.htm").Urls, Urls{});
-  EXPECT_EQ(CollectHtmlLinks("<a href=ok.htm>").Urls, Urls{"ok.htm"});
+  EXPECT_TRUE(UrlsIn("").empty());
+  EXPECT_EQ(UrlsIn("<a href=\"cut.htm"), Urls{});
+  EXPECT_EQ(UrlsIn("<a href=cut.htm"), Urls{});
+  EXPECT_EQ(UrlsIn("<a href=ok.htm>"), Urls{"ok.htm"});
 }
 
 // Each link has the line its element starts on; a skipped link (an empty src) or a
@@ -237,8 +242,8 @@ TEST(CollectHtmlLinks, EachLinkHasTheLineOfItsElement) {
   const HtmlLinks links = CollectHtmlLinks(
       "<!DOCTYPE html>\n<a href=a.htm>a</a>\r\n<img src=''>\r<img\nsrc=b.png\n"
       "srcset='c.png 1x, d.png 2x'>\n\n<a href=e.htm>e</a>");
-  EXPECT_EQ(links.Urls, (Urls{"a.htm", "b.png", "c.png", "d.png", "e.htm"}));
-  EXPECT_EQ(links.Lines, (std::vector<std::uint32_t>{2, 4, 4, 4, 8}));
+  EXPECT_EQ(UrlsOf(links), (Urls{"a.htm", "b.png", "c.png", "d.png", "e.htm"}));
+  EXPECT_EQ(LinesOf(links), (std::vector<std::uint32_t>{2, 4, 4, 4, 8}));
 }
 
 // A url() of a <style> text is on the line it stands on; one in a style
@@ -248,8 +253,8 @@ TEST(CollectHtmlLinks, EachUrlOfAStyleHasItsOwnLine) {
       "<style>\n@import 'one.css';\r\np { background: url(two.png) }\r"
       "q { background: url(&amp;three.png) }</style>\n<p\nstyle='a: url(four.png)'>"
       "<svg><style>\n\nx { y: url(five&#46;png) }\n</style></svg>");
-  EXPECT_EQ(links.Urls, (Urls{"one.css", "two.png", "&amp;three.png", "four.png", "five.png"}));
-  EXPECT_EQ(links.Lines, (std::vector<std::uint32_t>{2, 3, 4, 5, 8}));
+  EXPECT_EQ(UrlsOf(links), (Urls{"one.css", "two.png", "&amp;three.png", "four.png", "five.png"}));
+  EXPECT_EQ(LinesOf(links), (std::vector<std::uint32_t>{2, 3, 4, 5, 8}));
 }
 
 // A fragment finds an element by its id, or an <a> by its name; names in SVG keep

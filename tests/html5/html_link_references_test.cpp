@@ -18,6 +18,7 @@
 #include "documented_differences.h"
 #include "gumbo_link_collector.h"
 #include "html5/html_link_collector.h"
+#include "html_link_fields.h"
 #include "link_comparison.h"
 #include "parse5_link_collector.h"
 #include "site_generator.h"
@@ -158,13 +159,15 @@ TEST(Parse5Reference, RecordsAreReadAsTheScriptWritesThem) {
       error);
   ASSERT_EQ(error, "");
   ASSERT_EQ(pages.size(), 2u);
-  EXPECT_EQ(pages[0].Urls, (std::vector<std::string>{"x y", "s.css", "a", "b", "n.htm", "i.css",
-                                                     "u\xE9.png", "p.png", "q.png", "r.png"}));
-  EXPECT_EQ(pages[0].Lines, (std::vector<std::uint32_t>{1, 2, 3, 3, 4, 5, 5, 8, 11, 12}));
-  EXPECT_EQ(pages[0].Stylesheets, (std::vector<std::size_t>{1, 5}));
+  EXPECT_EQ(testing::UrlsOf(pages[0]),
+            (std::vector<std::string>{"x y", "s.css", "a", "b", "n.htm", "i.css", "u\xE9.png",
+                                      "p.png", "q.png", "r.png"}));
+  EXPECT_EQ(testing::LinesOf(pages[0]),
+            (std::vector<std::uint32_t>{1, 2, 3, 3, 4, 5, 5, 8, 11, 12}));
+  EXPECT_EQ(testing::StylesheetPlacesOf(pages[0]), (std::vector<std::size_t>{1, 5}));
   EXPECT_EQ(pages[0].BaseHref, "/b/");
   EXPECT_EQ(pages[0].Anchors, std::vector<std::string>{"top"});
-  EXPECT_TRUE(pages[1].Urls.empty());
+  EXPECT_TRUE(pages[1].Empty());
   for (const char* bad :
        {"url 1 x\n", "page a\nurl 1 x%2\nend\n", "page a\nfetch 1 x\nend\n", "page a\nurl 1 x\n"}) {
     error.clear();

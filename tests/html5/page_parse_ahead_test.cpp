@@ -14,6 +14,7 @@
 #include "crawl/crawl_test_support.h"
 #include "crawl/site_crawl.h"
 #include "html5/html5_link_source.h"
+#include "oracle/html_link_fields.h"
 
 namespace veltrane {
 namespace {
@@ -37,11 +38,14 @@ TEST(PageParseAhead, TheLinksAreThoseOfTheBytesTheCrawlRead) {
     CrawlOrder order;
     bool ahead_done = false;
     // Whether or not a worker got there first, a page that changed since is parsed anew.
-    EXPECT_EQ(ahead.Links(site.Path("a.htm"), "<a href=new.htm>", order, ahead_done).Urls,
-              Urls{"new.htm"});
-    EXPECT_EQ(ahead.Links(site.Path("missing.htm"), "<img src=x.gif>", order, ahead_done).Urls,
+    EXPECT_EQ(
+        testing::UrlsOf(ahead.Links(site.Path("a.htm"), "<a href=new.htm>", order, ahead_done)),
+        Urls{"new.htm"});
+    EXPECT_EQ(testing::UrlsOf(
+                  ahead.Links(site.Path("missing.htm"), "<img src=x.gif>", order, ahead_done)),
               Urls{"x.gif"});
-    EXPECT_EQ(ahead.Links(site.Path("never-queued.htm"), "<a href=y>", order, ahead_done).Urls,
+    EXPECT_EQ(testing::UrlsOf(
+                  ahead.Links(site.Path("never-queued.htm"), "<a href=y>", order, ahead_done)),
               Urls{"y"});
     EXPECT_TRUE(order.empty());
     EXPECT_FALSE(ahead_done);
@@ -115,7 +119,7 @@ TEST(PageParseAhead, AParseDoneAheadIsTakenWhenTheBytesAgree) {
     const std::string n = std::to_string(i);
     CrawlOrder order;
     bool ahead_done = false;
-    EXPECT_EQ(ahead.Links(names[i], "<a href=n" + n + ".htm>", order, ahead_done).Urls,
+    EXPECT_EQ(testing::UrlsOf(ahead.Links(names[i], "<a href=n" + n + ".htm>", order, ahead_done)),
               Urls{"n" + n + ".htm"});
     EXPECT_EQ(order, CrawlOrder(static_cast<std::size_t>(i) + 1, 1)) << "the first link each time";
     // As the crawl does: the page it read had its links queued, whoever parsed it.

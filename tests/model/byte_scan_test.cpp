@@ -56,6 +56,8 @@ TEST(ByteScan, EveryPathFindsTheFirstOfTwoBytesAsAByteLoopDoes) {
   for (const std::string& text : Texts("#?\x22\x01\xA3\x23", 3000)) {
     for (std::size_t from = 0; from <= text.size() + 1; from += 1 + from / 8) {
       const std::size_t expected = FindEitherByByte(text, '#', '?', from);
+      ASSERT_EQ(FindByteSoon(text, '#', from), FindEitherByByte(text, '#', '#', from))
+          << "from " << from << " in \"" << text << '"';
       for (const ScanPath path : kPaths) {
         ASSERT_EQ(FindEitherByte(text, '#', '?', from, path), expected)
             << "path " << static_cast<int>(path) << " from " << from << " in \"" << text << '"';

@@ -61,6 +61,23 @@ TEST(Str255, CopiesAreIndependentInlineAndOnTheHeap) {
   }
 }
 
+TEST(Str255, SwapExchangesTextsInlineAndOnTheHeap) {
+  const std::vector<std::string> texts = {"", "index.htm", std::string(22, 'i'),
+                                          std::string(23, 'h'), std::string(200, 'l')};
+  for (const std::string& a : texts) {
+    for (const std::string& b : texts) {
+      Str255 first(a);
+      Str255 second(b);
+      first.Swap(second);
+      EXPECT_EQ(first.View(), b) << a.size() << " <-> " << b.size();
+      EXPECT_EQ(second.View(), a);
+      first.Append('x');
+      EXPECT_EQ(second.View(), a) << "the two share no bytes";
+      EXPECT_EQ(first.View(), (b + "x").substr(0, Str255::kMaxLength));
+    }
+  }
+}
+
 TEST(Str255, AssignFromItselfAndAppendOfItself) {
   Str255 s(std::string(40, 'q'));
   s = s.View().substr(5);

@@ -138,14 +138,16 @@ const char* AttributeValue(const GumboElement& element, const char* name) {
 }
 
 void TakeUrl(HtmlLinks& links, const GumboElement& element, const char* name) {
-  if (const char* value = AttributeValue(element, name)) links.Urls.push_back(FromParser(value));
+  if (const char* value = AttributeValue(element, name)) {
+    links.Add(FromParser(value), element.start_pos.line);
+  }
 }
 
 // A browser fetches nothing for an empty src, or an empty href of a <link>; a link
 // to "" (the page itself) can still be followed.
 void TakeSource(HtmlLinks& links, const GumboElement& element, const char* name) {
   const char* value = AttributeValue(element, name);
-  if (value != nullptr && *value != '\0') links.Urls.push_back(FromParser(value));
+  if (value != nullptr && *value != '\0') links.Add(FromParser(value), element.start_pos.line);
 }
 
 // True when the element has the attribute `name` and its value is `lower_word` in
@@ -171,17 +173,16 @@ bool NamesStylesheet(const char* rel) {
 }
 
 void TakeLinkHref(HtmlLinks& links, const GumboElement& element) {
-  const std::size_t before = links.Urls.size();
-  TakeSource(links, element, "href");
-  if (links.Urls.size() > before && NamesStylesheet(AttributeValue(element, "rel"))) {
-    links.Stylesheets.push_back(before);
-  }
+  const char* value = AttributeValue(element, "href");
+  if (value == nullptr || *value == '\0') return;
+  links.Add(FromParser(value), element.start_pos.line,
+            NamesStylesheet(AttributeValue(element, "rel")));
 }
 
-void TakeCss(HtmlLinks& links, std::string_view css) {
-  for (CssReference& reference : CssReferences(css)) {
-    if (reference.Import) links.Stylesheets.push_back(links.Urls.size());
-    links.Urls.push_back(std::move(reference.Url));
+// The CSS of a style attribute, each reference on the line of its element.
+void TakeCss(HtmlLinks& links, std::string_view css, unsigned line) {
+  for (const CssReference& reference : CssReferences(css)) {
+    links.Add(reference.Url, line, reference.Import);
   }
 }
 
@@ -193,7 +194,6 @@ void TakeStyleText(HtmlLinks& links, const GumboElement& element) {
     std::size_t Offset;
     unsigned Line;
   };
-  links.Lines.resize(links.Urls.size(), element.start_pos.line);
   std::string text;
   std::vector<Piece> pieces;
   for (unsigned i = 0; i < element.children.length; ++i) {
@@ -204,35 +204,37 @@ void TakeStyleText(HtmlLinks& links, const GumboElement& element) {
       text += FromParser(child->v.text.text);
     }
   }
-  for (CssReference& reference : CssReferences(text)) {
+  for (const CssReference& reference : CssReferences(text)) {
     std::size_t piece = pieces.size() - 1;
     while (pieces[piece].Offset > reference.Offset) --piece;
     const std::size_t from = pieces[piece].Offset;
     const auto ends =
         std::count(text.begin() + static_cast<std::ptrdiff_t>(from),
                    text.begin() + static_cast<std::ptrdiff_t>(reference.Offset), '\n');
-    if (reference.Import) links.Stylesheets.push_back(links.Urls.size());
-    links.Urls.push_back(std::move(reference.Url));
-    links.Lines.push_back(pieces[piece].Line + static_cast<unsigned>(ends));
+    links.Add(reference.Url, pieces[piece].Line + static_cast<unsigned>(ends), reference.Import);
   }
 }
 
 void TakeStyleAttribute(HtmlLinks& links, const GumboElement& element) {
-  if (const char* style = AttributeValue(element, "style")) TakeCss(links, FromParser(style));
+  if (const char* style = AttributeValue(element, "style")) {
+    TakeCss(links, FromParser(style), element.start_pos.line);
+  }
 }
 
 void TakeRefresh(HtmlLinks& links, const GumboElement& element) {
   if (!AttributeIs(element, "http-equiv", "refresh")) return;
   const char* content = AttributeValue(element, "content");
   if (content == nullptr) return;
-  std::string url = RefreshTarget(FromParser(content));
-  if (!url.empty()) links.Urls.push_back(std::move(url));
+  const std::string url = RefreshTarget(FromParser(content));
+  if (!url.empty()) links.Add(url, element.start_pos.line);
 }
 
 void TakeSrcset(HtmlLinks& links, const GumboElement& element) {
   const char* value = AttributeValue(element, "srcset");
   if (value == nullptr) return;
-  for (std::string& url : SrcsetUrls(FromParser(value))) links.Urls.push_back(std::move(url));
+  for (const std::string& url : SrcsetUrls(FromParser(value))) {
+    links.Add(url, element.start_pos.line);
+  }
 }
 
 // An element the tree builder made itself, as a copy of a formatting element that
@@ -304,7 +306,7 @@ void TakeSvgHref(HtmlLinks& links, const GumboElement& element, bool source) {
   const char* value = AttributeValue(element, "href");
   if (value == nullptr) value = AttributeIn(element, "href", GUMBO_ATTR_NAMESPACE_XLINK);
   if (value == nullptr || (source && *value == '\0')) return;
-  links.Urls.push_back(FromParser(value));
+  links.Add(FromParser(value), element.start_pos.line);
 }
 
 void TakeElement(HtmlLinks& links, const GumboElement& element, bool in_template) {
@@ -350,7 +352,6 @@ void CollectFrom(const GumboNode* root, HtmlLinks& links) {
         node->type == GUMBO_NODE_DOCUMENT ? node->v.document.children : node->v.element.children;
     if (element && !IsParserCopy(*node)) {
       TakeElement(links, node->v.element, in_template);
-      links.Lines.resize(links.Urls.size(), node->v.element.start_pos.line);
       if (!in_template) TakeAnchors(links, node->v.element);
     }
     const bool inside = in_template || node->type == GUMBO_NODE_TEMPLATE;

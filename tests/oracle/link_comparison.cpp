@@ -5,17 +5,17 @@
 #include <iterator>
 #include <vector>
 
+#include "html_link_fields.h"
+
 namespace veltrane {
 namespace {
 
-// The line of link `at`; none past the end of the lines.
-long LineAt(const HtmlLinks& links, std::size_t at) {
-  return at < links.Lines.size() ? static_cast<long>(links.Lines[at]) : -1;
-}
+using testing::StylesheetPlacesOf;
+using testing::UrlsOf;
 
 std::string Link(const HtmlLinks& links, std::size_t at) {
-  if (at >= links.Urls.size()) return "(none)";
-  return Shown(links.Urls[at]) + " on line " + std::to_string(LineAt(links, at));
+  if (at >= links.Size()) return "(none)";
+  return Shown(std::string(links[at].Url)) + " on line " + std::to_string(links[at].Line);
 }
 
 template <typename T, typename Show>
@@ -50,19 +50,14 @@ std::string Shown(const std::string& text) {
 }
 
 std::string FirstDifference(const HtmlLinks& expected, const HtmlLinks& got) {
-  for (std::size_t i = 0; i < std::max(expected.Urls.size(), got.Urls.size()); ++i) {
-    const bool same = i < expected.Urls.size() && i < got.Urls.size() &&
-                      expected.Urls[i] == got.Urls[i] &&
-                      (LineAt(expected, i) == LineAt(got, i) || LineAt(expected, i) == 0);
+  for (std::size_t i = 0; i < std::max(expected.Size(), got.Size()); ++i) {
+    const bool same = i < expected.Size() && i < got.Size() && expected[i].Url == got[i].Url &&
+                      (expected[i].Line == got[i].Line || expected[i].Line == 0);
     if (!same) {
       return "link " + std::to_string(i) + ": expected " + Link(expected, i) + ", got " +
-             Link(got, i) + " (" + std::to_string(expected.Urls.size()) + " expected, " +
-             std::to_string(got.Urls.size()) + " got)";
+             Link(got, i) + " (" + std::to_string(expected.Size()) + " expected, " +
+             std::to_string(got.Size()) + " got)";
     }
-  }
-  if (expected.Lines.size() != got.Lines.size()) {
-    return "lines: expected " + std::to_string(expected.Lines.size()) + ", got " +
-           std::to_string(got.Lines.size());
   }
   if (expected.HasBase != got.HasBase || expected.BaseHref != got.BaseHref) {
     const auto base = [](const HtmlLinks& l) { return l.HasBase ? Shown(l.BaseHref) : "(none)"; };
@@ -70,7 +65,7 @@ std::string FirstDifference(const HtmlLinks& expected, const HtmlLinks& got) {
   }
   std::string anchors = ListDifference("anchor", expected.Anchors, got.Anchors, Shown);
   if (!anchors.empty()) return anchors;
-  return ListDifference("stylesheet", expected.Stylesheets, got.Stylesheets,
+  return ListDifference("stylesheet", StylesheetPlacesOf(expected), StylesheetPlacesOf(got),
                         [](std::size_t at) { return "link " + std::to_string(at); });
 }
 
@@ -84,7 +79,7 @@ std::string FirstLackedInAnyOrder(const HtmlLinks& expected, const HtmlLinks& go
                         std::back_inserter(missing));
     return missing.empty() ? "" : std::string(what) + " " + Shown(missing[0]) + " is lacking";
   };
-  std::string found = lacked("link", expected.Urls, got.Urls);
+  std::string found = lacked("link", UrlsOf(expected), UrlsOf(got));
   if (found.empty()) found = lacked("anchor", expected.Anchors, got.Anchors);
   if (found.empty() && (expected.HasBase != got.HasBase || expected.BaseHref != got.BaseHref)) {
     found = "the base differs";

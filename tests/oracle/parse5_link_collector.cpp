@@ -43,11 +43,6 @@ bool Unescaped(std::string_view text, std::string& out) {
   return true;
 }
 
-void AddUrl(HtmlLinks& links, std::string url, std::uint32_t line) {
-  links.Urls.push_back(std::move(url));
-  links.Lines.push_back(line);
-}
-
 // The texts of a <style> element read so far, with where each starts in the whole
 // and on which line.
 struct StyleText {
@@ -58,16 +53,15 @@ struct StyleText {
 // The references of a <style> element's text, each on the line of its piece and one
 // more for each line end before it there.
 void AddStyle(HtmlLinks& links, StyleText& style) {
-  for (CssReference& reference : CssReferences(style.Text)) {
+  for (const CssReference& reference : CssReferences(style.Text)) {
     std::size_t piece = style.Pieces.size() - 1;
     while (style.Pieces[piece].first > reference.Offset) --piece;
     const auto from = static_cast<std::ptrdiff_t>(style.Pieces[piece].first);
     const auto ends =
         std::count(style.Text.begin() + from,
                    style.Text.begin() + static_cast<std::ptrdiff_t>(reference.Offset), '\n');
-    if (reference.Import) links.Stylesheets.push_back(links.Urls.size());
-    AddUrl(links, std::move(reference.Url),
-           style.Pieces[piece].second + static_cast<std::uint32_t>(ends));
+    links.Add(reference.Url, style.Pieces[piece].second + static_cast<std::uint32_t>(ends),
+              reference.Import);
   }
   style = {};
 }
@@ -83,19 +77,17 @@ bool AddRecord(HtmlLinks& links, StyleText& style, std::string_view record) {
   std::string text;
   if (!Unescaped(record.substr(second + 1), text)) return false;
   if (kind == "url") {
-    AddUrl(links, std::move(text), line);
+    links.Add(text, line);
   } else if (kind == "sheet") {
-    links.Stylesheets.push_back(links.Urls.size());
-    AddUrl(links, std::move(text), line);
+    links.Add(text, line, true);
   } else if (kind == "srcset") {
-    for (std::string& url : SrcsetUrls(text)) AddUrl(links, std::move(url), line);
+    for (const std::string& url : SrcsetUrls(text)) links.Add(url, line);
   } else if (kind == "refresh") {
-    std::string url = RefreshTarget(text);
-    if (!url.empty()) AddUrl(links, std::move(url), line);
+    const std::string url = RefreshTarget(text);
+    if (!url.empty()) links.Add(url, line);
   } else if (kind == "css") {
-    for (CssReference& reference : CssReferences(text)) {
-      if (reference.Import) links.Stylesheets.push_back(links.Urls.size());
-      AddUrl(links, std::move(reference.Url), line);
+    for (const CssReference& reference : CssReferences(text)) {
+      links.Add(reference.Url, line, reference.Import);
     }
   } else if (kind == "piece") {
     style.Pieces.emplace_back(style.Text.size(), line);
