@@ -108,6 +108,8 @@ void BM_MemoryPerLinkClassicBesideHtml5(benchmark::State& state) {
       home.Scheme = "http";
       home.Path = site.HomePage;
       Html5LinkSource html5(mode == 2 ? 8 : 0);
+      // Its small pages read ahead as well.
+      html5.ReadAheadFromPageBytes(0);
       SiteCrawlOptions options;
       options.Links = &html5;
       SiteCrawl(*map, home, sampler, options);

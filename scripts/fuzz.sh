@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift $(( $# > 0 ? 1 : 0 ))
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(link_scanner site_crawl css_tokenizer html_links)
+[ ${#targets[@]} -eq 0 ] && targets=(link_scanner site_crawl css_tokenizer html_links html5_read_ahead)
 scripts/install-deps.sh
 build=${FUZZ_BUILD_DIR:-build-fuzz}
 jobs=${JOBS:-$(nproc)}

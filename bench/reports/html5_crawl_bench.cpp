@@ -2,14 +2,16 @@
 // wall and CPU time (all threads) taken as the system accounts them:
 //   Pair/pages:N/workers:W  in this process: the classic crawl, then the HTML5
 //                           crawl with W threads parsing ahead (0: the crawl parses
-//                           every page itself), on the generated site of N pages;
+//                           every page itself), on the generated site of N pages
+//                           (read ahead though its pages are small);
 //                           html5_over_classic_cpu and _wall are the medians of
 //                           the pairs' ratios
 //   Process/pages:N         veltrane-map --no-map, then veltrane-map --html5 --no-map
 //                           (its threads as it picks them), as whole processes; with
 //                           VELTRANE_OLD_MAP_PROGRAM set, that program's --html5 too
-//   DocSite/site:I          veltrane-map --html5 --no-map, the old one's where
-//                           VELTRANE_OLD_MAP_PROGRAM names it, and LinkChecker once
+//   DocSite/site:I          veltrane-map --html5 --no-map with its threads as it picks
+//                           them and with --parse-ahead 0 (alone_over_default_wall), the
+//                           old one's where VELTRANE_OLD_MAP_PROGRAM names it, and LinkChecker once
 //                           (local files, its report to nowhere) on the documentation sites
 //                           Debian installs (python3.11-doc, cppreference-doc-en-html,
 //                           erlang-doc); a site that is not there is skipped
@@ -106,6 +108,8 @@ void BM_Pair(benchmark::State& state) {
     SiteMap map;
     map.BaseDir = base;
     Html5LinkSource source(workers);
+    // The threads read these small pages ahead too, which veltrane-map's do not.
+    source.ReadAheadFromPageBytes(0);
     SiteCrawlOptions options;
     options.Links = &source;
     SiteCrawl(map, Home(site), nullptr, options);
@@ -202,14 +206,20 @@ void BM_DocSite(benchmark::State& state) {
       VELTRANE_MAP_PROGRAM, "--quiet", "--no-map", "--html5", "--home", site.Home, site.Directory};
   std::vector<std::string> old = html5;
   old[0] = OldMapProgram();
+  std::vector<std::string> alone = html5;
+  alone.insert(alone.begin() + 1, {"--parse-ahead", "0"});
   const std::vector<std::string> linkchecker = {
       "/usr/bin/linkchecker", "--no-status", "--no-warnings", "-o", "none", "file://" + home};
   bench::RunChild(html5);
-  std::vector<double> wall, cpu, old_wall, old_cpu, checker_wall, checker_cpu;
+  std::vector<double> wall, cpu, alone_wall, alone_cpu, old_wall, old_cpu, checker_wall,
+      checker_cpu;
   for (auto _ : state) {
     const bench::ChildUse a = bench::RunChild(html5);
     wall.push_back(a.WallSeconds);
     cpu.push_back(a.CpuSeconds);
+    const bench::ChildUse one = bench::RunChild(alone);
+    alone_wall.push_back(one.WallSeconds);
+    alone_cpu.push_back(one.CpuSeconds);
     if (!old[0].empty()) {
       const bench::ChildUse b = bench::RunChild(old);
       old_wall.push_back(b.WallSeconds);
@@ -225,6 +235,9 @@ void BM_DocSite(benchmark::State& state) {
   }
   state.counters["html5_wall_ms"] = Median(wall) * 1e3;
   state.counters["html5_cpu_ms"] = Median(cpu) * 1e3;
+  state.counters["alone_wall_ms"] = Median(alone_wall) * 1e3;
+  state.counters["alone_cpu_ms"] = Median(alone_cpu) * 1e3;
+  state.counters["alone_over_default_wall"] = Median(alone_wall) / Median(wall);
   if (!old_wall.empty()) {
     state.counters["old_html5_wall_ms"] = Median(old_wall) * 1e3;
     state.counters["old_html5_cpu_ms"] = Median(old_cpu) * 1e3;

@@ -9,6 +9,7 @@
 #include "crawl/index_file_names.h"
 #include "crawl/link_exclusion.h"
 #include "html5/base_url.h"
+#include "html5/parse_ahead_workers.h"
 #include "model/ascii.h"
 #include "net/http_url.h"
 #include "report/map_formats.h"
@@ -379,6 +380,7 @@ class Parser {
     if (options_.CheckAnchors && !options_.Html5) {
       return Fail("--check-anchors needs --html5, which reads the names in pages");
     }
+    if (!TakeParseAhead()) return false;
     if (options_.FailOnNew && !options_.Diff) {
       return Fail("--fail-on-new needs --diff OLD.json, the map it compares with");
     }
@@ -393,6 +395,19 @@ class Parser {
     if (!TakeIndexFiles()) return false;
     if (!has_base_dir_) return Fail("BASE_DIR is missing");
     return TakeHome();
+  }
+
+  bool TakeParseAhead() {
+    if (!Given("--parse-ahead")) return true;
+    if (!options_.Html5) return Fail("--parse-ahead needs --html5, whose pages it reads ahead");
+    int count = 0;
+    if (!TakeCount("--parse-ahead", options_.ParseAhead, 0, count)) return false;
+    if (count > kMaxParseAheadWorkers) {
+      return Fail("--parse-ahead " + options_.ParseAhead + " is more than " +
+                  std::to_string(kMaxParseAheadWorkers));
+    }
+    options_.ParseAheadWorkers = static_cast<unsigned>(count);
+    return true;
   }
 
   // An absolute --home is taken below BASE_DIR when it lies there.
@@ -482,6 +497,11 @@ const std::vector<CliOptionSpec>& CliOptionTable() {
        "tried in this order (default index.html,index.htm with\n"
        "--html5, else none)",
        Given(&CliOptions::IndexFiles)},
+      {"--parse-ahead", "", "N",
+       "with --html5, the threads that read pages ahead of the\n"
+       "crawl: 0 to 64 (default one less than the processors, 2\n"
+       "to 8)",
+       Text(&CliOptions::ParseAhead)},
       {"--check-anchors", "", "",
        "with --html5, check that each link's #fragment names an id\n"
        "or an <a name> of its page",
@@ -542,8 +562,8 @@ constexpr std::string_view kSynopsis =
     "                    [-o FILE | --no-map] [--quiet] [--format text|json|csv|dot]\n"
     "                    [--missing] [--orphans] [--fail-on-missing]\n"
     "                    [--diff OLD.json] [--html5 [--base-url URL]]\n"
-    "                    [--index-files LIST] [--check-anchors] [--fail-on-new]\n"
-    "                    [--case-sensitive] [--exclude REGEX]...\n"
+    "                    [--parse-ahead N] [--index-files LIST] [--check-anchors]\n"
+    "                    [--fail-on-new] [--case-sensitive] [--exclude REGEX]...\n"
     "                    [--exclude-file FILE]... [--problems] [--junit FILE]\n"
     "                    [--check-offsite [OFFSITE OPTIONS] [--fail-on-offsite]]\n"
     "                    BASE_DIR\n"
@@ -602,6 +622,7 @@ CrawlRequest CrawlRequestOf(const CliOptions& options) {
   request.Scheme = options.Scheme;
   request.Html5 = options.Html5;
   request.PathPrefix = options.PathPrefix;
+  request.ParseAheadThreads = options.ParseAheadWorkers;
   if (options.IndexFiles) {
     // The parse refused a list with a name that is not a file name.
     std::vector<std::string> files;

@@ -36,6 +36,10 @@ struct CliOptions {
   std::string PathPrefix = "/";
   std::optional<std::string> IndexFiles;  // --index-files LIST, as given
   bool CheckAnchors = false;              // --check-anchors
+  std::string ParseAhead;                 // --parse-ahead, as given; empty when not
+  // The threads that read pages ahead of the --html5 crawl, as --parse-ahead gives
+  // them; null: the default for the processors (DefaultParseAheadWorkers).
+  std::optional<unsigned> ParseAheadWorkers;
   bool FailOnNew = false;                 // --fail-on-new
   bool CaseSensitive = false;             // --case-sensitive
   bool Problems = false;                  // --problems

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/regular_file.h"
+
 namespace veltrane {
 
 // A forward-only, buffered byte source over a file descriptor that it owns. A read
@@ -49,6 +51,9 @@ class PageReader {
   // size). Returns how many it appended, 0 at the end. The line ends of the bytes it
   // appends are not counted: Line() counts only the bytes read through Read and Skip.
   std::size_t AppendTo(std::string& text);
+
+  // The stamp of the file held (see FileStamp); false when none is held.
+  bool Stamp(FileStamp& stamp) const { return StampOfOpenFile(fd_, stamp); }
 
   // The line of the page that the bytes read so far end on: 1 and one more for each
   // line end among them (CR LF, LF or CR alone, as a browser counts them). Each byte

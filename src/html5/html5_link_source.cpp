@@ -15,6 +15,8 @@
 #include "html5/web_file_kind.h"
 #include "model/byte_scan.h"
 #include "model/cancel_requested.h"
+#include "model/regular_file.h"
+#include "model/visited_index.h"
 
 namespace veltrane {
 namespace {
@@ -162,12 +164,41 @@ bool AddressOf(const WebUrl& base, std::string_view reference, const LinkAddress
 
 // The URL the links of page `page`, whose links are `links`, are resolved against:
 // its own, or its <base href>.
-WebUrl BaseOf(const HtmlLinks& links, const LinkAddress& page, const SiteScope& scope) {
+WebUrl BaseOf(bool has_base, std::string_view base_href, const LinkAddress& page,
+              const SiteScope& scope) {
   WebUrl page_url = scope.UrlOf(page.Scheme.View(), page.Path.View());
-  if (links.HasBase) {
-    if (std::optional<WebUrl> resolved = ResolveUrl(page_url, links.BaseHref)) return *resolved;
+  if (has_base) {
+    if (std::optional<WebUrl> resolved = ResolveUrl(page_url, base_href)) return *resolved;
   }
   return page_url;
+}
+
+WebUrl BaseOf(const HtmlLinks& links, const LinkAddress& page, const SiteScope& scope) {
+  return BaseOf(links.HasBase, links.BaseHref, page, scope);
+}
+
+// True when what `reference` resolves to may depend on the query or fragment of the
+// page's address, not only on its path: a reference whose path is empty (nothing but
+// a query or a fragment, perhaps after a scheme, "http:#top"), which takes the page's
+// own path, and, without a query of its own, the page's query (URL standard, relative
+// state); a fragment alone is also written behind the page's whole path. The bytes
+// up to 0x20 are left out, as the URL parser trims them and drops tabs and newlines.
+bool DependsOnPageAddress(std::string_view reference) {
+  std::string kept;
+  for (const char c : reference) {
+    if (static_cast<unsigned char>(c) > 0x20) kept.push_back(c);
+  }
+  std::string_view rest = kept;
+  const auto is_alpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  if (!rest.empty() && is_alpha(rest.front())) {
+    std::size_t end = 1;
+    while (end < rest.size() && (is_alpha(rest[end]) || (rest[end] >= '0' && rest[end] <= '9') ||
+                                 rest[end] == '+' || rest[end] == '-' || rest[end] == '.')) {
+      ++end;
+    }
+    if (end < rest.size() && rest[end] == ':') rest.remove_prefix(end + 1);
+  }
+  return rest.empty() || rest.front() == '?' || rest.front() == '#';
 }
 
 // `found` as the crawl records it, into `link` (whose texts' room is used again);
@@ -234,36 +265,66 @@ std::vector<FoundLink> Html5LinkSource::AddressesOf(const HtmlLinks& links, cons
   return found;
 }
 
-std::vector<PageToParse> Html5LinkSource::PagesToParse(const std::vector<FoundLink>& links,
-                                                       const std::string& base_dir,
-                                                       const LinkExclusion* exclusion) {
-  std::vector<PageToParse> pages;
-  for (const FoundLink& link : links) {
-    const std::string_view path = link.Address.Path.View();
+void Html5LinkSource::ResolveAhead(HtmlLinks&& links, PageReadAhead& ahead, const SiteScope& scope,
+                                   const std::string& base_dir, const LinkExclusion* exclusion,
+                                   bool keep_anchors, PageParseAhead& parse_ahead,
+                                   ResolvedReferences& kept) {
+  const WebUrl base = BaseOf(links, ahead.Page, scope);
+  ahead.HasBase = links.HasBase;
+  ahead.BaseHref = std::move(links.BaseHref);
+  kept.UseBase(base);
+  FoundLink link;
+  AddressRoom room;
+  room.Resolved = &kept;
+  for (const HtmlLink& found : links.Links()) {
+    if (DependsOnPageAddress(found.Url)) {
+      ahead.Links.AddWritten(found.Url, found.Line, found.Stylesheet);
+      continue;
+    }
+    if (!AddressOf(base, found.Url, ahead.Page, scope, link, room)) continue;
+    const LinkAddress& address = link.Address;
+    ahead.Links.AddResolved(address.Scheme.View(), address.Host.View(), address.Path.View(),
+                            found.Line, link.Offsite, found.Stylesheet, link.WholeAddress);
+    const std::string_view path = address.Path.View();
     if (link.Offsite || WebFileKindOf(path) != WebFileKind::Page) continue;
+    if (!parse_ahead.FirstSeen(VisitedKeyOf(path))) continue;
     const SiteFileName name(base_dir, path);
     if (!name.MayOpen()) continue;
     if (exclusion != nullptr && exclusion->ExcludesOnSite(path, name.BelowBase())) continue;
-    pages.push_back({name.Text(), link.Address});
+    ahead.Next.push_back({name.Text(), address});
   }
-  return pages;
+  if (keep_anchors) ahead.Anchors = std::move(links.Anchors);
 }
 
 void Html5LinkSource::Load(PageReader& file, const SiteMap& map, const Str255& page_path) {
   loaded_ = true;
   found_ = HtmlLinks();
   next_ = 0;
-  const std::string bytes = ReadWhole(file);
-  if (CancelRequested || map.Cursor == nullptr || map.Root == nullptr) return;
-  if (!scope_) {
-    scope_.emplace(map.Root->Scheme.View(), map.SiteHost.ToString(), path_prefix_,
-                   map.FileBaseDir());
+  ahead_page_.reset();
+  next_ahead_ = 0;
+  written_base_.reset();
+  const bool known = map.Cursor != nullptr && map.Root != nullptr;
+  bool as_page = false;
+  if (known) {
+    if (!scope_) {
+      scope_.emplace(map.Root->Scheme.View(), map.SiteHost.ToString(), path_prefix_,
+                     map.FileBaseDir());
+    }
+    page_ = AddressOfNode(*map.Cursor);
+    // A directory's index page is a page whatever its name.
+    const bool index_page = page_.Path != page_path;
+    page_.Path = page_path;
+    as_page = index_page || WebFileKindOf(page_.Path.View()) == WebFileKind::Page;
   }
-  page_ = AddressOfNode(*map.Cursor);
-  // A directory's index page is a page whatever its name.
-  const bool index_page = page_.Path != page_path;
-  page_.Path = page_path;
-  if (index_page || WebFileKindOf(page_.Path.View()) == WebFileKind::Page) {
+  if (as_page && ahead_ != nullptr) {
+    LoadAhead(file, map);
+    return;
+  }
+  const std::string bytes = ReadWhole(file);
+  if (CancelRequested || !known) return;
+  if (as_page) {
+    ++pages_read_;
+    bytes_read_ += bytes.size();
     LoadPage(bytes, map);
   } else {
     found_ = StylesheetLinks(bytes);
@@ -271,25 +332,107 @@ void Html5LinkSource::Load(PageReader& file, const SiteMap& map, const Str255& p
   base_ = BaseOf(found_, page_, *scope_);
   resolved_.UseBase(base_);
   room_.Resolved = &resolved_;
+  if (as_page && parse_ahead_workers_ > 0 && ReadAheadPays()) StartReadingAhead(map);
 }
 
 void Html5LinkSource::LoadPage(const std::string& html, const SiteMap& map) {
-  const std::string base_dir(map.FileBaseDir());
-  if (ahead_ == nullptr) {
-    // The workers see copies: the map is the crawl's alone.
-    ahead_ = std::make_unique<PageParseAhead>(
-        parse_ahead_workers_, [scope = *scope_, base_dir, exclusion = exclusion_](
-                                  const LinkAddress& ahead_page, const HtmlLinks& found) {
-          return PagesToParse(AddressesOf(found, ahead_page, scope), base_dir, exclusion);
-        });
-  }
-  const std::string file_name = SiteFileName(base_dir, page_.Path.View()).Text();
-  bool parsed_ahead = false;
-  found_ = ahead_->Links(file_name, html, order_, parsed_ahead);
+  found_ = CollectHtmlLinks(html);
   if (anchors_ != nullptr) KeepAnchors(map, page_.Path, found_.Anchors);
-  if (!parsed_ahead && parse_ahead_workers_ > 0) {
-    ahead_->Queue(order_, PagesToParse(AddressesOf(found_, page_, *scope_), base_dir, exclusion_));
+}
+
+void Html5LinkSource::StartReadingAhead(const SiteMap& map) {
+  const std::string base_dir(map.FileBaseDir());
+  const bool keep_anchors = anchors_ != nullptr;
+  // The workers see copies: the map is the crawl's alone.
+  ahead_ = std::make_unique<PageParseAhead>(
+      parse_ahead_workers_,
+      [scope = *scope_, base_dir, exclusion = exclusion_, keep_anchors](
+          const PageToParse& page, PageReadAhead& ahead, PageParseAhead& parse_ahead) {
+        // Each worker keeps the references it resolved, as the crawl does.
+        thread_local ResolvedReferences kept;
+        std::string bytes;
+        int error = 0;
+        ahead.Read = ReadStampedFile(page.FileName, bytes, ahead.Stamp, error);
+        if (!ahead.Read) return;
+        HtmlLinks links = CollectHtmlLinks(bytes);
+        bytes = std::string();  // gone before the links wait
+        ResolveAhead(std::move(links), ahead, scope, base_dir, exclusion, keep_anchors, parse_ahead,
+                     kept);
+      });
+  // The pages the page just read links to are the first to read; it is read.
+  ahead_->FirstSeen(VisitedKeyOf(page_.Path.View()));
+  PageReadAhead page;
+  page.Page = page_;
+  ResolveAhead(HtmlLinks(found_), page, *scope_, base_dir, exclusion_, false, *ahead_, resolved_);
+  ahead_->Queue(page.Next);
+  resolved_.UseBase(base_);
+}
+
+bool Html5LinkSource::ReadAheadPays() const {
+  return pages_read_ > 0 && bytes_read_ / pages_read_ >= read_ahead_from_;
+}
+
+void Html5LinkSource::LoadAhead(PageReader& file, const SiteMap& map) {
+  const std::string base_dir(map.FileBaseDir());
+  const bool keep_anchors = anchors_ != nullptr;
+  std::unique_ptr<PageReadAhead> ahead = ahead_->Take(VisitedKeyOf(page_.Path.View()));
+  FileStamp stamp;
+  // The same file, unchanged, read for the same site: its links are those this read
+  // would find.
+  if (ahead != nullptr && ahead->Page.Scheme == page_.Scheme && ahead->Page.Host == page_.Host &&
+      file.Stamp(stamp) && stamp == ahead->Stamp) {
+    // The progress window is pumped as often as reading the page would.
+    for (std::uint64_t left = stamp.Size / kBytesPerPump; left > 0; --left) {
+      Pump();
+      if (CancelRequested) return;
+    }
+    ahead_page_ = std::move(ahead);
+  } else {
+    ahead.reset();
+    const std::string bytes = ReadWhole(file);
+    if (CancelRequested) return;
+    ahead_page_ = std::make_unique<PageReadAhead>();
+    ahead_page_->Page = page_;
+    ResolveAhead(CollectHtmlLinks(bytes), *ahead_page_, *scope_, base_dir, exclusion_, keep_anchors,
+                 *ahead_, resolved_);
+    ahead_->Queue(ahead_page_->Next);
   }
+  ahead_page_->Next = std::vector<PageToParse>();
+  if (anchors_ != nullptr) KeepAnchors(map, page_.Path, ahead_page_->Anchors);
+}
+
+bool Html5LinkSource::NextLinkAhead(LinkAddress& address) {
+  ResolvedLinks::Link& next = ahead_link_;
+  while (!CancelRequested && ahead_page_->Links.Next(next_ahead_, next)) {
+    if (next.Written) {
+      if (!written_base_) {
+        written_base_ = BaseOf(ahead_page_->HasBase, ahead_page_->BaseHref, page_, *scope_);
+        resolved_.UseBase(*written_base_);
+        room_.Resolved = &resolved_;
+      }
+      if (!AddressOf(*written_base_, next.Path, page_, *scope_, link_, room_)) continue;
+      link_.Address.Line = next.Line;
+      SwapAddresses(address, link_.Address);
+      std::swap(last_whole_address_, link_.WholeAddress);
+    } else {
+      address.Scheme = next.Scheme;
+      address.Host = next.Host;
+      address.Path = next.Path;
+      address.Line = next.Line;
+      link_.Offsite = next.Offsite;
+      last_whole_address_.assign(next.WholeAddress);
+    }
+    Pump();
+    // As FindNextLinkAt: a stylesheet is read like a page once its node is reached.
+    if (next.Stylesheet && !link_.Offsite) {
+      stylesheets_.emplace(BeforeQueryOrFragment(address.Path.View()));
+    }
+    last_offsite_ = link_.Offsite;
+    return true;
+  }
+  loaded_ = false;
+  ahead_page_.reset();
+  return false;
 }
 
 bool Html5LinkSource::WrittenFormsOf(PageReader& file, const SiteMap& map, const LinkNode& page,
@@ -343,6 +486,7 @@ bool Html5LinkSource::FindNextLinkAt(PageReader& file, LinkAddress& address, con
   if (!loaded_) Load(file, map, page_path);
   last_offsite_ = false;
   last_whole_address_.clear();
+  if (ahead_page_ != nullptr) return NextLinkAhead(address);
   // Each link is resolved as it is handed, into texts used again from link to link.
   while (!CancelRequested && next_ < found_.Size()) {
     if (!ResolveLink(found_[next_++], base_, page_, *scope_, link_, room_)) continue;

@@ -10,6 +10,7 @@
 #include "crawl/link_exclusion.h"
 #include "crawl/link_source.h"
 #include "crawl/page_anchors.h"
+#include "html5/html_links.h"
 #include "html5/page_parse_ahead.h"
 #include "html5/resolved_references.h"
 #include "html5/site_scope.h"
@@ -60,10 +61,17 @@ struct FoundLink {
 // ActiveProgressWindow once per link and per 4 KiB read; stops on CancelRequested.
 class Html5LinkSource : public LinkSource {
  public:
-  // With `parse_ahead_workers` threads, the on-site pages a page links to are parsed
-  // ahead while the crawl goes on (see PageParseAhead); the links found are the same.
+  // With `parse_ahead_workers` threads, the on-site pages a page links to are read,
+  // and their links found and resolved, ahead of the crawl (see PageParseAhead); the
+  // links handed are the same.
   // `path_prefix` is the directory the site is published under on its host.
   explicit Html5LinkSource(unsigned parse_ahead_workers = 0, std::string path_prefix = "/");
+
+  // The mean size of the pages read so far from which on pages are read ahead (where
+  // threads were asked for): on a site of small pages the threads cost more than they
+  // save, as its pages take the crawl itself about as long as reading them does.
+  static constexpr std::size_t kReadAheadFromPageBytes = 8 * 1024;
+  void ReadAheadFromPageBytes(std::size_t bytes) { read_ahead_from_ = bytes; }
 
   // Records the names that fragments can point at of every page read in `anchors`,
   // which must outlive the crawl; null records nothing (the default).
@@ -91,24 +99,44 @@ class Html5LinkSource : public LinkSource {
                                             const SiteScope& scope, bool keep_written = false,
                                             ResolvedReferences* kept = nullptr);
 
+  // `links`, those of the page `ahead.Page`, resolved as the crawl records them into
+  // ahead.Links (a reference that depends on the page's query or fragment kept as
+  // written, for the address the crawl reads the page at), with the pages among them
+  // that the crawl may read later (on the site, a page by its name, its file allowed
+  // to open under `base_dir`, not matched by `exclusion` and first seen by
+  // `parse_ahead`) into ahead.Next; the names of its anchors too with `keep_anchors`.
+  // References resolved before are taken from `kept`, and those resolved kept there.
+  static void ResolveAhead(HtmlLinks&& links, PageReadAhead& ahead, const SiteScope& scope,
+                           const std::string& base_dir, const LinkExclusion* exclusion,
+                           bool keep_anchors, PageParseAhead& parse_ahead,
+                           ResolvedReferences& kept);
+
  private:
   void Load(PageReader& file, const SiteMap& map, const Str255& page_path);
   void LoadPage(const std::string& html, const SiteMap& map);
   // Records `names` for the page read at `page_path`, whose node is map.Cursor.
   void KeepAnchors(const SiteMap& map, const Str255& page_path,
                    const std::vector<std::string>& names);
-  // The pages among `links` that the crawl may read later.
-  static std::vector<PageToParse> PagesToParse(const std::vector<FoundLink>& links,
-                                               const std::string& base_dir,
-                                               const LinkExclusion* exclusion);
+  // Loads the page as the workers read pages: taken from them where one read this very
+  // file for the same site, else read and resolved here, its pages queued for them.
+  void LoadAhead(PageReader& file, const SiteMap& map);
+  // The next link of the page loaded by LoadAhead.
+  bool NextLinkAhead(LinkAddress& address);
+  // Starts the workers, the pages that the page just loaded links to queued first.
+  void StartReadingAhead(const SiteMap& map);
+  // True once the pages read so far pay for reading ahead.
+  bool ReadAheadPays() const;
 
   unsigned parse_ahead_workers_;
   std::string path_prefix_;
+  std::size_t read_ahead_from_ = kReadAheadFromPageBytes;
+  // The pages read before any was read ahead, and their bytes.
+  std::size_t pages_read_ = 0;
+  std::size_t bytes_read_ = 0;
   std::optional<SiteScope> scope_;
   std::unique_ptr<PageParseAhead> ahead_;
   PageAnchors* anchors_ = nullptr;
   const LinkExclusion* exclusion_ = nullptr;
-  CrawlOrder order_;  // of the page being read
   bool loaded_ = false;
   // The page being read: its address, the URL its links resolve against, its links'
   // texts, and the next of them to hand.
@@ -116,6 +144,12 @@ class Html5LinkSource : public LinkSource {
   WebUrl base_;
   HtmlLinks found_;
   std::size_t next_ = 0;
+  // The page being read as LoadAhead loads it, where the next of its links lies, the
+  // link read last, and the URL its links kept as written resolve against, once known.
+  std::unique_ptr<PageReadAhead> ahead_page_;
+  std::size_t next_ahead_ = 0;
+  ResolvedLinks::Link ahead_link_;
+  std::optional<WebUrl> written_base_;
   // The link being handed, and the texts its resolution uses, kept from link to link.
   FoundLink link_;
   AddressRoom room_;

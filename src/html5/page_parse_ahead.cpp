@@ -1,16 +1,39 @@
 #include "html5/page_parse_ahead.h"
 
-#include <limits>
+#include <pthread.h>
+
+#include <algorithm>
 #include <new>
+#include <system_error>
 #include <utility>
 
-#include "model/regular_file.h"
+#include "model/visited_index.h"
 
 namespace veltrane {
+namespace {
 
-PageParseAhead::PageParseAhead(unsigned workers, Expander expand, std::size_t max_waiting)
-    : expand_(std::move(expand)), max_waiting_(max_waiting) {
-  for (unsigned i = 0; i < workers; ++i) workers_.emplace_back([this] { Work(); });
+std::uint64_t HashOf(std::string_view key) { return std::hash<std::string_view>()(key); }
+
+}  // namespace
+
+std::size_t PageReadAhead::Bytes() const {
+  std::size_t bytes = sizeof(PageReadAhead) + Key.size() + BaseHref.size() + Links.Size();
+  for (const std::string& name : Anchors) bytes += sizeof(std::string) + name.size();
+  return bytes;
+}
+
+PageParseAhead::PageParseAhead(unsigned workers, Reader read, std::size_t max_pages,
+                               std::size_t max_bytes)
+    : read_(std::move(read)), max_pages_(max_pages), max_bytes_(max_bytes) {
+  if (workers == 0) return;
+  seen_.reset(new std::atomic<std::uint64_t>[kSeenBits / 64]());
+  for (unsigned i = 0; i < workers; ++i) {
+    try {
+      workers_.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+      break;  // as many as the system gives
+    }
+  }
 }
 
 PageParseAhead::~PageParseAhead() {
@@ -19,157 +42,240 @@ PageParseAhead::~PageParseAhead() {
     stopping_ = true;
   }
   work_ready_.notify_all();
+  page_read_.notify_all();
   for (std::thread& worker : workers_) worker.join();
-}
-
-std::size_t PageParseAhead::PushLocked(const CrawlOrder& order,
-                                       const std::vector<PageToParse>& pages) {
-  std::size_t pushed = 0;
-  CrawlOrder child = order;
-  if (child.size() >= kMaxOrderLength) child.resize(kMaxOrderLength - 1);
-  child.push_back(0);
-  for (const PageToParse& page : pages) {
-    ++child.back();
-    if (!queued_once_.insert(page.FileName).second) continue;
-    Entry& entry = entries_[page.FileName];
-    entry.order = child;
-    entry.page = page;
-    queue_.push({child, page});
-    ++pushed;
+  for (Handed* handed = handed_.exchange(nullptr); handed != nullptr;) {
+    Handed* older = handed->Older;
+    delete handed;
+    handed = older;
   }
-  return pushed;
+  while (first_ != nullptr) {
+    QueuedPage* after = first_->After;
+    delete first_;
+    first_ = after;
+  }
 }
 
-void PageParseAhead::Queue(const CrawlOrder& order, const std::vector<PageToParse>& pages) {
+PageParseAhead::QueuedPages PageParseAhead::ToQueue(std::vector<PageToParse>& pages) {
+  QueuedPages queued;
+  queued.reserve(pages.size());
+  for (PageToParse& page : pages) {
+    const std::uint64_t hash = HashOf(VisitedKeyOf(page.Page.Path.View()));
+    queued.push_back(std::make_unique<QueuedPage>(QueuedPage{std::move(page), hash}));
+  }
+  return queued;
+}
+
+std::size_t PageParseAhead::QueueAfterLocked(QueuedPage* place, QueuedPages& pages) {
+  std::size_t added = 0;
+  for (std::unique_ptr<QueuedPage>& page : pages) {
+    const auto [it, inserted] = entries_.try_emplace(page->Hash);
+    if (!inserted) continue;
+    QueuedPage* queued = page.release();
+    it->second.Place = queued;
+    queued->Of = &it->second;
+    queued->Before = place;
+    queued->After = place != nullptr ? place->After : first_;
+    if (queued->After != nullptr) queued->After->Before = queued;
+    (place != nullptr ? place->After : first_) = queued;
+    place = queued;
+    ++added;
+  }
+  return added;
+}
+
+void PageParseAhead::UnlinkLocked(QueuedPage* page) {
+  (page->Before != nullptr ? page->Before->After : first_) = page->After;
+  if (page->After != nullptr) page->After->Before = page->Before;
+}
+
+bool PageParseAhead::FirstSeen(std::string_view key) {
+  if (seen_ == nullptr) return false;
+  const std::uint64_t bit = HashOf(key) % kSeenBits;
+  const std::uint64_t mask = std::uint64_t{1} << (bit % 64);
+  std::atomic<std::uint64_t>& word = seen_[bit / 64];
+  if ((word.load(std::memory_order_relaxed) & mask) != 0) return false;
+  return (word.fetch_or(mask, std::memory_order_relaxed) & mask) == 0;
+}
+
+void PageParseAhead::Queue(std::vector<PageToParse>& pages) {
   if (workers_.empty()) return;
-  std::size_t pushed = 0;
+  QueuedPages queued = ToQueue(pages);
+  std::size_t wake = 0;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    pushed = PushLocked(order, pages);
+    wake = std::min<std::size_t>(QueueAfterLocked(nullptr, queued), idle_);
   }
-  for (std::size_t i = 0; i < pushed && i < workers_.size(); ++i) work_ready_.notify_one();
+  for (std::size_t i = 0; i < wake; ++i) work_ready_.notify_one();
 }
 
-HtmlLinks PageParseAhead::Links(const std::string& file_name, const std::string& bytes,
-                                CrawlOrder& order, bool& parsed_ahead) {
-  order.clear();
-  parsed_ahead = false;
-  if (workers_.empty()) return CollectHtmlLinks(bytes);
-  bool read = false;
-  BytesDigest read_digest;
-  HtmlLinks links;
-  {
-    std::unique_lock<std::mutex> lock(mutex_);
-    // Read by the crawl now: no worker needs to parse it later.
-    queued_once_.insert(file_name);
-    const auto it = entries_.find(file_name);
-    if (it == entries_.end()) {
-      lock.unlock();
-      return CollectHtmlLinks(bytes);
-    }
-    Entry& entry = it->second;
-    order = entry.order;
-    // Not started yet: parsing it here is quicker than waiting.
-    if (entry.state == State::Queued) entry.state = State::Taken;
-    if (entry.state == State::Parsing) {
-      crawl_waits_ = true;
-      parse_done_.wait(lock, [&entry] { return entry.state != State::Parsing; });
-      crawl_waits_ = false;
-    }
-    if (entry.state != State::Done) {
-      lock.unlock();
-      return CollectHtmlLinks(bytes);
-    }
-    read = entry.read;
-    read_digest = entry.digest;
-    links = std::move(entry.links);
-    bool was_full = false;
-    if (read) {
-      // A worker may be pausing for room.
-      was_full = waiting_-- == max_waiting_;
-      waiting_by_order_.erase({entry.order, file_name});
-    }
-    // Looked up again: the iterator may not survive the wait.
-    entries_.erase(file_name);
-    lock.unlock();
-    if (was_full) work_ready_.notify_one();
+bool PageParseAhead::HasRoom() const {
+  return waiting_pages_.load() < max_pages_ && waiting_bytes_.load() < max_bytes_;
+}
+
+void PageParseAhead::Release(const PageReadAhead& page) {
+  waiting_pages_.fetch_sub(1);
+  waiting_bytes_.fetch_sub(page.Bytes());
+  // The workers pausing for room go on once a quarter of it is free again.
+  if (!want_room_.load()) return;
+  if (waiting_pages_.load() > max_pages_ / 4 * 3 || waiting_bytes_.load() > max_bytes_ / 4 * 3) {
+    return;
   }
-  parsed_ahead = read && read_digest == DigestOf(bytes);
-  return parsed_ahead ? links : CollectHtmlLinks(bytes);
+  std::lock_guard<std::mutex> lock(mutex_);
+  want_room_.store(false);
+  work_ready_.notify_all();
 }
 
-bool PageParseAhead::MayParseLocked() const {
-  if (queue_.empty()) return false;
-  if (waiting_ < max_waiting_) return true;
-  return !waiting_by_order_.empty() && queue_.top().order < waiting_by_order_.rbegin()->first;
+void PageParseAhead::Collect() {
+  Handed* handed = handed_.exchange(nullptr, std::memory_order_acquire);
+  if (handed == nullptr) return;
+  // Newest first as handed: turned round, so that ready_order_ runs oldest first.
+  Handed* oldest = nullptr;
+  while (handed != nullptr) {
+    Handed* older = handed->Older;
+    handed->Older = oldest;
+    oldest = handed;
+    handed = older;
+  }
+  for (Handed* next = oldest; next != nullptr;) {
+    std::unique_ptr<Handed> one(next);
+    next = one->Older;
+    const auto [it, inserted] = ready_.try_emplace(one->Hash);
+    if (!inserted) {
+      // Another key of the same hash: that page is read by the crawl.
+      Release(*one->Page);
+      continue;
+    }
+    it->second = std::move(one->Page);
+    ready_order_.push_back(one->Hash);
+  }
 }
 
-void PageParseAhead::EvictLastLocked() {
-  const auto last = std::prev(waiting_by_order_.end());
-  Entry& entry = entries_[last->second];
-  entry.state = State::Queued;
-  entry.read = false;
-  entry.digest = BytesDigest();
-  entry.links = HtmlLinks();
-  queue_.push({entry.order, entry.page});
-  waiting_by_order_.erase(last);
-  --waiting_;
+void PageParseAhead::DropOldest() {
+  while (!ready_order_.empty() && (waiting_pages_.load() > max_pages_ / 4 * 3 ||
+                                   waiting_bytes_.load() > max_bytes_ / 4 * 3)) {
+    const auto it = ready_.find(ready_order_.front());
+    ready_order_.pop_front();
+    if (it == ready_.end()) continue;
+    Release(*it->second);
+    ready_.erase(it);
+  }
+}
+
+std::unique_ptr<PageReadAhead> PageParseAhead::Take(std::string_view key) {
+  if (workers_.empty()) return nullptr;
+  const std::uint64_t hash = HashOf(key);
+  const auto take_ready = [this, hash, key]() -> std::unique_ptr<PageReadAhead> {
+    Collect();
+    const auto it = ready_.find(hash);
+    if (it == ready_.end()) return nullptr;
+    std::unique_ptr<PageReadAhead> page = std::move(it->second);
+    ready_.erase(it);
+    Release(*page);
+    if (page->Key != key) page.reset();
+    return page;
+  };
+  if (std::unique_ptr<PageReadAhead> page = take_ready()) return page;
+  std::unique_lock<std::mutex> lock(mutex_);
+  const auto [it, inserted] = entries_.try_emplace(hash);
+  Entry& entry = it->second;
+  if (!inserted && entry.Is == State::Queued) {
+    // Not begun: reading it here is quicker than waiting for a worker.
+    UnlinkLocked(entry.Place);
+    delete entry.Place;
+    entry.Place = nullptr;
+  }
+  if (!inserted && entry.Is == State::Reading) {
+    crawl_waits_ = true;
+    crawl_waits_for_ = hash;
+    page_read_.wait(lock, [this, &entry] { return entry.Is != State::Reading || stopping_; });
+    crawl_waits_ = false;
+  }
+  const bool done = !inserted && entry.Is == State::Done;
+  entry.Is = State::Taken;
+  lock.unlock();
+  if (done) return take_ready();
+  // A page that no worker has: when the workers pause for room, what waited longest
+  // makes way.
+  if (want_room_.load()) {
+    DropOldest();
+    std::lock_guard<std::mutex> relock(mutex_);
+    want_room_.store(false);
+    work_ready_.notify_all();
+  }
+  return nullptr;
 }
 
 void PageParseAhead::Work() {
+  pthread_setname_np(pthread_self(), "read-ahead");
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    work_ready_.wait(lock, [this] { return stopping_ || MayParseLocked(); });
+    QueuedPage* place = first_;
+    // The first page queued: those before it are read by other workers.
+    while (place != nullptr && place->Reading) place = place->After;
     if (stopping_) return;
-    if (waiting_ >= max_waiting_) EvictLastLocked();
-    const QueuedPage queued = queue_.top();
-    queue_.pop();
-    const PageToParse& page = queued.page;
-    const auto it = entries_.find(page.FileName);
-    if (it == entries_.end() || it->second.state != State::Queued) {
-      if (it != entries_.end() && it->second.state == State::Taken) entries_.erase(it);
+    if (place == nullptr || !HasRoom()) {
+      if (place != nullptr) {
+        want_room_.store(true);
+        // Room made meanwhile is seen here, or the crawl sees the wish.
+        if (HasRoom()) continue;
+      }
+      ++idle_;
+      work_ready_.wait(lock);
+      --idle_;
       continue;
     }
-    it->second.state = State::Parsing;
+    place->Reading = true;
+    Entry& entry = *place->Of;
+    entry.Is = State::Reading;
     lock.unlock();
-    std::string bytes;
-    // As the crawl's opener: checked first, and only a regular file opened.
-    int error = 0;
-    HtmlLinks links;
-    std::vector<PageToParse> next;
-    BytesDigest digest;
-    bool read = false;
+    bool handed = false;
+    QueuedPages next;
     try {
-      read = ReadWholeFile(page.FileName, std::numeric_limits<std::size_t>::max(), bytes, error);
-      if (read) {
-        links = CollectHtmlLinks(bytes);
-        digest = DigestOf(bytes);
-        bytes = std::string();  // gone before the links wait
-        if (expand_) next = expand_(page.Page, links);
+      auto ahead = std::make_unique<PageReadAhead>();
+      ahead->Page = place->Page.Page;
+      ahead->Key.assign(VisitedKeyOf(ahead->Page.Path.View()));
+      read_(place->Page, *ahead, *this);
+      next = ToQueue(ahead->Next);
+      ahead->Next = std::vector<PageToParse>();
+      if (ahead->Read) {
+        const std::size_t bytes = ahead->Bytes();
+        auto* one = new Handed{std::move(ahead), place->Hash, handed_.load()};
+        waiting_pages_.fetch_add(1);
+        waiting_bytes_.fetch_add(bytes);
+        while (!handed_.compare_exchange_weak(one->Older, one, std::memory_order_release)) {
+        }
+        handed = true;
       }
-    } catch (const std::bad_alloc&) {
-      // Left to the crawl, which reads the page itself: out of memory there ends
-      // the program as it should, not this thread with an abort.
-      read = false;
-      bytes = std::string();
-      links = HtmlLinks();
+    } catch (const std::exception&) {
+      // Left to the crawl, which reads the page itself: out of memory there ends the
+      // program as it should, not this thread with an abort.
       next.clear();
     }
+    const std::uint64_t hash = place->Hash;
     lock.lock();
-    // The entry stays where it is: only Links erases an entry that is Done.
-    Entry& entry = entries_[page.FileName];
-    entry.read = read;
-    entry.digest = digest;
-    entry.links = std::move(links);
-    entry.state = State::Done;
-    if (read) {
-      ++waiting_;
-      waiting_by_order_.insert({entry.order, page.FileName});
+    entry.Is = handed ? State::Done : State::Taken;
+    entry.Place = nullptr;
+    std::size_t added = 0;
+    try {
+      added = QueueAfterLocked(place, next);
+    } catch (const std::bad_alloc&) {
+      // The pages not queued are left to the crawl.
     }
-    const std::size_t pushed = PushLocked(queued.order, next);
-    if (crawl_waits_) parse_done_.notify_all();
-    // This worker takes one of the pages it queued itself; others may take the rest.
-    for (std::size_t i = 1; i < pushed && i < workers_.size(); ++i) work_ready_.notify_one();
+    UnlinkLocked(place);
+    const bool crawl_waits = crawl_waits_ && crawl_waits_for_ == hash;
+    // This worker takes the first of the pages it queued; idle ones may take the rest.
+    const std::size_t wake = added > 1 ? std::min<std::size_t>(added - 1, idle_) : 0;
+    if (crawl_waits || wake > 0 || !next.empty()) {
+      lock.unlock();
+      delete place;
+      next.clear();
+      if (crawl_waits) page_read_.notify_one();
+      for (std::size_t i = 0; i < wake; ++i) work_ready_.notify_one();
+      lock.lock();
+    } else {
+      delete place;
+    }
   }
 }
 

@@ -1,116 +1,175 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
-#include <queue>
-#include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
-#include <unordered_set>
-#include <utility>
 #include <vector>
 
-#include "html5/html_link_collector.h"
-#include "model/bytes_digest.h"
+#include "html5/resolved_links.h"
 #include "model/link_address.h"
+#include "model/regular_file.h"
 
 namespace veltrane {
 
-// A page that the crawl may read later: its file and its address.
+// A page that the crawl may read later: its file and the address it would be read at.
 struct PageToParse {
   std::string FileName;
   LinkAddress Page;
 };
 
-// Where a page stands in the order of a depth-first crawl: the numbers of the links
-// that lead to it from the home page, compared as a dictionary compares words. Kept
-// to its first kMaxOrderLength numbers, so deep sites cost little; the order of
-// pages deeper down is then only roughly the crawl's.
-using CrawlOrder = std::vector<std::uint32_t>;
-inline constexpr std::size_t kMaxOrderLength = 64;
+// One page read ahead of the crawl: what was read, and the links found in it.
+struct PageReadAhead {
+  // The page's address, which its links were resolved against, and its key (its
+  // path without query and fragment).
+  LinkAddress Page;
+  std::string Key;
+  // The file opened and was read whole; its stamp when it was opened.
+  bool Read = false;
+  FileStamp Stamp;
+  // Its links, those that depend on the page's query or fragment kept as written;
+  // the href of its first <base> for these.
+  ResolvedLinks Links;
+  bool HasBase = false;
+  std::string BaseHref;
+  // The names its fragments can point at, when they are kept.
+  std::vector<std::string> Anchors;
+  // The pages it links to that the crawl may read later, in the order of its links.
+  std::vector<PageToParse> Next;
 
-// Parses the pages that the crawl is about to read on worker threads, so that the
-// HTML5 parser's work on one page overlaps the crawl of the others. Each page a
-// worker parses has the pages it links to queued in turn (through `expand`), so the
-// workers run ahead through the parts of the site the crawl reaches later. The
-// crawl reads each page itself as before and asks for its links with the bytes it
-// read: they come from a parse done ahead only when that parse read the very same
-// bytes (as told by their length and 128-bit digest, so that the bytes themselves
-// need not wait in memory), and are parsed on the spot otherwise, so the result is
-// the same as without it. A file is queued once; the workers take the page that comes first in the
-// crawl's order, so they work just ahead of it. At most `max_waiting` parsed pages
-// wait for the crawl: when that many do, a page that comes before the last of them
-// takes that one's place (which is queued again), and otherwise the workers pause.
-// With no workers everything is parsed on the spot.
+  // The memory it holds, roughly.
+  std::size_t Bytes() const;
+};
+
+// Reads the pages that the crawl is about to read on worker threads, ahead of it, so
+// that reading a page, finding its links and resolving them overlap the crawl of the
+// pages before it. Each page a worker reads has the pages it links to queued right
+// after it, so that the queue keeps the order a depth-first crawl reads them in as
+// far as the pages read so far tell, and the workers take the first in that order. A
+// page is queued once (by its key). The crawl takes a page read ahead by its key,
+// or, when none is there, reads the page itself; a page a worker is reading at that
+// moment is waited for. What was read ahead waits for the crawl, within bounds: at
+// most `max_pages` pages of at most `max_bytes` bytes together; at the bound the
+// workers pause, and when the crawl then asks for a page that no worker has, the pages
+// that waited longest are dropped (the crawl reads them itself). The queue and the
+// table of pages seen grow with the site's pages, about 200 bytes each. With no
+// workers nothing is read ahead. A worker takes the lock once for each page it reads,
+// to queue what it found and take its next page; a page read is handed to the crawl
+// without a lock, which the crawl takes only for a page not handed yet.
 class PageParseAhead {
  public:
-  // The pages that page `page`, whose links are `links`, makes the crawl read.
-  // Called on the worker threads, so it must only read what does not change.
-  using Expander =
-      std::function<std::vector<PageToParse>(const LinkAddress& page, const HtmlLinks& links)>;
+  // Reads `page` into `ahead` (its Page and Key already set): Read false when its
+  // file does not open. Called on the worker threads, so it must only read what does
+  // not change; it may throw std::bad_alloc, which leaves the page to the crawl.
+  // `ahead` is this object, whose FirstSeen tells which pages are worth queueing.
+  using Reader = std::function<void(const PageToParse& page, PageReadAhead& ahead,
+                                    PageParseAhead& parse_ahead)>;
 
-  static constexpr std::size_t kDefaultMaxWaiting = 20000;
+  static constexpr std::size_t kDefaultMaxPages = std::size_t{1} << 20;
+  static constexpr std::size_t kDefaultMaxBytes = std::size_t{64} << 20;
 
-  PageParseAhead(unsigned workers, Expander expand, std::size_t max_waiting = kDefaultMaxWaiting);
+  PageParseAhead(unsigned workers, Reader read, std::size_t max_pages = kDefaultMaxPages,
+                 std::size_t max_bytes = kDefaultMaxBytes);
   PageParseAhead(const PageParseAhead&) = delete;
   PageParseAhead& operator=(const PageParseAhead&) = delete;
-  // Stops the workers after the page each is parsing.
+  // Stops the workers after the page each is reading.
   ~PageParseAhead();
 
-  // Queues the pages that the page at `order` links to, in the order of its links.
-  void Queue(const CrawlOrder& order, const std::vector<PageToParse>& pages);
+  // The workers running: fewer than asked where the system gave no more threads.
+  unsigned Workers() const { return static_cast<unsigned>(workers_.size()); }
 
-  // The links of the page `bytes`, read from `file_name`; `order` is set to the
-  // page's place in the crawl as far as it is known (empty when it is not), and
-  // `parsed_ahead` when a worker parsed it (and so has queued its links already).
-  HtmlLinks Links(const std::string& file_name, const std::string& bytes, CrawlOrder& order,
-                  bool& parsed_ahead);
+  // Queues `pages`, which a page the crawl read itself links to, first of all, in
+  // their order.
+  void Queue(std::vector<PageToParse>& pages);
+
+  // False when the page of `key` (VisitedKeyOf its path) has been seen here before,
+  // or shares its place in a table of bits with one that has: not worth queueing.
+  // True once, the first time; safe on any thread.
+  bool FirstSeen(std::string_view key);
+
+  // The page read ahead under `key` (VisitedKeyOf its path), or null when none was:
+  // the crawl reads it itself then, and no worker reads it after. Waits while a worker
+  // reads it.
+  std::unique_ptr<PageReadAhead> Take(std::string_view key);
 
  private:
-  enum class State { Queued, Parsing, Done, Taken };
-  struct Entry {
-    State state = State::Queued;
-    CrawlOrder order;
-    PageToParse page;
-    bool read = false;   // the file opened and was read whole
-    BytesDigest digest;  // of the bytes read: they need not wait with the links
-    HtmlLinks links;
-  };
-
+  enum class State : std::uint8_t { Queued, Reading, Done, Taken };
+  // A page in the queue, or a worker's place in it while the worker reads the page.
+  struct Entry;
   struct QueuedPage {
-    CrawlOrder order;
-    PageToParse page;
+    PageToParse Page;
+    std::uint64_t Hash = 0;
+    bool Reading = false;
+    QueuedPage* Before = nullptr;
+    QueuedPage* After = nullptr;
+    Entry* Of = nullptr;
   };
-  struct ComesLater {
-    bool operator()(const QueuedPage& a, const QueuedPage& b) const { return a.order > b.order; }
+  struct Entry {
+    State Is = State::Queued;
+    QueuedPage* Place = nullptr;  // while Queued or Reading
+  };
+  using QueuedPages = std::vector<std::unique_ptr<QueuedPage>>;
+  // A page read, on its way to the crawl.
+  struct Handed {
+    std::unique_ptr<PageReadAhead> Page;
+    std::uint64_t Hash = 0;
+    Handed* Older = nullptr;
   };
 
-  // Queues the pages that the page at `order` links to and returns how many were
-  // new; the lock is held.
-  std::size_t PushLocked(const CrawlOrder& order, const std::vector<PageToParse>& pages);
   void Work();
-  // True when a worker may parse the first queued page now; the lock is held.
-  bool MayParseLocked() const;
-  // Makes room by queueing the parsed page that comes last again; the lock is held.
-  void EvictLastLocked();
+  // `pages` made ready to be queued, without the lock.
+  static QueuedPages ToQueue(std::vector<PageToParse>& pages);
+  // Queues those of `pages` whose keys are new after `place` (at the front for null)
+  // and returns how many; those left in `pages` were not. The lock is held.
+  std::size_t QueueAfterLocked(QueuedPage* place, QueuedPages& pages);
+  void UnlinkLocked(QueuedPage* page);
+  // Moves what the workers handed over into ready_.
+  void Collect();
+  // True while what waits for the crawl is within its bounds.
+  bool HasRoom() const;
+  // Takes `page` out of what waits for the crawl.
+  void Release(const PageReadAhead& page);
+  // Drops the pages that waited longest until the workers have room again.
+  void DropOldest();
 
-  const Expander expand_;
-  const std::size_t max_waiting_;
+  const Reader read_;
+  const std::size_t max_pages_;
+  const std::size_t max_bytes_;
+
   std::mutex mutex_;
   std::condition_variable work_ready_;
-  std::condition_variable parse_done_;
+  std::condition_variable page_read_;
   bool stopping_ = false;
-  bool crawl_waits_ = false;  // Links waits for a worker's parse
-  std::size_t waiting_ = 0;   // entries Done and read, not yet asked for
-  // The entries counted in waiting_, by their place in the crawl.
-  std::set<std::pair<CrawlOrder, std::string>> waiting_by_order_;
-  std::priority_queue<QueuedPage, std::vector<QueuedPage>, ComesLater> queue_;
-  std::unordered_map<std::string, Entry> entries_;
-  std::unordered_set<std::string> queued_once_;
+  unsigned idle_ = 0;                  // workers waiting for a page to read
+  std::uint64_t crawl_waits_for_ = 0;  // the page the crawl waits for, by hash
+  bool crawl_waits_ = false;
+  QueuedPage* first_ = nullptr;
+  std::unordered_map<std::uint64_t, Entry> entries_;
+
+  // Handed over by the workers, newest first; taken whole by the crawl.
+  std::atomic<Handed*> handed_{nullptr};
+  // What waits for the crawl, handed over or in ready_.
+  std::atomic<std::size_t> waiting_pages_{0};
+  std::atomic<std::size_t> waiting_bytes_{0};
+  // Workers pause for room.
+  std::atomic<bool> want_room_{false};
+
+  // The crawl's own: the pages handed over, by hash, and their hashes oldest first.
+  std::unordered_map<std::uint64_t, std::unique_ptr<PageReadAhead>> ready_;
+  std::deque<std::uint64_t> ready_order_;
+
+  // One bit for each hash's low bits: set for the keys seen.
+  static constexpr std::size_t kSeenBits = std::size_t{1} << 21;
+  std::unique_ptr<std::atomic<std::uint64_t>[]> seen_;
+
   std::vector<std::thread> workers_;
 };
 

@@ -2,13 +2,19 @@
 
 namespace veltrane {
 
-// The threads that parse pages ahead of an HTML5 crawl: none. With the tokenizer the
-// crawl reads a page faster than a worker hands one over: on the generated
-// 100,000-page site, 1.3 s with none against 5.3 s with two and 5.5 s with eight
-// (wall time; the CPU time four to five times the wall); on the Python
-// documentation eight took 0.12 s against 0.19 s in one run, but 0.33 s of CPU
-// against 0.19 s, and in later runs one to eight took as long or longer (0.18 to
-// 0.28 s), as they did on cppreference and erlang-doc (1.21 to 1.35 s against 1.01).
+// The most threads that may read pages ahead of an HTML5 crawl.
+constexpr int kMaxParseAheadWorkers = 64;
+
+// The threads that read pages ahead of an HTML5 crawl by default: one less than the
+// processors this process may run on (its affinity), at least two and at most eight,
+// and none on a single processor. Measured side by side as whole processes on
+// Debian's Python documentation, cppreference and erlang-doc: on 15 processors eight
+// threads took 0.37, 0.35 and 0.37 times the wall time of none, for 1.3 to 1.5 times
+// its CPU time; on two processors (taskset -c 0,1) two took 0.68, 0.73 and 0.70 times,
+// where one took 0.76, 1.04 and 0.93 (its runs spread from 0.66 to 1.18). The threads
+// start only on a site of large pages (see Html5LinkSource::kReadAheadFromPageBytes):
+// on the generated sites of 10,000 and 100,000 small pages they cost as much as they
+// saved.
 unsigned DefaultParseAheadWorkers();
 
 }  // namespace veltrane

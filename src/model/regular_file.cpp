@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
 namespace veltrane {
 namespace {
@@ -77,32 +79,80 @@ int OpenRegularFileAt(int dir, const char* name, int& error, std::size_t& size) 
   return fd;
 }
 
+namespace {
+
+// Appends the rest of the open file `fd`, which said it holds `size` bytes, to
+// `bytes`, read straight into the text and to its end whatever the size said; false
+// with `error` when a read fails or more than `max_size` bytes come (EFBIG).
+bool AppendRest(int fd, std::size_t size, std::size_t max_size, std::string& bytes, int& error) {
+  const std::size_t start = bytes.size();
+  std::size_t got = 0;
+  // One byte more than told, so that the end shows without growing.
+  bytes.resize(start + std::min(size, max_size) + 1);
+  for (;;) {
+    if (start + got == bytes.size()) bytes.resize(start + 2 * got);
+    const ssize_t n = ::read(fd, &bytes[start + got], bytes.size() - start - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) error = errno;
+    if (n <= 0) {
+      bytes.resize(start + got);
+      return n == 0;
+    }
+    got += static_cast<std::size_t>(n);
+    // A file that grows while it is read is held to the same bound.
+    if (got > max_size) {
+      error = EFBIG;
+      bytes.resize(start + got);
+      return false;
+    }
+  }
+}
+
+}  // namespace
+
 bool ReadWholeFile(const std::string& name, std::size_t max_size, std::string& bytes, int& error) {
   std::size_t size = 0;
   const int fd = OpenRegularFileAt(AT_FDCWD, name.c_str(), error, size);
   if (fd < 0) return false;
   bool ok = size <= max_size;
   if (!ok) error = EFBIG;
-  if (ok) bytes.reserve(bytes.size() + size);
-  char block[64 * 1024];
-  std::size_t got = 0;
-  while (ok) {
-    const ssize_t n = ::read(fd, block, sizeof block);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = errno;
-      ok = false;
-    }
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
-    // A file that grows while it is read is held to the same bound.
-    if (got > max_size) {
-      error = EFBIG;
-      ok = false;
-      break;
-    }
-    bytes.append(block, static_cast<std::size_t>(n));
-  }
+  if (ok) ok = AppendRest(fd, size, max_size, bytes, error);
+  ::close(fd);
+  return ok;
+}
+
+namespace {
+
+FileStamp StampOf(const struct stat& info) {
+  FileStamp stamp;
+  stamp.Device = static_cast<std::uint64_t>(info.st_dev);
+  stamp.Inode = static_cast<std::uint64_t>(info.st_ino);
+  stamp.Size = info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+  stamp.Modified = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 +
+                   static_cast<std::int64_t>(info.st_mtim.tv_nsec);
+  stamp.Changed = static_cast<std::int64_t>(info.st_ctim.tv_sec) * 1000000000 +
+                  static_cast<std::int64_t>(info.st_ctim.tv_nsec);
+  return stamp;
+}
+
+}  // namespace
+
+bool StampOfOpenFile(int fd, FileStamp& stamp) {
+  struct stat info;
+  if (fd < 0 || ::fstat(fd, &info) != 0) return false;
+  stamp = StampOf(info);
+  return true;
+}
+
+bool ReadStampedFile(const std::string& name, std::string& bytes, FileStamp& stamp, int& error) {
+  bytes.clear();
+  std::size_t size = 0;
+  const int fd = OpenRegularFileAt(AT_FDCWD, name.c_str(), error, size);
+  if (fd < 0) return false;
+  bool ok = StampOfOpenFile(fd, stamp);
+  if (!ok) error = errno;
+  if (ok) ok = AppendRest(fd, size, std::numeric_limits<std::size_t>::max(), bytes, error);
+  if (!ok) bytes.clear();
   ::close(fd);
   return ok;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,31 @@ int OpenRegularFileAt(int dir, const char* name, int& error, std::size_t& size);
 // False, with `error` set, when it does not open, a read fails (EIO and the like),
 // or it holds more than `max_size` bytes (EFBIG, nothing read).
 bool ReadWholeFile(const std::string& name, std::size_t max_size, std::string& bytes, int& error);
+
+// What tells one state of a file from another: the file it is (device and inode),
+// the bytes it holds and the times of its last change of content and of status. A
+// file rewritten keeps its stamp only when all of these come out the same.
+struct FileStamp {
+  std::uint64_t Device = 0;
+  std::uint64_t Inode = 0;
+  std::uint64_t Size = 0;
+  std::int64_t Modified = 0;  // nanoseconds
+  std::int64_t Changed = 0;   // nanoseconds
+
+  friend bool operator==(const FileStamp& a, const FileStamp& b) {
+    return a.Device == b.Device && a.Inode == b.Inode && a.Size == b.Size &&
+           a.Modified == b.Modified && a.Changed == b.Changed;
+  }
+  friend bool operator!=(const FileStamp& a, const FileStamp& b) { return !(a == b); }
+};
+
+// The stamp of the open file `fd`; false when fstat fails.
+bool StampOfOpenFile(int fd, FileStamp& stamp);
+
+// Reads all of the regular file `name` as OpenRegularFileAt opens it into `bytes`
+// (replaced), straight into the text, with the stamp the open file had. False, with
+// `error` set, when it does not open or a read fails.
+bool ReadStampedFile(const std::string& name, std::string& bytes, FileStamp& stamp, int& error);
 
 // Opens `name` (handed to the file system whole) for writing, creating it where it
 // is not there; a name that is there and is not a regular file (after following

@@ -83,7 +83,8 @@ void Str255::AssignSlow(std::string_view text) {
     SetLength(0);
     Reserve(n);
   }
-  std::memmove(MutableData(), text.data(), n);
+  // An empty text may have no bytes at all to point at.
+  if (n > 0) std::memmove(MutableData(), text.data(), n);
   SetLength(n);
 }
 

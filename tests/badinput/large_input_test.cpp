@@ -145,5 +145,29 @@ TEST(LargeInput, Html5PageThatDoesNotFitInMemoryEndsWithAMessage) {
   EXPECT_FALSE(std::filesystem::exists(map));
 }
 
+// A page too large for memory that a thread reading ahead runs out of memory on is
+// left to the crawl, which ends with the message and exit 5 as without the threads.
+TEST(LargeInput, Html5PageReadAheadThatDoesNotFitInMemoryEndsWithAMessage) {
+  if (std::getenv("ASAN_OPTIONS") != nullptr)
+    GTEST_SKIP() << "the sanitizers need all address space";
+  if (::access("/usr/bin/prlimit", X_OK) != 0) GTEST_SKIP() << "no prlimit";
+  ScratchDirectory dir;
+  // Long enough for the threads to start reading ahead after it.
+  dir.Write("index.htm", std::string(16 * 1024, ' ') + "<a href=big.htm>big</a>");
+  // 8,000,000 links: their nodes alone need 256 MB.
+  std::string page;
+  for (int i = 0; i < 8'000'000; ++i) page += "<a href=x>";
+  dir.Write("big.htm", page);
+  const std::string map = dir.Path("map.txt");
+  const ProgramRun run = RunProgram(
+      "/usr/bin/prlimit",
+      {"--as=268435456", kProgram, "--html5", "--parse-ahead", "2", "-o", map, dir.Path()}, "", -1,
+      120);
+  ASSERT_FALSE(run.timed_out);
+  EXPECT_EQ(run.exit_code, 5) << run.err;
+  EXPECT_EQ(run.err, "veltrane-map: out of memory; no map was written\n");
+  EXPECT_FALSE(std::filesystem::exists(map));
+}
+
 }  // namespace
 }  // namespace veltrane

@@ -68,6 +68,15 @@ TEST(ReportOptions, IndexFilesAsGivenOrByMode) {
   const CliParse anchors = ParseCommandLine({"--html5", "--check-anchors", "site"});
   ASSERT_EQ(anchors.Request, CliRequest::Run) << anchors.Error;
   EXPECT_TRUE(anchors.Options.CheckAnchors);
+  // The threads that read pages ahead, as given; without the option, the default.
+  const CliParse none = ParseCommandLine({"--html5", "--parse-ahead", "0", "site"});
+  ASSERT_EQ(none.Request, CliRequest::Run) << none.Error;
+  EXPECT_EQ(CrawlRequestOf(none.Options).ParseAheadThreads, 0u);
+  const CliParse most = ParseCommandLine({"--html5", "--parse-ahead=64", "site"});
+  ASSERT_EQ(most.Request, CliRequest::Run) << most.Error;
+  EXPECT_EQ(CrawlRequestOf(most.Options).ParseAheadThreads, 64u);
+  const CliParse by_default = ParseCommandLine({"--html5", "site"});
+  EXPECT_FALSE(CrawlRequestOf(by_default.Options).ParseAheadThreads.has_value());
 }
 
 TEST(ReportOptions, TextFormatMayGoWithNoMap) {

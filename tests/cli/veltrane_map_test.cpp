@@ -126,6 +126,32 @@ TEST_F(VeltraneMapTest, Html5SiteUnderABaseUrl) {
   EXPECT_NE(run.out.find("\"ftp://docs.test/3/b.html\"\n"), std::string::npos) << run.out;
 }
 
+// Pages long enough to be read ahead give the same map, missing list and missing
+// anchors whatever the threads that read them ahead.
+TEST_F(VeltraneMapTest, Html5MapIsTheSameWhateverThePagesReadAhead) {
+  const std::string padding(12 * 1024, ' ');
+  std::string home = padding;
+  for (int i = 0; i < 40; ++i) {
+    const std::string next = "p" + std::to_string((i * 7 + 3) % 40) + ".html";
+    home += "<a href=p" + std::to_string(i) + ".html#s" + std::to_string(i) + ">p</a>\n";
+    Page("p" + std::to_string(i) + ".html",
+         padding + "<h1 id=s" + std::to_string(i) + ">x</h1><a href=" + next + "#s1>next</a>\n" +
+             "<a href='#nowhere'>in</a> <a href=gone" + std::to_string(i % 5) + ".html>gone</a>" +
+             " <img src=i.png> <a href='?q=1'>q</a>");
+  }
+  Page("index.html", home);
+  std::string first;
+  for (const char* threads : {"0", "1", "4", "8"}) {
+    SCOPED_TRACE(threads);
+    const ProgramRun run = Run({"--html5", "--parse-ahead", threads, "--format", "json",
+                                "--missing", "--check-anchors", site_.string()});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    if (first.empty()) first = run.out + run.err;
+    EXPECT_EQ(run.out + run.err, first);
+  }
+  EXPECT_NE(first.find("nowhere"), std::string::npos) << first;
+}
+
 TEST_F(VeltraneMapTest, BaseDirEndingInBackslashIsTakenUnchanged) {
   SmallSite();
   const ProgramRun run = Run({"--no-map", site_.string() + "\\"});

@@ -325,6 +325,7 @@ TEST(Html5LinkSource, AnExcludedPageIsNeitherReadNorParsedAhead) {
     map.BaseDir = site.BaseDir();
     const int opens = OpensIn(site.Path("private"), [&] {
       Html5LinkSource links(4);
+      links.ReadAheadFromPageBytes(0);
       links.ExcludeFromParseAhead(options.Exclusion);
       options.Links = &links;
       SiteCrawl(map, Address("http", "site.test", "index.html"), nullptr, options);
