@@ -12,7 +12,6 @@
 #include <utility>
 
 #include "crawl/directory_index.h"
-#include "crawl/flat_string_map.h"
 #include "crawl/link_exclusion.h"
 #include "crawl/link_scanner.h"
 #include "crawl/page_reader.h"
@@ -124,19 +123,21 @@ class SiteCrawler {
 
   // A page parsed before under this very key (its path without fragment and query)
   // has a file that opens (the site does not change while it is crawled): the node is
-  // circular, found as that page's file was, and its file is not opened again. The
-  // crawl keeps these keys itself, so that the index is searched only for a key it has
-  // not parsed in this spelling, its key formed only then. False when no page was
-  // parsed under the key.
+  // circular, found as that page's file was, and its file is not opened again. Each key
+  // parsed is marked in the map's paths, so that a path that is its own key needs only
+  // its mark, and another is looked up only when its key is kept as a path. False when
+  // no page was parsed under the key.
   bool IsParsedUnderThisPath(LinkNode& node, const Str255& path) {
-    const std::uint8_t mark = map_.PathMark(node) & kParsedMarks;
-    bool found_ignoring_case = mark == kParsedIgnoringCase;
+    std::uint8_t mark = map_.PathMark(node) & kParsedMarks;
     if (mark == kNotMarked) {
-      const bool* parsed = parsed_.Find(VisitedKeyOf(path.View()));
-      if (parsed == nullptr) return false;
-      found_ignoring_case = *parsed;
+      const std::string_view key = VisitedKeyOf(path.View());
+      if (key.size() == path.Length()) return false;
+      const std::uint8_t* key_mark = map_.PathMarkIfKept(key);
+      if (key_mark == nullptr) return false;
+      mark = *key_mark & kParsedMarks;
+      if (mark == kNotMarked) return false;
     }
-    node.FoundIgnoringCase = found_ignoring_case;
+    node.FoundIgnoringCase = mark == kParsedIgnoringCase;
     node.Circular = true;
     ++map_.CircularCount;
     return true;
@@ -152,13 +153,11 @@ class SiteCrawler {
       ++map_.CircularCount;
       return;
     }
-    parsed_.Insert(key, node.FoundIgnoringCase);
-    // A path that is its own key, read as itself, is marked for every node of that path.
-    if (key.size() == path.Length() && node.Path == path) {
-      std::uint8_t& mark = map_.PathMark(node);
-      mark = static_cast<std::uint8_t>((mark & ~kParsedMarks) |
-                                       (node.FoundIgnoringCase ? kParsedIgnoringCase : kParsed));
-    }
+    // The key is marked as parsed for every node whose path is that key (it is kept as a
+    // path if no node has it yet).
+    std::uint8_t& mark = map_.PathMarkOf(key);
+    mark = static_cast<std::uint8_t>((mark & ~kParsedMarks) |
+                                     (node.FoundIgnoringCase ? kParsedIgnoringCase : kParsed));
     for (;;) {
       ClearAddress(address_);
       if (!FindNextLink(path)) break;
@@ -332,12 +331,9 @@ class SiteCrawler {
   LinkAddress address_;
   // The whole address of the scanner's last link, when the crawl keeps them.
   std::string whole_address_;
-  // Each page parsed, by its key exactly as found: whether its file was found only
-  // ignoring letter case. A path that is a key of its own carries the same in its mark,
-  // so that the nodes of that path need not look it up.
-  FlatStringMap<bool> parsed_;
-  // The bits of a path's mark: whether a page was parsed under it (and so found), and
-  // the classic scanner's IsPageName of it once asked.
+  // The bits of a path's mark: whether a page was parsed under it as its key (and so
+  // found, and whether only ignoring letter case), and the classic scanner's IsPageName
+  // of it once asked.
   static constexpr std::uint8_t kNotMarked = 0;
   static constexpr std::uint8_t kParsed = 1;
   static constexpr std::uint8_t kParsedIgnoringCase = 2;
@@ -361,8 +357,12 @@ void SiteCrawl(SiteMap& map, LinkAddress home, const CrawlProgressFactory& make_
   ProgressScope progress(make_progress, home.Path);
   progress.ShowStatus(home.Path);
   SiteCrawler crawler(map, options);
+  // One text for the path of each node in turn, so that a long one takes no memory anew.
+  Str255 path;
   for (;;) {
-    const Str255 path = map.Cursor->Path.Text();
+    // The next sibling's path is most often the next one asked for, and far in memory.
+    if (const LinkNode* next = map.Cursor->Next) map.PrefetchPath(*next);
+    path = map.Cursor->Path.View();
     progress.ShowStatus(path);
     if (!map.Cursor->Offsite && !map.IsExcluded(*map.Cursor)) crawler.ProcessFile(path);
     // The walk stops at its end, or after a move once a cancel is requested.

@@ -68,6 +68,13 @@ class NodeArena {
   // The byte its user keeps with the Path of `node` (TextPool::Mark): one for all
   // nodes of an equal path.
   std::uint8_t& PathMark(const LinkNode& node) { return paths_.Mark(node.Path.ref_); }
+  // Asks memory for the Path of `node` and its mark ahead of their use.
+  void PrefetchPath(const LinkNode& node) const { paths_.Prefetch(node.Path.ref_); }
+  // The mark of the path text equal to `path`, the text kept now if it is new; and the
+  // same without keeping it, nullptr when no node's settled path (nor any text kept
+  // here) is equal to it.
+  std::uint8_t& PathMarkOf(std::string_view path) { return paths_.Mark(paths_.Share(path)); }
+  std::uint8_t* PathMarkIfKept(std::string_view path) { return paths_.MarkIfKept(path); }
 
   // The bytes of the blocks taken from the system rather than from the heap.
   std::size_t MappedBytes() const;

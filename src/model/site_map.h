@@ -62,6 +62,13 @@ class SiteMap {
   // A node's path is shared with the others some 64 nodes after it is made, or at once
   // by SharePaths; until then its mark is its own.
   std::uint8_t& PathMark(const LinkNode& node) { return nodes_.PathMark(node); }
+  // Asks memory for the Path of `node` and its mark ahead of their use; changes nothing.
+  void PrefetchPath(const LinkNode& node) const { nodes_.PrefetchPath(node); }
+  // The same byte for the path text `path` (its first 255 bytes), whether or not a node
+  // has it: PathMarkOf keeps the text if it is new; PathMarkIfKept gives nullptr instead,
+  // and does not see a path still waiting to be shared.
+  std::uint8_t& PathMarkOf(std::string_view path) { return nodes_.PathMarkOf(path); }
+  std::uint8_t* PathMarkIfKept(std::string_view path) { return nodes_.PathMarkIfKept(path); }
   void SharePaths() { nodes_.SharePaths(); }
 
   // The bytes of node memory taken from the system rather than from the heap.

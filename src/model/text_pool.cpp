@@ -129,7 +129,7 @@ TextPool::Ref TextPool::Keep(std::string_view text) {
   unsigned char* at = chunks_.back().get() + used_;
   at[0] = static_cast<unsigned char>(text.size());
   at[1] = 0;
-  std::memcpy(at + kHead, text.data(), text.size());
+  CopyText(at + kHead, text);
   const auto ref = static_cast<Ref>(((chunks_.size() - 1) << kChunkBits) | used_);
   used_ += kHead + text.size();
   return ref;

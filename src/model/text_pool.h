@@ -42,7 +42,7 @@ class TextPool {
     unsigned char* at = stage_.get() + staged_;
     at[0] = static_cast<unsigned char>(text.size());
     at[1] = 0;
-    std::memcpy(at + kHead, text.data(), text.size());
+    CopyText(at + kHead, text);
     const Ref ref = kStaged | static_cast<Ref>(staged_);
     staged_ += kHead + text.size();
     ++staged_texts_;
@@ -66,6 +66,19 @@ class TextPool {
   // shared one when it is settled, joined to it by "or").
   std::uint8_t& Mark(Ref ref) { return *const_cast<unsigned char*>(Entry(ref) + 1); }
 
+  // The Mark of the kept text equal to `text` (its first 255 bytes), or nullptr when none
+  // is kept (a text only staged is not kept yet); the empty text is always kept.
+  std::uint8_t* MarkIfKept(std::string_view text) {
+    if (text.empty()) return &Mark(0);
+    if (text.size() > kMaxLength) text = text.substr(0, kMaxLength);
+    std::size_t slot = 0;
+    const Ref found = Find(text, Hash(text), slot);
+    return found != 0 ? &Mark(found) : nullptr;
+  }
+
+  // Asks memory for the text of `ref` and its mark ahead of their use; changes nothing.
+  void Prefetch(Ref ref) const { __builtin_prefetch(Entry(ref)); }
+
   // Distinct texts kept, the empty one not counted.
   std::size_t Size() const { return count_; }
 
@@ -78,6 +91,33 @@ class TextPool {
   static constexpr Ref kStaged = Ref{1} << 31;
   // Each text is kept as its length, its mark and its bytes.
   static constexpr std::size_t kHead = 2;
+
+  // Copies `text` (at most kMaxLength bytes) to `to`, in blocks of 16 bytes and fewer
+  // for a short one, the last block ending with the text: a string copy of a variable
+  // length may be compiled as one that is slow to start for texts this short.
+  static void CopyText(unsigned char* to, std::string_view text) {
+    const char* from = text.data();
+    const std::size_t n = text.size();
+    const auto copy = [&](std::size_t at, auto block) {
+      std::memcpy(&block, from + at, sizeof block);
+      std::memcpy(to + at, &block, sizeof block);
+    };
+    struct Block16 {
+      std::uint64_t Low, High;
+    };
+    if (n >= 16) {
+      for (std::size_t i = 0; i + 16 < n; i += 16) copy(i, Block16{});
+      copy(n - 16, Block16{});
+    } else if (n >= 8) {
+      copy(0, std::uint64_t{});
+      copy(n - 8, std::uint64_t{});
+    } else if (n >= 4) {
+      copy(0, std::uint32_t{});
+      copy(n - 4, std::uint32_t{});
+    } else {
+      for (std::size_t i = 0; i < n; ++i) to[i] = static_cast<unsigned char>(from[i]);
+    }
+  }
 
   const unsigned char* Entry(Ref ref) const {
     return (ref & kStaged) != 0 ? stage_.get() + (ref & ~kStaged)

@@ -115,9 +115,10 @@ TEST(LargeInput, TreeThatDoesNotFitInMemoryEndsWithAMessage) {
   for (int i = 0; i < 8'000'000; ++i) page += "<A\"\">";
   dir.Write("index.htm", page);
   const std::string map = dir.Path("map.txt");
-  // 8,000,000 nodes need 256 MB and more; the program gets 256 MB of address space.
+  // 8,000,000 nodes and their map need some 250 MB of address space, a little less where
+  // the program holds its C++ runtime; it gets 192 MB.
   const ProgramRun run = RunProgram(
-      "/usr/bin/prlimit", {"--as=268435456", kProgram, "-o", map, dir.Path()}, "", -1, 120);
+      "/usr/bin/prlimit", {"--as=201326592", kProgram, "-o", map, dir.Path()}, "", -1, 120);
   ASSERT_FALSE(run.timed_out);
   EXPECT_EQ(run.exit_code, 5) << run.err;
   EXPECT_EQ(run.err, "veltrane-map: out of memory; no map was written\n");

@@ -165,6 +165,30 @@ TEST(ByteScan, EveryPathReplacesAByteAsAByteLoopDoes) {
   }
 }
 
+// Long runs of LF lines with a rare CR, a CR LF or a lone CR at or about the edges of
+// blocks of 32 and of 128 bytes, and past the thousands of bytes a lane of sums holds.
+TEST(ByteScan, EveryPathCountsLongPagesWithRareCrsAsAByteLoopDoes) {
+  for (const std::size_t line : {1u, 7u, 64u}) {
+    for (const std::size_t cr_at : {0u, 31u, 32u, 127u, 128u, 255u, 4000u, 8063u, 8064u, 9000u}) {
+      for (const std::string_view cr : {"\r", "\r\n", "\r\r\n"}) {
+        std::string text(12000, 'x');
+        for (std::size_t i = line - 1; i < text.size(); i += line) text[i] = '\n';
+        text.replace(cr_at, cr.size(), cr);
+        bool expected_after_cr = false;
+        const std::uint64_t expected = CountLineEndsByByte(text, expected_after_cr);
+        for (const ScanPath path : kPaths) {
+          bool after_cr = false;
+          EXPECT_EQ(
+              CountLineEnds(text.data(), text.data(), text.data() + text.size(), after_cr, path),
+              expected)
+              << "path " << static_cast<int>(path) << " line " << line << " CR at " << cr_at;
+          EXPECT_EQ(after_cr, expected_after_cr);
+        }
+      }
+    }
+  }
+}
+
 TEST(ByteScan, CountsMoreLineEndsThanOneLaneOfBytesHolds) {
   const std::string lines(100000, '\n');
   for (const ScanPath path : kPaths) {

@@ -87,5 +87,24 @@ TEST(TextPool, AMarkBelongsToTheTextAndSurvivesItsSettling) {
   EXPECT_EQ(pool.Mark(pool.Share("other.htm")), 0);
 }
 
+// A text's mark is found without keeping the text: none for a text never kept, nor for
+// one only staged until it is settled; the empty text's is always there.
+TEST(TextPool, AMarkIsFoundOnlyForAKeptText) {
+  TextPool pool;
+  const TextPool::Ref kept = pool.Share("page.htm");
+  EXPECT_EQ(pool.MarkIfKept("page.htm"), &pool.Mark(kept));
+  EXPECT_EQ(pool.MarkIfKept("page.ht"), nullptr);
+  EXPECT_EQ(pool.MarkIfKept("page.html"), nullptr);
+  TextPool::Ref ref = pool.Stage("new.htm");
+  EXPECT_EQ(pool.MarkIfKept("new.htm"), nullptr) << "staged, not yet kept";
+  std::uint32_t* staged[1] = {&ref};
+  pool.Settle(staged, 1);
+  EXPECT_EQ(pool.MarkIfKept("new.htm"), &pool.Mark(ref));
+  EXPECT_EQ(pool.MarkIfKept(""), &pool.Mark(0));
+  EXPECT_EQ(pool.MarkIfKept(std::string(300, 'x')), pool.MarkIfKept(std::string(255, 'x')))
+      << "a text is cut at 255 bytes";
+  EXPECT_EQ(pool.Size(), 2u) << "looking for a text keeps nothing";
+}
+
 }  // namespace
 }  // namespace veltrane
