@@ -69,6 +69,13 @@ std::string OffsiteAddressOf(const SiteMap& map, const LinkNode& node) {
   return id == OffsiteAddresses::kNone ? std::string() : map.OffsiteUrls.Address(id);
 }
 
+// The pump at which Cancel is pressed when the input names none or a later one. A
+// site whose pages link to themselves through a symbolic link to their own directory
+// ("self/self/a.htm" in a.htm beside "self -> .") is read under each new name until
+// the names reach their 255 bytes, doubling at each step where a page has two such
+// links; the crawl with threads is held against the one without as far as here.
+constexpr long kLastPump = 1000;
+
 // The map of the crawl of `site` in `dir` with `workers` threads reading ahead, as text.
 std::string Crawled(const FuzzSite& site, const std::string& dir, unsigned workers) {
   SiteMap map;
@@ -83,7 +90,8 @@ std::string Crawled(const FuzzSite& site, const std::string& dir, unsigned worke
   options.Links = &source;
   options.IndexFiles = site.IndexFilesGiven ? site.IndexFiles : Html5IndexFiles();
   options.KeepOffsiteAddresses = true;
-  const long cancel_at_pump = site.CancelAtPump;
+  const long cancel_at_pump =
+      site.CancelAtPump > 0 && site.CancelAtPump < kLastPump ? site.CancelAtPump : kLastPump;
   SiteCrawl(
       map, home,
       [cancel_at_pump](const Str255&) {

@@ -124,6 +124,13 @@ struct ProgressLog {
   long pumps = 0;
 };
 
+// The pump (a byte read at a page's top level) at which Cancel is pressed when the
+// input names none or a later one. A site whose pages link to themselves through a
+// symbolic link to their own directory ("self/self/a.htm" in a.htm beside
+// "self -> .") is read under each new name until the names reach their 255 bytes,
+// doubling at each step where a page has two such links; it is checked this far.
+constexpr long kLastPump = 1000000;
+
 // A progress window that presses Cancel at the chosen pump.
 class CancellingProgress : public CrawlProgress {
  public:
@@ -297,7 +304,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     home.Scheme = site.Scheme;
     home.Path = site.Home;
     ProgressLog log;
-    const long cancel_at_pump = site.CancelAtPump;
+    const long cancel_at_pump =
+        site.CancelAtPump > 0 && site.CancelAtPump < kLastPump ? site.CancelAtPump : kLastPump;
     // The input's own list of index files where it gives one the program takes, else
     // half the inputs have directories read as index pages.
     SiteCrawlOptions options;
