@@ -1,28 +1,20 @@
 #include "html5/page_lines.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "model/byte_scan.h"
 
 namespace veltrane {
 
-PageLines::PageLines(std::string_view page)
-    : page_(page), has_cr_(std::memchr(page.data(), '\r', page.size()) != nullptr) {}
+PageLines::PageLines(std::string_view page) : page_(page) {}
 
 std::uint32_t PageLines::LineAt(std::size_t offset) {
   offset = std::min(offset, page_.size());
-  if (offset < at_) at_ = 0, line_ = 1;
+  if (offset < at_) at_ = 0, line_ = 1, after_cr_ = false;
   const char* begin = page_.data() + at_;
   const char* end = page_.data() + offset;
-  if (!has_cr_) {
-    line_ += static_cast<std::uint32_t>(
-        CountByte(std::string_view(begin, static_cast<std::size_t>(end - begin)), '\n'));
-  } else {
-    for (const char* p = begin; p < end; ++p) {
-      if (*p == '\r' || (*p == '\n' && (p == page_.data() || p[-1] != '\r'))) ++line_;
-    }
-  }
+  // The bytes before `begin` are the page's own: a short run is read with them.
+  line_ += static_cast<std::uint32_t>(CountLineEnds(page_.data(), begin, end, after_cr_));
   at_ = offset;
   return line_;
 }

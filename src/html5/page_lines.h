@@ -19,9 +19,10 @@ class PageLines {
 
  private:
   std::string_view page_;
-  bool has_cr_;
   std::size_t at_ = 0;
   std::uint32_t line_ = 1;
+  // Whether the byte before `at_` is a CR: an LF there ends no line of its own.
+  bool after_cr_ = false;
 };
 
 }  // namespace veltrane
