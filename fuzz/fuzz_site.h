@@ -37,6 +37,11 @@ struct FuzzSite {
   std::string Host;
   std::string Scheme;
   long CancelAtPump = 0;
+  // The pump at which a harness presses Cancel: the input's own, or `last` when the
+  // input names none or a later one, so that every crawl ends in bounded time.
+  long CancelPumpAtMost(long last) const {
+    return CancelAtPump > 0 && CancelAtPump < last ? CancelAtPump : last;
+  }
   // The index files the crawl tries, when the input gives a list that is accepted.
   bool IndexFilesGiven = false;
   std::vector<std::string> IndexFiles;

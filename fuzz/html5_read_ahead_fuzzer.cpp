@@ -90,8 +90,7 @@ std::string Crawled(const FuzzSite& site, const std::string& dir, unsigned worke
   options.Links = &source;
   options.IndexFiles = site.IndexFilesGiven ? site.IndexFiles : Html5IndexFiles();
   options.KeepOffsiteAddresses = true;
-  const long cancel_at_pump =
-      site.CancelAtPump > 0 && site.CancelAtPump < kLastPump ? site.CancelAtPump : kLastPump;
+  const long cancel_at_pump = site.CancelPumpAtMost(kLastPump);
   SiteCrawl(
       map, home,
       [cancel_at_pump](const Str255&) {

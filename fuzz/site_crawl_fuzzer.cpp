@@ -304,8 +304,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     home.Scheme = site.Scheme;
     home.Path = site.Home;
     ProgressLog log;
-    const long cancel_at_pump =
-        site.CancelAtPump > 0 && site.CancelAtPump < kLastPump ? site.CancelAtPump : kLastPump;
+    const long cancel_at_pump = site.CancelPumpAtMost(kLastPump);
     // The input's own list of index files where it gives one the program takes, else
     // half the inputs have directories read as index pages.
     SiteCrawlOptions options;
